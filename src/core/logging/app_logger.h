@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace brixo {
+
+// Levels follow the numeric scale the rest of the system logs with.
+enum class LogLevel { Debug = 500, Info = 800, Warning = 900, Error = 1000 };
+
+struct LogRecord {
+    LogLevel level;
+    QString tag;
+    QString message;
+};
+
+// The application's logger: one call per level, each with an optional tag ("brixo" by default).
+class AppLogger {
+public:
+    using Sink = std::function<void(const LogRecord&)>;
+
+    static void debug(const QString& message, const QString& tag = defaultTag());
+    static void info(const QString& message, const QString& tag = defaultTag());
+    static void warning(const QString& message, const QString& tag = defaultTag());
+    static void error(const QString& message, const QString& tag = defaultTag());
+
+    // Replaces the output (tests capture records this way); an empty sink restores the default.
+    static void setSink(Sink sink);
+
+    static QString defaultTag() { return QStringLiteral("brixo"); }
+
+private:
+    static void log(LogLevel level, const QString& message, const QString& tag);
+};
+
+} // namespace brixo
