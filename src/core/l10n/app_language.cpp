@@ -1,0 +1,50 @@
+#include "core/l10n/app_language.h"
+
+#include "core/l10n/lookup_app_localizations.h"
+
+#include <QLocale>
+
+namespace brixo {
+
+QString languageCode(AppLanguage language) {
+    switch (language) {
+    case AppLanguage::es:
+        return QStringLiteral("es");
+    case AppLanguage::en:
+        return QStringLiteral("en");
+    case AppLanguage::fr:
+        return QStringLiteral("fr");
+    case AppLanguage::it:
+        return QStringLiteral("it");
+    case AppLanguage::pt:
+        return QStringLiteral("pt");
+    case AppLanguage::ru:
+        return QStringLiteral("ru");
+    case AppLanguage::ja:
+        return QStringLiteral("ja");
+    case AppLanguage::zh:
+        return QStringLiteral("zh");
+    case AppLanguage::de:
+        return QStringLiteral("de");
+    case AppLanguage::system:
+        break;
+    }
+    return {};
+}
+
+std::optional<AppLanguage> supportedLanguageForCode(QStringView code) {
+    for (const AppLanguage language : supportedLanguages) {
+        if (languageCode(language) == code)
+            return language;
+    }
+    return std::nullopt;
+}
+
+AppLanguage resolveLanguage(AppLanguage language) {
+    if (language != AppLanguage::system)
+        return language;
+    const QString platform = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    return supportedLanguageForCode(canonicalLanguageCode(platform)).value_or(AppLanguage::es);
+}
+
+} // namespace brixo

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Runs the text generator on small text sets: it must refuse the faulty ones with a clear message and
+accept what a translation may do (reorder or leave out arguments, spell the count of a one form, end
+with a full-width colon in Japanese and Chinese)."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GENERATOR = sys.argv.pop(1) if len(sys.argv) > 1 else "tools/codegen/gen_l10n.py"
+
+SOURCE = {
+    "commonAccept": "Aceptar",
+    "sNombre": "Nombre *",
+    "sPrecio": "Precio: ",
+    "sLineas": "Uno\nDos",
+    "sArg0Arg1": "{a} de {b}",
+    "@sArg0Arg1": {"placeholders": {"a": {"type": "String"}, "b": {"type": "int"}}},
+    "itemsCount": "{count, plural, one{1 item} other{{count} items}}",
+    "@itemsCount": {"placeholders": {"count": {"type": "int", "format": "compact"}}},
+}
+ENGLISH = {
+    "commonAccept": "Accept",
+    "sNombre": "Name *",
+    "sPrecio": "Price: ",
+    "sLineas": "One\nTwo",
+    "sArg0Arg1": "{b} of {a}",
+    "itemsCount": "{count, plural, one{one item} other{{count} items}}",
+}
+
+
+def changed(base, **entries):
+    result = dict(base)
+    for key, value in entries.items():
+        if value is None:
+            del result[key]
+        else:
+            result[key] = value
+    return result
+
+
+class GeneratorTest(unittest.TestCase):
+    def run_generator(self, files):
+        with tempfile.TemporaryDirectory() as texts, tempfile.TemporaryDirectory() as out:
+            for lang, content in files.items():
+                with open(os.path.join(texts, f"{lang}.json"), "w", encoding="utf-8") as f:
+                    json.dump(content, f, ensure_ascii=False)
+            done = subprocess.run([sys.executable, GENERATOR, "--out-dir", out, texts],
+                                  capture_output=True, text=True)
+            generated = sorted(os.listdir(os.path.join(out, "core", "l10n"))) if done.returncode == 0 else []
+            return done, generated
+
+    def test_refuses_faulty_texts(self):
+        cases = [
+            ("missing key", {"es": SOURCE, "en": changed(ENGLISH, sPrecio=None)},
+             "en.json: missing key 'sPrecio'"),
+            ("unknown key", {"es": SOURCE, "en": changed(ENGLISH, sOtro="Other")},
+             "en.json: unknown key 'sOtro'"),
+            ("stray parameter", {"es": SOURCE, "en": changed(ENGLISH, sArg0Arg1="{b} of {c}")},
+             "en.json: 'sArg0Arg1' uses parameter 'c' outside its signature"),
+            ("parameter in a plain text", {"es": SOURCE, "en": changed(ENGLISH, commonAccept="{x}")},
+             "en.json: 'commonAccept' uses parameter 'x' outside its signature"),
+            ("plural without other", {"es": SOURCE, "en": changed(ENGLISH, itemsCount="{count, plural, one{1 item}}")},
+             "plural selection on 'count' has no \"other\" form"),
+            ("plural without other in the source",
+             {"es": changed(SOURCE, itemsCount="{count, plural, one{1 item} many{{count} items}}")},
+             "es.json: 'itemsCount'"),
+            ("plural on a text", {"es": changed(SOURCE, sArg0Arg1="{a, plural, other{x}} {b}")},
+             "selects a plural on 'a', which is a String"),
+            ("unbalanced brace", {"es": SOURCE, "en": changed(ENGLISH, sPrecio="Price} ")},
+             "en.json: 'sPrecio': unbalanced '}'"),
+            ("unknown plural form", {"es": SOURCE,
+                                     "en": changed(ENGLISH, itemsCount="{count, plural, single{1} other{n}}")},
+             "unknown plural form 'single'"),
+            ("signature outside es", {"es": SOURCE, "en": changed(ENGLISH, **{"@sPrecio": {}})},
+             "en.json: '@sPrecio': signatures belong in es.json only"),
+            ("unknown type", {"es": changed(SOURCE, **{"@sArg0Arg1": {"placeholders": {"a": {"type": "Date"}}}})},
+             "parameter 'a' has unknown type 'Date'"),
+            ("lost line break", {"es": SOURCE, "en": changed(ENGLISH, sLineas="One Two")},
+             "en.json: 'sLineas' has 0 line breaks, the Spanish text has 1"),
+            ("lost required mark", {"es": SOURCE, "en": changed(ENGLISH, sNombre="Name*")},
+             "en.json: 'sNombre' must end with \" *\""),
+            ("lost trailing blank", {"es": SOURCE, "en": changed(ENGLISH, sPrecio="Price:")},
+             "en.json: 'sPrecio' ends with '', the Spanish text with ' '"),
+            ("added leading blank", {"es": SOURCE, "en": changed(ENGLISH, commonAccept=" Accept")},
+             "en.json: 'commonAccept' starts with ' '"),
+            ("full-width colon outside ja and zh", {"es": SOURCE, "en": changed(ENGLISH, sPrecio="Price：")},
+             "en.json: 'sPrecio' ends with ''"),
+            ("no Spanish file", {"en": ENGLISH}, "Spanish is the source language"),
+        ]
+        for name, files, message in cases:
+            with self.subTest(name):
+                done, _ = self.run_generator(files)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertIn(message, done.stderr)
+
+    def test_reports_every_problem_at_once(self):
+        done, _ = self.run_generator({"es": SOURCE, "en": changed(ENGLISH, sPrecio=None, commonAccept=None)})
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("missing key 'sPrecio'", done.stderr)
+        self.assertIn("missing key 'commonAccept'", done.stderr)
+
+    def test_refuses_a_repeated_key(self):
+        with tempfile.TemporaryDirectory() as texts, tempfile.TemporaryDirectory() as out:
+            with open(os.path.join(texts, "es.json"), "w", encoding="utf-8") as f:
+                f.write('{"commonAccept": "Aceptar", "commonAccept": "Vale"}')
+            done = subprocess.run([sys.executable, GENERATOR, "--out-dir", out, texts],
+                                  capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("duplicate key 'commonAccept'", done.stderr)
+
+    def test_accepts_what_a_translation_may_do(self):
+        japanese = changed(ENGLISH, sArg0Arg1="{b}件", sPrecio="価格：", sNombre="名前 *",
+                           itemsCount="{count}件")
+        done, generated = self.run_generator({"es": SOURCE, "en": ENGLISH, "ja": japanese})
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(generated, ["app_localizations.h", "app_localizations_en.cpp", "app_localizations_es.cpp",
+                                     "app_localizations_ja.cpp", "app_localizations_registry.cpp", "l10n_texts.h"])
+
+
+if __name__ == "__main__":
+    unittest.main()
