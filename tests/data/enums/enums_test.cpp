@@ -75,23 +75,45 @@ TEST(StoredEnums, DiagnosticTextForm) {
     EXPECT_EQ(toDiagnosticString(AuditAction::delete_), QStringLiteral("AuditAction.delete"));
 }
 
-TEST(StoredEnums, FallbackParsers) {
-    const std::optional<QString> none;
-    EXPECT_EQ(discountTypeFromString(QStringLiteral("fixed")), DiscountType::fixed);
-    EXPECT_EQ(discountTypeFromString(QStringLiteral("Percentage")), std::nullopt);
-    EXPECT_EQ(discountTypeFromString(QString()), std::nullopt);
-    EXPECT_EQ(discountTypeFromString(none), std::nullopt);
+// Runs one of the lenient parsers and names its result ("none" for no value).
+QString parse(std::string_view parser, const std::optional<QString>& text) {
+    const auto nameOf = [](const auto& value) { return value ? toName(*value) : QStringLiteral("none"); };
+    if (parser == "DiscountType.fromString")
+        return nameOf(discountTypeFromString(text));
+    if (parser == "SendStrategy.fromString")
+        return toName(sendStrategyFromString(text));
+    if (parser == "MermaReason.fromDbValue")
+        return toName(mermaReasonFromDbValue(*text));
+    if (parser == "ReturnReason.fromDbValue")
+        return toName(returnReasonFromDbValue(*text));
+    return toName(fixedExpenseFrequencyFromDbValue(*text));
+}
 
-    EXPECT_EQ(sendStrategyFromString(none), SendStrategy::notSent);
-    EXPECT_EQ(sendStrategyFromString(QStringLiteral("later")), SendStrategy::notSent);
-    EXPECT_EQ(sendStrategyFromString(QStringLiteral("afterProductReady")), SendStrategy::afterProductReady);
-
-    EXPECT_EQ(mermaReasonFromDbValue(u"Damaged"), MermaReason::other);
-    EXPECT_EQ(mermaReasonFromDbValue(u"theft"), MermaReason::theft);
-    EXPECT_EQ(returnReasonFromDbValue(u"customerRequest"), ReturnReason::customerRequest);
-    EXPECT_EQ(returnReasonFromDbValue(u""), ReturnReason::other);
-    EXPECT_EQ(fixedExpenseFrequencyFromDbValue(u"fortnightly"), FixedExpenseFrequency::monthly);
-    EXPECT_EQ(fixedExpenseFrequencyFromDbValue(u"annual"), FixedExpenseFrequency::annual);
+TEST(StoredEnums, LenientParsersAndTheirFallbacks) {
+    struct Case {
+        std::string_view parser;
+        std::optional<QString> text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DiscountType.fromString", QStringLiteral("fixed"), "fixed"},
+        {"DiscountType.fromString", QStringLiteral("Percentage"), "none"},
+        {"DiscountType.fromString", QString(), "none"},
+        {"DiscountType.fromString", std::nullopt, "none"},
+        {"SendStrategy.fromString", std::nullopt, "notSent"},
+        {"SendStrategy.fromString", QStringLiteral("later"), "notSent"},
+        {"SendStrategy.fromString", QStringLiteral("afterProductReady"), "afterProductReady"},
+        {"MermaReason.fromDbValue", QStringLiteral("Damaged"), "other"},
+        {"MermaReason.fromDbValue", QStringLiteral("theft"), "theft"},
+        {"ReturnReason.fromDbValue", QStringLiteral("customerRequest"), "customerRequest"},
+        {"ReturnReason.fromDbValue", QStringLiteral(" damaged"), "other"},
+        {"FixedExpenseFrequency.fromDbValue", QStringLiteral("fortnightly"), "monthly"},
+        {"FixedExpenseFrequency.fromDbValue", QStringLiteral("annual"), "annual"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.parser, c.text), QLatin1String(c.expected))
+            << c.parser << "(" << c.text.value_or(QStringLiteral("<none>")).toStdString() << ")";
+    }
 }
 
 TEST(EntityTypeNames, CaseInsensitiveMatchWithTheReturnAlias) {
