@@ -1,0 +1,23 @@
+#include "data/database/app_database.h"
+
+#include "data/database/connection.h"
+#include "data/migrations/migration_strategy.h"
+#include "data/migrations/open_maintenance.h"
+
+namespace brixo {
+
+AppDatabase::AppDatabase(const QString& directoryPath)
+    : m_database(directoryPath, QLatin1String(fileName),
+                 [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
+                     strategy.onOpen(connection);
+                 }) {}
+
+QCoro::Task<> AppDatabase::seedDefaultExpenseCategories() {
+    co_await m_database.run([](Connection& connection) { brixo::seedDefaultExpenseCategories(connection); });
+}
+
+void AppDatabase::seedDefaultExpenseCategories(Connection& connection) {
+    brixo::seedDefaultExpenseCategories(connection);
+}
+
+} // namespace brixo

@@ -1,0 +1,127 @@
+#include "migration_test_support.h"
+
+#include "data/database/app_database.h"
+#include "data/migrations/sql_values.h"
+#include "data/tables/schema_tables.h"
+
+#include <QDir>
+
+namespace brixo::testing {
+
+namespace {
+
+QString typeName(SqlType type) {
+    switch (type) {
+    case SqlType::Text:
+        return QStringLiteral("TEXT");
+    case SqlType::Real:
+        return QStringLiteral("REAL");
+    case SqlType::Blob:
+        return QStringLiteral("BLOB");
+    case SqlType::Integer:
+    case SqlType::Bool:
+    case SqlType::DateTime:
+        break;
+    }
+    return QStringLiteral("INTEGER");
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+void openAppDatabase(const QString& directory) {
+    AppDatabase database(directory);
+    database.database().runSync([](Connection&) {});
+    database.close();
+}
+
+std::unique_ptr<Connection> openFile(const QString& directory) {
+    return Connection::open(QDir(directory).filePath(QLatin1String(AppDatabase::fileName)));
+}
+
+QStringList texts(Connection& connection, const QString& sql, const std::vector<SqlValue>& args) {
+    QStringList values;
+    for (const auto& row : connection.select(sql, args))
+        values << sqlText(row.value(0));
+    return values;
+}
+
+QString text(Connection& connection, const QString& sql, const std::vector<SqlValue>& args) {
+    const QStringList values = texts(connection, sql, args);
+    return values.isEmpty() ? QString() : values.front();
+}
+
+qint64 integer(Connection& connection, const QString& sql, const std::vector<SqlValue>& args) {
+    const auto rows = connection.select(sql, args);
+    return rows.empty() ? -1 : sqlInteger(rows.front().value(0));
+}
+
+qint64 rowCount(Connection& connection, const QString& table) {
+    return integer(connection, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+}
+
+QStringList userTableNames(Connection& connection) {
+    return texts(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+}
+
+QStringList namedIndexes(Connection& connection) {
+    return texts(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                            "AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY name"));
+}
+
+QStringList columnShapes(Connection& connection, const QString& table) {
+    QStringList shapes;
+    for (const auto& row : connection.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+        shapes << QStringLiteral("%1 %2 %3")
+                      .arg(sqlText(row.value(u"name")), sqlText(row.value(u"type")),
+                           sqlInteger(row.value(u"notnull")) ? QStringLiteral("NOT NULL")
+                                                             : QStringLiteral("NULL"));
+    }
+    shapes.sort();
+    return shapes;
+}
+
+QStringList declaredColumnShapes(const QString& table) {
+    QStringList shapes;
+    for (const TableInfo* info : allTables()) {
+        if (fromView(info->sqlName) != table)
+            continue;
+        for (const auto& column : info->columns) {
+            shapes << QStringLiteral("%1 %2 %3")
+                          .arg(fromView(column.sqlName), typeName(column.type),
+                               column.nullable ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
+        }
+    }
+    shapes.sort();
+    return shapes;
+}
+
+QStringList expectedNamedIndexes() {
+    QStringList names{
+        QStringLiteral("idx_sales_created_at"),
+        QStringLiteral("idx_sales_currency_id"),
+        QStringLiteral("idx_sales_payment_method"),
+        QStringLiteral("idx_sales_working_turn_id"),
+        QStringLiteral("idx_sale_items_sale_id"),
+        QStringLiteral("idx_working_turns_opened_by_user_id"),
+        QStringLiteral("idx_comandas_area_id"),
+        QStringLiteral("idx_comandas_area_priority"),
+        QStringLiteral("idx_comandas_working_turn_id"),
+        QStringLiteral("idx_comandas_pre_sale_id"),
+        QStringLiteral("idx_audit_logs_created_at"),
+        QStringLiteral("idx_audit_logs_user_id"),
+        QStringLiteral("idx_cart_items_cart_instance_id"),
+        QStringLiteral("idx_products_area_id"),
+        QStringLiteral("idx_products_category_id"),
+        QStringLiteral("idx_cart_items_instance_product"),
+        QStringLiteral("idx_comanda_items_comanda_product"),
+    };
+    names.sort();
+    return names;
+}
+
+} // namespace brixo::testing
