@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 namespace brixo {
 
@@ -33,9 +35,35 @@ void requireUtf8(const QByteArray& bytes) {
         throw ConversionError("Image list is not valid UTF-8");
 }
 
+// Reads the exact form toSql writes (no whitespace, no escapes) without a JSON parser, which
+// dominates the cost for photos. nullopt sends any other text through the full JSON path.
+std::optional<QList<QByteArray>> decodeCompactForm(const QByteArray& stored) {
+    const qsizetype end = stored.size() - 1;
+    if (stored.size() < 2 || stored.front() != '[' || stored.back() != ']')
+        return std::nullopt;
+    QList<QByteArray> images;
+    qsizetype pos = 1;
+    while (pos < end) {
+        if (stored[pos] != '"')
+            return std::nullopt;
+        const qsizetype close = stored.indexOf('"', pos + 1);
+        if (close < 0 || close >= end)
+            return std::nullopt;
+        const QByteArrayView text(stored.constData() + pos + 1, close - pos - 1);
+        if (text.contains('\\'))
+            return std::nullopt;
+        // Only base64 characters pass, so a string accepted here is also a valid JSON string.
+        images.append(decodeBase64Strict(text));
+        pos = close + 1;
+        if (pos < end && (stored[pos] != ',' || ++pos == end))
+            return std::nullopt;
+    }
+    return images;
+}
+
 } // namespace
 
-QByteArray decodeBase64Strict(const QByteArray& text) {
+QByteArray decodeBase64Strict(QByteArrayView text) {
     if (text.size() % 4 != 0)
         throw ConversionError("Invalid base64 length");
     qsizetype padding = 0;
@@ -44,44 +72,55 @@ QByteArray decodeBase64Strict(const QByteArray& text) {
     else if (text.endsWith('='))
         padding = 1;
 
-    QByteArray out;
-    out.reserve(text.size() / 4 * 3);
-    quint32 buffer = 0;
-    const qsizetype digits = text.size() - padding;
-    for (qsizetype i = 0; i < digits; ++i) {
-        const qint8 sextet = kSextets[static_cast<quint8>(text[i])];
-        if (sextet < 0)
+    QByteArray out(text.size() / 4 * 3 - padding, Qt::Uninitialized);
+    char* write = out.data();
+    const auto sextet = [&text](qsizetype i) {
+        const qint8 value = kSextets[static_cast<quint8>(text[i])];
+        if (value < 0)
             throw ConversionError("Invalid base64 character");
-        buffer = (buffer << 6) | static_cast<quint32>(sextet);
-        if (i % 4 == 3) {
-            out += static_cast<char>(buffer >> 16);
-            out += static_cast<char>(buffer >> 8);
-            out += static_cast<char>(buffer);
-            buffer = 0;
-        }
+        return static_cast<quint32>(value);
+    };
+    const qsizetype fullGroups = (text.size() - padding) / 4;
+    for (qsizetype g = 0; g < fullGroups; ++g) {
+        const qsizetype i = g * 4;
+        const quint32 bits = sextet(i) << 18 | sextet(i + 1) << 12 | sextet(i + 2) << 6 | sextet(i + 3);
+        *write++ = static_cast<char>(bits >> 16);
+        *write++ = static_cast<char>(bits >> 8);
+        *write++ = static_cast<char>(bits);
     }
+    const qsizetype i = fullGroups * 4;
     if (padding == 2) {
-        out += static_cast<char>(buffer >> 4);
+        *write = static_cast<char>((sextet(i) << 2) | (sextet(i + 1) >> 4));
     } else if (padding == 1) {
-        out += static_cast<char>(buffer >> 10);
-        out += static_cast<char>(buffer >> 2);
+        const quint32 bits = sextet(i) << 12 | sextet(i + 1) << 6 | sextet(i + 2);
+        *write++ = static_cast<char>(bits >> 10);
+        *write = static_cast<char>(bits >> 2);
     }
     return out;
 }
 
 QByteArray ImagesListConverter::toSql(const QList<QByteArray>& images) {
-    QByteArray out("[");
+    qsizetype size = 2;
+    for (const QByteArray& image : images)
+        size += (image.size() + 2) / 3 * 4 + 3;
+    QByteArray out;
+    out.reserve(size);
+    out += '[';
     for (qsizetype i = 0; i < images.size(); ++i) {
         if (i > 0)
             out += ',';
         // Base64 text needs no JSON escaping.
-        out += '"' + images[i].toBase64() + '"';
+        out += '"';
+        out += images[i].toBase64();
+        out += '"';
     }
     out += ']';
     return out;
 }
 
 QList<QByteArray> ImagesListConverter::fromSql(const QByteArray& stored) {
+    if (std::optional<QList<QByteArray>> images = decodeCompactForm(stored))
+        return *std::move(images);
     requireUtf8(stored);
     const auto json = nlohmann::json::parse(stored.begin(), stored.end(), nullptr, false);
     if (json.is_discarded())

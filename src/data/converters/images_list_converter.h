@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 namespace brixo {
@@ -17,6 +18,6 @@ public:
 
 // Strict base64: length a multiple of four, "=" only as final padding, either alphabet.
 // Throws ConversionError on any other text.
-[[nodiscard]] QByteArray decodeBase64Strict(const QByteArray& text);
+[[nodiscard]] QByteArray decodeBase64Strict(QByteArrayView text);
 
 } // namespace brixo

@@ -56,6 +56,13 @@ TEST(ImagesListConverter, DecodesBothAlphabetsStrictly) {
         {R"(["+/8="])", QList<QByteArray>{fbff}},
         {R"(["-_8="])", QList<QByteArray>{fbff}},
         {R"( [ "AA==" , "" ] )", QList<QByteArray>{QByteArray(1, '\0'), QByteArray()}},
+        {R"(["\u0041A=="])", QList<QByteArray>{QByteArray(1, '\0')}}, // escapes are JSON's business
+        {R"(["AA==",])", std::nullopt},
+        {R"(["AA==""AA=="])", std::nullopt},
+        {R"([,"AA=="])", std::nullopt},
+        {R"(["AA=="])"
+         "\n",
+         QList<QByteArray>{QByteArray(1, '\0')}},
         {R"(["AA"])", std::nullopt},        // padding missing
         {R"(["AA="])", std::nullopt},       // wrong padding
         {R"(["A=AA"])", std::nullopt},      // padding inside
@@ -76,6 +83,16 @@ TEST(ImagesListConverter, DecodesBothAlphabetsStrictly) {
             EXPECT_THROW((void)ImagesListConverter::fromSql(c.stored), ConversionError)
                 << c.stored.toStdString();
         }
+    }
+}
+
+TEST(ImagesListConverter, Base64RoundTripsEveryPaddingLength) {
+    for (int length = 0; length < 40; ++length) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            bytes[i] = static_cast<char>(i * 37 + length * 11);
+        EXPECT_EQ(decodeBase64Strict(bytes.toBase64()), bytes) << length;
+        EXPECT_EQ(decodeBase64Strict(bytes.toBase64(QByteArray::Base64UrlEncoding)), bytes) << length;
     }
 }
 
