@@ -1,10 +1,31 @@
 #include "core/l10n/app_language.h"
 
-#include "core/l10n/lookup_app_localizations.h"
-
 #include <QLocale>
+#include <utility>
 
 namespace brixo {
+
+namespace {
+
+// Two-letter entries of the registry's deprecated language subtags; none of them becomes a language we
+// support, so they only change how an unsupported locale is named.
+constexpr std::array<std::pair<const char*, const char*>, 5> deprecatedLanguageCodes{{
+    {"in", "id"},
+    {"iw", "he"},
+    {"ji", "yi"},
+    {"jw", "jv"},
+    {"mo", "ro"},
+}};
+
+} // namespace
+
+QString canonicalLanguageCode(const QString& code) {
+    for (const auto& [deprecated, current] : deprecatedLanguageCodes) {
+        if (code == QLatin1String(deprecated))
+            return QString::fromLatin1(current);
+    }
+    return code;
+}
 
 QString languageCode(AppLanguage language) {
     switch (language) {

@@ -18,6 +18,9 @@ inline constexpr std::array<AppLanguage, 9> supportedLanguages{
 // The bare language code ("es", "en", ...); empty for system.
 [[nodiscard]] QString languageCode(AppLanguage language);
 
+// The language code with a deprecated code replaced by its current one ("iw" -> "he").
+[[nodiscard]] QString canonicalLanguageCode(const QString& code);
+
 // The first supported language whose code equals the given canonical code, if any.
 [[nodiscard]] std::optional<AppLanguage> supportedLanguageForCode(QStringView code);
 

@@ -1,22 +1,10 @@
 #include "core/l10n/lookup_app_localizations.h"
 
 #include <QStringList>
-#include <array>
-#include <utility>
 
 namespace brixo {
 
 namespace {
-
-// Two-letter entries of the registry's deprecated language subtags; none of them becomes a language we
-// support, so they only change how an unsupported locale is named.
-constexpr std::array<std::pair<const char*, const char*>, 5> deprecatedLanguageCodes{{
-    {"in", "id"},
-    {"iw", "he"},
-    {"ji", "yi"},
-    {"jw", "jv"},
-    {"mo", "ro"},
-}};
 
 std::string failureMessage(const L10nLocale& locale) {
     return QStringLiteral(
@@ -40,14 +28,6 @@ QString L10nLocale::toString() const {
 
 UnsupportedLocaleError::UnsupportedLocaleError(const L10nLocale& locale)
     : std::logic_error(failureMessage(locale)) {}
-
-QString canonicalLanguageCode(const QString& code) {
-    for (const auto& [deprecated, current] : deprecatedLanguageCodes) {
-        if (code == QLatin1String(deprecated))
-            return QString::fromLatin1(current);
-    }
-    return code;
-}
 
 bool isSupportedLocale(const L10nLocale& locale) {
     return supportedLanguageForCode(canonicalLanguageCode(locale.languageCode)).has_value();

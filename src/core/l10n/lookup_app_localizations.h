@@ -24,9 +24,6 @@ public:
     explicit UnsupportedLocaleError(const L10nLocale& locale);
 };
 
-// The language code with a deprecated code replaced by its current one ("iw" -> "he").
-[[nodiscard]] QString canonicalLanguageCode(const QString& code);
-
 // True exactly when the canonical language code is one of the nine interface languages.
 [[nodiscard]] bool isSupportedLocale(const L10nLocale& locale);
 

@@ -1,1 +1,89 @@
 #pragma once
+
+#include "data/database/connection.h"
+#include "data/database/database_job.h"
+#include "data/database/watch_handle.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace brixo {
+
+namespace detail {
+class DatabaseWorker;
+}
+
+// The one database of the application: a worker thread owns the connection and runs the requests one at a
+// time, in the order they were made. The file is opened (and its folder created) at the first request.
+class Database : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs on the worker right after the connection is set up, before the first request; when it throws,
+    // that request fails with the error and the next request opens again.
+    using OpenHandler = std::function<void(Connection&)>;
+    using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+    Database(QString directoryPath, QString fileName, OpenHandler onOpen = {}, QObject* parent = nullptr);
+    ~Database() override;
+
+    // body(Connection&) on the worker; its result or exception comes back to the awaiting coroutine.
+    template <class F> QCoro::Task<detail::JobResult<F>> run(F&& body);
+    // The same, blocking the calling thread (start-up, tests); never call it from the worker itself.
+    template <class F> detail::JobResult<F> runSync(F&& body);
+
+    // Runs query(Connection&) now and again after every committed write to a table it read; each result
+    // goes to onResult on the receiver's thread. A failing run goes to onError (logged when empty).
+    // Stops with the handle or with the receiver.
+    template <class Query, class Handler>
+    [[nodiscard]] WatchHandle watch(Query query, Handler onResult, QObject* receiver,
+                                    ErrorHandler onError = {});
+
+    [[nodiscard]] QString filePath() const;
+    // Finishes the requests already made, closes the file and ends the worker; later requests fail.
+    void close();
+
+private:
+    // Runs on the worker; returns the call that hands the result to the receiver.
+    using WatchRunner = std::function<std::function<void()>(Connection&)>;
+
+    void post(std::unique_ptr<detail::DatabaseJob> job);
+    void checkNotOnWorker() const;
+    [[nodiscard]] WatchHandle addWatch(WatchRunner runner, QObject* receiver, ErrorHandler onError);
+
+    QString m_filePath;
+    std::unique_ptr<detail::DatabaseWorker> m_worker;
+};
+
+template <class F> QCoro::Task<detail::JobResult<F>> Database::run(F&& body) {
+    using R = detail::JobResult<F>;
+    auto job = std::make_unique<detail::PromiseJob<R, std::decay_t<F>>>(std::forward<F>(body));
+    detail::JobFuture<R> future = job->future();
+    post(std::move(job));
+    return detail::awaitResult<R>(std::move(future));
+}
+
+template <class F> detail::JobResult<F> Database::runSync(F&& body) {
+    using R = detail::JobResult<F>;
+    checkNotOnWorker();
+    auto job = std::make_unique<detail::PromiseJob<R, std::decay_t<F>>>(std::forward<F>(body));
+    detail::JobFuture<R> future = job->future();
+    post(std::move(job));
+    return detail::takeResult<R>(future);
+}
+
+template <class Query, class Handler>
+WatchHandle Database::watch(Query query, Handler onResult, QObject* receiver, ErrorHandler onError) {
+    using T = detail::JobResult<Query>;
+    auto handler = std::make_shared<Handler>(std::move(onResult));
+    WatchRunner runner = [query = std::move(query),
+                          handler](Connection& connection) -> std::function<void()> {
+        auto result = std::make_shared<T>(std::invoke(query, connection));
+        return [handler, result] { std::invoke(*handler, std::move(*result)); };
+    };
+    return addWatch(std::move(runner), receiver, std::move(onError));
+}
+
+} // namespace brixo

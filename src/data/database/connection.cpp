@@ -1,0 +1,450 @@
+#include "data/database/connection.h"
+
+#include "core/logging/app_logger.h"
+#include "data/database/change_marks.h"
+#include "data/database/database_error.h"
+#include "data/tables/schema_tables.h"
+#include "data/tables/table_info.h"
+
+#include <QHash>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace brixo {
+
+namespace {
+
+constexpr qsizetype kStatementCacheLimit = 512;
+
+// What a statement reads and writes, as the authorizer reported it while preparing the statement.
+struct StatementTables {
+    QSet<QString> reads;
+    QSet<QString> writes;
+    bool changesSchema = false;
+};
+
+struct CachedStatement {
+    sqlite3_stmt* statement = nullptr;
+    StatementTables tables;
+    SqlRow::ColumnNames columnNames;
+    quint64 namesSchemaGeneration = 0;
+
+    CachedStatement() = default;
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+    ~CachedStatement() { sqlite3_finalize(statement); }
+};
+
+bool isInternalTable(const char* name) {
+    return name == nullptr || std::strncmp(name, "sqlite_", 7) == 0;
+}
+
+SqlValue columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64{sqlite3_column_int64(statement, column)};
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QByteArray(data, sqlite3_column_bytes(statement, column));
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+} // namespace
+
+struct Connection::Impl {
+    sqlite3* db = nullptr;
+    QHash<QString, std::shared_ptr<CachedStatement>> statements;
+    ChangeMarks marks;
+    int depth = 0;
+    quint64 schemaGeneration = 1;
+    StatementTables* authorizerTarget = nullptr;
+    QSet<QString>* readTracker = nullptr;
+    CommitListener commitListener;
+
+    ~Impl() {
+        statements.clear();
+        sqlite3_close_v2(db);
+    }
+
+    [[noreturn]] void fail(const QString& context) const {
+        throw DatabaseError(sqlite3_extended_errcode(db),
+                            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), context));
+    }
+
+    static int authorize(void* self, int action, const char* first, const char* second, const char*,
+                         const char*) {
+        StatementTables* target = static_cast<Impl*>(self)->authorizerTarget;
+        if (target == nullptr)
+            return SQLITE_OK;
+        switch (action) {
+        case SQLITE_READ:
+            if (!isInternalTable(first))
+                target->reads.insert(QString::fromUtf8(first));
+            break;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (!isInternalTable(first))
+                target->writes.insert(QString::fromUtf8(first));
+            break;
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+            target->writes.insert(QString::fromUtf8(first));
+            target->changesSchema = true;
+            break;
+        case SQLITE_ALTER_TABLE:
+            target->writes.insert(QString::fromUtf8(second));
+            target->changesSchema = true;
+            break;
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_DROP_TRIGGER:
+            target->changesSchema = true;
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    static void onRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
+        static_cast<Impl*>(self)->marks.markRow(table);
+    }
+
+    static void onRollback(void* self) { static_cast<Impl*>(self)->marks.clearAll(); }
+
+    std::shared_ptr<CachedStatement> prepare(const QString& sql) {
+        auto found = statements.constFind(sql);
+        if (found != statements.cend())
+            return found.value();
+        auto entry = std::make_shared<CachedStatement>();
+        const QByteArray utf8 = sql.toUtf8();
+        authorizerTarget = &entry->tables;
+        const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &entry->statement, nullptr);
+        authorizerTarget = nullptr;
+        if (rc != SQLITE_OK)
+            fail(sql);
+        if (entry->statement == nullptr)
+            throw DatabaseError(SQLITE_MISUSE, QStringLiteral("No statement in: %1").arg(sql));
+        if (statements.size() >= kStatementCacheLimit)
+            statements.clear();
+        statements.insert(sql, entry);
+        return entry;
+    }
+
+    void bind(sqlite3_stmt* statement, const std::vector<SqlValue>& args, const QString& sql) const {
+        const int expected = sqlite3_bind_parameter_count(statement);
+        if (expected != static_cast<int>(args.size())) {
+            throw DatabaseError(SQLITE_RANGE, QStringLiteral("%1 arguments given, %2 expected (%3)")
+                                                  .arg(args.size())
+                                                  .arg(expected)
+                                                  .arg(sql));
+        }
+        // SQLITE_STATIC: the arguments outlive the statement's run, and the bindings are cleared after it.
+        for (int i = 0; i < expected; ++i) {
+            const int index = i + 1;
+            const SqlValue& arg = args[static_cast<std::size_t>(i)];
+            int rc = SQLITE_OK;
+            if (const auto* integer = std::get_if<qint64>(&arg))
+                rc = sqlite3_bind_int64(statement, index, *integer);
+            else if (const auto* real = std::get_if<double>(&arg))
+                rc = sqlite3_bind_double(statement, index, *real);
+            else if (const auto* text = std::get_if<QString>(&arg))
+                rc = sqlite3_bind_text16(statement, index, text->utf16(), static_cast<int>(text->size() * 2),
+                                         SQLITE_STATIC);
+            else if (const auto* blob = std::get_if<QByteArray>(&arg))
+                rc = sqlite3_bind_blob(statement, index, blob->constData(), static_cast<int>(blob->size()),
+                                       SQLITE_STATIC);
+            else
+                rc = sqlite3_bind_null(statement, index);
+            if (rc != SQLITE_OK)
+                fail(sql);
+        }
+    }
+
+    const SqlRow::ColumnNames& columnNames(CachedStatement& entry) {
+        if (!entry.columnNames || entry.namesSchemaGeneration != schemaGeneration) {
+            const int count = sqlite3_column_count(entry.statement);
+            QList<QString> names;
+            names.reserve(count);
+            for (int i = 0; i < count; ++i)
+                names.append(QString::fromUtf8(sqlite3_column_name(entry.statement, i)));
+            entry.columnNames = std::make_shared<const QList<QString>>(std::move(names));
+            entry.namesSchemaGeneration = schemaGeneration;
+        }
+        return entry.columnNames;
+    }
+
+    // Steps the statement to its end; rows go to onRow when given. Marks and read tables are recorded
+    // only for a statement that ran to completion.
+    template <class OnRow>
+    void run(CachedStatement& entry, const std::vector<SqlValue>& args, const QString& sql, OnRow&& onRow) {
+        sqlite3_stmt* statement = entry.statement;
+        bind(statement, args, sql);
+        authorizerTarget = &entry.tables; // a re-prepare after a schema change authorizes again
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            onRow(statement);
+        authorizerTarget = nullptr;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        finishStatement(entry.tables, rc == SQLITE_DONE);
+        if (rc != SQLITE_DONE)
+            fail(sql);
+    }
+
+    void finishStatement(const StatementTables& tables, bool succeeded) {
+        if (!succeeded) {
+            if (depth == 0 && sqlite3_get_autocommit(db))
+                marks.discardCommitted(); // the failed autocommit statement changed nothing
+            return;
+        }
+        for (const QString& table : tables.writes)
+            marks.mark(table);
+        if (readTracker != nullptr)
+            readTracker->unite(tables.reads);
+        if (tables.changesSchema)
+            ++schemaGeneration;
+        deliverCommitted();
+    }
+
+    void deliverCommitted() {
+        if (depth != 0 || !sqlite3_get_autocommit(db) || !marks.hasCommitted())
+            return;
+        QSet<QString> tables = marks.takeCommitted();
+        if (commitListener)
+            commitListener(tables);
+    }
+
+    void execute(const QString& sql, const std::vector<SqlValue>& args = {}) {
+        std::shared_ptr<CachedStatement> entry = prepare(sql);
+        run(*entry, args, sql, [](sqlite3_stmt*) {});
+    }
+
+    std::vector<SqlRow> select(const QString& sql, const std::vector<SqlValue>& args) {
+        std::shared_ptr<CachedStatement> entry = prepare(sql);
+        std::vector<SqlRow> rows;
+        SqlRow::ColumnNames names;
+        run(*entry, args, sql, [&](sqlite3_stmt* statement) {
+            if (!names)
+                names = columnNames(*entry);
+            const int count = sqlite3_data_count(statement);
+            std::vector<SqlValue> values;
+            values.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(columnValue(statement, i));
+            rows.emplace_back(names, std::move(values));
+        });
+        return rows;
+    }
+};
+
+Connection::Connection(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl)) {}
+
+Connection::~Connection() = default;
+
+std::unique_ptr<Connection> Connection::open(const QString& filePath) {
+    auto impl = std::make_unique<Impl>();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(filePath.toUtf8().constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
+        if (impl->db == nullptr)
+            throw DatabaseError(SQLITE_NOMEM, QStringLiteral("Out of memory opening %1").arg(filePath));
+        impl->fail(QStringLiteral("opening %1").arg(filePath));
+    }
+    sqlite3_extended_result_codes(impl->db, 1);
+    sqlite3_set_authorizer(impl->db, &Impl::authorize, impl.get());
+    sqlite3_update_hook(impl->db, &Impl::onRowChanged, impl.get());
+    sqlite3_rollback_hook(impl->db, &Impl::onRollback, impl.get());
+    impl->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    impl->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    return std::unique_ptr<Connection>(new Connection(std::move(impl)));
+}
+
+void Connection::execute(const QString& sql, const std::vector<SqlValue>& args) {
+    m_impl->execute(sql, args);
+}
+
+std::vector<SqlRow> Connection::select(const QString& sql, const std::vector<SqlValue>& args) {
+    return m_impl->select(sql, args);
+}
+
+void Connection::executeScript(const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* end = next + utf8.size();
+    while (next < end) {
+        sqlite3_stmt* statement = nullptr;
+        StatementTables tables;
+        m_impl->authorizerTarget = &tables;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(m_impl->db, next, static_cast<int>(end - next), &statement, &tail);
+        if (rc == SQLITE_OK && statement != nullptr) {
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+        }
+        m_impl->authorizerTarget = nullptr;
+        sqlite3_finalize(statement);
+        if (statement == nullptr && rc == SQLITE_OK)
+            break; // only whitespace or comments were left
+        m_impl->finishStatement(tables, rc == SQLITE_DONE);
+        if (rc != SQLITE_DONE)
+            m_impl->fail(QString::fromUtf8(next, tail != nullptr ? tail - next : end - next).trimmed());
+        next = tail;
+    }
+}
+
+int Connection::changes() const {
+    return sqlite3_changes(m_impl->db);
+}
+
+qint64 Connection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_impl->db);
+}
+
+bool Connection::inTransaction() const {
+    return m_impl->depth > 0;
+}
+
+int Connection::userVersion() {
+    const std::vector<SqlRow> rows = select(QStringLiteral("PRAGMA user_version"));
+    return static_cast<int>(std::get<qint64>(rows.front().value(0)));
+}
+
+void Connection::setUserVersion(int version) {
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool Connection::tableExists(const QString& table) {
+    return !select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+                .empty();
+}
+
+bool Connection::columnExists(const QString& table, const QString& column) {
+    return !select(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"), {table, column})
+                .empty();
+}
+
+void Connection::createTable(const TableInfo& table) {
+    execute(QString::fromUtf8(table.createStatement.data(),
+                              static_cast<qsizetype>(table.createStatement.size())));
+}
+
+void Connection::addColumn(const TableInfo& table, std::string_view column) {
+    execute(table.addColumnStatement(column));
+}
+
+void Connection::createAllTables() {
+    for (const TableInfo* table : allTables())
+        createTable(*table);
+}
+
+void Connection::notifyTablesChanged(const QSet<QString>& tables) {
+    for (const QString& table : tables)
+        m_impl->marks.mark(table);
+    m_impl->deliverCommitted();
+}
+
+void Connection::setCommitListener(CommitListener listener) {
+    m_impl->commitListener = std::move(listener);
+}
+
+QSet<QString> Connection::tablesReadBy(const std::function<void()>& body) {
+    QSet<QString> tables;
+    QSet<QString>* outer = std::exchange(m_impl->readTracker, &tables);
+    try {
+        body();
+    } catch (...) {
+        m_impl->readTracker = outer;
+        throw;
+    }
+    m_impl->readTracker = outer;
+    if (outer != nullptr)
+        outer->unite(tables);
+    return tables;
+}
+
+sqlite3* Connection::handle() {
+    return m_impl->db;
+}
+
+namespace {
+
+QString savepointName(int depth) {
+    return QStringLiteral("brixo_savepoint_%1").arg(depth);
+}
+
+} // namespace
+
+void Connection::beginTransaction() {
+    if (m_impl->depth == 0)
+        m_impl->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        m_impl->execute(QStringLiteral("SAVEPOINT ") + savepointName(m_impl->depth));
+    m_impl->marks.pushLevel();
+    ++m_impl->depth;
+}
+
+void Connection::commitTransaction() {
+    if (m_impl->depth == 1) {
+        m_impl->execute(QStringLiteral("COMMIT"));
+        m_impl->marks.releaseLevel();
+        m_impl->depth = 0;
+        m_impl->deliverCommitted();
+    } else {
+        m_impl->execute(QStringLiteral("RELEASE ") + savepointName(m_impl->depth - 1));
+        m_impl->marks.releaseLevel();
+        --m_impl->depth;
+    }
+}
+
+void Connection::rollbackTransaction() noexcept {
+    // SQLite may already have rolled the whole transaction back (e.g. after SQLITE_FULL).
+    const bool stillOpen = !sqlite3_get_autocommit(m_impl->db);
+    try {
+        if (stillOpen && m_impl->depth == 1) {
+            m_impl->execute(QStringLiteral("ROLLBACK"));
+        } else if (stillOpen) {
+            const QString name = savepointName(m_impl->depth - 1);
+            m_impl->execute(QStringLiteral("ROLLBACK TO ") + name);
+            m_impl->execute(QStringLiteral("RELEASE ") + name);
+        }
+    } catch (const std::exception& error) {
+        AppLogger::error(QStringLiteral("Rollback failed: %1").arg(QString::fromUtf8(error.what())),
+                         QStringLiteral("brixo.db"));
+    }
+    m_impl->marks.discardLevel();
+    --m_impl->depth;
+}
+
+Connection::TransactionScope::TransactionScope(Connection& connection)
+    : m_connection(connection) {
+    m_connection.beginTransaction();
+}
+
+Connection::TransactionScope::~TransactionScope() {
+    if (!m_done)
+        m_connection.rollbackTransaction();
+}
+
+void Connection::TransactionScope::commit() {
+    m_connection.commitTransaction();
+    m_done = true;
+}
+
+} // namespace brixo

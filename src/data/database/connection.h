@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/database/sql_row.h"
+#include "data/database/sql_value.h"
+
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+
+namespace brixo {
+
+struct TableInfo;
+
+// One SQLite connection, used from one thread only. Statements are prepared once per SQL text and reused.
+// Every write marks the tables it touched; the marks of a transaction reach the commit listener only
+// after the outermost COMMIT succeeded, and nothing of a rolled-back transaction or savepoint does.
+class Connection {
+public:
+    using CommitListener = std::function<void(const QSet<QString>& tables)>;
+
+    // Opens (or creates) the file and sets it up: "PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = WAL".
+    [[nodiscard]] static std::unique_ptr<Connection> open(const QString& filePath);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void execute(const QString& sql, const std::vector<SqlValue>& args = {});
+    [[nodiscard]] std::vector<SqlRow> select(const QString& sql, const std::vector<SqlValue>& args = {});
+    // Several statements separated by ';', without arguments; each runs as written.
+    void executeScript(const QString& sql);
+
+    [[nodiscard]] int changes() const;
+    [[nodiscard]] qint64 lastInsertRowId() const;
+
+    // Runs body() inside BEGIN IMMEDIATE..COMMIT, or inside a SAVEPOINT when a transaction is already open.
+    // Any exception rolls the transaction (or savepoint) back and is rethrown.
+    template <class F> auto transaction(F&& body);
+    [[nodiscard]] bool inTransaction() const;
+
+    [[nodiscard]] int userVersion();
+    void setUserVersion(int version);
+    [[nodiscard]] bool tableExists(const QString& table);
+    [[nodiscard]] bool columnExists(const QString& table, const QString& column);
+
+    void createTable(const TableInfo& table);
+    void addColumn(const TableInfo& table, std::string_view column);
+    // Every table of the schema, in creation order.
+    void createAllTables();
+
+    // Marks tables whose change SQLite reports to nobody (e.g. a write made through handle()).
+    void notifyTablesChanged(const QSet<QString>& tables);
+    void setCommitListener(CommitListener listener);
+    // The tables the statements run inside body() read from.
+    [[nodiscard]] QSet<QString> tablesReadBy(const std::function<void()>& body);
+
+    [[nodiscard]] sqlite3* handle();
+
+private:
+    struct Impl;
+    explicit Connection(std::unique_ptr<Impl> impl);
+
+    class TransactionScope {
+    public:
+        explicit TransactionScope(Connection& connection);
+        ~TransactionScope();
+        TransactionScope(const TransactionScope&) = delete;
+        TransactionScope& operator=(const TransactionScope&) = delete;
+        void commit();
+
+    private:
+        Connection& m_connection;
+        bool m_done = false;
+    };
+
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+template <class F> auto Connection::transaction(F&& body) {
+    TransactionScope scope(*this);
+    if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+        std::invoke(body);
+        scope.commit();
+    } else {
+        auto result = std::invoke(body);
+        scope.commit();
+        return result;
+    }
+}
+
+} // namespace brixo

@@ -1,0 +1,58 @@
+#include "data/database/database.h"
+
+#include "data/database/database_error.h"
+#include "data/database/database_worker.h"
+
+#include <QDir>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace brixo {
+
+Database::Database(QString directoryPath, QString fileName, OpenHandler onOpen, QObject* parent)
+    : QObject(parent)
+    , m_filePath(QDir(directoryPath).filePath(fileName))
+    , m_worker(
+          std::make_unique<detail::DatabaseWorker>(std::move(directoryPath), m_filePath, std::move(onOpen))) {
+    m_worker->start();
+}
+
+Database::~Database() {
+    close();
+}
+
+QString Database::filePath() const {
+    return m_filePath;
+}
+
+void Database::close() {
+    m_worker->stop();
+}
+
+void Database::post(std::unique_ptr<detail::DatabaseJob> job) {
+    m_worker->post(std::move(job));
+}
+
+void Database::checkNotOnWorker() const {
+    if (QThread::currentThread() == m_worker.get())
+        throw DatabaseError(SQLITE_MISUSE, QStringLiteral("runSync called on the database worker"));
+}
+
+WatchHandle Database::addWatch(WatchRunner runner, QObject* receiver, ErrorHandler onError) {
+    if (receiver == nullptr)
+        throw std::invalid_argument("A watch needs a receiver");
+    auto state = std::make_shared<detail::WatchState>();
+    state->receiver = receiver;
+    state->receiverDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr(state)] {
+        if (auto alive = weak.lock())
+            alive->stop();
+    });
+    auto entry = std::make_shared<detail::WatchEntry>();
+    entry->state = state;
+    entry->runner = std::move(runner);
+    entry->onError = std::move(onError);
+    m_worker->addWatch(std::move(entry));
+    return WatchHandle(std::move(state));
+}
+
+} // namespace brixo

@@ -1,0 +1,153 @@
+#include "data/database/database_worker.h"
+
+#include "core/logging/app_logger.h"
+#include "data/database/database_error.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+namespace brixo::detail {
+
+namespace {
+
+void reportWatchError(WatchState& state, const std::function<void(std::exception_ptr)>& onError,
+                      std::exception_ptr error) {
+    if (onError) {
+        state.deliver([onError, error] { onError(error); });
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        AppLogger::error(QStringLiteral("Watch query failed: %1").arg(QString::fromUtf8(failure.what())),
+                         QStringLiteral("brixo.db"));
+    } catch (...) {
+        AppLogger::error(QStringLiteral("Watch query failed"), QStringLiteral("brixo.db"));
+    }
+}
+
+} // namespace
+
+class DatabaseWorker::WatchStartJob final : public DatabaseJob {
+public:
+    WatchStartJob(DatabaseWorker& worker, std::shared_ptr<WatchEntry> entry)
+        : m_worker(worker)
+        , m_entry(std::move(entry)) {}
+
+    void run(Connection&) noexcept override {
+        m_worker.m_watches.push_back(m_entry);
+        m_worker.runWatch(*m_entry);
+    }
+
+    void fail(std::exception_ptr error) noexcept override {
+        reportWatchError(*m_entry->state, m_entry->onError, error);
+    }
+
+private:
+    DatabaseWorker& m_worker;
+    std::shared_ptr<WatchEntry> m_entry;
+};
+
+DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
+                               std::function<void(Connection&)> onOpen)
+    : m_directoryPath(std::move(directoryPath))
+    , m_filePath(std::move(filePath))
+    , m_onOpen(std::move(onOpen)) {
+    setObjectName(QStringLiteral("brixo.db"));
+}
+
+DatabaseWorker::~DatabaseWorker() {
+    stop();
+}
+
+void DatabaseWorker::post(std::unique_ptr<DatabaseJob> job) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stopping) {
+            m_queue.push_back(std::move(job));
+            m_wakeUp.notify_one();
+            return;
+        }
+    }
+    job->fail(
+        std::make_exception_ptr(DatabaseError(SQLITE_MISUSE, QStringLiteral("The database is closed"))));
+}
+
+void DatabaseWorker::addWatch(std::shared_ptr<WatchEntry> entry) {
+    post(std::make_unique<WatchStartJob>(*this, std::move(entry)));
+}
+
+void DatabaseWorker::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_wakeUp.notify_one();
+    }
+    wait();
+}
+
+std::unique_ptr<DatabaseJob> DatabaseWorker::nextJob() {
+    std::unique_lock lock(m_mutex);
+    m_wakeUp.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+    if (m_queue.empty())
+        return nullptr;
+    std::unique_ptr<DatabaseJob> job = std::move(m_queue.front());
+    m_queue.pop_front();
+    return job;
+}
+
+void DatabaseWorker::run() {
+    while (std::unique_ptr<DatabaseJob> job = nextJob()) {
+        Connection* connection = nullptr;
+        try {
+            connection = openConnection();
+        } catch (...) {
+            job->fail(std::current_exception());
+            continue;
+        }
+        job->run(*connection);
+        rerunWatches();
+    }
+    m_watches.clear();
+    m_connection.reset();
+}
+
+Connection* DatabaseWorker::openConnection() {
+    if (m_connection)
+        return m_connection.get();
+    if (!QDir().mkpath(m_directoryPath))
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            QStringLiteral("Cannot create the folder %1").arg(m_directoryPath));
+    std::unique_ptr<Connection> connection = Connection::open(m_filePath);
+    if (m_onOpen)
+        m_onOpen(*connection);
+    connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
+    m_connection = std::move(connection);
+    return m_connection.get();
+}
+
+void DatabaseWorker::runWatch(WatchEntry& entry) {
+    try {
+        std::function<void()> delivery;
+        QSet<QString> tables = m_connection->tablesReadBy([&] { delivery = entry.runner(*m_connection); });
+        entry.tables = std::move(tables);
+        entry.state->deliver(std::move(delivery));
+    } catch (...) {
+        reportWatchError(*entry.state, entry.onError, std::current_exception());
+    }
+}
+
+void DatabaseWorker::rerunWatches() {
+    if (m_changedTables.isEmpty())
+        return;
+    const QSet<QString> changed = std::exchange(m_changedTables, {});
+    std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
+    // Copied: a watch query that starts another watch must not invalidate this loop.
+    const std::vector<std::shared_ptr<WatchEntry>> watches = m_watches;
+    for (const std::shared_ptr<WatchEntry>& entry : watches) {
+        if (entry->tables.intersects(changed))
+            runWatch(*entry);
+    }
+}
+
+} // namespace brixo::detail

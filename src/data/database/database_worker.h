@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/database/connection.h"
+#include "data/database/database_job.h"
+#include "data/database/watch_state.h"
+
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace brixo::detail {
+
+// A watch as the worker keeps it: how to run it and which tables its last run read.
+struct WatchEntry {
+    std::shared_ptr<WatchState> state;
+    std::function<std::function<void()>(Connection&)> runner;
+    std::function<void(std::exception_ptr)> onError;
+    QSet<QString> tables;
+};
+
+// The thread that owns the connection. Requests wait in a queue and run one at a time; after each request
+// the watches that read a table it committed changes to run again.
+class DatabaseWorker : public QThread {
+public:
+    DatabaseWorker(QString directoryPath, QString filePath, std::function<void(Connection&)> onOpen);
+    ~DatabaseWorker() override;
+
+    // Fails the job at once when the worker is stopping.
+    void post(std::unique_ptr<DatabaseJob> job);
+    // Runs the watch for the first time on the worker, then keeps it.
+    void addWatch(std::shared_ptr<WatchEntry> entry);
+    // Lets the queued requests finish, then ends the thread and closes the file.
+    void stop();
+
+protected:
+    void run() override;
+
+private:
+    class WatchStartJob;
+
+    std::unique_ptr<DatabaseJob> nextJob();
+    Connection* openConnection();
+    void runWatch(WatchEntry& entry);
+    void rerunWatches();
+
+    const QString m_directoryPath;
+    const QString m_filePath;
+    const std::function<void(Connection&)> m_onOpen;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wakeUp;
+    std::deque<std::unique_ptr<DatabaseJob>> m_queue;
+    bool m_stopping = false;
+
+    // Touched on the worker thread only.
+    std::unique_ptr<Connection> m_connection;
+    std::vector<std::shared_ptr<WatchEntry>> m_watches;
+    QSet<QString> m_changedTables;
+};
+
+} // namespace brixo::detail

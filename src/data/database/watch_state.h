@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace brixo::detail {
+
+// Shared by a watch's handle, its entry on the worker and its pending deliveries. The mutex keeps the
+// receiver from being destroyed while the worker posts a result to it.
+struct WatchState : std::enable_shared_from_this<WatchState> {
+    std::mutex mutex;
+    QObject* receiver = nullptr;
+    QMetaObject::Connection receiverDestroyed;
+    std::atomic<bool> active{true};
+
+    void stop();
+    // Queues call on the receiver's thread; it runs only while the watch is still active.
+    void deliver(std::function<void()> call);
+};
+
+} // namespace brixo::detail

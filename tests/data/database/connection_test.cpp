@@ -1,0 +1,272 @@
+#include "data/database/connection.h"
+#include "data/database/database_error.h"
+#include "data/tables/schema_tables.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace brixo {
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_connection = Connection::open(m_dir.filePath(QStringLiteral("test.sqlite")));
+        m_connection->executeScript(QStringLiteral(
+            "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, price REAL, data BLOB);"
+            "CREATE TABLE others (id INTEGER PRIMARY KEY, note TEXT);"));
+        m_connection->setCommitListener([this](const QSet<QString>& tables) { m_commits.push_back(tables); });
+    }
+
+    Connection& db() { return *m_connection; }
+
+    void insertItem(const QString& name) {
+        db().execute(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {name});
+    }
+
+    qint64 count(const QString& table) {
+        return std::get<qint64>(
+            db().select(QStringLiteral("SELECT count(*) FROM ") + table).front().value(0));
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_connection;
+    std::vector<QSet<QString>> m_commits;
+};
+
+TEST_F(ConnectionTest, OpenSetsWalAndBusyTimeout) {
+    EXPECT_EQ(std::get<QString>(db().select(QStringLiteral("PRAGMA journal_mode")).front().value(0)),
+              QStringLiteral("wal"));
+    EXPECT_EQ(std::get<qint64>(db().select(QStringLiteral("PRAGMA busy_timeout")).front().value(0)), 5000);
+}
+
+TEST_F(ConnectionTest, ValuesRoundTripWithTheirTypes) {
+    const std::vector<SqlValue> cases = {
+        std::monostate{}, qint64{-9007199254740993},   2.5,         QStringLiteral("ñandú ☕ 'q'"),
+        QString(),        QByteArray("\0\x01\xff", 3), QByteArray()};
+    for (const SqlValue& value : cases) {
+        const std::vector<SqlRow> rows =
+            db().select(QStringLiteral("SELECT ? AS v, typeof(?) AS t"), {value, value});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().value(QStringLiteral("v")), value)
+            << std::get<QString>(rows.front().value(1)).toStdString();
+    }
+}
+
+TEST_F(ConnectionTest, RowsGiveValuesByNameAndIndex) {
+    db().execute(QStringLiteral("INSERT INTO items (name, price) VALUES (?, ?)"),
+                 {QStringLiteral("tea"), 1.5});
+    const std::vector<SqlRow> rows = db().select(QStringLiteral("SELECT id, name, price, data FROM items"));
+    ASSERT_EQ(rows.size(), 1u);
+    const SqlRow& row = rows.front();
+    EXPECT_EQ(row.columnNames(), (QList<QString>{"id", "name", "price", "data"}));
+    EXPECT_EQ(row.value(QStringLiteral("name")), SqlValue(QStringLiteral("tea")));
+    EXPECT_EQ(row.value(2), SqlValue(1.5));
+    EXPECT_TRUE(isNull(row.value(QStringLiteral("data"))));
+    EXPECT_FALSE(row.contains(QStringLiteral("missing")));
+    EXPECT_THROW((void)row.value(QStringLiteral("missing")), DatabaseError);
+    EXPECT_THROW((void)row.value(4), DatabaseError);
+    EXPECT_EQ(row.toMap().value(QStringLiteral("name")), SqlValue(QStringLiteral("tea")));
+    EXPECT_EQ(db().lastInsertRowId(), std::get<qint64>(row.value(0)));
+    EXPECT_EQ(db().changes(), 1);
+}
+
+TEST_F(ConnectionTest, ErrorsCarrySqliteCodes) {
+    insertItem(QStringLiteral("tea"));
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"syntax", [&] { db().execute(QStringLiteral("INSERT INTO nowhere VALUES (1)")); }, SQLITE_ERROR},
+        {"unique", [&] { insertItem(QStringLiteral("tea")); }, SQLITE_CONSTRAINT_UNIQUE},
+        {"not null", [&] { db().execute(QStringLiteral("INSERT INTO items (name) VALUES (NULL)")); },
+         SQLITE_CONSTRAINT_NOTNULL},
+        {"argument count", [&] { db().execute(QStringLiteral("INSERT INTO items (name) VALUES (?)")); },
+         SQLITE_RANGE},
+        {"script", [&] { db().executeScript(QStringLiteral("SELECT 1; SELEC 2;")); }, SQLITE_ERROR},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.code(), c.code) << c.what << ": " << error.what();
+        }
+    }
+    // The statement that failed must not poison its cached twin.
+    insertItem(QStringLiteral("coffee"));
+    EXPECT_EQ(count(QStringLiteral("items")), 2);
+}
+
+TEST_F(ConnectionTest, TransactionCommitsAndReturnsTheBodysResult) {
+    const int result = db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        insertItem(QStringLiteral("b"));
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(count(QStringLiteral("items")), 2);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackOnAnyException) {
+    EXPECT_THROW(db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        throw std::logic_error("not a database error");
+    }),
+                 std::logic_error);
+    EXPECT_THROW(db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        insertItem(QStringLiteral("a"));
+    }),
+                 DatabaseError);
+    EXPECT_EQ(count(QStringLiteral("items")), 0);
+    EXPECT_FALSE(db().inTransaction());
+    insertItem(QStringLiteral("after"));
+    EXPECT_EQ(count(QStringLiteral("items")), 1);
+}
+
+TEST_F(ConnectionTest, FailedSavepointRollsBackOnlyItsOwnWork) {
+    db().transaction([&] {
+        insertItem(QStringLiteral("outer"));
+        EXPECT_THROW(db().transaction([&] {
+            insertItem(QStringLiteral("inner"));
+            db().transaction([&] { insertItem(QStringLiteral("innermost")); });
+            throw std::runtime_error("inner fails");
+        }),
+                     std::runtime_error);
+        db().transaction([&] { insertItem(QStringLiteral("second inner")); });
+    });
+    const std::vector<SqlRow> rows = db().select(QStringLiteral("SELECT name FROM items ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(0), SqlValue(QStringLiteral("outer")));
+    EXPECT_EQ(rows[1].value(0), SqlValue(QStringLiteral("second inner")));
+}
+
+TEST_F(ConnectionTest, FailingOuterBodyUndoesCommittedSavepoints) {
+    EXPECT_THROW(db().transaction([&] {
+        db().transaction([&] { insertItem(QStringLiteral("inner")); });
+        throw std::runtime_error("outer fails");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("items")), 0);
+}
+
+TEST_F(ConnectionTest, CommittedWritesNotifyTheirTablesOnce) {
+    db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        insertItem(QStringLiteral("b"));
+        EXPECT_TRUE(m_commits.empty()) << "nothing before COMMIT";
+    });
+    db().execute(QStringLiteral("UPDATE others SET note = 'x'"));
+    ASSERT_EQ(m_commits.size(), 2u);
+    EXPECT_EQ(m_commits[0], QSet<QString>{QStringLiteral("items")});
+    EXPECT_EQ(m_commits[1], QSet<QString>{QStringLiteral("others")});
+}
+
+TEST_F(ConnectionTest, RolledBackWorkNotifiesNothing) {
+    EXPECT_THROW(db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        throw std::runtime_error("fails");
+    }),
+                 std::runtime_error);
+    insertItem(QStringLiteral("a"));
+    m_commits.clear();
+    EXPECT_THROW(insertItem(QStringLiteral("a")), DatabaseError);
+    db().executeScript(QStringLiteral("BEGIN; INSERT INTO others (note) VALUES ('x'); ROLLBACK;"));
+    EXPECT_TRUE(m_commits.empty());
+}
+
+TEST_F(ConnectionTest, RolledBackSavepointDropsOnlyItsMarks) {
+    db().transaction([&] {
+        insertItem(QStringLiteral("a"));
+        EXPECT_THROW(db().transaction([&] {
+            db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')"));
+            throw std::runtime_error("fails");
+        }),
+                     std::runtime_error);
+    });
+    ASSERT_EQ(m_commits.size(), 1u);
+    EXPECT_EQ(m_commits[0], QSet<QString>{QStringLiteral("items")});
+}
+
+TEST_F(ConnectionTest, WritesTheUpdateHookMissesAreStillNoticed) {
+    insertItem(QStringLiteral("a"));
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("DELETE FROM items"), QStringLiteral("items")}, // truncate: no row callbacks
+        {QStringLiteral("ALTER TABLE others ADD COLUMN extra TEXT"), QStringLiteral("others")},
+        {QStringLiteral("DROP TABLE others"), QStringLiteral("others")},
+    };
+    for (const auto& [sql, table] : cases) {
+        m_commits.clear();
+        db().execute(sql);
+        ASSERT_EQ(m_commits.size(), 1u) << sql.toStdString();
+        EXPECT_TRUE(m_commits[0].contains(table)) << sql.toStdString();
+    }
+    m_commits.clear();
+    db().notifyTablesChanged({QStringLiteral("outside")});
+    EXPECT_EQ(m_commits, (std::vector<QSet<QString>>{{QStringLiteral("outside")}}));
+}
+
+TEST_F(ConnectionTest, ReadTablesAreCollectedPerQuery) {
+    db().execute(QStringLiteral("CREATE VIEW item_names AS SELECT name FROM items"));
+    const std::vector<std::pair<QString, QSet<QString>>> cases = {
+        {QStringLiteral("SELECT count(*) FROM items"), {QStringLiteral("items")}},
+        {QStringLiteral("SELECT i.name FROM items i JOIN others o ON o.id = i.id"),
+         {QStringLiteral("items"), QStringLiteral("others")}},
+        {QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM others)"), {QStringLiteral("others")}},
+        {QStringLiteral("SELECT name FROM item_names"),
+         {QStringLiteral("item_names"), QStringLiteral("items")}},
+        {QStringLiteral("SELECT 42"), {}},
+    };
+    for (const auto& [sql, expected] : cases) {
+        // Twice: the second run uses the cached statement, whose tables were noted when it was prepared.
+        for (int run = 0; run < 2; ++run) {
+            const QSet<QString> read = db().tablesReadBy([&] { (void)db().select(sql); });
+            EXPECT_EQ(read, expected) << sql.toStdString() << " run " << run;
+        }
+    }
+}
+
+TEST_F(ConnectionTest, CachedSelectSeesColumnsAddedLater) {
+    insertItem(QStringLiteral("a"));
+    EXPECT_EQ(db().select(QStringLiteral("SELECT * FROM items")).front().size(), 4);
+    db().execute(QStringLiteral("ALTER TABLE items ADD COLUMN stock INTEGER NOT NULL DEFAULT 3"));
+    const std::vector<SqlRow> rows = db().select(QStringLiteral("SELECT * FROM items"));
+    EXPECT_EQ(rows.front().value(QStringLiteral("stock")), SqlValue(qint64{3}));
+}
+
+TEST_F(ConnectionTest, SchemaQueries) {
+    EXPECT_EQ(db().userVersion(), 0);
+    db().setUserVersion(48);
+    EXPECT_EQ(db().userVersion(), 48);
+    EXPECT_TRUE(db().tableExists(QStringLiteral("items")));
+    EXPECT_FALSE(db().tableExists(QStringLiteral("nowhere")));
+    EXPECT_TRUE(db().columnExists(QStringLiteral("items"), QStringLiteral("price")));
+    EXPECT_FALSE(db().columnExists(QStringLiteral("items"), QStringLiteral("cost")));
+    EXPECT_FALSE(db().columnExists(QStringLiteral("nowhere"), QStringLiteral("price")));
+}
+
+TEST_F(ConnectionTest, CreatesTheSchemaTablesInOrderAndAddsColumns) {
+    db().createAllTables();
+    db().createAllTables(); // IF NOT EXISTS: a second run changes nothing
+    const std::vector<SqlRow> rows = db().select(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN ('items', 'others') "
+        "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+    const auto tables = allTables();
+    ASSERT_EQ(rows.size(), tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(std::get<QString>(rows[i].value(0)).toStdString(), tables[i]->sqlName);
+    }
+    db().execute(QStringLiteral("ALTER TABLE areas DROP COLUMN description"));
+    db().addColumn(tables::areas, "description");
+    EXPECT_TRUE(db().columnExists(QStringLiteral("areas"), QStringLiteral("description")));
+}
+
+} // namespace
+} // namespace brixo

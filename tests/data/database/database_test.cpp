@@ -1,0 +1,267 @@
+#include "data/database/database.h"
+#include "data/database/database_error.h"
+#include "wait_for_task.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace brixo {
+namespace {
+
+qint64 countRows(Connection& connection, const QString& table) {
+    return std::get<qint64>(
+        connection.select(QStringLiteral("SELECT count(*) FROM ") + table).front().value(0));
+}
+
+void createTestTables(Connection& connection) {
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS items (id INTEGER PRIMARY KEY, name TEXT);"
+                       "CREATE TABLE IF NOT EXISTS others (id INTEGER PRIMARY KEY);"));
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "database_test";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("nested/data")); }
+
+    std::unique_ptr<Database> makeDatabase(Database::OpenHandler onOpen = createTestTables) {
+        return std::make_unique<Database>(folder(), QStringLiteral("test.sqlite"), std::move(onOpen));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DatabaseTest, NothingIsCreatedBeforeTheFirstRequest) {
+    auto db = makeDatabase();
+    EXPECT_EQ(db->filePath(), folder() + QStringLiteral("/test.sqlite"));
+    QThread::msleep(50);
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_EQ(db->runSync([](Connection& c) { return c.userVersion(); }), 0);
+    EXPECT_TRUE(QFileInfo::exists(db->filePath()));
+}
+
+TEST_F(DatabaseTest, RequestsRunInOrderOnOneWorkerThread) {
+    auto db = makeDatabase();
+    std::vector<int> order;
+    QSet<QThread*> threads;
+    std::vector<QCoro::Task<void>> pending;
+    for (int i = 0; i < 40; ++i) {
+        auto body = [&order, &threads, i](Connection&) {
+            order.push_back(i);
+            threads.insert(QThread::currentThread());
+        };
+        if (i % 3 == 0)
+            db->runSync(body);
+        else
+            pending.push_back(db->run(body));
+    }
+    for (QCoro::Task<void>& task : pending)
+        waitForTask(std::move(task));
+    std::vector<int> expected(40);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(threads.size(), 1);
+    EXPECT_NE(*threads.begin(), QThread::currentThread());
+}
+
+TEST_F(DatabaseTest, ResultsAndErrorsTravelBackToTheCaller) {
+    auto db = makeDatabase();
+    auto insertTwice = [](Connection& c) {
+        c.execute(QStringLiteral("CREATE TABLE u (v TEXT UNIQUE)"));
+        c.execute(QStringLiteral("INSERT INTO u VALUES ('x')"));
+        c.execute(QStringLiteral("INSERT INTO u VALUES ('x')"));
+    };
+    try {
+        waitForTask(db->run(insertTwice));
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.code(), SQLITE_CONSTRAINT_UNIQUE);
+    }
+    EXPECT_THROW(db->runSync([](Connection&) -> int { throw std::logic_error("logic"); }), std::logic_error);
+
+    auto caller = [&]() -> QCoro::Task<QString> {
+        const qint64 inserted =
+            co_await db->run([](Connection& c) { return countRows(c, QStringLiteral("u")); });
+        try {
+            co_await db->run([](Connection&) { throw std::runtime_error("second"); });
+        } catch (const std::runtime_error& error) {
+            co_return QStringLiteral("%1 %2").arg(inserted).arg(QString::fromUtf8(error.what()));
+        }
+        co_return QString();
+    };
+    EXPECT_EQ(waitForTask(caller()), QStringLiteral("1 second"));
+}
+
+TEST_F(DatabaseTest, FailedOpenFailsThePendingRequestAndTheNextOneRetries) {
+    int opens = 0;
+    auto db = makeDatabase([&opens](Connection& c) {
+        if (++opens == 1)
+            throw std::runtime_error("upgrade failed");
+        createTestTables(c);
+    });
+    try {
+        (void)db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); });
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "upgrade failed");
+    }
+    EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 0);
+    EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 0);
+    EXPECT_EQ(opens, 2);
+}
+
+TEST_F(DatabaseTest, CloseFinishesQueuedRequestsAndRefusesLaterOnes) {
+    auto db = makeDatabase();
+    QCoro::Task<qint64> queued = db->run([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+        return countRows(c, QStringLiteral("items"));
+    });
+    db->close();
+    EXPECT_EQ(waitForTask(std::move(queued)), 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            db->runSync([](Connection&) {});
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.code(), SQLITE_MISUSE);
+        }
+    }
+    EXPECT_THROW(waitForTask(db->run([](Connection&) { return 1; })), DatabaseError);
+}
+
+class WatchTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        m_db = makeDatabase();
+    }
+
+    WatchHandle watchItemCount(std::vector<qint64>& results, QObject* receiver) {
+        return m_db->watch([](Connection& c) { return countRows(c, QStringLiteral("items")); },
+                           [&results](qint64 count) {
+                               EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+                               results.push_back(count);
+                           },
+                           receiver);
+    }
+
+    // Every delivery caused by earlier requests has been posted once a later request returned.
+    void settle() {
+        m_db->runSync([](Connection&) {});
+        QCoreApplication::processEvents();
+    }
+
+    void write(const QString& sql) {
+        m_db->runSync([sql](Connection& c) { c.execute(sql); });
+    }
+
+    std::unique_ptr<Database> m_db;
+    QObject m_receiver;
+};
+
+TEST_F(WatchTest, ReRunsAfterCommittedWritesToItsTablesOnly) {
+    std::vector<qint64> results;
+    WatchHandle handle = watchItemCount(results, &m_receiver);
+    settle();
+    EXPECT_EQ(results, (std::vector<qint64>{0}));
+
+    write(QStringLiteral("INSERT INTO items (name) VALUES ('a')"));
+    settle();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1}));
+
+    write(QStringLiteral("INSERT INTO others DEFAULT VALUES"));
+    EXPECT_THROW(m_db->runSync([](Connection& c) {
+        c.transaction([&] {
+            c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('rolled back')"));
+            throw std::runtime_error("abort");
+        });
+    }),
+                 std::runtime_error);
+    settle();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1}));
+
+    m_db->runSync([](Connection& c) {
+        c.transaction([&] {
+            c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('b')"));
+            c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('c')"));
+        });
+    });
+    write(QStringLiteral("DELETE FROM items"));
+    settle();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1, 3, 0}));
+}
+
+TEST_F(WatchTest, FollowsEveryTableTheQueryReads) {
+    std::vector<qint64> results;
+    WatchHandle handle = m_db->watch(
+        [](Connection& c) {
+            return countRows(c, QStringLiteral("items")) * 100 + countRows(c, QStringLiteral("others"));
+        },
+        [&results](qint64 value) { results.push_back(value); }, &m_receiver);
+    write(QStringLiteral("INSERT INTO others DEFAULT VALUES"));
+    write(QStringLiteral("INSERT INTO items (name) VALUES ('a')"));
+    settle();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1, 101}));
+}
+
+TEST_F(WatchTest, StopsWithItsHandleOrItsReceiver) {
+    std::vector<qint64> stoppedResults;
+    std::vector<qint64> orphanResults;
+    WatchHandle handle = watchItemCount(stoppedResults, &m_receiver);
+    auto receiver = std::make_unique<QObject>();
+    WatchHandle orphan = watchItemCount(orphanResults, receiver.get());
+    settle();
+    handle.stop();
+    receiver.reset();
+    EXPECT_FALSE(handle.isActive());
+    EXPECT_FALSE(orphan.isActive());
+    write(QStringLiteral("INSERT INTO items (name) VALUES ('a')"));
+    settle();
+    EXPECT_EQ(stoppedResults, (std::vector<qint64>{0}));
+    EXPECT_EQ(orphanResults, (std::vector<qint64>{0}));
+}
+
+TEST_F(WatchTest, ResultsPostedBeforeStopAreDropped) {
+    std::vector<qint64> results;
+    WatchHandle handle = watchItemCount(results, &m_receiver);
+    m_db->runSync([](Connection&) {}); // the first result is posted, not yet delivered
+    handle.stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(WatchTest, FailingQueryReportsTheError) {
+    QString error;
+    WatchHandle handle =
+        m_db->watch([](Connection& c) { return c.select(QStringLiteral("SELECT * FROM nowhere")); },
+                    [](const std::vector<SqlRow>&) { ADD_FAILURE() << "no result expected"; }, &m_receiver,
+                    [&error](std::exception_ptr failure) {
+                        try {
+                            std::rethrow_exception(failure);
+                        } catch (const DatabaseError& e) {
+                            error = e.message();
+                        }
+                    });
+    settle();
+    EXPECT_TRUE(error.contains(QStringLiteral("no such table"))) << error.toStdString();
+}
+
+} // namespace
+} // namespace brixo
