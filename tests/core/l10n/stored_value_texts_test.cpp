@@ -3,16 +3,12 @@
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "data/enums/labels/enum_labels.h"
+#include "qstring_printer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-// Readable failures: QString printed as text, not as UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace brixo {
 namespace {

@@ -2,17 +2,13 @@
 // point of sale and comandas: every message in Spanish and English, plus the plain texts whose blanks,
 // line breaks or quotation marks are easy to lose.
 #include "core/l10n/l10n.h"
+#include "qstring_printer.h"
 
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-// Readable failures: QString printed as text, not as UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace brixo {
 namespace {
