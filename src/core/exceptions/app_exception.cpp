@@ -1,5 +1,7 @@
 #include "core/exceptions/app_exception.h"
 
+#include "core/l10n/l10n.h"
+
 #include <QStringList>
 #include <utility>
 
@@ -10,25 +12,26 @@ using ::qHash;
 
 namespace {
 
-// Fallback-language texts until the exception messages are read from the localized texts.
+// Read from the current texts at every call, so a message follows the language it is shown in.
 QString localizedMessage(AppException::Kind kind) {
     using K = AppException::Kind;
+    const AppLocalizations& t = currentL10n();
     switch (kind) {
     case K::NoStock:
-        return QStringLiteral("No hay productos disponibles");
+        return t.errNoStock();
     case K::InvalidCredentials:
-        return QStringLiteral("Credenciales inválidas");
+        return t.errInvalidCredentials();
     case K::Unauthorized:
-        return QStringLiteral("No autorizado");
+        return t.errUnauthorized();
     case K::NoOpenWorkingTurn:
-        return QStringLiteral("No hay un turno abierto");
+        return t.errNoOpenWorkingTurn();
     case K::WorkingTurnMustBeClosed:
-        return QStringLiteral("Debes cerrar tu turno antes de cerrar sesión");
+        return t.errWorkingTurnMustBeClosed();
     case K::EntityInUse:
     case K::Unknown:
         break;
     }
-    return QStringLiteral("Error desconocido");
+    return t.errUnknown();
 }
 
 bool isNumber(const QVariant& value) {

@@ -1,4 +1,5 @@
 #include "core/exceptions/app_exception.h"
+#include "core/l10n/l10n.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -8,6 +9,14 @@ namespace brixo {
 namespace {
 
 using K = AppException::Kind;
+
+// Messages are read from the current texts; the expectations below are the Spanish ones.
+class SpanishTexts : public testing::Environment {
+public:
+    void SetUp() override { setCurrentLanguage(AppLanguage::es); }
+};
+[[maybe_unused]] testing::Environment* const spanishTexts =
+    testing::AddGlobalTestEnvironment(new SpanishTexts);
 
 TEST(AppException, MessagesAndTextForms) {
     struct Case {
