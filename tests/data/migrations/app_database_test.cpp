@@ -43,6 +43,9 @@ TEST(AppDatabaseTest, FirstOpenCreatesTheCurrentSchemaAndDefaults) {
     QStringList declared;
     for (const TableInfo* table : AppDatabase::allTables())
         declared << QString::fromUtf8(table->sqlName.data(), qsizetype(table->sqlName.size()));
+    ASSERT_EQ(declared.size(), 34);
+    EXPECT_EQ(declared.front(), "areas");
+    EXPECT_EQ(declared.back(), "payment_methods");
     EXPECT_EQ(userTableNames(*db), declared);
     for (const QString& table : declared)
         EXPECT_EQ(columnShapes(*db, table), declaredColumnShapes(table)) << table.toStdString();
@@ -112,6 +115,10 @@ struct AdminRepairCase {
     qint64 afterFirstOpen;
 };
 
+void PrintTo(const AdminRepairCase& repair, std::ostream* out) {
+    *out << repair.name;
+}
+
 class AdminRepairTest : public ::testing::TestWithParam<AdminRepairCase> {};
 
 TEST_P(AdminRepairTest, GrantsModulesOnlyToExistingFiles) {
@@ -147,6 +154,10 @@ struct IconRepairCase {
     const char* flag; // nullptr: absent
     qint64 expectedIcon;
 };
+
+void PrintTo(const IconRepairCase& repair, std::ostream* out) {
+    *out << repair.name;
+}
 
 class IconRepairTest : public ::testing::TestWithParam<IconRepairCase> {};
 

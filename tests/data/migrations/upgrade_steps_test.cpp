@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace brixo::testing {
 namespace {
@@ -20,6 +21,10 @@ struct UpgradeCase {
     Script arrange; // bends the file of that version into the shape under test
     Script check;   // runs on the file after it reached the current version
 };
+
+void PrintTo(const UpgradeCase& upgrade, std::ostream* out) {
+    *out << upgrade.name;
+}
 
 void run(Connection& db, const char* sql) {
     db.executeScript(QString::fromUtf8(sql));
@@ -256,6 +261,10 @@ const FailingStepCase failingStepCases[] = {
          EXPECT_EQ(rowCount(db, QStringLiteral("comanda_items")), 2);
      }},
 };
+
+void PrintTo(const FailingStepCase& failing, std::ostream* out) {
+    *out << failing.name;
+}
 
 class FailingStepTest : public ::testing::TestWithParam<FailingStepCase> {};
 
