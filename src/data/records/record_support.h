@@ -1,0 +1,23 @@
+#pragma once
+
+// What the generated record headers build on.
+
+#include "data/database/sql_row.h"
+#include "data/records/column_map.h"
+#include "data/records/integrity_check.h"
+#include "data/records/json_value.h"
+#include "data/records/value.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+namespace brixo {
+
+struct TableInfo;
+
+} // namespace brixo

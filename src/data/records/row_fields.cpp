@@ -1,0 +1,113 @@
+#include "data/records/row_fields.h"
+
+#include "data/converters/date_time_converter.h"
+#include "data/converters/images_list_converter.h"
+#include "data/records/text_form.h"
+
+namespace brixo {
+
+RowFields::RowFields(const SqlRow& row, QStringView tablePrefix, const char* table)
+    : m_row(row)
+    , m_prefix(tablePrefix.isEmpty() ? QString() : tablePrefix.toString() + u'.')
+    , m_table(table) {}
+
+const SqlValue& RowFields::at(std::string_view column) const {
+    const QString label = m_prefix + QLatin1String(column.data(), qsizetype(column.size()));
+    if (!m_row.contains(label))
+        fail(column, "is not in the result row");
+    return m_row.value(label);
+}
+
+void RowFields::fail(std::string_view column, const char* problem) const {
+    throw RecordReadError(QStringLiteral("%1: column %2\"%3\" %4")
+                              .arg(QLatin1String(m_table), m_prefix,
+                                   QLatin1String(column.data(), qsizetype(column.size())),
+                                   QLatin1String(problem)));
+}
+
+template <> QString RowFields::convert<QString>(std::string_view column, const SqlValue& value) const {
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return QString::number(*integer);
+    if (const auto* real = std::get_if<double>(&value))
+        return textOf(*real);
+    if (const auto* bytes = std::get_if<QByteArray>(&value))
+        return QString::fromUtf8(*bytes);
+    fail(column, "is not text");
+}
+
+template <> qint64 RowFields::convert<qint64>(std::string_view column, const SqlValue& value) const {
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return *integer;
+    if (const auto* real = std::get_if<double>(&value))
+        return qint64(*real);
+    if (const auto* text = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const qint64 parsed = text->trimmed().toLongLong(&ok);
+        if (ok)
+            return parsed;
+    }
+    fail(column, "is not an integer");
+}
+
+template <> double RowFields::convert<double>(std::string_view column, const SqlValue& value) const {
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return double(*integer);
+    if (const auto* real = std::get_if<double>(&value))
+        return *real;
+    fail(column, "is not a number");
+}
+
+template <> bool RowFields::convert<bool>(std::string_view column, const SqlValue& value) const {
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return *integer != 0;
+    if (const auto* real = std::get_if<double>(&value))
+        return *real != 0.0;
+    fail(column, "is not a boolean");
+}
+
+template <> QDateTime RowFields::convert<QDateTime>(std::string_view column, const SqlValue& value) const {
+    const qint64 seconds = convert<qint64>(column, value);
+    try {
+        return dateTimeFromSeconds(seconds);
+    } catch (const std::exception&) {
+        fail(column, "is out of the date-time range");
+    }
+}
+
+template <> QByteArray RowFields::convert<QByteArray>(std::string_view column, const SqlValue& value) const {
+    if (const auto* bytes = std::get_if<QByteArray>(&value))
+        return *bytes;
+    if (const auto* text = std::get_if<QString>(&value)) {
+        // Each character code cut to one byte.
+        QByteArray bytes(text->size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text->size(); ++i)
+            bytes[i] = char(text->at(i).unicode() & 0xFF);
+        return bytes;
+    }
+    fail(column, "is not a blob");
+}
+
+template <>
+QList<QByteArray> RowFields::convert<QList<QByteArray>>(std::string_view column,
+                                                        const SqlValue& value) const {
+    const QByteArray stored = convert<QByteArray>(column, value);
+    try {
+        return ImagesListConverter::fromSql(stored);
+    } catch (const std::exception&) {
+        fail(column, "does not hold a valid image list");
+    }
+}
+
+template <>
+SaleTaxBreakdown RowFields::convert<SaleTaxBreakdown>(std::string_view column, const SqlValue& value) const {
+    const QString text = convert<QString>(column, value);
+    try {
+        return taxBreakdownFromSql(text);
+    } catch (const std::exception&) {
+        fail(column, "does not hold a valid tax breakdown");
+    }
+}
+
+} // namespace brixo

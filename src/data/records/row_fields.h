@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/converters/sale_tax_breakdown.h"
+#include "data/database/sql_row.h"
+#include "data/enums/stored_enum.h"
+#include "data/records/json_value.h"
+#include "data/records/record_errors.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <string_view>
+
+namespace brixo {
+
+// Reads the columns of one table from a result row for a record's map. With a table prefix the
+// labels are "<prefix>.<column>", as a join labels them. NULL is accepted only for an optional field;
+// a value that does not convert fails the whole read.
+class RowFields {
+public:
+    // `table` names the table in error messages.
+    RowFields(const SqlRow& row, QStringView tablePrefix, const char* table);
+
+    template <class T> [[nodiscard]] T read(std::string_view column) const {
+        const SqlValue& value = at(column);
+        if constexpr (detail::isOptional<T>) {
+            if (std::holds_alternative<std::monostate>(value))
+                return std::nullopt;
+            return convertValue<typename T::value_type>(column, value);
+        } else {
+            if (std::holds_alternative<std::monostate>(value))
+                fail(column, "is NULL in a NOT NULL column");
+            return convertValue<T>(column, value);
+        }
+    }
+
+private:
+    template <class T> T convertValue(std::string_view column, const SqlValue& value) const {
+        if constexpr (StoredEnum<T>) {
+            if (const auto parsed = enumFromName<T>(convert<QString>(column, value)))
+                return *parsed;
+            fail(column, "No enum value with that name");
+        } else {
+            return convert<T>(column, value);
+        }
+    }
+
+    template <class T> T convert(std::string_view column, const SqlValue& value) const;
+
+    [[nodiscard]] const SqlValue& at(std::string_view column) const;
+    [[noreturn]] void fail(std::string_view column, const char* problem) const;
+
+    const SqlRow& m_row;
+    QString m_prefix;
+    const char* m_table;
+};
+
+template <> QString RowFields::convert<QString>(std::string_view column, const SqlValue& value) const;
+template <> qint64 RowFields::convert<qint64>(std::string_view column, const SqlValue& value) const;
+template <> double RowFields::convert<double>(std::string_view column, const SqlValue& value) const;
+template <> bool RowFields::convert<bool>(std::string_view column, const SqlValue& value) const;
+template <> QDateTime RowFields::convert<QDateTime>(std::string_view column, const SqlValue& value) const;
+template <> QByteArray RowFields::convert<QByteArray>(std::string_view column, const SqlValue& value) const;
+template <>
+QList<QByteArray> RowFields::convert<QList<QByteArray>>(std::string_view column, const SqlValue& value) const;
+template <>
+SaleTaxBreakdown RowFields::convert<SaleTaxBreakdown>(std::string_view column, const SqlValue& value) const;
+
+} // namespace brixo
