@@ -374,11 +374,7 @@ def concat(key, nodes, plural_vars):
             parts.append(format_argument(key.param(node.name)))
         else:
             parts.append(plural_vars[id(node)])
-    if not parts:
-        return "QString()"
-    if len(parts) == 1 and not parts[0].startswith("QStringLiteral") and parts[0] in [p.name for p in key.params]:
-        return parts[0]
-    return " + ".join(parts)
+    return " + ".join(parts) if parts else "QString()"
 
 
 def form_conditions(plural, category_var):
@@ -497,7 +493,8 @@ def emit_registry(present):
     for lang in LANGUAGES:
         if lang in present:
             out.append(f"std::unique_ptr<AppLocalizations> new{class_name(lang)}(const QString& localeName);")
-    out += ["", "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
+    out += ["", "// A language without its text file yet answers with the Spanish texts under its own locale name.",
+            "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
             "    const QString code = languageCode(language);", "    switch (language) {"]
     for lang in LANGUAGES:
         out.append(f"    case AppLanguage::{lang}:")
