@@ -200,6 +200,8 @@ const UpgradeCase upgradeCases[] = {
          EXPECT_EQ(q(db, "SELECT name || '/' || rate || '/' || is_active FROM taxes"), "IVA/16.0/1");
          EXPECT_EQ(q(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_taxes_type'"), "0");
      }},
+    {"AddingToAMissingTableCreatesIt", 27, [](Connection& db) { run(db, "DROP TABLE audit_logs;"); },
+     [](Connection& db) { EXPECT_EQ(rowCount(db, QStringLiteral("audit_logs")), 0); }},
     {"OpTypeFollowsCommandType", 47,
      [](Connection& db) {
          run(db,
