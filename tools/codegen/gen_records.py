@@ -203,6 +203,7 @@ def companion_struct(t: Table, ops: Operations) -> str:
 def table_struct(t: Table) -> str:
     lines = [f"// The row mapping and write check of \"{t.sql_name}\"; the columns are tables::{t.member}.",
              f"struct {t.table_class} {{",
+             f"    [[nodiscard]] static const TableInfo& info();",
              "    // A result row to a record; with a prefix the columns are read as \"<prefix>.<column>\".",
              f"    [[nodiscard]] static {t.record} map(const SqlRow& row, QStringView tablePrefix = {{}});"]
     if t.companion:
@@ -317,7 +318,8 @@ def table_source(t: Table) -> str:
     cls = t.table_class
     reads = ",\n".join(f"        .{c.field} = fields.read<{field_type(c)}>({cpp_string(c.sql_name)})"
                        for c in t.columns)
-    out = [f"{t.record} {cls}::map(const SqlRow& row, QStringView tablePrefix)\n{{\n"
+    out = [f"const TableInfo& {cls}::info()\n{{\n    return tables::{t.member};\n}}\n",
+           f"{t.record} {cls}::map(const SqlRow& row, QStringView tablePrefix)\n{{\n"
            f"    const RowFields fields(row, tablePrefix, {cpp_string(t.sql_name)});\n"
            f"    return {t.record}{{\n{reads},\n    }};\n}}\n"]
     if t.companion:
