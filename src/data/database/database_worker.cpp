@@ -4,11 +4,15 @@
 #include "data/database/database_error.h"
 
 #include <QDir>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace brixo::detail {
 
 namespace {
+
+constexpr auto kIdleSpin = std::chrono::microseconds(200);
 
 void reportWatchError(WatchState& state, const std::function<void(std::exception_ptr)>& onError,
                       std::exception_ptr error) {
@@ -65,6 +69,7 @@ void DatabaseWorker::post(std::unique_ptr<DatabaseJob> job) {
         std::lock_guard lock(m_mutex);
         if (!m_stopping) {
             m_queue.push_back(std::move(job));
+            m_pending.fetch_add(1, std::memory_order_release);
             m_wakeUp.notify_one();
             return;
         }
@@ -87,12 +92,17 @@ void DatabaseWorker::stop() {
 }
 
 std::unique_ptr<DatabaseJob> DatabaseWorker::nextJob() {
+    // Requests often come back to back; a short spin saves the cost of sleeping and being woken.
+    const auto spinUntil = std::chrono::steady_clock::now() + kIdleSpin;
+    while (m_pending.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spinUntil)
+        std::this_thread::yield();
     std::unique_lock lock(m_mutex);
     m_wakeUp.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
     if (m_queue.empty())
         return nullptr;
     std::unique_ptr<DatabaseJob> job = std::move(m_queue.front());
     m_queue.pop_front();
+    m_pending.fetch_sub(1, std::memory_order_relaxed);
     return job;
 }
 

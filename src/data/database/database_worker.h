@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -57,6 +58,7 @@ private:
     std::condition_variable m_wakeUp;
     std::deque<std::unique_ptr<DatabaseJob>> m_queue;
     bool m_stopping = false;
+    std::atomic<int> m_pending{0}; // the queue's length, readable without the lock
 
     // Touched on the worker thread only.
     std::unique_ptr<Connection> m_connection;
