@@ -6,9 +6,11 @@
 #include <QCoroTask>
 #include <QFuture>
 #include <QPromise>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 namespace brixo::detail {
@@ -58,6 +60,10 @@ private:
 };
 
 template <class R> R takeResult(JobFuture<R>& future) {
+    // Most requests take microseconds; spinning a little spares the blocked caller a sleep and a wake-up.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    while (!future.isFinished() && std::chrono::steady_clock::now() < spinUntil)
+        std::this_thread::yield();
     if constexpr (std::is_void_v<R>)
         future.waitForFinished(); // rethrows the body's exception
     else
