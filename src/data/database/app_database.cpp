@@ -7,10 +7,14 @@
 namespace brixo {
 
 AppDatabase::AppDatabase(const QString& directoryPath)
-    : m_database(directoryPath, QLatin1String(fileName),
-                 [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
-                     strategy.onOpen(connection);
-                 }) {}
+    : m_database(
+          directoryPath, QLatin1String(fileName),
+          [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
+              strategy.onOpen(connection);
+          },
+          [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
+              strategy.refuseNewerFile(connection);
+          }) {}
 
 QCoro::Task<> AppDatabase::seedDefaultExpenseCategories() {
     co_await m_database.run([](Connection& connection) { brixo::seedDefaultExpenseCategories(connection); });

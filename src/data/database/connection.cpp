@@ -259,7 +259,8 @@ Connection::Connection(std::unique_ptr<Impl> impl)
 
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::open(const QString& filePath) {
+std::unique_ptr<Connection> Connection::open(const QString& filePath,
+                                             const std::function<void(Connection&)>& checkBeforeWrites) {
     auto impl = std::make_unique<Impl>();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
@@ -271,9 +272,12 @@ std::unique_ptr<Connection> Connection::open(const QString& filePath) {
     sqlite3_set_authorizer(impl->db, &Impl::authorize, impl.get());
     sqlite3_update_hook(impl->db, &Impl::onRowChanged, impl.get());
     sqlite3_rollback_hook(impl->db, &Impl::onRollback, impl.get());
-    impl->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    impl->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-    return std::unique_ptr<Connection>(new Connection(std::move(impl)));
+    std::unique_ptr<Connection> connection(new Connection(std::move(impl)));
+    connection->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    if (checkBeforeWrites)
+        checkBeforeWrites(*connection);
+    connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    return connection;
 }
 
 void Connection::execute(const QString& sql, const std::vector<SqlValue>& args) {

@@ -25,7 +25,10 @@ public:
     using CommitListener = std::function<void(const QSet<QString>& tables)>;
 
     // Opens (or creates) the file and sets it up: "PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = WAL".
-    [[nodiscard]] static std::unique_ptr<Connection> open(const QString& filePath);
+    // checkBeforeWrites runs between the two, while nothing has been written to the file yet; when it
+    // throws, the file is closed as it was found.
+    [[nodiscard]] static std::unique_ptr<Connection>
+    open(const QString& filePath, const std::function<void(Connection&)>& checkBeforeWrites = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -9,11 +9,12 @@
 
 namespace brixo {
 
-Database::Database(QString directoryPath, QString fileName, OpenHandler onOpen, QObject* parent)
+Database::Database(QString directoryPath, QString fileName, OpenHandler onOpen, OpenHandler checkBeforeWrites,
+                   QObject* parent)
     : QObject(parent)
     , m_filePath(QDir(directoryPath).filePath(fileName))
-    , m_worker(
-          std::make_unique<detail::DatabaseWorker>(std::move(directoryPath), m_filePath, std::move(onOpen))) {
+    , m_worker(std::make_unique<detail::DatabaseWorker>(std::move(directoryPath), m_filePath,
+                                                        std::move(onOpen), std::move(checkBeforeWrites))) {
     m_worker->start();
 }
 

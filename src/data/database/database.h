@@ -26,7 +26,10 @@ public:
     using OpenHandler = std::function<void(Connection&)>;
     using ErrorHandler = std::function<void(std::exception_ptr)>;
 
-    Database(QString directoryPath, QString fileName, OpenHandler onOpen = {}, QObject* parent = nullptr);
+    // checkBeforeWrites runs on a newly opened connection before its setup writes anything to the file
+    // (a refusal there leaves the file untouched); onOpen runs after the setup.
+    Database(QString directoryPath, QString fileName, OpenHandler onOpen = {},
+             OpenHandler checkBeforeWrites = {}, QObject* parent = nullptr);
     ~Database() override;
 
     // body(Connection&) on the worker; its result or exception comes back to the awaiting coroutine.

@@ -53,10 +53,12 @@ private:
 };
 
 DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
-                               std::function<void(Connection&)> onOpen)
+                               std::function<void(Connection&)> onOpen,
+                               std::function<void(Connection&)> checkBeforeWrites)
     : m_directoryPath(std::move(directoryPath))
     , m_filePath(std::move(filePath))
-    , m_onOpen(std::move(onOpen)) {
+    , m_onOpen(std::move(onOpen))
+    , m_checkBeforeWrites(std::move(checkBeforeWrites)) {
     setObjectName(QStringLiteral("brixo.db"));
 }
 
@@ -128,7 +130,7 @@ Connection* DatabaseWorker::openConnection() {
     if (!QDir().mkpath(m_directoryPath))
         throw DatabaseError(SQLITE_CANTOPEN,
                             QStringLiteral("Cannot create the folder %1").arg(m_directoryPath));
-    std::unique_ptr<Connection> connection = Connection::open(m_filePath);
+    std::unique_ptr<Connection> connection = Connection::open(m_filePath, m_checkBeforeWrites);
     if (m_onOpen)
         m_onOpen(*connection);
     connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });

@@ -29,7 +29,8 @@ struct WatchEntry {
 // the watches that read a table it committed changes to run again.
 class DatabaseWorker : public QThread {
 public:
-    DatabaseWorker(QString directoryPath, QString filePath, std::function<void(Connection&)> onOpen);
+    DatabaseWorker(QString directoryPath, QString filePath, std::function<void(Connection&)> onOpen,
+                   std::function<void(Connection&)> checkBeforeWrites);
     ~DatabaseWorker() override;
 
     // Fails the job at once when the worker is stopping.
@@ -53,6 +54,7 @@ private:
     const QString m_directoryPath;
     const QString m_filePath;
     const std::function<void(Connection&)> m_onOpen;
+    const std::function<void(Connection&)> m_checkBeforeWrites;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;

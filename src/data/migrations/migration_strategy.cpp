@@ -25,13 +25,18 @@ MigrationStrategy::MigrationStrategy(int schemaVersion, QString backupDirectory)
     : m_schemaVersion(schemaVersion)
     , m_backupDirectory(std::move(backupDirectory)) {}
 
-void MigrationStrategy::onOpen(Connection& connection) const {
+void MigrationStrategy::refuseNewerFile(Connection& connection) const {
     const int stored = connection.userVersion();
     if (stored > m_schemaVersion) {
         const NewerSchemaError error(stored, m_schemaVersion);
         AppLogger::error(QString::fromUtf8(error.what()));
         throw error;
     }
+}
+
+void MigrationStrategy::onOpen(Connection& connection) const {
+    refuseNewerFile(connection);
+    const int stored = connection.userVersion();
     if (stored == 0)
         connection.transaction([&] { connection.createAllTables(); });
     else if (stored <= lastWipedVersion)

@@ -28,6 +28,8 @@ class MigrationStrategy {
 public:
     MigrationStrategy(int schemaVersion, QString backupDirectory);
 
+    // Runs before the connection's setup writes anything: a file newer than this code is refused untouched.
+    void refuseNewerFile(Connection& connection) const;
     void onOpen(Connection& connection) const;
 
     static constexpr int lastWipedVersion = 23;

@@ -92,8 +92,9 @@ TEST(AppDatabaseTest, NewerFileIsRefusedAndLeftAsItWas) {
     QTemporaryDir dir;
     {
         auto db = openFile(dir.path());
-        db->executeScript(
-            QStringLiteral("CREATE TABLE future (x TEXT); INSERT INTO future VALUES ('kept');"));
+        // A rollback-journal file shows whether the refusal came before the switch to WAL.
+        db->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE future (x TEXT); "
+                                         "INSERT INTO future VALUES ('kept');"));
         db->setUserVersion(49);
     }
     const QByteArray before = fileDigest(databasePath(dir));
@@ -103,6 +104,7 @@ TEST(AppDatabaseTest, NewerFileIsRefusedAndLeftAsItWas) {
     database.close();
 
     EXPECT_EQ(fileDigest(databasePath(dir)), before);
+    EXPECT_FALSE(QFile::exists(databasePath(dir) + QStringLiteral("-wal")));
     auto db = openFile(dir.path());
     EXPECT_EQ(db->userVersion(), 49);
     EXPECT_EQ(userTableNames(*db), QStringList({"future"}));
