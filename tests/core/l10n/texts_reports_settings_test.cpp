@@ -1,44 +1,22 @@
 // Spot checks of the messages of recommendations, tickets and export, settings, sync, updates and
 // administration, taxes, currencies and payment methods: each one in Spanish and English.
-#include "core/l10n/l10n.h"
+#include "text_case.h"
 
 #include <QVariant>
-#include <functional>
-#include <gtest/gtest.h>
-#include <ostream>
 #include <vector>
 
 namespace brixo {
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-struct MessageCase {
-    const char* name;
-    std::function<QString(const AppLocalizations&)> call;
-    const char* es;
-    const char* en;
-};
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Messages : public testing::TestWithParam<MessageCase> {};
+class Messages : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Messages, SpanishAndEnglish) {
-    const MessageCase& c = GetParam();
-    EXPECT_EQ(c.call(l10nForLanguage(AppLanguage::es)), u(c.es));
-    EXPECT_EQ(c.call(l10nForLanguage(AppLanguage::en)), u(c.en));
+    expectSpanishAndEnglish(GetParam());
 }
-
-using L = const AppLocalizations&;
 
 // Whole numbers chosen so that 1 takes the one form, 0 does not, and one million (Spanish
 // category many, which no message has) falls back to the other form.
-const std::vector<MessageCase> recommendationCases = {
+const std::vector<TextCase> recommendationCases = {
     {"SalesDownBody", [](L l) { return l.recSalesDownBody(u("$800.00"), u("20.0"), u("$1,000.00")); },
      "Tus ventas bajaron 20.0% comparado con el período anterior ($1,000.00 → $800.00). Revisa qué productos "
      "dejaron de venderse y considera promociones para recuperar.",
@@ -256,7 +234,7 @@ const std::vector<MessageCase> recommendationCases = {
      "1000000 purchases"},
 };
 
-const std::vector<MessageCase> ticketAndSettingsCases = {
+const std::vector<TextCase> ticketAndSettingsCases = {
     {"TaxIdLine", [](L l) { return l.sRucBusinesstaxid(QVariant(u("20123456789"))); }, "RUC: 20123456789",
      "Tax ID: 20123456789"},
     {"PhoneLine", [](L l) { return l.sTelBusinessphone(QVariant(u("555-1234"))); }, "Tel: 555-1234",
@@ -301,7 +279,7 @@ const std::vector<MessageCase> ticketAndSettingsCases = {
      "Downloading... 100%"},
 };
 
-const std::vector<MessageCase> syncAdminAndManagementCases = {
+const std::vector<TextCase> syncAdminAndManagementCases = {
     {"ClientInfoShowsAddressPingConnectedActivity",
      [](L l) { return l.syncClientInfo(u("5m"), u("192.168.1.20"), l.syncTimeAgoNow(), u("—")); },
      "IP: 192.168.1.20  ·  Ping: —  ·  Conectado: 5m  ·  Última actividad: ahora",
@@ -335,7 +313,7 @@ const std::vector<MessageCase> syncAdminAndManagementCases = {
      "Delete \"Tarjeta\"? Existing sales will keep their recorded payment method."},
 };
 
-std::string caseName(const testing::TestParamInfo<MessageCase>& info) {
+std::string caseName(const testing::TestParamInfo<TextCase>& info) {
     return info.param.name;
 }
 

@@ -1,42 +1,19 @@
 // Spot checks of the shared and shell texts, the texts of users, areas and shifts, and those of the
 // point of sale and comandas: every message in Spanish and English, plus the plain texts whose blanks,
 // line breaks or quotation marks are easy to lose.
-#include "core/l10n/l10n.h"
-#include "qstring_printer.h"
+#include "text_case.h"
 
 #include <QVariant>
-#include <functional>
-#include <gtest/gtest.h>
-#include <ostream>
 #include <vector>
 
 namespace brixo {
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-struct TextCase {
-    const char* name;
-    std::function<QString(const AppLocalizations&)> text;
-    const char* es;
-    const char* en;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SharedTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SharedTexts, SpanishAndEnglish) {
-    const TextCase& c = GetParam();
-    EXPECT_EQ(c.text(l10nForLanguage(AppLanguage::es)), u(c.es));
-    EXPECT_EQ(c.text(l10nForLanguage(AppLanguage::en)), u(c.en));
+    expectSpanishAndEnglish(GetParam());
 }
-
-using L = const AppLocalizations&;
 
 const QVariant timeoutError{u("Error desconocido: timeout")};
 
