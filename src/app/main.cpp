@@ -1,5 +1,5 @@
 #include "core/logging/app_logger.h"
-#include "data/database/app_database.h"
+#include "data/app_database/app_database.h"
 #include "data/database/connection.h"
 
 #include <QCoroTask>

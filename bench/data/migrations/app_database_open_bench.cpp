@@ -1,4 +1,4 @@
-#include "data/database/app_database.h"
+#include "data/app_database/app_database.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

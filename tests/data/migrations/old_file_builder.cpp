@@ -1,6 +1,6 @@
 #include "old_file_builder.h"
 
-#include "data/database/app_database.h"
+#include "data/app_database/app_database.h"
 #include "data/migrations/migration_strategy.h"
 #include "data/tables/schema_tables.h"
 

@@ -1,4 +1,4 @@
-#include "data/database/app_database.h"
+#include "data/app_database/app_database.h"
 #include "data/migrations/sql_values.h"
 #include "data/tables/schema_tables.h"
 #include "migration_test_support.h"
