@@ -91,6 +91,98 @@ INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES ('ci-1',
 INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES ('ci-2', 'c2', 'p1', 1);
 )sql";
 
+// What older releases did to a version-24 file on their way to later versions, written out by hand as their
+// own SQL (not the upgrade steps of this code): each entry brings the file to `version`.
+struct ShapeChange {
+    int version;
+    const char* sql;
+};
+
+constexpr ShapeChange releaseHistory[] = {
+    {25, R"sql(
+ALTER TABLE comandas ADD COLUMN working_turn_id TEXT NULL REFERENCES working_turns (id) ON DELETE CASCADE;
+ALTER TABLE comandas ADD COLUMN turn_number INTEGER NULL;
+UPDATE comandas SET working_turn_id = 'wt1', turn_number = 1 WHERE id = 'c1';
+)sql"},
+    {26, R"sql(
+CREATE TABLE pre_sales (id TEXT NOT NULL PRIMARY KEY,
+  cart_instance_id TEXT NULL REFERENCES cart_instances (id) ON DELETE SET NULL,
+  sale_id TEXT NULL REFERENCES sales (id) ON DELETE SET NULL, status TEXT NOT NULL,
+  created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), updated_at INTEGER NULL);
+INSERT INTO pre_sales (id, sale_id, status, created_at) VALUES ('ps1', 's1', 'paid', 2000), ('ps2', 's2', 'paid', 3000);
+CREATE TABLE comandas_v26 (id TEXT NOT NULL PRIMARY KEY, area_id TEXT NOT NULL REFERENCES areas(id) ON DELETE CASCADE,
+  pre_sale_id TEXT NOT NULL REFERENCES pre_sales(id) ON DELETE CASCADE,
+  sale_id TEXT NULL REFERENCES sales(id) ON DELETE SET NULL,
+  working_turn_id TEXT NULL REFERENCES working_turns(id) ON DELETE CASCADE, status TEXT NOT NULL,
+  depends_on_product_id TEXT NULL REFERENCES products(id), cancellation_reason TEXT NULL, turn_number INTEGER NULL,
+  created_at INTEGER NOT NULL DEFAULT (cast(strftime('%s', 'now') as integer)), updated_at INTEGER NULL);
+INSERT INTO comandas_v26 (id, area_id, pre_sale_id, sale_id, working_turn_id, status, turn_number, created_at, updated_at)
+  SELECT c.id, c.area_id, p.id, c.sale_id, c.working_turn_id, c.status, c.turn_number, c.created_at, c.updated_at
+  FROM comandas c JOIN pre_sales p ON p.sale_id = c.sale_id;
+DROP TABLE comandas;
+ALTER TABLE comandas_v26 RENAME TO comandas;
+DELETE FROM comanda_items WHERE comanda_id NOT IN (SELECT id FROM comandas);
+ALTER TABLE cart_items ADD COLUMN send_strategy TEXT NULL;
+ALTER TABLE cart_items ADD COLUMN depends_on_product_id TEXT NULL REFERENCES products (id);
+)sql"},
+    {27, "ALTER TABLE comandas ADD COLUMN priority INTEGER NOT NULL DEFAULT 0;"},
+    {28, "ALTER TABLE audit_logs ADD COLUMN user_name TEXT NULL;"},
+    {29, "ALTER TABLE audit_logs ADD COLUMN user_role TEXT NULL;"},
+    {30, "ALTER TABLE sale_items ADD COLUMN returned_quantity INTEGER NOT NULL DEFAULT 0;"},
+    {31, "ALTER TABLE sales ADD COLUMN returned_total REAL NOT NULL DEFAULT 0.0;"},
+    {32, R"sql(
+CREATE TABLE mermas (id TEXT NOT NULL PRIMARY KEY, entity_type TEXT NOT NULL, entity_id TEXT NOT NULL,
+  reason TEXT NOT NULL, quantity REAL NOT NULL, description TEXT NULL, user_id TEXT NOT NULL REFERENCES users (id),
+  working_turn_id TEXT NULL REFERENCES working_turns (id),
+  created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));
+DELETE FROM comandas WHERE working_turn_id IS NULL;
+CREATE TABLE comandas_v32 (id TEXT NOT NULL PRIMARY KEY, area_id TEXT NOT NULL REFERENCES areas(id) ON DELETE CASCADE,
+  pre_sale_id TEXT NOT NULL REFERENCES pre_sales(id) ON DELETE CASCADE,
+  sale_id TEXT NULL REFERENCES sales(id) ON DELETE SET NULL,
+  working_turn_id TEXT NOT NULL REFERENCES working_turns(id) ON DELETE CASCADE, status TEXT NOT NULL,
+  depends_on_product_id TEXT NULL REFERENCES products(id), cancellation_reason TEXT NULL, turn_number INTEGER NULL,
+  priority INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL DEFAULT (cast(strftime('%s', 'now') as integer)), updated_at INTEGER NULL);
+INSERT INTO comandas_v32 SELECT id, area_id, pre_sale_id, sale_id, working_turn_id, status, depends_on_product_id,
+  cancellation_reason, turn_number, priority, created_at, updated_at FROM comandas;
+DROP TABLE comandas;
+ALTER TABLE comandas_v32 RENAME TO comandas;
+)sql"},
+    {34, "CREATE TABLE fixed_expenses (id TEXT NOT NULL PRIMARY KEY, description TEXT NOT NULL, amount REAL "
+         "NOT NULL);"},
+    {35, R"sql(
+DROP TABLE fixed_expenses;
+CREATE TABLE fixed_expenses (id TEXT NOT NULL PRIMARY KEY, category TEXT NOT NULL, description TEXT NOT NULL,
+  amount REAL NOT NULL, user_id TEXT NOT NULL REFERENCES users (id), frequency TEXT NOT NULL,
+  frequency_interval INTEGER NOT NULL DEFAULT 1, schedule_data TEXT NOT NULL, last_generated_date INTEGER NULL,
+  end_date INTEGER NULL, active INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1)),
+  created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));
+)sql"},
+    {36, R"sql(
+CREATE TABLE payment_methods (id TEXT NOT NULL PRIMARY KEY, key TEXT NOT NULL UNIQUE, label TEXT NOT NULL,
+  icon_code INTEGER NOT NULL DEFAULT 59209, color_value INTEGER NOT NULL DEFAULT 10132110,
+  requires_evidence INTEGER NOT NULL DEFAULT 0, is_built_in INTEGER NOT NULL DEFAULT 0,
+  active INTEGER NOT NULL DEFAULT 1, sort_order INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), updated_at INTEGER NULL);
+INSERT INTO payment_methods (id, key, label, requires_evidence, is_built_in, sort_order)
+  VALUES ('pm-cash', 'cash', 'Efectivo', 0, 1, 0), ('pm-card', 'card', 'Tarjeta', 1, 1, 1),
+         ('pm-transfer', 'transfer', 'Transferencia', 1, 1, 2);
+)sql"},
+    {37, R"sql(
+UPDATE sales SET payment_method = (SELECT pm.id FROM payment_methods pm WHERE pm.key = sales.payment_method);
+CREATE TABLE payment_methods_v37 (id TEXT NOT NULL PRIMARY KEY, label TEXT NOT NULL,
+  icon_code INTEGER NOT NULL DEFAULT 59209, color_value INTEGER NOT NULL DEFAULT 10132110,
+  requires_evidence INTEGER NOT NULL DEFAULT 0, is_built_in INTEGER NOT NULL DEFAULT 0,
+  active INTEGER NOT NULL DEFAULT 1, sort_order INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL DEFAULT (cast(strftime('%s', 'now') as integer)), updated_at INTEGER NULL);
+INSERT INTO payment_methods_v37 SELECT id, label, icon_code, color_value, requires_evidence, is_built_in, active,
+  sort_order, created_at, updated_at FROM payment_methods;
+DROP TABLE payment_methods;
+ALTER TABLE payment_methods_v37 RENAME TO payment_methods;
+)sql"},
+    {38, "ALTER TABLE areas ADD COLUMN color_value INTEGER NULL;"},
+};
+
 } // namespace
 
 OldFileBuilder::OldFileBuilder(const QString& directory)
@@ -102,6 +194,15 @@ void OldFileBuilder::writeVersion24() {
         m_connection->createTable(*table);
     m_connection->executeScript(QString::fromUtf8(version24Rows));
     setVersion(24);
+}
+
+void OldFileBuilder::writeByHand(int version) {
+    writeVersion24();
+    for (const ShapeChange& change : releaseHistory) {
+        if (change.version <= version)
+            m_connection->executeScript(QString::fromUtf8(change.sql));
+    }
+    setVersion(version);
 }
 
 void OldFileBuilder::advanceTo(int version) {

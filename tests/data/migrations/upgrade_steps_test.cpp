@@ -20,6 +20,7 @@ struct UpgradeCase {
     int version;
     Script arrange; // bends the file of that version into the shape under test
     Script check;   // runs on the file after it reached the current version
+    bool byHand;    // the file of that version is written by hand, not made by the upgrade steps
 };
 
 void PrintTo(const UpgradeCase& upgrade, std::ostream* out) {
@@ -68,6 +69,55 @@ void checkFullPathFrom24(Connection& db) {
 
 const UpgradeCase upgradeCases[] = {
     {"FullPathFrom24", 24, [](Connection&) {}, checkFullPathFrom24},
+    {"ByHand25ComandasMoveToPreSales", 25, [](Connection&) {},
+     [](Connection& db) {
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT id FROM comandas")), QStringList({"c1"}));
+         EXPECT_TRUE(isSqliteHexId(q(db, "SELECT pre_sale_id FROM comandas WHERE id = 'c1'")));
+         EXPECT_EQ(q(db, "SELECT p.sale_id || '/' || c.turn_number || '/' || c.priority FROM comandas c "
+                         "JOIN pre_sales p ON p.id = c.pre_sale_id"),
+                   "s1/1/0");
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT id FROM comanda_items")), QStringList({"ci-1"}));
+         EXPECT_EQ(rowCount(db, QStringLiteral("pre_sales")), 2);
+     },
+     true},
+    {"ByHand31ComandasWithoutATurnAreDropped", 31,
+     [](Connection& db) {
+         run(db, "INSERT INTO comandas (id, area_id, pre_sale_id, status) VALUES ('c3', 'a1', 'ps2', "
+                 "'pendiente');"
+                 "INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES ('ci-3', 'c3', "
+                 "'p1', 1);");
+     },
+     [](Connection& db) {
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT id || '/' || pre_sale_id FROM comandas")),
+                   QStringList({"c1/ps1"}));
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT id FROM comanda_items")), QStringList({"ci-1"}));
+     },
+     true},
+    {"ByHand36PaymentKeysBecomeIds", 36, [](Connection&) {},
+     [](Connection& db) {
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT payment_method FROM sales ORDER BY id")),
+                   QStringList({"pm-cash", "pm-card"}));
+         EXPECT_EQ(
+             texts(db, QStringLiteral("SELECT id || '/' || label FROM payment_methods ORDER BY sort_order")),
+             QStringList({"pm-cash/Efectivo", "pm-card/Tarjeta", "pm-transfer/Transferencia"}));
+     },
+     true},
+    {"ByHand38ItemReferencesBecomeOptional", 38,
+     [](Connection& db) {
+         run(db,
+             "INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total, returned_quantity) "
+             "VALUES ('si2', 's2', 'p1', 1, 5.0, 5.0, 1);");
+     },
+     [](Connection& db) {
+         EXPECT_EQ(texts(db, QStringLiteral("SELECT id || '/' || product_id || '/' || returned_quantity FROM "
+                                            "sale_items ORDER BY id")),
+                   QStringList({"si1/p1/0", "si2/p1/1"}));
+         EXPECT_EQ(
+             q(db,
+               "SELECT id || '/' || ingredient_id || '/' || ifnull(product_id, 'none') FROM purchase_items"),
+             "pi1/i1/none");
+     },
+     true},
     {"PreSalesBackfilledOncePerSale", 25,
      [](Connection& db) {
          db.createTable(tables::preSales);
@@ -220,8 +270,12 @@ TEST_P(UpgradeTest, ReachesCurrentSchemaKeepingRows) {
     QTemporaryDir dir;
     {
         OldFileBuilder builder(dir.path());
-        builder.writeVersion24();
-        builder.advanceTo(upgrade.version);
+        if (upgrade.byHand) {
+            builder.writeByHand(upgrade.version);
+        } else {
+            builder.writeVersion24();
+            builder.advanceTo(upgrade.version);
+        }
         upgrade.arrange(builder.connection());
     }
     openAppDatabase(dir.path());
