@@ -39,7 +39,8 @@ QString openMessage(Cause cause, const QString& filePath, const QString& detail,
 // A file SQLite could not open or write: the folder or the file refuses writing, or something else.
 Cause accessCause(const QString& filePath) {
     const QFileInfo file(filePath);
-    if (!QFileInfo(file.absolutePath()).isWritable())
+    const QFileInfo folder(file.absolutePath());
+    if (folder.isDir() && !folder.isWritable())
         return Cause::ReadOnlyFolder;
     if (file.exists() && !file.isWritable())
         return Cause::ReadOnlyFile;

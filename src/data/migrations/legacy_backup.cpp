@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "data/database/connection.h"
+#include "data/migrations/failure_context.h"
 #include "data/migrations/sql_values.h"
 #include "data/tables/schema_tables.h"
 
@@ -138,10 +139,8 @@ QString LegacyBackup::write() {
         file.commit(path);
         AppLogger::info(QStringLiteral("Legacy pre-v24 backup written: ") + path);
         return path;
-    } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Legacy pre-v24 backup failed, nothing was wiped: ") +
-                         QString::fromUtf8(error.what()));
-        throw;
+    } catch (const std::exception&) {
+        rethrowWithContext(QStringLiteral("Legacy pre-v24 backup failed, nothing was wiped: "));
     }
 }
 

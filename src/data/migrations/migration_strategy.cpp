@@ -2,6 +2,7 @@
 
 #include "data/database/connection.h"
 #include "data/database/database_open_error.h"
+#include "data/migrations/failure_context.h"
 #include "data/migrations/foreign_keys_off.h"
 #include "data/migrations/legacy_wipe.h"
 #include "data/migrations/open_maintenance.h"
@@ -9,24 +10,17 @@
 #include "data/migrations/upgrade_steps.h"
 
 #include <optional>
-#include <stdexcept>
 
 namespace brixo {
 
 namespace {
 
-// The failure names the step; a database error keeps its code (a busy file is retried).
 void applyStep(Connection& connection, const UpgradeStep& step) {
-    const auto context = [&](const QString& message) {
-        return QStringLiteral("Upgrade step %1 failed: %2").arg(step.fromVersion).arg(message);
-    };
     try {
         SchemaEditor editor(connection);
         step.apply(editor);
-    } catch (const DatabaseError& error) {
-        throw DatabaseError(error.code(), context(error.message()));
-    } catch (const std::exception& error) {
-        throw std::runtime_error(context(QString::fromUtf8(error.what())).toStdString());
+    } catch (const std::exception&) {
+        rethrowWithContext(QStringLiteral("Upgrade step %1 failed: ").arg(step.fromVersion));
     }
 }
 

@@ -22,6 +22,15 @@ RowCounts rowCounts(Connection& db, const QStringList& except) {
     return counts;
 }
 
+// A file the upgrade steps brought from the version-24 shape to `version`, then bent by `script`.
+void writeUpgradedFile(const QString& directory, int version, const QString& script = {}) {
+    OldFileBuilder builder(directory);
+    builder.writeVersion24();
+    builder.advanceTo(version);
+    if (!script.isEmpty())
+        builder.connection().executeScript(script);
+}
+
 QStringList sorted(QStringList names) {
     names.sort();
     return names;
@@ -49,11 +58,7 @@ class MissingTablesTest : public ::testing::TestWithParam<MissingTablesCase> {};
 TEST_P(MissingTablesTest, AreCreatedAndTheRestKept) {
     const MissingTablesCase& missing = GetParam();
     QTemporaryDir dir;
-    {
-        OldFileBuilder builder(dir.path());
-        builder.writeVersion24();
-        builder.advanceTo(47);
-    }
+    writeUpgradedFile(dir.path(), 47);
     if (missing.version == 48)
         openAppDatabase(dir.path());
     // The maintenance adds default rows to these; every other table must come out as it went in.
@@ -128,15 +133,10 @@ TEST(ForeignKeyRepairTest, RemovedRowsTakeTheirChildrenWithThem) {
 // The last step and the maintenance record the current version together, or not at all.
 TEST(OpenMaintenanceTest, FailingMaintenanceLeavesTheFileBelowTheCurrentVersion) {
     QTemporaryDir dir;
-    {
-        OldFileBuilder builder(dir.path());
-        builder.writeVersion24();
-        builder.advanceTo(47);
-        // A view takes no insert: the seeding of the default categories fails.
-        builder.connection().executeScript(
-            QStringLiteral("ALTER TABLE expense_categories RENAME TO kept_categories;"
-                           "CREATE VIEW expense_categories AS SELECT * FROM kept_categories;"));
-    }
+    // A view takes no insert: the seeding of the default categories fails.
+    writeUpgradedFile(dir.path(), 47,
+                      QStringLiteral("ALTER TABLE expense_categories RENAME TO kept_categories;"
+                                     "CREATE VIEW expense_categories AS SELECT * FROM kept_categories;"));
     EXPECT_ANY_THROW(openAppDatabase(dir.path()));
     {
         auto db = openFile(dir.path());
@@ -158,15 +158,11 @@ TEST(OpenMaintenanceTest, FailingMaintenanceLeavesTheFileBelowTheCurrentVersion)
 // know (its name holding a double quote) comes through with its values and its index.
 TEST(DropColumnTest, RebuildKeepsUndeclaredColumns) {
     QTemporaryDir dir;
-    {
-        OldFileBuilder builder(dir.path());
-        builder.writeVersion24();
-        builder.advanceTo(45);
-        builder.connection().executeScript(
-            QStringLiteral("ALTER TABLE users ADD COLUMN \"nick\"\"name\" TEXT NOT NULL DEFAULT 'none';"
-                           "UPDATE users SET \"nick\"\"name\" = 'Annie' WHERE id = 'u1';"
-                           "CREATE INDEX \"idx_users_nick\"\"name\" ON users (\"nick\"\"name\");"));
-    }
+    writeUpgradedFile(
+        dir.path(), 45,
+        QStringLiteral("ALTER TABLE users ADD COLUMN \"nick\"\"name\" TEXT NOT NULL DEFAULT 'none';"
+                       "UPDATE users SET \"nick\"\"name\" = 'Annie' WHERE id = 'u1';"
+                       "CREATE INDEX \"idx_users_nick\"\"name\" ON users (\"nick\"\"name\");"));
     const LogCapture log;
     openAppDatabase(dir.path());
 

@@ -336,7 +336,14 @@ TEST_P(FailingStepTest, NextOpenResumes) {
             QStringLiteral("ALTER TABLE %1 RENAME TO %1_data; CREATE VIEW %1 AS SELECT * FROM %1_data;")
                 .arg(table));
     }
-    EXPECT_ANY_THROW(openAppDatabase(dir.path()));
+    {
+        const LogCapture log;
+        EXPECT_ANY_THROW(openAppDatabase(dir.path()));
+        const QStringList errors = log.messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.front().contains(QStringLiteral("Upgrade step %1 failed").arg(failing.stoppedAt)))
+            << errors.front().toStdString();
+    }
     {
         auto db = openFile(dir.path());
         EXPECT_EQ(db->userVersion(), failing.stoppedAt);
