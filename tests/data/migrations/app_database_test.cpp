@@ -35,7 +35,7 @@ TEST(AppDatabaseTest, FirstOpenCreatesTheCurrentSchemaAndDefaults) {
     EXPECT_EQ(declared.back(), "payment_methods");
     EXPECT_EQ(userTableNames(*db), declared);
     for (const QString& table : declared)
-        EXPECT_EQ(columnShapes(*db, table), declaredColumnShapes(table)) << table.toStdString();
+        EXPECT_EQ(columnShapes(*db, table), expectedColumnShapes(table)) << table.toStdString();
     EXPECT_EQ(namedIndexes(*db), expectedNamedIndexes());
 
     EXPECT_EQ(texts(*db, QStringLiteral(

@@ -1,24 +1,11 @@
 #include "data/migrations/sql_values.h"
 #include "migration_test_support.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brixo::testing {
 namespace {
-
-QStringList expectedSchema() {
-    QFile file(QStringLiteral(EXPECTED_SCHEMA));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("cannot read ") + file.fileName()};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
-            lines << line;
-    }
-    return lines;
-}
 
 // The column definitions of a CREATE TABLE text, split at the commas outside parentheses and quotes.
 QStringList columnDefinitions(const QString& createStatement) {
@@ -135,7 +122,7 @@ TEST(ExpectedSchemaTest, FreshFileMatchesTheWrittenSchema) {
     for (const QString& table : userTableNames(*db))
         actual << describeTable(*db, table);
     actual << describeIndexes(*db);
-    const QStringList expected = expectedSchema();
+    const QStringList expected = expectedSchemaLines();
     EXPECT_EQ(actual.size(), expected.size());
     for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i) {
         EXPECT_EQ(actual.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i;

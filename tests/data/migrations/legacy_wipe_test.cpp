@@ -64,7 +64,7 @@ TEST(LegacyWipeTest, SavesTheOldRowsThenRebuildsEmpty) {
     EXPECT_EQ(db->userVersion(), AppDatabase::schemaVersion);
     EXPECT_EQ(rowCount(*db, QStringLiteral("sales")), 0);
     EXPECT_EQ(rowCount(*db, QStringLiteral("products")), 0);
-    EXPECT_EQ(columnShapes(*db, QStringLiteral("sales")), declaredColumnShapes(QStringLiteral("sales")));
+    EXPECT_EQ(columnShapes(*db, QStringLiteral("sales")), expectedColumnShapes(QStringLiteral("sales")));
     EXPECT_EQ(rowCount(*db, QStringLiteral("old_notes")), 1);
     EXPECT_EQ(rowCount(*db, QStringLiteral("expense_categories")), 16);
     EXPECT_EQ(rowCount(*db, QStringLiteral("payment_methods")), 3);

@@ -12,22 +12,6 @@ namespace brixo::testing {
 
 namespace {
 
-QString typeName(SqlType type) {
-    switch (type) {
-    case SqlType::Text:
-        return QStringLiteral("TEXT");
-    case SqlType::Real:
-        return QStringLiteral("REAL");
-    case SqlType::Blob:
-        return QStringLiteral("BLOB");
-    case SqlType::Integer:
-    case SqlType::Bool:
-    case SqlType::DateTime:
-        break;
-    }
-    return QStringLiteral("INTEGER");
-}
-
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -122,16 +106,27 @@ QStringList columnShapes(Connection& connection, const QString& table) {
     return shapes;
 }
 
-QStringList declaredColumnShapes(const QString& table) {
+QStringList expectedSchemaLines() {
+    QFile file(QStringLiteral(EXPECTED_SCHEMA));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("cannot read ") + file.fileName()};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            lines << line;
+    }
+    return lines;
+}
+
+QStringList expectedColumnShapes(const QString& table) {
     QStringList shapes;
-    for (const TableInfo* info : allTables()) {
-        if (fromView(info->sqlName) != table)
-            continue;
-        for (const auto& column : info->columns) {
-            shapes << QStringLiteral("%1 %2 %3")
-                          .arg(fromView(column.sqlName), typeName(column.type),
-                               column.nullable ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
-        }
+    bool inTable = false;
+    for (const QString& line : expectedSchemaLines()) {
+        if (!line.startsWith(QLatin1Char(' ')))
+            inTable = line == QStringLiteral("table ") + table;
+        else if (inTable && line.startsWith(QStringLiteral("  column ")))
+            shapes << line.mid(9).section(QLatin1Char(' '), 0,
+                                          line.contains(QStringLiteral(" NOT NULL")) ? 3 : 2);
     }
     shapes.sort();
     return shapes;

@@ -47,9 +47,12 @@ private:
 [[nodiscard]] QStringList userTableNames(Connection& connection);
 [[nodiscard]] QStringList declaredTableNames();
 [[nodiscard]] QStringList namedIndexes(Connection& connection);
-// "name type notnull" of every column, for comparing a file with the declarations.
+// "name type NULL|NOT NULL" of every column, sorted, for comparing a file with the expected schema.
 [[nodiscard]] QStringList columnShapes(Connection& connection, const QString& table);
-[[nodiscard]] QStringList declaredColumnShapes(const QString& table);
+// The checked-in schema a fresh file must have (expected_schema.txt), without its comment lines.
+[[nodiscard]] QStringList expectedSchemaLines();
+// The column shapes of `table` in that schema.
+[[nodiscard]] QStringList expectedColumnShapes(const QString& table);
 
 // The 17 indexes the maintenance at open makes.
 [[nodiscard]] QStringList expectedNamedIndexes();

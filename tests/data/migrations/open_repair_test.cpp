@@ -79,7 +79,7 @@ TEST_P(MissingTablesTest, AreCreatedAndTheRestKept) {
     created.removeIf([&](const QString& table) { return !missing.dropped.contains(table); });
     EXPECT_EQ(created, missing.dropped) << "created in declaration order";
     for (const QString& table : missing.dropped)
-        EXPECT_EQ(columnShapes(*db, table), declaredColumnShapes(table)) << table.toStdString();
+        EXPECT_EQ(columnShapes(*db, table), expectedColumnShapes(table)) << table.toStdString();
     RowCounts after = rowCounts(*db, seeded);
     for (const QString& table : missing.dropped) {
         if (!seeded.contains(table)) {

@@ -284,7 +284,7 @@ TEST_P(UpgradeTest, ReachesCurrentSchemaKeepingRows) {
     EXPECT_EQ(db->userVersion(), AppDatabase::schemaVersion);
     for (const TableInfo* table : allTables()) {
         const QString name = QString::fromUtf8(table->sqlName.data(), qsizetype(table->sqlName.size()));
-        EXPECT_EQ(columnShapes(*db, name), declaredColumnShapes(name)) << name.toStdString();
+        EXPECT_EQ(columnShapes(*db, name), expectedColumnShapes(name)) << name.toStdString();
     }
     EXPECT_EQ(namedIndexes(*db), expectedNamedIndexes()) << "named indexes";
     EXPECT_TRUE(db->select(QStringLiteral("PRAGMA foreign_key_check")).empty());
