@@ -23,6 +23,7 @@ void step24(SchemaEditor& editor) {
 
 // Comandas of the old shape hang off sales; the rebuilt table hangs them off pre-sales.
 void rebuildComandasOnPreSales(SchemaEditor& editor) {
+    editor.ensureTable(tables::sales);
     Connection& db = editor.connection();
     db.execute(QStringLiteral(
         "INSERT INTO pre_sales (id, sale_id, status, created_at) SELECT lower(hex(randomblob(16))), s.id, "
@@ -138,6 +139,7 @@ void convertPaymentMethodKeys(SchemaEditor& editor) {
 }
 
 void step36(SchemaEditor& editor) {
+    editor.ensureTable(tables::sales);
     editor.ensureTable(tables::paymentMethods);
     if (editor.columnNames(QStringLiteral("payment_methods")).contains(QStringLiteral("key"))) {
         convertPaymentMethodKeys(editor);

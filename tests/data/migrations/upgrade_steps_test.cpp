@@ -252,6 +252,13 @@ const UpgradeCase upgradeCases[] = {
      }},
     {"AddingToAMissingTableCreatesIt", 27, [](Connection& db) { run(db, "DROP TABLE audit_logs;"); },
      [](Connection& db) { EXPECT_EQ(rowCount(db, QStringLiteral("audit_logs")), 0); }},
+    // Steps 25 and 36 read sales; without it they would fail at every start.
+    {"StepsThatReadAMissingSalesTableCreateIt", 24, [](Connection& db) { run(db, "DROP TABLE sales;"); },
+     [](Connection& db) {
+         EXPECT_EQ(rowCount(db, QStringLiteral("sales")), 0);
+         EXPECT_EQ(rowCount(db, QStringLiteral("sale_items")), 0);
+         EXPECT_EQ(rowCount(db, QStringLiteral("products")), 1);
+     }},
     {"OpTypeFollowsCommandType", 47,
      [](Connection& db) {
          run(db,
