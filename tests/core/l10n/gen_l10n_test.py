@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Runs the text generator on small text sets: it must refuse the faulty ones with a clear message and
-accept what a translation may do (reorder or leave out arguments, spell the count of a one form, end
-with a full-width colon in Japanese and Chinese)."""
+accept what a translation may do (reorder or leave out arguments, give the forms its plural rules need)."""
 import json
 import os
 import subprocess
@@ -31,6 +30,14 @@ ENGLISH = {
 }
 
 
+RUSSIAN_NO_FEW = "{count, plural, =1{1 товар} one{{count} товар} many{{count} товаров} other{{count} товара}}"
+RUSSIAN_NO_MANY = "{count, plural, =1{1 товар} one{{count} товар} few{{count} товара} other{{count} товара}}"
+
+RUSSIAN = {**ENGLISH, "itemsCount": "{count, plural, =1{один товар} one{{count} товар} few{{count} товара} "
+                                    "many{{count} товаров} other{{count} товара}}"}
+FRENCH = {**ENGLISH, "itemsCount": "{count, plural, =1{un article} one{{count} article} other{{count} articles}}"}
+
+
 def changed(base, **entries):
     result = dict(base)
     for key, value in entries.items():
@@ -42,12 +49,12 @@ def changed(base, **entries):
 
 
 class GeneratorTest(unittest.TestCase):
-    def run_generator(self, files):
+    def run_generator(self, files, *options):
         with tempfile.TemporaryDirectory() as texts, tempfile.TemporaryDirectory() as out:
             for lang, content in files.items():
                 with open(os.path.join(texts, f"{lang}.json"), "w", encoding="utf-8") as f:
                     json.dump(content, f, ensure_ascii=False)
-            done = subprocess.run([sys.executable, GENERATOR, "--out-dir", out, texts],
+            done = subprocess.run([sys.executable, GENERATOR, *options, "--out-dir", out, texts],
                                   capture_output=True, text=True)
             generated = sorted(os.listdir(os.path.join(out, "core", "l10n"))) if done.returncode == 0 else []
             return done, generated
@@ -88,6 +95,18 @@ class GeneratorTest(unittest.TestCase):
              "en.json: 'commonAccept' starts with ' '"),
             ("full-width colon outside ja and zh", {"es": SOURCE, "en": changed(ENGLISH, sPrecio="Price：")},
              "en.json: 'sPrecio' ends with ''"),
+            ("full-width colon for the trailing blank", {"es": SOURCE, "ja": changed(ENGLISH, sPrecio="価格：")},
+             "ja.json: 'sPrecio' ends with ''"),
+            ("Russian plural without few", {"es": SOURCE, "ru": changed(ENGLISH, itemsCount=RUSSIAN_NO_FEW)},
+             "ru.json: 'itemsCount' has no \"few\" form"),
+            ("Russian plural without many", {"es": SOURCE, "ru": changed(ENGLISH, itemsCount=RUSSIAN_NO_MANY)},
+             "ru.json: 'itemsCount' has no \"many\" form"),
+            ("category the language lacks",
+             {"es": SOURCE, "ja": changed(ENGLISH, itemsCount="{count, plural, one{1件} other{{count}件}}")},
+             "ja.json: 'itemsCount' has a \"one\" form, a category that ja does not use"),
+            ("French one form without its count",
+             {"es": SOURCE, "fr": changed(ENGLISH, itemsCount="{count, plural, one{un article} other{{count} articles}}")},
+             "fr.json: 'itemsCount': its \"one\" form also serves 0 and must show the count"),
             ("no Spanish file", {"en": ENGLISH}, "Spanish is the source language"),
         ]
         for name, files, message in cases:
@@ -112,12 +131,25 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("duplicate key 'commonAccept'", done.stderr)
 
     def test_accepts_what_a_translation_may_do(self):
-        japanese = changed(ENGLISH, sArg0Arg1="{b}件", sPrecio="価格：", sNombre="名前 *",
+        japanese = changed(ENGLISH, sArg0Arg1="{b}件", sPrecio="価格: ", sNombre="名前 *",
                            itemsCount="{count}件")
-        done, generated = self.run_generator({"es": SOURCE, "en": ENGLISH, "ja": japanese})
+        done, generated = self.run_generator({"es": SOURCE, "en": ENGLISH, "ja": japanese, "ru": RUSSIAN,
+                                              "fr": FRENCH})
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(generated, ["app_localizations.h", "app_localizations_en.cpp", "app_localizations_es.cpp",
-                                     "app_localizations_ja.cpp", "app_localizations_registry.cpp", "l10n_texts.h"])
+                                     "app_localizations_fr.cpp", "app_localizations_ja.cpp",
+                                     "app_localizations_registry.cpp", "app_localizations_ru.cpp", "l10n_texts.h"])
+
+    def test_require_all_refuses_a_missing_language(self):
+        japanese = changed(ENGLISH, itemsCount="{count}件")
+        every = {"en": ENGLISH, "it": ENGLISH, "de": ENGLISH, "fr": FRENCH, "pt": FRENCH, "ru": RUSSIAN,
+                 "ja": japanese, "zh": japanese}
+        done, _ = self.run_generator({"es": SOURCE, **every}, "--require-all")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        del every["de"]
+        done, _ = self.run_generator({"es": SOURCE, **every}, "--require-all")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("de.json is missing", done.stderr)
 
 
 if __name__ == "__main__":
