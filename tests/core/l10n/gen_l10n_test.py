@@ -105,7 +105,8 @@ class GeneratorTest(unittest.TestCase):
              {"es": SOURCE, "ja": changed(ENGLISH, itemsCount="{count, plural, one{1件} other{{count}件}}")},
              "ja.json: 'itemsCount' has a \"one\" form, a category that ja does not use"),
             ("French one form without its count",
-             {"es": SOURCE, "fr": changed(ENGLISH, itemsCount="{count, plural, one{un article} other{{count} articles}}")},
+             {"es": SOURCE,
+              "fr": changed(ENGLISH, itemsCount="{count, plural, one{un article} other{{count} articles}}")},
              "fr.json: 'itemsCount': its \"one\" form also serves 0 and must show the count"),
             ("no Spanish file", {"en": ENGLISH}, "Spanish is the source language"),
         ]

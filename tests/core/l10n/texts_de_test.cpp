@@ -42,7 +42,8 @@ const std::vector<LocalizedTextCase> fixedCases = {
     {"SaleInformation", de, [](L l) { return l.sInformacionDeLaVentaArg0(u("12")); },
      "Informationen zu Verkauf Nr. 12"},
     {"PickerLabelFirst", de, [](L l) { return l.sSeleccionarArg0(u("Produkt")); }, "Produkt auswählen"},
-    {"ProductCategoryNameBeforeVerb", de, [](L l) { return l.sEliminarCategoriaArg0LosProductos(u("Getränke")); },
+    {"ProductCategoryNameBeforeVerb", de,
+     [](L l) { return l.sEliminarCategoriaArg0LosProductos(u("Getränke")); },
      "Kategorie 'Getränke' löschen? Vorhandene Produkte haben dann keine Kategorie mehr."},
     {"ExpenseCategoryNameBeforeVerb", de, [](L l) { return l.sEliminarCategoriaArg0LosGastos(u("Miete")); },
      "Kategorie 'Miete' löschen? Vorhandene Ausgaben behalten den zugewiesenen Namen."},
@@ -64,7 +65,8 @@ const std::vector<LocalizedTextCase> fixedCases = {
     {"ClientInfo", de, [](L l) { return l.syncClientInfo(u("3 min"), u("192.168.1.7"), u("jetzt"), u("—")); },
      "IP: 192.168.1.7  ·  Ping: —  ·  Verbunden: 3 min  ·  Letzte Aktivität: jetzt"},
     {"AllInCapitals", de, [](L l) { return l.sEstasSeguroEstaAccionEliminaraTodosLosDatos(); },
-     "Sind Sie sicher? Diese Aktion löscht ALLE Daten der Datenbank und kann nicht rückgängig gemacht werden."},
+     "Sind Sie sicher? Diese Aktion löscht ALLE Daten der Datenbank und kann nicht rückgängig gemacht "
+     "werden."},
     {"BaseChipInCapitals", de, [](L l) { return l.sBase(); }, "BASIS"},
     {"TotalToPayInCapitals", de, [](L l) { return l.sTotalAPagar(); }, "ZU ZAHLEN"},
     {"TotalToPayIn", de, [](L l) { return l.sTotalAPagarEnArg0Arg1(u("USD"), u("1,234.50")); },
@@ -83,23 +85,29 @@ const std::vector<LocalizedTextCase> pluralCases = {
     {"Images", de, [](L l) { return l.imagesCountReorder(1); }, "1 Bild · Zum Sortieren ziehen"},
     {"ComandaItems", de, [](L l) { return l.comandaReadyItems(2); }, "2 Artikel"},
     {"RestockTitle", de, [](L l) { return l.recRestockTitle(1); }, "1 Produkt nachbestellen"},
-    {"RestockBody", de, [](L l) { return l.recRestockBody(3, u("$40.00"), u(" und 1 weitere"), u("Milch, Zucker")); },
-     "3 Produkte haben niedrigen oder keinen Bestand: Milch, Zucker und 1 weitere. Geschätzte Nachbestellkosten: "
+    {"RestockBody", de,
+     [](L l) { return l.recRestockBody(3, u("$40.00"), u(" und 1 weitere"), u("Milch, Zucker")); },
+     "3 Produkte haben niedrigen oder keinen Bestand: Milch, Zucker und 1 weitere. Geschätzte "
+     "Nachbestellkosten: "
      "$40.00. Wenden Sie sich an Ihre Lieferanten, um zu bestellen."},
     {"Overstock", de, [](L l) { return l.recOverstockBody(1, u("$90.00")); },
-     "Sie haben 1 Produkt mit einem Bestand weit über dem Minimum. Im Lager sind $90.00 gebunden. Erwägen Sie, "
+     "Sie haben 1 Produkt mit einem Bestand weit über dem Minimum. Im Lager sind $90.00 gebunden. Erwägen "
+     "Sie, "
      "Einkäufe zu pausieren oder Aktionen zu starten, um den Überschuss abzubauen."},
     {"LossProducts", de, [](L l) { return l.recLossProductsBody(1, u(""), u("Tee")); },
      "1 Produkt hat einen Verkaufspreis kleiner oder gleich dem Einkaufspreis: Tee. Sie verlieren bei jedem "
      "Verkauf Geld. Passen Sie die Preise sofort an."},
     {"FewCustomers", de, [](L l) { return l.recFewCustomersBody(2); },
-     "Sie haben nur 2 angelegte Kunden. Legen Sie mehr Kunden an, um Nachverfolgung und Aktionen zu verbessern."},
+     "Sie haben nur 2 angelegte Kunden. Legen Sie mehr Kunden an, um Nachverfolgung und Aktionen zu "
+     "verbessern."},
     {"Loyalty", de, [](L l) { return l.recLoyaltyBody(1, u("$12.00"), QVariant{u("Ana")}); },
-     "Ihr bester Kunde ist \"Ana\" mit 1 Einkauf über $12.00. Erwägen Sie, ihm ein besonderes Angebot oder einen "
+     "Ihr bester Kunde ist \"Ana\" mit 1 Einkauf über $12.00. Erwägen Sie, ihm ein besonderes Angebot oder "
+     "einen "
      "Rabatt zu schicken, um ihn zu halten."},
     {"AlertsBoth", de, [](L l) { return l.recAlertsSummaryBoth(2, 1); },
      "2 dringende Warnungen und 1 Empfehlung mittlerer Priorität"},
-    {"AlertsMedium", de, [](L l) { return l.recAlertsSummaryMedium(0); }, "0 Empfehlungen mittlerer Priorität"},
+    {"AlertsMedium", de, [](L l) { return l.recAlertsSummaryMedium(0); },
+     "0 Empfehlungen mittlerer Priorität"},
     {"Purchases", de, [](L l) { return l.customerPurchases(1); }, "1 Einkauf"},
 };
 INSTANTIATE_TEST_SUITE_P(Plurals, GermanTexts, testing::ValuesIn(pluralCases),

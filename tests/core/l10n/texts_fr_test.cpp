@@ -48,15 +48,18 @@ const std::vector<LocalizedTextCase> fixedCases = {
     {"SecondsAgo", fr, [](L l) { return l.syncTimeAgoSeconds(5); }, "il y a 5 s"},
     {"MinutesAgo", fr, [](L l) { return l.syncTimeAgoMinutes(59); }, "il y a 59 min"},
     {"HoursAgo", fr, [](L l) { return l.syncTimeAgoHours(25); }, "il y a 25 h"},
-    {"DeleteBlankBeforeQuestionMark", fr, [](L l) { return l.sEliminarArg0(u("TVA")); }, "Supprimer \"TVA\" ?"},
-    {"DeleteCurrency", fr, [](L l) { return l.sEliminarArg0LasTransaccionesExistentesMantendranSuMoneda(u("Euro")); },
+    {"DeleteBlankBeforeQuestionMark", fr, [](L l) { return l.sEliminarArg0(u("TVA")); },
+     "Supprimer \"TVA\" ?"},
+    {"DeleteCurrency", fr,
+     [](L l) { return l.sEliminarArg0LasTransaccionesExistentesMantendranSuMoneda(u("Euro")); },
      "Supprimer \"Euro\" ? Les transactions existantes conserveront leur devise enregistrée."},
     {"DeleteMethod", fr, [](L l) { return l.sEliminarArg0LasVentasExistentesMantendranSuMetodo(u("Carte")); },
      "Supprimer \"Carte\" ? Les ventes existantes conserveront leur mode de paiement enregistré."},
     {"FixedExpensesCountFirst", fr, [](L l) { return l.sSeGeneraronArg0GastosFijos(1500); },
      "1500 dépenses fixes générées"},
     {"ConcentrationPercentFirst", fr, [](L l) { return l.recConcentrationHighBody(u("62")); },
-     "62 % de vos ventes proviennent de seulement 3 produits. Si l'un d'eux ne se vend plus, votre commerce sera "
+     "62 % de vos ventes proviennent de seulement 3 produits. Si l'un d'eux ne se vend plus, votre commerce "
+     "sera "
      "fortement affecté. Envisagez de diversifier votre offre ou de promouvoir d'autres produits."},
     {"AllInCapitals", fr, [](L l) { return l.sEstasSeguroEstaAccionEliminaraTodosLosDatos(); },
      "Êtes-vous sûr ? Cette action supprimera TOUTES les données de la base de données et est irréversible."},
@@ -79,20 +82,25 @@ const std::vector<LocalizedTextCase> pluralCases = {
      "1 produit a un stock bas ou épuisé : Lait. Coût estimé du réapprovisionnement : $40.00. Contactez vos "
      "fournisseurs pour passer commande."},
     {"Overstock", fr, [](L l) { return l.recOverstockBody(2, u("$90.00")); },
-     "Vous avez 2 produits avec un stock bien au-dessus du minimum. $90.00 sont immobilisés en stock. Envisagez "
+     "Vous avez 2 produits avec un stock bien au-dessus du minimum. $90.00 sont immobilisés en stock. "
+     "Envisagez "
      "de suspendre les achats ou de faire des promotions pour réduire l'excédent."},
     {"LossProducts", fr, [](L l) { return l.recLossProductsBody(2, u(" et 1 autres"), u("Thé, Café")); },
-     "2 produits ont un prix de vente inférieur ou égal au prix d'achat : Thé, Café et 1 autres. Vous perdez de "
+     "2 produits ont un prix de vente inférieur ou égal au prix d'achat : Thé, Café et 1 autres. Vous perdez "
+     "de "
      "l'argent à chaque vente. Ajustez les prix immédiatement."},
     {"FewCustomers", fr, [](L l) { return l.recFewCustomersBody(1); },
-     "Vous n'avez que 1 client enregistré. Envisagez d'enregistrer plus de clients pour améliorer le suivi et les "
+     "Vous n'avez que 1 client enregistré. Envisagez d'enregistrer plus de clients pour améliorer le suivi "
+     "et les "
      "promotions."},
     {"Loyalty", fr, [](L l) { return l.recLoyaltyBody(4, u("$12.00"), QVariant{u("Ana")}); },
-     "Votre meilleur client est \"Ana\" avec 4 achats pour $12.00. Envisagez de lui envoyer une offre spéciale ou "
+     "Votre meilleur client est \"Ana\" avec 4 achats pour $12.00. Envisagez de lui envoyer une offre "
+     "spéciale ou "
      "une remise pour conserver sa fidélité."},
     {"AlertsBoth", fr, [](L l) { return l.recAlertsSummaryBoth(2, 3); },
      "2 alertes prioritaires et 3 recommandations de priorité moyenne"},
-    {"AlertsMedium", fr, [](L l) { return l.recAlertsSummaryMedium(5); }, "5 recommandations de priorité moyenne"},
+    {"AlertsMedium", fr, [](L l) { return l.recAlertsSummaryMedium(5); },
+     "5 recommandations de priorité moyenne"},
 };
 INSTANTIATE_TEST_SUITE_P(Plurals, FrenchTexts, testing::ValuesIn(pluralCases),
                          [](const auto& info) { return info.param.name; });
@@ -102,8 +110,10 @@ const std::vector<LocalizedTextCase> pluralChoiceCases = {
     {"ComandaItemsZero", fr, [](L l) { return l.comandaReadyItems(0); }, "0 article"},
     {"ComandaItemsOne", fr, [](L l) { return l.comandaReadyItems(1); }, "1 article"},
     {"ComandaItemsTwo", fr, [](L l) { return l.comandaReadyItems(2); }, "2 articles"},
-    {"ImagesZero", fr, [](L l) { return l.imagesCountReorder(0); }, "0 image · Faites glisser pour réordonner"},
-    {"ImagesOne", fr, [](L l) { return l.imagesCountReorder(1); }, "1 image · Faites glisser pour réordonner"},
+    {"ImagesZero", fr, [](L l) { return l.imagesCountReorder(0); },
+     "0 image · Faites glisser pour réordonner"},
+    {"ImagesOne", fr, [](L l) { return l.imagesCountReorder(1); },
+     "1 image · Faites glisser pour réordonner"},
     {"PurchasesZero", fr, [](L l) { return l.customerPurchases(0); }, "0 achat"},
     {"PurchasesOne", fr, [](L l) { return l.customerPurchases(1); }, "1 achat"},
     {"PurchasesTwo", fr, [](L l) { return l.customerPurchases(2); }, "2 achats"},
