@@ -38,7 +38,8 @@ const std::vector<LanguageTextCase> choiceCases = {
     {"PtPurchases1", [](L l) { return l.customerPurchases(1); }, pt, "1 compra"},
 };
 
-INSTANTIATE_TEST_SUITE_P(RussianAndPortuguese, PluralChoice, testing::ValuesIn(choiceCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(RussianAndPortuguese, PluralChoice, testing::ValuesIn(choiceCases),
+                         languageCaseName);
 
 } // namespace
 } // namespace brixo

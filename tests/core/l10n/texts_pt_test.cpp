@@ -28,7 +28,8 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"TotalKeepsBlank", [](L l) { return l.sTotal2(); }, pt, "Total: "},
     {"TicketNumber", [](L l) { return l.sTicketArg0(v("42")); }, pt, "Recibo n.º 42"},
     {"SampleTicket", [](L l) { return l.sTicket001(); }, pt, "Recibo n.º 001"},
-    {"TaxId", [](L l) { return l.sRucBusinesstaxid(v("12.345.678/0001-90")); }, pt, "CNPJ: 12.345.678/0001-90"},
+    {"TaxId", [](L l) { return l.sRucBusinesstaxid(v("12.345.678/0001-90")); }, pt,
+     "CNPJ: 12.345.678/0001-90"},
     {"TaxIdElement", [](L l) { return l.sRucNit(); }, pt, "CNPJ / CPF"},
     {"TaxIdField", [](L l) { return l.sRucNitTaxId(); }, pt, "CNPJ / CPF / Tax ID"},
     {"BaseChip", [](L l) { return l.sBase(); }, pt, "BASE"},
@@ -62,9 +63,8 @@ const std::vector<LanguageTextCase> orderCases = {
     {"SecondsAgo", [](L l) { return l.syncTimeAgoSeconds(5); }, pt, "há 5s"},
     {"MinutesAgo", [](L l) { return l.syncTimeAgoMinutes(59); }, pt, "há 59 min"},
     {"HoursAgo", [](L l) { return l.syncTimeAgoHours(25); }, pt, "há 25h"},
-    {"ClientInfo",
-     [](L l) { return l.syncClientInfo(u("5 min"), u("192.168.1.20"), u("agora"), u("12ms")); }, pt,
-     "IP: 192.168.1.20  ·  Ping: 12ms  ·  Conectado: 5 min  ·  Última atividade: agora"},
+    {"ClientInfo", [](L l) { return l.syncClientInfo(u("5 min"), u("192.168.1.20"), u("agora"), u("12ms")); },
+     pt, "IP: 192.168.1.20  ·  Ping: 12ms  ·  Conectado: 5 min  ·  Última atividade: agora"},
 };
 
 // One call of each plural message. A count of 0 falls in the category one and still shows its count; only
@@ -74,8 +74,8 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"ImagesTwo", [](L l) { return l.imagesCountReorder(2); }, pt, "2 imagens · Arraste para reordenar"},
     {"ComandaItemsOne", [](L l) { return l.comandaReadyItems(1); }, pt, "1 item"},
     {"RestockTitle", [](L l) { return l.recRestockTitle(0); }, pt, "Repor 0 produto"},
-    {"RestockBody", [](L l) { return l.recRestockBody(5, u("$80.00"), u(" e mais 2"), u("Pão, Leite, Ovos")); },
-     pt,
+    {"RestockBody",
+     [](L l) { return l.recRestockBody(5, u("$80.00"), u(" e mais 2"), u("Pão, Leite, Ovos")); }, pt,
      "Há 5 produtos com estoque baixo ou esgotado: Pão, Leite, Ovos e mais 2. Custo estimado de reposição: "
      "$80.00. Fale com seus fornecedores para fazer o pedido."},
     {"Overstock", [](L l) { return l.recOverstockBody(1, u("$300.00")); }, pt,

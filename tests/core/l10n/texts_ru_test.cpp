@@ -45,7 +45,8 @@ const std::vector<LanguageTextCase> numberSignCases = {
     {"ProductNumber", [](L l) { return l.productNumberId(u("7")); }, ru, "Товар № 7"},
     {"ReturnFromSale", [](L l) { return l.returnSelectItemsFromSale(u("42")); }, ru,
      "Выберите позиции для возврата из продажи № 42"},
-    {"SaleInformation", [](L l) { return l.sInformacionDeLaVentaArg0(u("42")); }, ru, "Сведения о продаже № 42"},
+    {"SaleInformation", [](L l) { return l.sInformacionDeLaVentaArg0(u("42")); }, ru,
+     "Сведения о продаже № 42"},
     {"ReturnSearchHint", [](L l) { return l.sVentaNotasOId(); }, ru, "№ продажи, примечания или ID"},
 };
 
@@ -76,14 +77,18 @@ const std::vector<LanguageTextCase> quoteCases = {
     {"DeleteExpenseCategory", [](L l) { return l.sEliminarCategoriaArg0LosGastos(u("Аренда")); }, ru,
      "Удалить категорию «Аренда»? Существующие расходы сохранят назначенное название."},
     {"DeleteTax", [](L l) { return l.sEliminarArg0(u("НДС")); }, ru, "Удалить «НДС»?"},
-    {"DeleteCurrency", [](L l) { return l.sEliminarArg0LasTransaccionesExistentesMantendranSuMoneda(u("Евро")); },
-     ru, "Удалить «Евро»? Существующие транзакции сохранят записанную валюту."},
-    {"DeletePaymentMethod", [](L l) { return l.sEliminarArg0LasVentasExistentesMantendranSuMetodo(u("Карта")); },
-     ru, "Удалить «Карта»? Существующие продажи сохранят записанный способ оплаты."},
-    {"ExportFormat", [](L l) { return l.sSeleccionaElFormatoParaExportarTitleArg1Registros(u("Продажи"), 12); },
-     ru, "Выберите формат для экспорта «Продажи» (записей: 12)."},
+    {"DeleteCurrency",
+     [](L l) { return l.sEliminarArg0LasTransaccionesExistentesMantendranSuMoneda(u("Евро")); }, ru,
+     "Удалить «Евро»? Существующие транзакции сохранят записанную валюту."},
+    {"DeletePaymentMethod",
+     [](L l) { return l.sEliminarArg0LasVentasExistentesMantendranSuMetodo(u("Карта")); }, ru,
+     "Удалить «Карта»? Существующие продажи сохранят записанный способ оплаты."},
+    {"ExportFormat",
+     [](L l) { return l.sSeleccionaElFormatoParaExportarTitleArg1Registros(u("Продажи"), 12); }, ru,
+     "Выберите формат для экспорта «Продажи» (записей: 12)."},
     {"AtRiskCustomer", [](L l) { return l.recAtRiskBody(1, v("Анна")); }, ru,
-     "«Анна» — всего покупок за период: 1. Можно связаться с клиентом, предложить акцию и вернуть его интерес."},
+     "«Анна» — всего покупок за период: 1. Можно связаться с клиентом, предложить акцию и вернуть его "
+     "интерес."},
     {"InstallButton", [](L l) { return l.sDescargaCompletadaYVerificadaPulsaInstalarParaAplicar(); }, ru,
      "Загрузка завершена и проверена. Нажмите «Установить», чтобы применить обновление."},
 };
@@ -110,8 +115,7 @@ const std::vector<LanguageTextCase> pluralCases = {
      "3 изображения · Перетащите, чтобы изменить порядок"},
     {"ComandaItemsMany", [](L l) { return l.comandaReadyItems(12); }, ru, "12 позиций"},
     {"RestockTitle", [](L l) { return l.recRestockTitle(5); }, ru, "Пополнить 5 товаров"},
-    {"RestockBody",
-     [](L l) { return l.recRestockBody(2, u("$80.00"), u(""), u("Хлеб, Молоко")); }, ru,
+    {"RestockBody", [](L l) { return l.recRestockBody(2, u("$80.00"), u(""), u("Хлеб, Молоко")); }, ru,
      "Низкий или нулевой остаток у 2 товаров: Хлеб, Молоко. Ориентировочная стоимость пополнения: $80.00. "
      "Свяжитесь с поставщиками, чтобы сделать заказ."},
     {"Overstock", [](L l) { return l.recOverstockBody(3, u("$300.00")); }, ru,
@@ -128,7 +132,8 @@ const std::vector<LanguageTextCase> pluralCases = {
      "скидку, чтобы сохранить его лояльность."},
     {"AlertsBoth", [](L l) { return l.recAlertsSummaryBoth(1, 5); }, ru,
      "1 приоритетное предупреждение и 5 рекомендаций средней важности"},
-    {"AlertsMedium", [](L l) { return l.recAlertsSummaryMedium(22); }, ru, "22 рекомендации средней важности"},
+    {"AlertsMedium", [](L l) { return l.recAlertsSummaryMedium(22); }, ru,
+     "22 рекомендации средней важности"},
     {"CustomerPurchases", [](L l) { return l.customerPurchases(11); }, ru, "11 покупок"},
 };
 
