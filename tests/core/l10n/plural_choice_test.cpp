@@ -1,0 +1,45 @@
+// Which plural form a count takes, by language. Russian follows the last digits of the count (21 is "one"
+// but still shows 21); Portuguese puts 0 in "one" with the count shown; only exactly 1 takes the fixed text
+// for one item.
+#include "language_text_case.h"
+
+#include <vector>
+
+namespace brixo {
+namespace {
+
+class PluralChoice : public testing::TestWithParam<LanguageTextCase> {};
+
+TEST_P(PluralChoice, Form) {
+    expectLanguageText(GetParam());
+}
+
+constexpr AppLanguage ru = AppLanguage::ru;
+constexpr AppLanguage pt = AppLanguage::pt;
+
+const std::vector<LanguageTextCase> choiceCases = {
+    {"RuItems1", [](L l) { return l.comandaReadyItems(1); }, ru, "1 позиция"},
+    {"RuItems2", [](L l) { return l.comandaReadyItems(2); }, ru, "2 позиции"},
+    {"RuItems5", [](L l) { return l.comandaReadyItems(5); }, ru, "5 позиций"},
+    {"RuItems11", [](L l) { return l.comandaReadyItems(11); }, ru, "11 позиций"},
+    {"RuItems21", [](L l) { return l.comandaReadyItems(21); }, ru, "21 позиция"},
+    {"RuItems22", [](L l) { return l.comandaReadyItems(22); }, ru, "22 позиции"},
+    {"RuItems25", [](L l) { return l.comandaReadyItems(25); }, ru, "25 позиций"},
+    {"RuPurchases1", [](L l) { return l.customerPurchases(1); }, ru, "1 покупка"},
+    {"RuPurchases2", [](L l) { return l.customerPurchases(2); }, ru, "2 покупки"},
+    {"RuPurchases5", [](L l) { return l.customerPurchases(5); }, ru, "5 покупок"},
+    {"RuPurchases11", [](L l) { return l.customerPurchases(11); }, ru, "11 покупок"},
+    {"RuPurchases21", [](L l) { return l.customerPurchases(21); }, ru, "21 покупка"},
+    {"RuPurchases22", [](L l) { return l.customerPurchases(22); }, ru, "22 покупки"},
+    {"RuPurchases25", [](L l) { return l.customerPurchases(25); }, ru, "25 покупок"},
+    {"PtItems0", [](L l) { return l.comandaReadyItems(0); }, pt, "0 item"},
+    {"PtItems1", [](L l) { return l.comandaReadyItems(1); }, pt, "1 item"},
+    {"PtPurchases0", [](L l) { return l.customerPurchases(0); }, pt, "0 compra"},
+    {"PtPurchases1", [](L l) { return l.customerPurchases(1); }, pt, "1 compra"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RussianAndPortuguese, PluralChoice, testing::ValuesIn(choiceCases),
+                         languageCaseName);
+
+} // namespace
+} // namespace brixo
