@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Fixed, JapaneseChineseTexts, testing::ValuesIn(fixedCas
 const std::vector<LocalizedCase> pluralCases = {
     {"JaImages", [](L l) { return l.imagesCountReorder(1); }, ja, "1枚の画像 · ドラッグして並べ替え"},
     {"ZhImages", [](L l) { return l.imagesCountReorder(3); }, zh, "3张图片 · 拖动以重新排序"},
+    {"JaImagesCompact", [](L l) { return l.imagesCountReorder(15000); }, ja,
+     "1.5万枚の画像 · ドラッグして並べ替え"},
+    {"ZhReadyItemsCompact", [](L l) { return l.comandaReadyItems(15000); }, zh, "1.5万项"},
     {"JaReadyItems", [](L l) { return l.comandaReadyItems(1); }, ja, "1品目"},
     {"ZhReadyItems", [](L l) { return l.comandaReadyItems(21); }, zh, "21项"},
     {"JaRestockTitle", [](L l) { return l.recRestockTitle(2); }, ja, "2件の商品を補充"},
