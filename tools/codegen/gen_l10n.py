@@ -1,22 +1,20 @@
 #!/usr/bin/env python3
 """Generates the AppLocalizations interface and one implementation per language from the text files.
 
-Usage: gen_l10n.py [--require-all] --out-dir DIR TEXTS_DIR
+Usage: gen_l10n.py --out-dir DIR TEXTS_DIR
 
-TEXTS_DIR holds <code>.json for the nine interface languages; es.json is required and is the only file
-that declares the signatures of messages ("@key" entries). Every other file must give a text for exactly
+TEXTS_DIR holds <code>.json for each of the nine interface languages, and every one is required: each
+language answers from its own file. es.json is the only file that declares the signatures of messages
+("@key" entries). Every other file must give a text for exactly
 the keys of es.json. The generator refuses (exit status 1, one line per problem) any file with a missing
 or unknown key, a parameter outside its key's signature, a plural selection without an "other" form or
 without a form for each plural category that ICU's rules give the language for whole counts, a category
 form whose count the text does not show while that category holds counts other than 1, or a whole text
 whose line breaks, " *" ending or outer blanks differ from the Spanish.
 
-With --require-all a missing language file is refused too; without it a language that has no file yet
-is answered with the Spanish texts.
-
 Outputs (under DIR/core/l10n/):
   app_localizations.h             the interface: one pure virtual accessor per key
-  app_localizations_<code>.cpp    the implementation of each language that has a file
+  app_localizations_<code>.cpp    the implementation of each language
   app_localizations_registry.cpp  newAppLocalizations(): which implementation answers each language
   l10n_texts.h                    L10nTexts: the QML view of one instance, a property per key
 """
@@ -555,22 +553,14 @@ def emit_language(lang, keys, templates):
     return "\n".join(out)
 
 
-def emit_registry(present):
+def emit_registry():
     out = [HEADER_NOTE, "#include \"core/l10n/app_localizations.h\"\n", "namespace brixo {\n"]
     for lang in LANGUAGES:
-        if lang in present:
-            out.append(f"std::unique_ptr<AppLocalizations> new{class_name(lang)}(const QString& localeName);")
-    out += ["", "// A language without its text file yet answers with the Spanish texts under its own locale name.",
-            "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
+        out.append(f"std::unique_ptr<AppLocalizations> new{class_name(lang)}(const QString& localeName);")
+    out += ["", "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
             "    const QString code = languageCode(language);", "    switch (language) {"]
     for lang in LANGUAGES:
-        out.append(f"    case AppLanguage::{lang}:")
-        if lang in present:
-            out.append(f"        return new{class_name(lang)}(code);")
-        else:
-            # The one place where a language without its text file yet is answered: with the
-            # Spanish texts, under its own locale name so that its plural rules still apply.
-            out.append(f"        return new{class_name(SOURCE_LANGUAGE)}(code); // no {lang}.json yet")
+        out += [f"    case AppLanguage::{lang}:", f"        return new{class_name(lang)}(code);"]
     out += ["    case AppLanguage::system:", "        break;", "    }",
             "    return newAppLocalizationsEs(languageCode(AppLanguage::es));", "}\n",
             "} // namespace brixo\n"]
@@ -622,17 +612,15 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def generate(texts_dir, out_dir, require_all):
+def generate(texts_dir, out_dir):
     source_path = os.path.join(texts_dir, f"{SOURCE_LANGUAGE}.json")
     if not os.path.exists(source_path):
         raise TextError(f"{source_path} is missing; Spanish is the source language")
     source = load_json(source_path)
     keys = read_keys(source)
     present = [lang for lang in LANGUAGES if os.path.exists(os.path.join(texts_dir, f"{lang}.json"))]
-    problems = []
-    if require_all:
-        problems += [f"{lang}.json is missing: every language answers from its own file"
-                     for lang in LANGUAGES if lang not in present]
+    problems = [f"{lang}.json is missing: every language answers from its own file"
+                for lang in LANGUAGES if lang not in present]
     languages = {}
     for lang in present:
         templates, found = load_language(os.path.join(texts_dir, f"{lang}.json"), lang, keys, source)
@@ -646,18 +634,17 @@ def generate(texts_dir, out_dir, require_all):
     for lang in present:
         write_if_changed(os.path.join(target, f"app_localizations_{lang}.cpp"),
                          emit_language(lang, keys, languages[lang]))
-    write_if_changed(os.path.join(target, "app_localizations_registry.cpp"), emit_registry(present))
+    write_if_changed(os.path.join(target, "app_localizations_registry.cpp"), emit_registry())
     write_if_changed(os.path.join(target, "l10n_texts.h"), emit_qml_texts(keys))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out-dir", required=True)
-    parser.add_argument("--require-all", action="store_true", help="refuse a missing language file")
     parser.add_argument("texts_dir")
     args = parser.parse_args()
     try:
-        generate(args.texts_dir, args.out_dir, args.require_all)
+        generate(args.texts_dir, args.out_dir)
     except TextError as e:
         print(f"gen_l10n: error: {e}".replace("\n", "\ngen_l10n: error: "), file=sys.stderr)
         return 1

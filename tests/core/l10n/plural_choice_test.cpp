@@ -1,6 +1,6 @@
 // Which plural form a count takes, by language. Russian follows the last digits of the count (21 is "one"
-// but still shows 21); Portuguese puts 0 in "one" with the count shown; only exactly 1 takes the fixed text
-// for one item.
+// but still shows 21); Portuguese and French put 0 in "one" with the count shown; only exactly 1 takes the
+// fixed text for one item.
 #include "language_text_case.h"
 
 #include <vector>
@@ -16,6 +16,7 @@ TEST_P(PluralChoice, Form) {
 
 constexpr AppLanguage ru = AppLanguage::ru;
 constexpr AppLanguage pt = AppLanguage::pt;
+constexpr AppLanguage fr = AppLanguage::fr;
 
 const std::vector<LanguageTextCase> choiceCases = {
     {"RuItems1", [](L l) { return l.comandaReadyItems(1); }, ru, "1 позиция"},
@@ -36,10 +37,22 @@ const std::vector<LanguageTextCase> choiceCases = {
     {"PtItems1", [](L l) { return l.comandaReadyItems(1); }, pt, "1 item"},
     {"PtPurchases0", [](L l) { return l.customerPurchases(0); }, pt, "0 compra"},
     {"PtPurchases1", [](L l) { return l.customerPurchases(1); }, pt, "1 compra"},
+    {"FrComandaItemsZero", [](L l) { return l.comandaReadyItems(0); }, fr, "0 article"},
+    {"FrComandaItemsOne", [](L l) { return l.comandaReadyItems(1); }, fr, "1 article"},
+    {"FrComandaItemsTwo", [](L l) { return l.comandaReadyItems(2); }, fr, "2 articles"},
+    {"FrImagesZero", [](L l) { return l.imagesCountReorder(0); }, fr,
+     "0 image · Faites glisser pour réordonner"},
+    {"FrImagesOne", [](L l) { return l.imagesCountReorder(1); }, fr,
+     "1 image · Faites glisser pour réordonner"},
+    {"FrPurchasesZero", [](L l) { return l.customerPurchases(0); }, fr, "0 achat"},
+    {"FrPurchasesOne", [](L l) { return l.customerPurchases(1); }, fr, "1 achat"},
+    {"FrPurchasesTwo", [](L l) { return l.customerPurchases(2); }, fr, "2 achats"},
+    {"FrRestockTitleZero", [](L l) { return l.recRestockTitle(0); }, fr, "Réapprovisionner 0 produit"},
+    {"FrAlertsBothZeroAndOne", [](L l) { return l.recAlertsSummaryBoth(0, 1); }, fr,
+     "0 alerte prioritaire et 1 recommandation de priorité moyenne"},
 };
 
-INSTANTIATE_TEST_SUITE_P(RussianAndPortuguese, PluralChoice, testing::ValuesIn(choiceCases),
-                         languageCaseName);
+INSTANTIATE_TEST_SUITE_P(ByLanguage, PluralChoice, testing::ValuesIn(choiceCases), languageCaseName);
 
 } // namespace
 } // namespace brixo

@@ -1,7 +1,6 @@
 #pragma once
 
-// Rows of the spot tests of the texts: one accessor and its Spanish and English text, or one accessor
-// and its text in one given language.
+// Rows of the spot tests of the texts: one accessor and its Spanish and English text.
 
 #include "core/l10n/l10n.h"
 #include "qstring_printer.h"
@@ -30,21 +29,6 @@ inline void PrintTo(const TextCase& c, std::ostream* os) {
 inline void expectSpanishAndEnglish(const TextCase& c) {
     EXPECT_EQ(c.text(l10nForLanguage(AppLanguage::es)), u(c.es));
     EXPECT_EQ(c.text(l10nForLanguage(AppLanguage::en)), u(c.en));
-}
-
-struct LocalizedTextCase {
-    const char* name;
-    AppLanguage language;
-    std::function<QString(const AppLocalizations&)> text;
-    const char* expected;
-};
-
-inline void PrintTo(const LocalizedTextCase& c, std::ostream* os) {
-    *os << c.name << " (" << languageCode(c.language).toStdString() << ")";
-}
-
-inline void expectLocalized(const LocalizedTextCase& c) {
-    EXPECT_EQ(c.text(l10nForLanguage(c.language)), u(c.expected));
 }
 
 using L = const AppLocalizations&;
