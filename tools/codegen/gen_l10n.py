@@ -3,30 +3,35 @@
 
 Usage: gen_l10n.py --out-dir DIR TEXTS_DIR
 
-TEXTS_DIR holds <code>.json for some of the nine interface languages; es.json is required and is the
-only file that declares the signatures of messages ("@key" entries). Every other file must give a text
-for exactly the keys of es.json. The generator refuses (exit status 1, one line per problem) any file
-with a missing or unknown key, a parameter outside its key's signature, a plural selection without an
-"other" form, or a whole text whose line breaks, " *" ending or outer blanks differ from the Spanish.
+TEXTS_DIR holds <code>.json for each of the nine interface languages, and every one is required: each
+language answers from its own file. es.json is the only file that declares the signatures of messages
+("@key" entries). Every other file must give a text for exactly
+the keys of es.json. The generator refuses (exit status 1, one line per problem) any file with a missing
+or unknown key, a parameter outside its key's signature, a plural selection without an "other" form or
+without a form for each plural category that ICU's rules give the language for whole counts, a category
+form whose count the text does not show while that category holds counts other than 1, or a whole text
+whose line breaks, " *" ending or outer blanks differ from the Spanish.
 
 Outputs (under DIR/core/l10n/):
   app_localizations.h             the interface: one pure virtual accessor per key
-  app_localizations_<code>.cpp    the implementation of each language that has a file
+  app_localizations_<code>.cpp    the implementation of each language
   app_localizations_registry.cpp  newAppLocalizations(): which implementation answers each language
   l10n_texts.h                    L10nTexts: the QML view of one instance, a property per key
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import re
 import sys
 from dataclasses import dataclass, field
+from functools import cache
 
 # Enumeration order of AppLanguage (system first is not a text language).
 LANGUAGES = ["es", "en", "fr", "it", "pt", "ru", "ja", "zh", "de"]
 SOURCE_LANGUAGE = "es"
-FULL_WIDTH_COLON_LANGUAGES = {"ja", "zh"}
 
 CPP_PARAM_TYPES = {
     "int": "qint64",
@@ -43,6 +48,47 @@ EXACT_SELECTOR = re.compile(r"=(\d+)")
 
 class TextError(Exception):
     pass
+
+
+# ----------------------------------------------------------------------------- ICU plural rules
+
+# Whole counts below this bound take every category a shop's counts need; the "many" that some
+# languages give to whole millions is left to the "other" form, as the runtime does.
+PLURAL_SAMPLE_COUNTS = range(0, 1000)
+
+
+@cache
+def icu_plural_select():
+    """uplrules_open/uplrules_select of the ICU the application links, through its versioned C names."""
+    library = ctypes.util.find_library("icui18n")
+    version = re.search(r"\.so\.(\d+)", library or "")
+    if not version:
+        raise TextError("cannot find ICU's libicui18n to read the plural rules")
+    icu = ctypes.CDLL(library)
+    open_rules = getattr(icu, f"uplrules_open_{version.group(1)}")
+    open_rules.restype = ctypes.c_void_p
+    open_rules.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_int)]
+    select = getattr(icu, f"uplrules_select_{version.group(1)}")
+    select.restype = ctypes.c_int32
+    select.argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_void_p, ctypes.c_int32,
+                       ctypes.POINTER(ctypes.c_int)]
+    return open_rules, select
+
+
+@cache
+def plural_counts(lang):
+    """Category -> the sample whole counts that ICU's plural rules of the language put in it."""
+    open_rules, select = icu_plural_select()
+    status = ctypes.c_int(0)
+    rules = open_rules(lang.encode(), ctypes.byref(status))
+    if status.value > 0 or not rules:
+        raise TextError(f"ICU has no plural rules for '{lang}'")
+    counts = {}
+    buffer = (ctypes.c_uint16 * 16)()
+    for count in PLURAL_SAMPLE_COUNTS:
+        length = select(rules, float(count), buffer, len(buffer), ctypes.byref(status))
+        counts.setdefault("".join(map(chr, buffer[:length])), []).append(count)
+    return counts
 
 
 # ----------------------------------------------------------------------------- template parsing
@@ -250,16 +296,36 @@ def check_template(lang, key, nodes):
         if key.param(name) is None:
             problems.append(f"{lang}.json: '{key.name}' uses parameter '{name}' outside its signature")
 
-    def check_plurals(items):
-        for node in items:
-            if isinstance(node, Plural):
-                param = key.param(node.name)
-                if param is not None and param.kind not in COMPACT_TYPES:
-                    problems.append(
-                        f"{lang}.json: '{key.name}' selects a plural on '{node.name}', which is a {param.kind}"
-                    )
+    for node in nodes:
+        if isinstance(node, Plural):
+            param = key.param(node.name)
+            if param is not None and param.kind not in COMPACT_TYPES:
+                problems.append(
+                    f"{lang}.json: '{key.name}' selects a plural on '{node.name}', which is a {param.kind}")
+            problems += check_plural_forms(lang, key, node)
+    return problems
 
-    check_plurals(nodes)
+
+def check_plural_forms(lang, key, plural):
+    """A form for each category of the language's rules, and a count wherever a form serves several."""
+    where = f"{lang}.json: '{key.name}'"
+    counts = plural_counts(lang)
+    # Exact forms may stand for a category of few counts, such as "=1" for the one of English.
+    problems = [f"{where} has no \"{category}\" form, which {lang} needs for counts such as {numbers[0]}"
+                for category, numbers in counts.items()
+                if category not in plural.forms and not all(f"={n}" in plural.forms for n in numbers)]
+    for selector, form in plural.forms.items():
+        if EXACT_SELECTOR.fullmatch(selector) or selector == "other":
+            continue
+        numbers = counts.get(selector)
+        if numbers is None:
+            problems.append(f"{where} has a \"{selector}\" form, a category that {lang} does not use")
+        elif numbers != [1] and plural.name not in used_names(form):
+            # The one category of French holds 0, that of Russian 21: a fixed text for one item
+            # belongs in an "=1" form.
+            other_count = next(n for n in numbers if n != 1)
+            problems.append(f"{where}: its \"{selector}\" form also serves {other_count} and must show the "
+                            "count (write \"=1\" for a text of one item)")
     return problems
 
 
@@ -285,8 +351,7 @@ def check_whole_text(lang, key, source_text, text):
     lead, trail = outer_blanks(text)
     if lead != source_lead:
         problems.append(f"{where} starts with {lead!r}, the Spanish text with {source_lead!r}")
-    colon_without_blank = lang in FULL_WIDTH_COLON_LANGUAGES and text.rstrip().endswith("：") and not trail
-    if trail != source_trail and not colon_without_blank:
+    if trail != source_trail:
         problems.append(f"{where} ends with {trail!r}, the Spanish text with {source_trail!r}")
     return problems
 
@@ -488,22 +553,14 @@ def emit_language(lang, keys, templates):
     return "\n".join(out)
 
 
-def emit_registry(present):
+def emit_registry():
     out = [HEADER_NOTE, "#include \"core/l10n/app_localizations.h\"\n", "namespace brixo {\n"]
     for lang in LANGUAGES:
-        if lang in present:
-            out.append(f"std::unique_ptr<AppLocalizations> new{class_name(lang)}(const QString& localeName);")
-    out += ["", "// A language without its text file yet answers with the Spanish texts under its own locale name.",
-            "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
+        out.append(f"std::unique_ptr<AppLocalizations> new{class_name(lang)}(const QString& localeName);")
+    out += ["", "std::unique_ptr<AppLocalizations> newAppLocalizations(AppLanguage language)", "{",
             "    const QString code = languageCode(language);", "    switch (language) {"]
     for lang in LANGUAGES:
-        out.append(f"    case AppLanguage::{lang}:")
-        if lang in present:
-            out.append(f"        return new{class_name(lang)}(code);")
-        else:
-            # The one place where a language without its text file yet is answered: with the
-            # Spanish texts, under its own locale name so that its plural rules still apply.
-            out.append(f"        return new{class_name(SOURCE_LANGUAGE)}(code); // no {lang}.json yet")
+        out += [f"    case AppLanguage::{lang}:", f"        return new{class_name(lang)}(code);"]
     out += ["    case AppLanguage::system:", "        break;", "    }",
             "    return newAppLocalizationsEs(languageCode(AppLanguage::es));", "}\n",
             "} // namespace brixo\n"]
@@ -562,7 +619,8 @@ def generate(texts_dir, out_dir):
     source = load_json(source_path)
     keys = read_keys(source)
     present = [lang for lang in LANGUAGES if os.path.exists(os.path.join(texts_dir, f"{lang}.json"))]
-    problems = []
+    problems = [f"{lang}.json is missing: every language answers from its own file"
+                for lang in LANGUAGES if lang not in present]
     languages = {}
     for lang in present:
         templates, found = load_language(os.path.join(texts_dir, f"{lang}.json"), lang, keys, source)
@@ -576,7 +634,7 @@ def generate(texts_dir, out_dir):
     for lang in present:
         write_if_changed(os.path.join(target, f"app_localizations_{lang}.cpp"),
                          emit_language(lang, keys, languages[lang]))
-    write_if_changed(os.path.join(target, "app_localizations_registry.cpp"), emit_registry(present))
+    write_if_changed(os.path.join(target, "app_localizations_registry.cpp"), emit_registry())
     write_if_changed(os.path.join(target, "l10n_texts.h"), emit_qml_texts(keys))
 
 

@@ -1,6 +1,6 @@
-// Runs the code that gen_l10n.py generates from the small text set in fixture/ (es, en, fr, ru, ja;
-// no de), so plural selection, argument order and the fallback of a language without texts are seen
-// in real generated code, independently of the application's texts.
+// Runs the code that gen_l10n.py generates from the small text set in fixture/ (one small file per
+// language), so plural selection and argument order are seen in real generated code, independently of
+// the application's texts.
 #include "core/l10n/app_localizations.h"
 #include "qstring_printer.h"
 
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{ru, 22, "22 элемента"}, MessageCase{ru, 5, "5 элементов"},
                     MessageCase{ru, 11, "11 элементов"}, MessageCase{ru, 12, "12 элементов"},
                     MessageCase{ru, 14, "14 элементов"}, MessageCase{ru, 25, "25 элементов"},
-                    MessageCase{ja, 1, "1件"}, MessageCase{ja, 2, "2件"},
-                    // No de.json in the fixture: Spanish texts, German plural rules.
-                    MessageCase{de, 1, "1 elemento"}, MessageCase{de, 3, "3 elementos"}));
+                    MessageCase{ja, 1, "1件"}, MessageCase{ja, 2, "2件"}, MessageCase{zh, 1, "1项"},
+                    MessageCase{de, 1, "1 Element"}, MessageCase{de, 3, "3 Elemente"},
+                    MessageCase{it, 0, "0 elementi"}, MessageCase{pt, 0, "0 elemento"}));
 
 TEST(GeneratedCodeTest, EachSelectionFollowsItsOwnCount) {
     const auto es = newAppLocalizations(AppLanguage::es);
@@ -73,12 +73,12 @@ TEST(GeneratedCodeTest, ArgumentsOfEveryKind) {
     EXPECT_EQ(newAppLocalizations(AppLanguage::fr)->sErrorE(QVariant(0.5)), QStringLiteral("Erreur : 0.5"));
 }
 
-TEST(GeneratedCodeTest, LanguagesWithoutTextsAnswerInSpanishUnderTheirOwnName) {
+TEST(GeneratedCodeTest, EachLanguageAnswersFromItsOwnFile) {
     const auto de = newAppLocalizations(AppLanguage::de);
     EXPECT_EQ(de->localeName(), QStringLiteral("de"));
-    EXPECT_EQ(de->commonAccept(), QStringLiteral("Aceptar"));
-    EXPECT_EQ(newAppLocalizations(AppLanguage::fr)->localeName(), QStringLiteral("fr"));
-    EXPECT_EQ(newAppLocalizations(AppLanguage::ru)->commonAccept(), QString::fromUtf8("Принять"));
+    EXPECT_EQ(de->commonAccept(), QString::fromUtf8("Übernehmen"));
+    EXPECT_EQ(newAppLocalizations(AppLanguage::zh)->sErrorE(QVariant(QStringLiteral("x"))),
+              QString::fromUtf8("错误：x"));
 }
 
 } // namespace

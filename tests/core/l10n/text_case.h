@@ -1,6 +1,6 @@
 #pragma once
 
-// A row of the spot tests of the texts: one accessor and its Spanish and English text.
+// Rows of the spot tests of the texts: one accessor and its Spanish and English text.
 
 #include "core/l10n/l10n.h"
 #include "qstring_printer.h"
