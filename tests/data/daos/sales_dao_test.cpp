@@ -183,6 +183,23 @@ TEST_F(SalesDaoTest, ZReportExpectsTheCashOfTheMethodLabelledEfectivo) {
     EXPECT_EQ(unknown, ZReport{});
 }
 
+TEST_F(SalesDaoTest, ZReportWatchFollowsTheTurnAndTheCashMethod) {
+    db.execute(QStringLiteral("DELETE FROM payment_methods"));
+    db.execute(QStringLiteral("INSERT INTO payment_methods (id, label) VALUES ('cash', 'Caja')"));
+    store(30.0, QStringLiteral("cash"));
+    std::vector<ZReport> results;
+    const WatchHandle handle = db.watch(dao.watchZReport(QStringLiteral("t")), results);
+    db.settle();
+    db.execute(QStringLiteral("UPDATE payment_methods SET label = 'Efectivo'"));
+    db.settle();
+    db.execute(QStringLiteral("UPDATE working_turns SET initial_cash = 100"));
+    db.settle();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].expectedCash, 0.0);
+    EXPECT_EQ(results[1].expectedCash, 30.0);
+    EXPECT_EQ(results[2].expectedCash, 130.0);
+}
+
 TEST_F(SalesDaoTest, SeriesGroupByTheUtcDay) {
     const QTimeZone west("America/Mexico_City"); // UTC-6 in March 2024
     ASSERT_TRUE(west.isValid());
