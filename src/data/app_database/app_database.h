@@ -1,7 +1,16 @@
 #pragma once
 
 #include "data/daos/app_settings_dao.h"
+#include "data/daos/audit_logs_dao.h"
+#include "data/daos/currencies_dao.h"
+#include "data/daos/exchange_rates_dao.h"
+#include "data/daos/expense_categories_dao.h"
+#include "data/daos/expenses_dao.h"
+#include "data/daos/fixed_expenses_dao.h"
 #include "data/daos/payment_methods_dao.h"
+#include "data/daos/sync_logs_dao.h"
+#include "data/daos/taxes_dao.h"
+#include "data/daos/users_dao.h"
 #include "data/database/database.h"
 #include "data/tables/schema_tables.h"
 
@@ -30,7 +39,16 @@ public:
     [[nodiscard]] static std::span<const TableInfo* const> allTables() { return brixo::allTables(); }
 
     [[nodiscard]] AppSettingsDao& appSettingsDao() { return m_appSettingsDao; }
+    [[nodiscard]] AuditLogsDao& auditLogsDao() { return m_auditLogsDao; }
+    [[nodiscard]] CurrenciesDao& currenciesDao() { return m_currenciesDao; }
+    [[nodiscard]] ExchangeRatesDao& exchangeRatesDao() { return m_exchangeRatesDao; }
+    [[nodiscard]] ExpenseCategoriesDao& expenseCategoriesDao() { return m_expenseCategoriesDao; }
+    [[nodiscard]] ExpensesDao& expensesDao() { return m_expensesDao; }
+    [[nodiscard]] FixedExpensesDao& fixedExpensesDao() { return m_fixedExpensesDao; }
     [[nodiscard]] PaymentMethodsDao& paymentMethodsDao() { return m_paymentMethodsDao; }
+    [[nodiscard]] SyncLogsDao& syncLogsDao() { return m_syncLogsDao; }
+    [[nodiscard]] TaxesDao& taxesDao() { return m_taxesDao; }
+    [[nodiscard]] UsersDao& usersDao() { return m_usersDao; }
 
     // Inserts the default expense categories that are missing.
     QCoro::Task<> seedDefaultExpenseCategories();
@@ -40,7 +58,16 @@ public:
 private:
     Database m_database;
     AppSettingsDao m_appSettingsDao;
+    AuditLogsDao m_auditLogsDao;
+    CurrenciesDao m_currenciesDao;
+    ExchangeRatesDao m_exchangeRatesDao;
+    ExpenseCategoriesDao m_expenseCategoriesDao;
+    ExpensesDao m_expensesDao;
+    FixedExpensesDao m_fixedExpensesDao;
     PaymentMethodsDao m_paymentMethodsDao;
+    SyncLogsDao m_syncLogsDao;
+    TaxesDao m_taxesDao;
+    UsersDao m_usersDao;
 };
 
 } // namespace brixo
