@@ -36,7 +36,8 @@ Conditions& Conditions::add(const QString& condition, std::vector<SqlValue> valu
 }
 
 QString Conditions::where() const {
-    return m_conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
+    return m_conditions.isEmpty() ? QString()
+                                  : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
 }
 
 QString selectByIdSql(const TableInfo& table) {

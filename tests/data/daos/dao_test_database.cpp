@@ -2,6 +2,7 @@
 
 #include "data/daos/dao_support.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace brixo::test {
@@ -15,6 +16,12 @@ SqlValue nullIfEmpty(const QString& text) {
 } // namespace
 
 DaoTestDatabase::DaoTestDatabase() {
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "daos_test";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
     if (!m_directory.isValid())
         throw std::runtime_error("no temporary directory");
     m_database = std::make_unique<AppDatabase>(m_directory.path());
@@ -41,18 +48,21 @@ void DaoTestDatabase::addUser(const QString& id, const QString& name) {
 }
 
 void DaoTestDatabase::addProduct(const QString& id, qint64 stock, double buyPrice) {
-    execute(QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_buy) VALUES (?, ?, ?, ?, ?)"),
+    execute(QStringLiteral(
+                "INSERT INTO products (id, name, code, stock, unitary_price_buy) VALUES (?, ?, ?, ?, ?)"),
             {id, id, id, stock, buyPrice});
 }
 
 void DaoTestDatabase::addIngredient(const QString& id, double stock) {
-    execute(QStringLiteral("INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, stock_min, unit) "
-                           "VALUES (?, ?, ?, 0, ?, 0, 'piece')"),
-            {id, id, id, stock});
+    execute(
+        QStringLiteral("INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, stock_min, unit) "
+                       "VALUES (?, ?, ?, 0, ?, 0, 'piece')"),
+        {id, id, id, stock});
 }
 
 void DaoTestDatabase::addRecipeLine(const QString& productId, const QString& ingredientId, double quantity) {
-    execute(QStringLiteral("INSERT INTO product_ingredients (product_id, ingredient_id, quantity) VALUES (?, ?, ?)"),
+    execute(QStringLiteral(
+                "INSERT INTO product_ingredients (product_id, ingredient_id, quantity) VALUES (?, ?, ?)"),
             {productId, ingredientId, quantity});
 }
 
@@ -67,12 +77,18 @@ void DaoTestDatabase::addArea(const QString& id, const QString& name) {
 }
 
 void DaoTestDatabase::addCartInstance(const QString& id, const QString& userId) {
-    execute(QStringLiteral("INSERT INTO cart_instances (id, user_id, name) VALUES (?, ?, ?)"), {id, userId, id});
+    execute(QStringLiteral("INSERT INTO cart_instances (id, user_id, name) VALUES (?, ?, ?)"),
+            {id, userId, id});
 }
 
 void DaoTestDatabase::addPreSale(const QString& id, const QString& cartInstanceId) {
     execute(QStringLiteral("INSERT INTO pre_sales (id, cart_instance_id, status) VALUES (?, ?, 'active')"),
             {id, nullIfEmpty(cartInstanceId)});
+}
+
+void DaoTestDatabase::settle() {
+    run([](Connection&) {});
+    QCoreApplication::processEvents();
 }
 
 qint64 DaoTestDatabase::productStock(const QString& id) {

@@ -2,6 +2,7 @@
 
 #include "data/app_database/app_database.h"
 
+#include <QObject>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -30,12 +31,20 @@ public:
     void addCartInstance(const QString& id, const QString& userId);
     void addPreSale(const QString& id, const QString& cartInstanceId = {});
 
+    // Records every delivery of the watch; settle() delivers what earlier requests caused.
+    template <class T> [[nodiscard]] WatchHandle watch(WatchQuery<T> query, std::vector<T>& results) {
+        return m_database->database().watch(std::move(query), [&results](T value) { results.push_back(std::move(value)); },
+                                            &m_receiver);
+    }
+    void settle();
+
     [[nodiscard]] qint64 productStock(const QString& id);
     [[nodiscard]] double ingredientStock(const QString& id);
 
 private:
     QTemporaryDir m_directory;
     std::unique_ptr<AppDatabase> m_database;
+    QObject m_receiver;
 };
 
 } // namespace brixo::test
