@@ -1,0 +1,72 @@
+#include "network/commands/operation.h"
+
+#include "data/records/text_form.h"
+#include "network/commands/json_compare.h"
+#include "network/commands/sync_date.h"
+
+#include <QHashFunctions>
+#include <atomic>
+#include <chrono>
+
+namespace brixo {
+
+Operation::Operation(QString id, OperationType type, QString entityType, QString entityId,
+                     std::optional<Json> data, QDateTime timestamp)
+    : m_id(std::move(id))
+    , m_type(type)
+    , m_entityType(std::move(entityType))
+    , m_entityId(std::move(entityId))
+    , m_data(std::move(data))
+    , m_timestamp(std::move(timestamp)) {}
+
+Json Operation::toJson() const {
+    Json json = Json::object();
+    json["id"] = m_id.toStdString();
+    json["type"] = toName(m_type).toStdString();
+    json["entityType"] = m_entityType.toStdString();
+    json["entityId"] = m_entityId.toStdString();
+    json["data"] = m_data ? *m_data : Json();
+    json["version"] = version();
+    json["timestamp"] = syncDateJson(m_timestamp);
+    json["originClientId"] = nullptr;
+    json["priority"] = priority();
+    return json;
+}
+
+QString Operation::toString() const {
+    return TextForm("Operation")
+        .add("id", m_id)
+        .add("type", m_type)
+        .add("entityType", m_entityType)
+        .add("entityId", m_entityId)
+        .add("data", jsonText(m_data))
+        .add("version", qint64(version()))
+        .add("timestamp", m_timestamp)
+        .add("originClientId", originClientId())
+        .add("priority", qint64(priority()))
+        .finish();
+}
+
+bool operator==(const Operation& a, const Operation& b) {
+    return a.m_id == b.m_id && a.m_type == b.m_type && a.m_entityType == b.m_entityType &&
+           a.m_entityId == b.m_entityId && sameJson(a.m_data, b.m_data) && a.m_timestamp == b.m_timestamp;
+}
+
+size_t qHash(const Operation& value, size_t seed) {
+    return qHashMulti(seed, value.id(), int(value.type()), value.entityType(), value.entityId(),
+                      hashJson(value.data()), value.timestamp().toMSecsSinceEpoch());
+}
+
+QString generateOperationId() {
+    static std::atomic<qint64> counter{0};
+    return QStringLiteral("%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(counter.fetch_add(1));
+}
+
+QString generateCanonicalOperationId() {
+    const qint64 microseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+    return QStringLiteral("srv_%1").arg(microseconds);
+}
+
+} // namespace brixo
