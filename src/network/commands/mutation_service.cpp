@@ -1,0 +1,134 @@
+#include "network/commands/mutation_service.h"
+
+#include "core/exceptions/dao_errors.h"
+#include "core/logging/app_logger.h"
+#include "data/app_database/app_database.h"
+#include "network/commands/acting_user.h"
+
+namespace brixo {
+
+namespace {
+
+OperationType operationTypeOf(CommandType type) {
+    switch (type) {
+    case CommandType::create:
+        return OperationType::create;
+    case CommandType::delete_:
+        return OperationType::delete_;
+    case CommandType::update:
+    case CommandType::custom:
+        return OperationType::update;
+    }
+    return OperationType::update;
+}
+
+// A command without an entity id names its row by the "id" of its data, else by the empty text.
+QString operationEntityId(const Command& command) {
+    if (command.entityId())
+        return *command.entityId();
+    const std::optional<Json>& data = command.data();
+    if (data && data->contains("id") && (*data)["id"].is_string())
+        return QString::fromStdString((*data)["id"].get<std::string>());
+    return {};
+}
+
+Operation operationOf(const Command& command) {
+    return {command.id(),         operationTypeOf(command.type()),
+            command.entityType(), operationEntityId(command),
+            command.data(),       command.timestamp()};
+}
+
+SyncLogEntry logEntryOf(const Command& command, const Operation& operation,
+                        const std::optional<QString>& connectionId) {
+    return {toName(command.type()),
+            toName(operation.type()),
+            operation.entityType(),
+            operation.entityId(),
+            operation.data() ? QString::fromStdString(operation.data()->dump()) : QStringLiteral("{}"),
+            connectionId};
+}
+
+} // namespace
+
+QString failureText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TextFormError& error) {
+        return error.toString();
+    } catch (const UnsupportedOperationError& error) {
+        return QStringLiteral("Unsupported operation: ") + QString::fromUtf8(error.what());
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+MutationService::MutationService(AppDatabase& database)
+    : m_database(database)
+    , m_operations(database) {}
+
+QCoro::Task<CommandResult> MutationService::execute(Command command, const ActingUserContext& actingUser,
+                                                    std::optional<QString> connectionId) {
+    if (std::optional<CommandResult> remembered = m_results.find(command.id()))
+        co_return *remembered;
+    try {
+        const FixedActingUser user(actingUser.actingUser());
+        const Outcome outcome = co_await m_database.database().run([&, this](Connection& connection) {
+            return connection.transaction([&] { return run(connection, command, connectionId, user); });
+        });
+        notifyCommitted(outcome.changes, connectionId);
+        const bool customData = outcome.custom && outcome.custom->data;
+        const bool customId = outcome.custom && outcome.custom->entityId;
+        const std::optional<qint64> seq =
+            outcome.changes.empty() ? std::nullopt : std::optional<qint64>(outcome.changes.back().seq);
+        CommandResult result =
+            CommandResult::ok(command.id(), customData ? outcome.custom->data : command.data(),
+                              customId ? outcome.custom->entityId : command.entityId(), seq);
+        m_results.remember(result);
+        co_return result;
+    } catch (...) {
+        co_return CommandResult::error(command.id(), failureText(std::current_exception()));
+    }
+}
+
+MutationService::Outcome MutationService::run(Connection& connection, const Command& command,
+                                              const std::optional<QString>& connectionId,
+                                              const ActingUserContext& actingUser) const {
+    auto [custom, operations] = collect(connection, command, actingUser);
+    Outcome outcome{std::move(custom), {}};
+    for (Operation& operation : operations) {
+        const qint64 seq =
+            m_database.syncLogsDao().append(connection, logEntryOf(command, operation, connectionId));
+        outcome.changes.push_back({std::move(operation), seq});
+    }
+    return outcome;
+}
+
+std::pair<std::optional<CustomCommandResult>, std::vector<Operation>>
+MutationService::collect(Connection& connection, const Command& command,
+                         const ActingUserContext& actingUser) const {
+    if (command.type() == CommandType::custom && command.customAction()) {
+        auto [custom, operations] =
+            m_operations.executeCustomAndCollect(connection, *command.customAction(), command.data(),
+                                                 command.entityId(), command.entityType(), actingUser);
+        return {std::move(custom), std::move(operations)};
+    }
+    return {std::nullopt, m_operations.executeAndCollect(connection, operationOf(command), actingUser)};
+}
+
+// The command is committed whatever the callback does, so its failure is only logged.
+void MutationService::notifyCommitted(const std::vector<CommittedChange>& changes,
+                                      const std::optional<QString>& connectionId) const {
+    if (changes.empty() || !m_onCommitted)
+        return;
+    try {
+        m_onCommitted(changes, connectionId);
+    } catch (const std::exception& error) {
+        AppLogger::warning(
+            QStringLiteral("MutationService: onCommitted failed: %1").arg(QString::fromUtf8(error.what())),
+            QStringLiteral("sync"));
+    }
+}
+
+} // namespace brixo

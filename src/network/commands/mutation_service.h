@@ -1,0 +1,61 @@
+#pragma once
+
+#include "network/commands/command.h"
+#include "network/commands/command_result.h"
+#include "network/commands/committed_change.h"
+#include "network/commands/database_operations.h"
+#include "network/commands/result_memory.h"
+
+#include <QCoroTask>
+#include <functional>
+
+namespace brixo {
+
+class ActingUserContext;
+class AppDatabase;
+
+// The server's command executor: one command in one transaction on the database worker, one sync-log row
+// per canonical change, the committed changes handed on before the result returns, and the results of the
+// last 200 successes remembered so that a command sent again is not executed twice.
+class MutationService {
+public:
+    static constexpr int resultMemorySize = 200;
+
+    using CommitCallback = std::function<void(const std::vector<CommittedChange>& changes,
+                                              const std::optional<QString>& connectionId)>;
+
+    explicit MutationService(AppDatabase& database);
+
+    void setOnCommitted(CommitCallback callback) { m_onCommitted = std::move(callback); }
+    [[nodiscard]] DatabaseOperations& operations() { return m_operations; }
+
+    // Never fails: every failure becomes an error result carrying the failure's text form. The acting user
+    // is read once, before the work is posted.
+    QCoro::Task<CommandResult> execute(Command command, const ActingUserContext& actingUser,
+                                       std::optional<QString> connectionId = std::nullopt);
+
+private:
+    struct Outcome {
+        std::optional<CustomCommandResult> custom;
+        std::vector<CommittedChange> changes;
+    };
+
+    [[nodiscard]] Outcome run(Connection& connection, const Command& command,
+                              const std::optional<QString>& connectionId,
+                              const ActingUserContext& actingUser) const;
+    [[nodiscard]] std::pair<std::optional<CustomCommandResult>, std::vector<Operation>>
+    collect(Connection& connection, const Command& command, const ActingUserContext& actingUser) const;
+    void notifyCommitted(const std::vector<CommittedChange>& changes,
+                         const std::optional<QString>& connectionId) const;
+
+    AppDatabase& m_database;
+    DatabaseOperations m_operations;
+    ResultMemory m_results{resultMemorySize};
+    CommitCallback m_onCommitted;
+};
+
+// The text a failure is reported with: "Exception: ", "Bad state: " or "Unsupported operation: " and the
+// message for the failures that name their kind, the message itself for any other.
+[[nodiscard]] QString failureText(const std::exception_ptr& failure);
+
+} // namespace brixo
