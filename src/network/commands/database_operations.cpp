@@ -4,6 +4,7 @@
 #include "data/app_database/app_database.h"
 #include "data/daos/dao_support.h"
 #include "network/commands/entity_json.h"
+#include "network/commands/reference_appliers.h"
 
 namespace brixo {
 
@@ -53,7 +54,9 @@ std::optional<Json> readUser(Connection& connection, const UsersDao& users, cons
 } // namespace
 
 DatabaseOperations::DatabaseOperations(AppDatabase& database)
-    : m_database(database) {}
+    : m_database(database) {
+    registerReferenceAppliers(*this, database);
+}
 
 void DatabaseOperations::setApplier(EntityType entity, Applier applier) {
     m_appliers[std::size_t(entity)] = std::move(applier);

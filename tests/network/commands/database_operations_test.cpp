@@ -1,4 +1,6 @@
+#include "core/exceptions/dao_errors.h"
 #include "data/daos/dao_test_database.h"
+#include "network/commands/acting_user.h"
 #include "network/commands/database_operations.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,16 @@ protected:
         });
     }
 
+    std::vector<Operation> apply(OperationType type, const char* entity, const QString& id,
+                                 std::optional<Json> data) {
+        const Operation operation("op1", type, entity, id, std::move(data), QDateTime::currentDateTime());
+        return m_db.run([&](Connection& connection) {
+            return m_operations.executeAndCollect(connection, operation, m_nobody);
+        });
+    }
+
     test::DaoTestDatabase m_db;
+    FixedActingUser m_nobody{std::nullopt};
     DatabaseOperations m_operations{m_db.app()};
 };
 
@@ -76,6 +87,44 @@ TEST_F(DatabaseOperationsTest, CanonicalOperationIsAnUpdateOfTheStoredRowOrADele
     EXPECT_EQ(gone.type(), OperationType::delete_);
     EXPECT_EQ(gone.entityType(), "saleReturn");
     EXPECT_FALSE(gone.data());
+}
+
+TEST_F(DatabaseOperationsTest, PaymentMethodWithoutIconColourAndOrderGetsTheDefaults) {
+    const std::vector<Operation> changes =
+        apply(OperationType::create, "paymentMethod", "pm1", Json{{"id", "pm1"}, {"label", "Vales"}});
+    ASSERT_EQ(changes.size(), 1u);
+    const Json& row = *changes[0].data();
+    EXPECT_EQ(row["label"], "Vales");
+    EXPECT_EQ(row["iconCode"], 58825);
+    EXPECT_EQ(row["colorValue"], 4288585374LL);
+    EXPECT_EQ(row["sortOrder"], 0);
+    EXPECT_EQ(row["active"], true);
+
+    EXPECT_EQ(apply(OperationType::delete_, "PAYMENTMETHOD", "pm1", std::nullopt)[0].type(),
+              OperationType::delete_);
+    EXPECT_FALSE(fetch(EntityType::paymentMethod, "pm1"));
+}
+
+TEST_F(DatabaseOperationsTest, AppliersRefuseValuesOfTheWrongKind) {
+    const std::vector<std::pair<const char*, Json>> refused{
+        {"paymentMethod", Json{{"id", "pm1"}, {"sortOrder", 2.0}}},
+        {"paymentMethod", Json{{"id", "pm1"}, {"active", "yes"}}},
+        {"paymentMethod", Json{{"id", "pm1"}, {"createdAt", "not a date"}}},
+        {"productCategory", Json{{"id", "c1"}}},
+        {"expenseCategory", Json{{"id", "c1"}, {"name", "Luz"}, {"iconCode", 1.5}}},
+    };
+    for (const auto& [entity, data] : refused)
+        EXPECT_THROW((void)apply(OperationType::update, entity, "x", data), PlainError)
+            << entity << data.dump();
+    EXPECT_EQ(m_db.count("product_categories"), 0);
+}
+
+TEST_F(DatabaseOperationsTest, AnUpsertWithoutAnIdLeavesNothingAndReadsAsADelete) {
+    const std::vector<Operation> changes =
+        apply(OperationType::create, "productCategory", "c1", Json{{"name", "Bebidas"}});
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].type(), OperationType::delete_);
+    EXPECT_EQ(m_db.count("product_categories"), 0);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "network/commands/operation_data.h"
+
+#include "core/exceptions/dao_errors.h"
+#include "network/commands/sync_date.h"
+
+namespace brixo {
+
+const Json* OperationData::find(std::string_view key) const {
+    if (!m_data.is_object())
+        return nullptr;
+    const auto found = m_data.find(key);
+    return found == m_data.end() || found->is_null() ? nullptr : &*found;
+}
+
+bool OperationData::has(std::string_view key) const {
+    return find(key) != nullptr;
+}
+
+void OperationData::fail(std::string_view key, const char* problem) const {
+    throw PlainError(QStringLiteral("Field %1 %2")
+                         .arg(QString::fromUtf8(key.data(), qsizetype(key.size())), QLatin1String(problem)));
+}
+
+QString OperationData::requiredText(std::string_view key) const {
+    std::optional<QString> value = optionalText(key);
+    if (!value)
+        fail(key, "is required");
+    return *value;
+}
+
+std::optional<QString> OperationData::optionalText(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        fail(key, "is not a text");
+    return QString::fromStdString(value->get<std::string>());
+}
+
+double OperationData::real(std::string_view key, double fallback) const {
+    const Json* value = find(key);
+    if (!value)
+        return fallback;
+    if (!value->is_number())
+        fail(key, "is not a number");
+    return value->get<double>();
+}
+
+std::optional<qint64> OperationData::strictInteger(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number_integer())
+        fail(key, "is not an integer");
+    return value->get<qint64>();
+}
+
+bool OperationData::boolean(std::string_view key, bool fallback) const {
+    const Json* value = find(key);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        fail(key, "is not a boolean");
+    return value->get<bool>();
+}
+
+std::optional<QDateTime> OperationData::date(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    std::optional<QDateTime> parsed = parseSyncDate(*value);
+    if (!parsed)
+        fail(key, "is not a date");
+    return parsed;
+}
+
+} // namespace brixo
