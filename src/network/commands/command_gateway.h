@@ -14,4 +14,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<CommandResult> sendCommand(Command command) = 0;
 };
 
+// Awaits the result; a failure becomes a PlainError with its message, or "El servidor rechazó el comando"
+// when it has none.
+QCoro::Task<> orThrow(QCoro::Task<CommandResult> pending);
+
 } // namespace brixo
