@@ -25,10 +25,12 @@ QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QStrin
     if (!user)
         co_return std::nullopt;
     const AuditEntry entry = entryFor(*user, action, entityType, entityId, details);
+    // Named first: GCC 12 destroys a capturing lambda temporary twice inside co_await.
+    auto write = [this, entry](Connection& connection) {
+        return m_database.auditLogsDao().log(connection, entry);
+    };
     try {
-        co_return co_await m_database.database().run([this, entry](Connection& connection) {
-            return m_database.auditLogsDao().log(connection, entry);
-        });
+        co_return co_await m_database.database().run(std::move(write));
     } catch (const std::exception& error) {
         AppLogger::debug(
             QStringLiteral("AuditService: could not log: %1").arg(QString::fromUtf8(error.what())),
