@@ -184,9 +184,9 @@ def companion_struct(t: Table, ops: Operations) -> str:
         lines.append(f"    [[nodiscard]] static {name} insert({', '.join(args)});")
         lines.append("")
     if ops.companion_copy_with is not None:
-        lines.append("    // The members a copy may replace: each present one replaces, the others stay.")
+        lines.append("    // The members a copy may replace: each given one replaces, absent() included; the others stay.")
         lines.append("    struct Changes {")
-        lines += [f"        Value<{field_type(c)}> {c.field};" for c in ops.companion_copy_with]
+        lines += [f"        ValueChange<{field_type(c)}> {c.field};" for c in ops.companion_copy_with]
         lines.append("    };")
         lines.append(f"    [[nodiscard]] {name} copyWith(const Changes& changes) const;")
         lines.append("")
@@ -294,7 +294,7 @@ def companion_source(t: Table, ops: Operations) -> str:
         out.append(f"{name} {name}::insert({', '.join(args)})\n{{\n    return {name}{{\n"
                    + "\n".join(inits) + "\n    };\n}\n")
     if ops.companion_copy_with is not None:
-        body = "\n".join(f"    if (changes.{c.field}.present())\n        copy.{c.field} = changes.{c.field};"
+        body = "\n".join(f"    if (changes.{c.field}.given())\n        copy.{c.field} = changes.{c.field}.value();"
                          for c in ops.companion_copy_with)
         out.append(f"{name} {name}::copyWith(const Changes& changes) const\n{{\n    {name} copy = *this;\n"
                    f"{body}\n    return copy;\n}}\n")

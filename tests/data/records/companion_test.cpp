@@ -91,6 +91,33 @@ TEST(CompanionTest, CopyWithReplacesOnlyTheGivenMembers) {
     EXPECT_EQ(original.copyWith({}), original);
 }
 
+TEST(CompanionTest, CopyWithCanMakeAMemberAbsent) {
+    const ProductsCompanion original{.id = "p-1", .name = "Té", .stock = 4, .description = "verde"};
+    const auto copy = original.copyWith({.id = ValueChange<QString>::absent(), .description = std::nullopt});
+    EXPECT_FALSE(copy.id.present());
+    EXPECT_EQ(copy.description,
+              Value<std::optional<QString>>(std::nullopt)); // present and empty: writes NULL
+    EXPECT_EQ(copy.name, original.name);
+    EXPECT_EQ(copy.stock, original.stock);
+    const auto dropped = original.copyWith({.description = Value<std::optional<QString>>::absent()});
+    EXPECT_EQ(dropped.id, original.id);
+    EXPECT_FALSE(dropped.description.present());
+}
+
+// What a companion member accepts decides what is stored: nothing may be rounded or reinterpreted.
+static_assert(std::is_constructible_v<Value<qint64>, int>);
+static_assert(!std::is_constructible_v<Value<qint64>, double>);
+static_assert(!std::is_constructible_v<Value<std::optional<qint64>>, double>);
+static_assert(std::is_constructible_v<Value<double>, int>);
+static_assert(!std::is_constructible_v<Value<double>, qint64>); // not every 64-bit value is exact
+static_assert(!std::is_constructible_v<Value<bool>, const char (&)[5]>);
+static_assert(!std::is_constructible_v<Value<bool>, int>);
+static_assert(!std::is_constructible_v<Value<std::optional<bool>>, const char*>);
+static_assert(std::is_constructible_v<Value<std::optional<bool>>, std::nullopt_t>);
+static_assert(std::is_constructible_v<Value<std::optional<QString>>, const char (&)[5]>);
+static_assert(std::is_constructible_v<Value<std::optional<double>>, std::optional<int>>);
+static_assert(!std::is_constructible_v<Value<std::optional<qint64>>, std::optional<double>>);
+
 TEST(CompanionTest, TextFormListsEveryMemberThenRowid) {
     const QString text = SalesCompanion{.total = 12.0, .customerId = std::nullopt}.toString();
     EXPECT_TRUE(text.startsWith("SalesCompanion(id: Value.absent(), subtotal: Value.absent()"))

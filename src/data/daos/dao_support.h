@@ -1,0 +1,112 @@
+#pragma once
+
+// The common operation shapes of the data-access objects, on the database worker's connection.
+
+#include "data/converters/uuid.h"
+#include "data/database/connection.h"
+#include "data/records/record_errors.h"
+#include "data/records/row_writer.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brixo {
+
+struct TableInfo;
+
+// What a DAO hands to Database::watch: the same function its one-shot read runs, its parameters fixed.
+template <class T> using WatchQuery = std::function<T(Connection&)>;
+
+namespace dao {
+
+[[nodiscard]] qint64 nowSeconds();
+
+// LIKE pattern of a name or text filter: the text between "%"s, unescaped.
+[[nodiscard]] inline QString containsPattern(const QString& text) {
+    return u'%' + text + u'%';
+}
+
+// `"<alias>"."<column>" AS "<alias>.<column>"` for every column, which Table::map reads with that prefix.
+[[nodiscard]] QString prefixedColumns(const TableInfo& table, QStringView alias);
+
+// Conditions joined by " AND ", each with its bound values, in the order added.
+class Conditions {
+public:
+    Conditions& add(const QString& condition, std::vector<SqlValue> values = {});
+    // " WHERE ..." or nothing when there is no condition.
+    [[nodiscard]] QString where() const;
+    [[nodiscard]] const std::vector<SqlValue>& values() const { return m_values; }
+
+private:
+    QStringList m_conditions;
+    std::vector<SqlValue> m_values;
+};
+
+template <class Table>
+[[nodiscard]] auto selectRecords(Connection& connection, const QString& sql,
+                                 const std::vector<SqlValue>& args = {}, QStringView prefix = {}) {
+    const auto rows = connection.select(sql, args);
+    std::vector<decltype(Table::map(rows.front(), prefix))> records;
+    records.reserve(rows.size());
+    for (const SqlRow& row : rows)
+        records.push_back(Table::map(row, prefix));
+    return records;
+}
+
+template <class Table>
+[[nodiscard]] auto selectRecord(Connection& connection, const QString& sql,
+                                const std::vector<SqlValue>& args = {})
+    -> std::optional<decltype(Table::map(std::declval<const SqlRow&>()))> {
+    const auto rows = connection.select(sql, args);
+    if (rows.empty())
+        return std::nullopt;
+    return Table::map(rows.front());
+}
+
+// Shape 6: the row with that id, or none.
+[[nodiscard]] QString selectByIdSql(const TableInfo& table);
+
+template <class Table> [[nodiscard]] auto recordById(Connection& connection, const QString& id) {
+    return selectRecord<Table>(connection, selectByIdSql(Table::info()), {id});
+}
+
+[[nodiscard]] bool rowExists(Connection& connection, const TableInfo& table, const QString& id);
+
+// Shape 1: the companion's id, or a new UUID v4, inserted with it; constraint errors pass through.
+template <class Companion> QString createWithId(Connection& connection, Companion companion) {
+    const QString id = companion.id.present() ? companion.id.value() : generateUuid();
+    companion.id = id;
+    insertRow(connection, companion);
+    return id;
+}
+
+// Shape 2: writes the present columns onto the row with the companion's id; an absent column keeps its
+// stored value. Whether a row has that id.
+template <class Companion> bool replaceById(Connection& connection, const Companion& companion) {
+    return replaceRow(connection, companion);
+}
+
+// Shape 4: insert when no row has the id, else shape 2. No transaction of its own.
+template <class Companion> void upsertById(Connection& connection, const Companion& companion) {
+    if (!companion.id.present())
+        throw InvalidDataError(QStringLiteral("Cannot upsert ") + companion.toString() +
+                               QStringLiteral(": its id is not present"));
+    if (rowExists(connection, Companion::table(), companion.id.value()))
+        replaceRow(connection, companion);
+    else
+        insertRow(connection, companion);
+}
+
+// Shape 5: the number of rows deleted.
+int deleteById(Connection& connection, const TableInfo& table, const QString& id);
+
+// Reads of aggregate columns; NULL reads as 0 or empty.
+[[nodiscard]] qint64 integerValue(const SqlValue& value);
+[[nodiscard]] double realValue(const SqlValue& value);
+[[nodiscard]] QString textValue(const SqlValue& value);
+
+} // namespace dao
+} // namespace brixo

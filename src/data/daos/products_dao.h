@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/daos/dao_support.h"
+#include "data/records/ingredient.h"
+#include "data/records/product.h"
+#include "data/records/product_ingredient.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace brixo {
+
+// A product with its recipe: each ingredient with the amount one unit of the product consumes.
+struct ProductWithIngredients {
+    Product product;
+    std::vector<std::pair<Ingredient, double>> ingredients;
+};
+
+// Products, their recipes, and the stock guard: a take is checked and made by one UPDATE, so stock never
+// falls below zero. Runs on the database worker.
+class ProductsDao {
+public:
+    QString createProduct(Connection& connection, const ProductsCompanion& companion) const;
+    bool updateProduct(Connection& connection, const ProductsCompanion& companion) const;
+    int deleteProduct(Connection& connection, const QString& id) const;
+    [[nodiscard]] std::optional<Product> getProductById(Connection& connection, const QString& id) const;
+    [[nodiscard]] std::optional<Product> getProductByCode(Connection& connection, const QString& code) const;
+    // Newest first.
+    [[nodiscard]] std::vector<Product> getAllProducts(Connection& connection) const;
+    [[nodiscard]] WatchQuery<std::vector<Product>> watchAllProducts() const;
+    [[nodiscard]] std::vector<Product> filterByName(Connection& connection, const QString& query) const;
+    // Every product, active or not, newest first, with its recipe (empty without one).
+    [[nodiscard]] std::vector<ProductWithIngredients>
+    getProductsWithIngredients(Connection& connection) const;
+    [[nodiscard]] WatchQuery<std::vector<ProductWithIngredients>> watchProducts() const;
+
+    [[nodiscard]] std::vector<ProductIngredient> getIngredientsForProduct(Connection& connection,
+                                                                          const QString& productId) const;
+    qint64 addIngredientToProduct(Connection& connection, const QString& productId,
+                                  const QString& ingredientId, double quantity) const;
+    int removeIngredientFromProduct(Connection& connection, const QString& productId,
+                                    const QString& ingredientId) const;
+    int updateIngredientQuantity(Connection& connection, const QString& productId,
+                                 const QString& ingredientId, double quantity) const;
+
+    // Takes the quantity from the product and its recipe, all or nothing; false (nothing changed) when
+    // any of them is short or the product is unknown. A quantity below 1 is refused (PlainError).
+    [[nodiscard]] bool reserveStock(Connection& connection, const QString& productId, qint64 quantity) const;
+    // Gives the quantity back to the product and its current recipe, unguarded.
+    void restoreStock(Connection& connection, const QString& productId, qint64 quantity) const;
+    // Guarded take from the product alone.
+    [[nodiscard]] bool deductStock(Connection& connection, const QString& productId, qint64 quantity) const;
+    // Guarded signed change of the product alone.
+    [[nodiscard]] bool applyStockDelta(Connection& connection, const QString& productId, qint64 delta) const;
+    [[nodiscard]] bool isStockNonNegative(Connection& connection, const QString& productId) const;
+    // Why the product may not be deleted (in a cart, in a comanda), in the current language; none when free.
+    [[nodiscard]] std::optional<QString> getProductInUseReason(Connection& connection,
+                                                               const QString& productId) const;
+};
+
+// The whole-unit delta a real stock amount makes on a product: rounded, halves away from zero.
+[[nodiscard]] qint64 productStockDelta(double amount);
+
+// Refuses a take or give-back of zero or less before any statement runs (PlainError).
+void requirePositiveQuantity(double quantity);
+
+} // namespace brixo

@@ -1,0 +1,168 @@
+#include "core/exceptions/dao_errors.h"
+#include "core/l10n/l10n.h"
+#include "dao_test_database.h"
+#include "data/daos/products_dao.h"
+
+#include <gtest/gtest.h>
+
+namespace brixo {
+namespace {
+
+class ProductsDaoTest : public ::testing::Test {
+protected:
+    void SetUp() override { setCurrentLanguage(AppLanguage::es); }
+
+    bool reserve(const QString& productId, qint64 quantity) {
+        return db.run([&](Connection& c) { return dao.reserveStock(c, productId, quantity); });
+    }
+
+    test::DaoTestDatabase db;
+    ProductsDao dao;
+};
+
+TEST_F(ProductsDaoTest, ReservationTakesExactlyWhatIsThere) {
+    db.addProduct(QStringLiteral("p"), 3);
+    EXPECT_FALSE(reserve(QStringLiteral("p"), 4));
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 3);
+    EXPECT_TRUE(reserve(QStringLiteral("p"), 3));
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 0);
+    EXPECT_FALSE(reserve(QStringLiteral("unknown"), 1));
+}
+
+TEST_F(ProductsDaoTest, ShortIngredientUndoesTheWholeReservation) {
+    db.addProduct(QStringLiteral("p"), 10);
+    db.addIngredient(QStringLiteral("a"), 5.0);
+    db.addIngredient(QStringLiteral("b"), 1.2);
+    db.addRecipeLine(QStringLiteral("p"), QStringLiteral("a"), 1.0);
+    db.addRecipeLine(QStringLiteral("p"), QStringLiteral("b"), 0.5);
+    EXPECT_FALSE(reserve(QStringLiteral("p"), 3)); // b needs 1.5
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 10);
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("a")), 5.0);
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("b")), 1.2);
+    EXPECT_TRUE(reserve(QStringLiteral("p"), 2));
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 8);
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("a")), 3.0);
+    EXPECT_NEAR(db.ingredientStock(QStringLiteral("b")), 0.2, 1e-12);
+}
+
+TEST_F(ProductsDaoTest, RecipeRoundingWithinTheToleranceReservesAndLeavesZero) {
+    db.addProduct(QStringLiteral("p"), 3);
+    db.addIngredient(QStringLiteral("i"), 0.3);
+    db.addRecipeLine(QStringLiteral("p"), QStringLiteral("i"), 0.1);
+    ASSERT_LT(0.3, 0.1 * 3.0);
+    EXPECT_TRUE(reserve(QStringLiteral("p"), 3));
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("i")), 0.0);
+    EXPECT_TRUE(
+        db.run([&](Connection& c) { return IngredientsDao().isStockNonNegative(c, QStringLiteral("i")); }));
+}
+
+TEST_F(ProductsDaoTest, NestedReservationUndoesOnlyItsOwnStatements) {
+    db.addProduct(QStringLiteral("p"), 2);
+    db.addProduct(QStringLiteral("other"), 5);
+    db.addIngredient(QStringLiteral("i"), 1.0);
+    db.addRecipeLine(QStringLiteral("p"), QStringLiteral("i"), 1.0);
+    const bool reserved = db.run([&](Connection& c) {
+        return c.transaction([&] {
+            EXPECT_TRUE(dao.deductStock(c, QStringLiteral("other"), 1));
+            const bool result = dao.reserveStock(c, QStringLiteral("p"), 2); // the ingredient is short
+            EXPECT_TRUE(dao.deductStock(c, QStringLiteral("other"), 1));
+            return result;
+        });
+    });
+    EXPECT_FALSE(reserved);
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 2);
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("i")), 1.0);
+    EXPECT_EQ(db.productStock(QStringLiteral("other")), 3);
+}
+
+TEST_F(ProductsDaoTest, QuantitiesOfZeroOrLessAreRefusedBeforeAnyStatement) {
+    db.addProduct(QStringLiteral("p"), 3);
+    for (const qint64 quantity : {qint64(0), qint64(-2)}) {
+        const auto refused = [&](auto operation) {
+            try {
+                db.run(operation);
+            } catch (const PlainError& error) {
+                return error.toString() == QStringLiteral("Exception: La cantidad debe ser mayor que cero");
+            }
+            return false;
+        };
+        EXPECT_TRUE(
+            refused([&](Connection& c) { (void)dao.reserveStock(c, QStringLiteral("p"), quantity); }));
+        EXPECT_TRUE(refused([&](Connection& c) { (void)dao.deductStock(c, QStringLiteral("p"), quantity); }));
+        EXPECT_TRUE(refused([&](Connection& c) { dao.restoreStock(c, QStringLiteral("p"), quantity); }));
+    }
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), 3);
+}
+
+TEST_F(ProductsDaoTest, GuardedDeltaAndUnguardedGiveBack) {
+    db.addProduct(QStringLiteral("p"), 2);
+    db.addIngredient(QStringLiteral("i"), 0.0);
+    db.addRecipeLine(QStringLiteral("p"), QStringLiteral("i"), 0.25);
+    db.run([&](Connection& c) {
+        EXPECT_FALSE(dao.applyStockDelta(c, QStringLiteral("p"), -3));
+        EXPECT_TRUE(dao.applyStockDelta(c, QStringLiteral("p"), -2));
+        EXPECT_TRUE(dao.isStockNonNegative(c, QStringLiteral("p")));
+        c.execute(QStringLiteral("UPDATE products SET stock = -4 WHERE id = 'p'"));
+        EXPECT_FALSE(dao.isStockNonNegative(c, QStringLiteral("p")));
+        dao.restoreStock(c, QStringLiteral("p"), 2);
+        dao.restoreStock(c, QStringLiteral("unknown"), 2);
+    });
+    EXPECT_EQ(db.productStock(QStringLiteral("p")), -2);
+    EXPECT_EQ(db.ingredientStock(QStringLiteral("i")), 0.5);
+}
+
+TEST_F(ProductsDaoTest, InUseReasonPrefersTheCart) {
+    db.addUser(QStringLiteral("u"));
+    db.addWorkingTurn(QStringLiteral("t"), QStringLiteral("u"));
+    db.addArea(QStringLiteral("a"));
+    db.addCartInstance(QStringLiteral("c"), QStringLiteral("u"));
+    db.addPreSale(QStringLiteral("ps"), QStringLiteral("c"));
+    db.addProduct(QStringLiteral("p"), 1);
+    const auto reason = [&] {
+        return db.run([&](Connection& c) { return dao.getProductInUseReason(c, QStringLiteral("p")); });
+    };
+    EXPECT_EQ(reason(), std::nullopt);
+    db.execute(QStringLiteral("INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status) "
+                              "VALUES ('k', 'a', 'ps', 't', 'pendiente')"));
+    db.execute(QStringLiteral("INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES "
+                              "('ki', 'k', 'p', 1)"));
+    EXPECT_EQ(reason(), currentL10n().sNoSePuedeEliminarElProductoPorqueTiene());
+    db.execute(QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) VALUES "
+                              "('ci', 'c', 'p', 1)"));
+    EXPECT_EQ(reason(), currentL10n().sNoSePuedeEliminarElProductoPorqueEsta());
+}
+
+TEST_F(ProductsDaoTest, ProductsWithTheirRecipes) {
+    db.addProduct(QStringLiteral("plain"), 1);
+    db.addProduct(QStringLiteral("mixed"), 1);
+    db.addIngredient(QStringLiteral("i1"), 1.0);
+    db.addIngredient(QStringLiteral("i2"), 1.0);
+    db.execute(QStringLiteral("UPDATE products SET created_at = 100 WHERE id = 'plain'"));
+    db.addRecipeLine(QStringLiteral("mixed"), QStringLiteral("i1"), 0.5);
+    db.addRecipeLine(QStringLiteral("mixed"), QStringLiteral("i2"), 2.0);
+    const auto products = db.run([&](Connection& c) { return dao.getProductsWithIngredients(c); });
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_EQ(products[0].product.id, QStringLiteral("mixed"));
+    ASSERT_EQ(products[0].ingredients.size(), 2u);
+    EXPECT_EQ(products[0].ingredients[0].second + products[0].ingredients[1].second, 2.5);
+    EXPECT_EQ(products[1].product.id, QStringLiteral("plain"));
+    EXPECT_TRUE(products[1].ingredients.empty());
+}
+
+TEST_F(ProductsDaoTest, FilterByNameLowerCasesOnlyTheQuery) {
+    db.execute(QStringLiteral("INSERT INTO products (id, name, code) VALUES ('1', 'Café Solo', 'c1'), "
+                              "('2', 'ÉCLAIR', 'c2')"));
+    const auto names = [&](const QString& query) {
+        QStringList result;
+        for (const Product& p : db.run([&](Connection& c) { return dao.filterByName(c, query); }))
+            result << p.name;
+        result.sort();
+        return result;
+    };
+    EXPECT_EQ(names(QStringLiteral("CAFÉ")), QStringList{QStringLiteral("Café Solo")});
+    EXPECT_EQ(names(QStringLiteral("%")).size(), 2);
+    EXPECT_TRUE(names(QStringLiteral("éclair")).isEmpty()); // the database folds only A to Z
+}
+
+} // namespace
+} // namespace brixo
