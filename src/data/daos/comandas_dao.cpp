@@ -104,6 +104,9 @@ QString ComandasDao::createComanda(Connection& connection, const NewComanda& com
 }
 
 QString ComandasDao::upsertComandaItem(Connection& connection, const ComandaItemsCompanion& companion) const {
+    if (!companion.comandaId.present() || !companion.productId.present())
+        throw InvalidDataError(QStringLiteral("Cannot upsert ") + companion.toString() +
+                               QStringLiteral(": its comanda and product are not both present"));
     return connection.transaction([&] {
         const auto existing = dao::selectRecord<ComandaItemsTable>(
             connection, QStringLiteral("SELECT * FROM comanda_items WHERE comanda_id = ? AND product_id = ?"),

@@ -33,8 +33,8 @@ public:
 
     // Records every delivery of the watch; settle() delivers what earlier requests caused.
     template <class T> [[nodiscard]] WatchHandle watch(WatchQuery<T> query, std::vector<T>& results) {
-        return m_database->database().watch(std::move(query), [&results](T value) { results.push_back(std::move(value)); },
-                                            &m_receiver);
+        return m_database->database().watch(
+            std::move(query), [&results](T value) { results.push_back(std::move(value)); }, &m_receiver);
     }
     void settle();
 
