@@ -2,17 +2,29 @@
 
 #include "data/daos/app_settings_dao.h"
 #include "data/daos/areas_dao.h"
+#include "data/daos/audit_logs_dao.h"
 #include "data/daos/cart_dao.h"
 #include "data/daos/comandas_dao.h"
+#include "data/daos/currencies_dao.h"
 #include "data/daos/customers_dao.h"
+#include "data/daos/exchange_rates_dao.h"
+#include "data/daos/expense_categories_dao.h"
+#include "data/daos/expenses_dao.h"
+#include "data/daos/fixed_expenses_dao.h"
 #include "data/daos/ingredients_dao.h"
+#include "data/daos/mermas_dao.h"
 #include "data/daos/payment_methods_dao.h"
 #include "data/daos/pre_sales_dao.h"
 #include "data/daos/product_categories_dao.h"
 #include "data/daos/products_dao.h"
+#include "data/daos/purchases_dao.h"
+#include "data/daos/returns_dao.h"
 #include "data/daos/sales_dao.h"
 #include "data/daos/stock_movements_dao.h"
 #include "data/daos/suppliers_dao.h"
+#include "data/daos/sync_logs_dao.h"
+#include "data/daos/taxes_dao.h"
+#include "data/daos/users_dao.h"
 #include "data/daos/working_turns_dao.h"
 #include "data/database/database.h"
 #include "data/tables/schema_tables.h"
@@ -44,17 +56,29 @@ public:
 
     [[nodiscard]] AppSettingsDao& appSettingsDao() { return m_appSettingsDao; }
     [[nodiscard]] AreasDao& areasDao() { return m_areasDao; }
+    [[nodiscard]] AuditLogsDao& auditLogsDao() { return m_auditLogsDao; }
     [[nodiscard]] CartDao& cartDao() { return m_cartDao; }
     [[nodiscard]] ComandasDao& comandasDao() { return m_comandasDao; }
+    [[nodiscard]] CurrenciesDao& currenciesDao() { return m_currenciesDao; }
     [[nodiscard]] CustomersDao& customersDao() { return m_customersDao; }
+    [[nodiscard]] ExchangeRatesDao& exchangeRatesDao() { return m_exchangeRatesDao; }
+    [[nodiscard]] ExpenseCategoriesDao& expenseCategoriesDao() { return m_expenseCategoriesDao; }
+    [[nodiscard]] ExpensesDao& expensesDao() { return m_expensesDao; }
+    [[nodiscard]] FixedExpensesDao& fixedExpensesDao() { return m_fixedExpensesDao; }
     [[nodiscard]] IngredientsDao& ingredientsDao() { return m_ingredientsDao; }
+    [[nodiscard]] MermasDao& mermasDao() { return m_mermasDao; }
     [[nodiscard]] PaymentMethodsDao& paymentMethodsDao() { return m_paymentMethodsDao; }
     [[nodiscard]] PreSalesDao& preSalesDao() { return m_preSalesDao; }
     [[nodiscard]] ProductCategoriesDao& productCategoriesDao() { return m_productCategoriesDao; }
     [[nodiscard]] ProductsDao& productsDao() { return m_productsDao; }
+    [[nodiscard]] PurchasesDao& purchasesDao() { return m_purchasesDao; }
+    [[nodiscard]] ReturnsDao& returnsDao() { return m_returnsDao; }
     [[nodiscard]] SalesDao& salesDao() { return m_salesDao; }
     [[nodiscard]] StockMovementsDao& stockMovementsDao() { return m_stockMovementsDao; }
     [[nodiscard]] SuppliersDao& suppliersDao() { return m_suppliersDao; }
+    [[nodiscard]] SyncLogsDao& syncLogsDao() { return m_syncLogsDao; }
+    [[nodiscard]] TaxesDao& taxesDao() { return m_taxesDao; }
+    [[nodiscard]] UsersDao& usersDao() { return m_usersDao; }
     [[nodiscard]] WorkingTurnsDao& workingTurnsDao() { return m_workingTurnsDao; }
 
     // Inserts the default expense categories that are missing.
@@ -66,17 +90,29 @@ private:
     Database m_database;
     AppSettingsDao m_appSettingsDao;
     AreasDao m_areasDao;
+    AuditLogsDao m_auditLogsDao;
     CartDao m_cartDao;
     ComandasDao m_comandasDao;
+    CurrenciesDao m_currenciesDao;
     CustomersDao m_customersDao;
+    ExchangeRatesDao m_exchangeRatesDao;
+    ExpenseCategoriesDao m_expenseCategoriesDao;
+    ExpensesDao m_expensesDao;
+    FixedExpensesDao m_fixedExpensesDao;
     IngredientsDao m_ingredientsDao;
+    MermasDao m_mermasDao;
     PaymentMethodsDao m_paymentMethodsDao;
     PreSalesDao m_preSalesDao;
     ProductCategoriesDao m_productCategoriesDao;
     ProductsDao m_productsDao;
+    PurchasesDao m_purchasesDao;
+    ReturnsDao m_returnsDao;
     SalesDao m_salesDao;
     StockMovementsDao m_stockMovementsDao;
     SuppliersDao m_suppliersDao;
+    SyncLogsDao m_syncLogsDao;
+    TaxesDao m_taxesDao;
+    UsersDao m_usersDao;
     WorkingTurnsDao m_workingTurnsDao;
 };
 

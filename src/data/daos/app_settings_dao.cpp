@@ -2,8 +2,6 @@
 
 #include "data/database/connection.h"
 
-#include <QDateTime>
-
 namespace brixo {
 
 std::optional<QString> AppSettingsDao::get(Connection& connection, const QString& key) const {
@@ -11,17 +9,29 @@ std::optional<QString> AppSettingsDao::get(Connection& connection, const QString
         connection.select(QStringLiteral("SELECT value FROM app_settings WHERE key = ?"), {key});
     if (rows.empty())
         return std::nullopt;
-    const SqlValue value = rows.front().value(u"value");
-    if (const auto* text = std::get_if<QString>(&value))
-        return *text;
-    return QString();
+    return dao::textValue(rows.front().value(0));
+}
+
+QMap<QString, QString> AppSettingsDao::getAll(Connection& connection) const {
+    QMap<QString, QString> settings;
+    for (const SqlRow& row : connection.select(QStringLiteral("SELECT key, value FROM app_settings")))
+        settings.insert(dao::textValue(row.value(0)), dao::textValue(row.value(1)));
+    return settings;
+}
+
+WatchQuery<QMap<QString, QString>> AppSettingsDao::watchAll() const {
+    return [dao = *this](Connection& connection) { return dao.getAll(connection); };
 }
 
 void AppSettingsDao::set(Connection& connection, const QString& key, const QString& value) const {
     connection.execute(QStringLiteral("INSERT INTO app_settings (key, value, updated_at) VALUES (?, ?, ?) "
                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
                                       "updated_at = excluded.updated_at"),
-                       {key, value, QDateTime::currentSecsSinceEpoch()});
+                       {key, value, dao::nowSeconds()});
+}
+
+void AppSettingsDao::remove(Connection& connection, const QString& key) const {
+    connection.execute(QStringLiteral("DELETE FROM app_settings WHERE key = ?"), {key});
 }
 
 std::optional<bool> AppSettingsDao::getBool(Connection& connection, const QString& key) const {

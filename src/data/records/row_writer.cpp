@@ -94,6 +94,15 @@ qint64 insertRow(Connection& connection, const TableInfo& table, const ColumnMap
     return connection.lastInsertRowId();
 }
 
+bool insertRowOrIgnore(Connection& connection, const TableInfo& table, const ColumnMap& columns,
+                       const QString& rowText) {
+    checkIntegrity(table, columns, true, rowText);
+    InsertStatement statement = insertStatement(table, withClientDefaults(table, columns));
+    statement.sql.replace(0, 6, QStringLiteral("INSERT OR IGNORE"));
+    connection.execute(statement.sql, statement.args);
+    return connection.changes() > 0;
+}
+
 int updateRows(Connection& connection, const TableInfo& table, const ColumnMap& columns,
                const QString& rowText, const QString& where, const std::vector<SqlValue>& whereArgs) {
     checkIntegrity(table, columns, false, rowText);

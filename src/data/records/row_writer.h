@@ -20,6 +20,11 @@ struct TableInfo;
 qint64 insertRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
                  const QString& rowText);
 
+// The same, but a row that would repeat a primary key or a unique value is skipped without an error.
+// Whether a row was inserted.
+bool insertRowOrIgnore(Connection& connection, const TableInfo& table, const ColumnMap& columns,
+                       const QString& rowText);
+
 // Sets the present columns on the rows matching `where` (SQL after WHERE, with ? placeholders bound to
 // `whereArgs`). Returns the number of rows changed; with no present column nothing runs and it is 0.
 int updateRows(Connection& connection, const TableInfo& table, const ColumnMap& columns,
@@ -45,6 +50,10 @@ template <class Row> [[nodiscard]] ColumnMap columnsToWrite(const Row& row) {
 
 template <class Row> qint64 insertRow(Connection& connection, const Row& row) {
     return insertRow(connection, Row::table(), columnsToWrite(row), row.toString());
+}
+
+template <class Row> bool insertRowOrIgnore(Connection& connection, const Row& row) {
+    return insertRowOrIgnore(connection, Row::table(), columnsToWrite(row), row.toString());
 }
 
 template <class Row>

@@ -1,0 +1,20 @@
+#include "data/daos/date_conditions.h"
+
+#include <QDate>
+
+namespace brixo {
+
+void addDateBounds(dao::Conditions& conditions, const QString& column, const std::optional<QDateTime>& start,
+                   const std::optional<QDateTime>& end) {
+    if (start)
+        conditions.add(column + QStringLiteral(" >= ?"), {start->toSecsSinceEpoch()});
+    if (end)
+        conditions.add(column + QStringLiteral(" <= ?"), {end->toSecsSinceEpoch()});
+}
+
+QDateTime localMidnightOfDay(const SqlValue& day) {
+    const QDate date = QDate::fromString(dao::textValue(day), Qt::ISODate);
+    return date.isValid() ? date.startOfDay() : QDateTime::currentDateTime();
+}
+
+} // namespace brixo
