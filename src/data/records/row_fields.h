@@ -3,8 +3,8 @@
 #include "data/converters/sale_tax_breakdown.h"
 #include "data/database/sql_row.h"
 #include "data/enums/stored_enum.h"
-#include "data/records/json_value.h"
 #include "data/records/record_errors.h"
+#include "data/records/value.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -7,6 +7,11 @@
 
 namespace brixo {
 
+namespace detail {
+template <class T> inline constexpr bool isOptional = false;
+template <class U> inline constexpr bool isOptional<std::optional<U>> = true;
+} // namespace detail
+
 // One member of a companion: absent (left out of the write) or present with a value. For a nullable
 // column T is std::optional<U>, so that "present and empty" (writes NULL) stays apart from "absent".
 template <class T> class Value {
