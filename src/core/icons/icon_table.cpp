@@ -49,6 +49,9 @@ constexpr Row namedRows[] = {
     {-1, 0xE838, u"star"},
     {-1, 0xE156, u"inbox"},
     {-1, 0xE3F4, u"image"},
+    {-1, 0xE5CB, u"chevron_left"},
+    {-1, 0xE5CC, u"chevron_right"},
+    {-1, 0xE5CF, u"expand_more"},
 };
 
 IconGlyph glyphOf(const Row& row) {

@@ -7,11 +7,14 @@ import Brixo.Theme
 // Every control once, for the screenshot test in both themes.
 Rectangle {
     width: 900
-    height: 760
+    height: 1300
     color: BrixoTheme.surface
 
     GridLayout {
-        anchors.fill: parent
+        id: controls
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.margins: 16
         columns: 3
         columnSpacing: 16
@@ -58,5 +61,19 @@ Rectangle {
                 Rectangle { implicitHeight: 40; color: BrixoTheme.primaryContainer }
             ]
         }
+    }
+
+    // The larger components, below the small controls.
+    Flow {
+        anchors.top: controls.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 16
+        spacing: 16
+
+        SortableDataTable { width: 420; height: 220; model: demoTable }
+        DateRangePicker { width: 300 }
+        ReportFiltersBar { width: 860; start: new Date(2026, 11, 1) }
+        ReportFiltersBar { width: 420 }
     }
 }

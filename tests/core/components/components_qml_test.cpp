@@ -1,3 +1,4 @@
+#include "core/components/sortable_table_model.h"
 #include "core/forms/form_group.h"
 #include "core/theme/brixo_theme.h"
 
@@ -5,14 +6,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -21,6 +25,30 @@ Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
 
 namespace brixo {
 namespace {
+
+struct DemoRow {
+    QString name;
+    double amount;
+    bool operator==(const DemoRow&) const = default;
+};
+
+size_t qHash(const DemoRow& row, size_t seed) {
+    return qHashMulti(seed, row.name, row.amount);
+}
+
+// The table the snippets and the gallery show.
+std::unique_ptr<SortableTableModelOf<DemoRow>> demoTable() {
+    SortableTable<DemoRow> table(
+        {{"Name", [](const DemoRow& r) { return SortValue(r.name); }, false, 160, true},
+         {"Amount", [](const DemoRow& r) { return SortValue(r.amount); }, true, 100, true}},
+        0, true);
+    auto model =
+        std::make_unique<SortableTableModelOf<DemoRow>>(std::move(table), [](const DemoRow& r, int column) {
+            return column == 0 ? r.name : QString::number(r.amount, 'f', 2);
+        });
+    model->setRows({{"Coffee", 2.5}, {"Bread", 1.25}, {"Tea", 3}});
+    return model;
+}
 
 QStringList& warnings() {
     static QStringList list;
@@ -50,6 +78,7 @@ protected:
     void SetUp() override {
         warnings().clear();
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine.rootContext()->setContextProperty(QStringLiteral("demoTable"), m_table.get());
         QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
             for (const auto& error : errors)
                 warnings().append(error.toString());
@@ -81,6 +110,7 @@ protected:
         return window->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
 
+    std::unique_ptr<SortableTableModelOf<DemoRow>> m_table = demoTable();
     QQmlEngine m_engine;
 };
 
@@ -111,6 +141,16 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "InfoIcon { title: 't'; message: 'm' }",
         "SnackbarHost { Component.onCompleted: show('Saved', SnackbarHost.Success) }",
         "DialogScrollableContent { Text { text: 'body' } }",
+        "SortableDataTable { width: 500; height: 300; model: demoTable }",
+        "SortableDataTable { width: 300; height: 200; model: demoTable; rowTapEnabled: true\n"
+        " cellDelegate: Component { Text { property string cellText; property int rowIndex; property int "
+        "columnIndex;"
+        " text: cellText + rowIndex + columnIndex } } }",
+        "ReportFiltersBar { width: 700 }",
+        "ReportFiltersBar { width: 400; start: new Date(2026, 11, 1); leading: Component { Text { text: 'L' "
+        "} } }",
+        "DateRangePicker { width: 320 }",
+        "DateRangeDialog { Component.onCompleted: openOn(new Date(2026, 11, 1), new Date(NaN)) }",
         "ResponsiveDialog { title: 'Dialog'; subtitle: 'Sub'; Component.onCompleted: open()\n"
         " Text { text: 'body' }\n actions: [ BrixoPrimaryButton { text: 'OK' } ] }",
     };
@@ -151,6 +191,36 @@ TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+QCoro::Task<> refusedExport(TableExport) {
+    throw std::runtime_error("The file is locked");
+    co_return;
+}
+
+bool showsText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->isVisible())
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return showsText(child, text); });
+}
+
+TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackbar) {
+    m_table->setExporter(refusedExport);
+    m_table->setErrorText(
+        [](const std::exception& error) { return QStringLiteral("Friendly: %1").arg(error.what()); });
+    const auto window =
+        show("SnackbarHost { id: bars }\n"
+             "SortableDataTable { objectName: 'table'; width: 500; height: 300; model: demoTable;"
+             " snackbars: bars }");
+    ASSERT_TRUE(window);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(350, 28));
+    EXPECT_EQ(m_table->sortColumn(), 1) << "a tap on the Amount header sorts by it";
+    m_table->exportAs(SortableTableModel::Xls);
+    QTest::qWait(20);
+    EXPECT_TRUE(showsText(window->contentItem(), QStringLiteral("Friendly: The file is locked")));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     QImage shots[2];
     int i = 0;
@@ -161,7 +231,7 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
-        window.resize(900, 760);
+        window.resize(900, 1300);
         qobject_cast<QQuickItem*>(gallery.get())->setParentItem(window.contentItem());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
