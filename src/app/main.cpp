@@ -1,9 +1,13 @@
+#include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "data/app_database/app_database.h"
 #include "data/database/connection.h"
+#include "data/database/database_open_error.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTimer>
@@ -29,9 +33,26 @@ QCoro::Task<> loadAppearanceSettings(AppDatabase& database) {
         AppLogger::info(QStringLiteral("Settings read: locale %1, theme %2")
                             .arg(locale.value_or(QStringLiteral("(system)")),
                                  themeMode.value_or(QStringLiteral("(system)"))));
+    } catch (const brixo::DatabaseOpenError&) {
+        // Logged where the open failed; the shell's failure page will show it from here.
     } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("Opening the database failed: ") + QString::fromUtf8(error.what()));
+        AppLogger::error(QStringLiteral("Reading the settings failed: ") + QString::fromUtf8(error.what()));
     }
+}
+
+// One instance per data folder: a second one would upgrade (and back up, and wipe) the same file at the same
+// time. A lock left by a process that no longer runs is taken over; its age alone never makes it stale.
+bool lockDataFolder(QLockFile& lock, const QString& folder) {
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return true;
+    if (lock.error() == QLockFile::LockFailedError) {
+        AppLogger::error(brixo::currentL10n().appAlreadyRunning(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    // The folder can't be written: the database open reports that, with its cause.
+    AppLogger::warning(QStringLiteral("No lock file in %1").arg(folder));
+    return true;
 }
 
 } // namespace
@@ -41,7 +62,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
     QGuiApplication::setOrganizationName(QStringLiteral("brixo"));
 
-    AppDatabase database(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    QLockFile instanceLock(QDir(dataFolder).filePath(QStringLiteral("brixo.lock")));
+    if (!lockDataFolder(instanceLock, dataFolder))
+        return 2;
+    AppDatabase database(dataFolder);
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));

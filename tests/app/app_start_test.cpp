@@ -1,9 +1,12 @@
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -24,27 +27,133 @@ int userVersion(const QString& path) {
     return version;
 }
 
+bool runScript(const QString& path, const char* script) {
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(50);
+    return condition();
+}
+
+// The application on the offscreen platform, with its data under a folder of the test.
+class AppProcess {
+public:
+    explicit AppProcess(const QString& dataHome) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(BRIXO_EXECUTABLE), {});
+    }
+    ~AppProcess() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    // Without an event loop the process is only looked at in the waits; a zero wait notices an exit.
+    [[nodiscard]] bool running() {
+        return m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
+    }
+    [[nodiscard]] int exitCode() const { return m_process.exitCode(); }
+    // Everything written so far.
+    [[nodiscard]] QString output() {
+        if (m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(0);
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+    [[nodiscard]] bool started() { return m_process.waitForStarted(10000); }
+    [[nodiscard]] bool finished(int milliseconds) { return m_process.waitForFinished(milliseconds); }
+    void kill() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+QString dataFolder(const QTemporaryDir& dataHome) {
+    return dataHome.filePath(QStringLiteral("brixo/brixo"));
+}
+
+QString databaseFile(const QTemporaryDir& dataHome) {
+    return dataHome.filePath(QStringLiteral("brixo/brixo/my_database.sqlite"));
+}
+
 TEST(AppStartTest, CreatesTheDatabaseAtStartAndKeepsRunning) {
     QTemporaryDir dataHome;
-    QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(BRIXO_EXECUTABLE), {});
-    ASSERT_TRUE(app.waitForStarted(10000));
+    AppProcess app(dataHome.path());
+    ASSERT_TRUE(app.started());
 
-    const QString file = dataHome.filePath(QStringLiteral("brixo/brixo/my_database.sqlite"));
-    QDeadlineTimer deadline(20000);
-    while (userVersion(file) != 48 && !deadline.hasExpired() && app.state() == QProcess::Running)
-        QThread::msleep(50);
+    EXPECT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !app.running(); }));
+    EXPECT_EQ(userVersion(databaseFile(dataHome)), 48);
+    EXPECT_TRUE(app.running());
+}
 
-    EXPECT_EQ(userVersion(file), 48);
-    EXPECT_EQ(app.state(), QProcess::Running);
-    app.terminate();
-    if (!app.waitForFinished(10000))
-        app.kill();
+// Two starts at once on a file too old to upgrade: only one backs it up and wipes it.
+TEST(AppStartTest, SecondInstanceOnTheSameFolderExitsUntouched) {
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(QDir().mkpath(dataFolder(dataHome)));
+    ASSERT_TRUE(runScript(databaseFile(dataHome),
+                          "CREATE TABLE sales (id TEXT PRIMARY KEY, total REAL);"
+                          "INSERT INTO sales VALUES ('s1', 10.0); PRAGMA user_version = 7;"));
+    std::vector<std::unique_ptr<AppProcess>> apps;
+    apps.push_back(std::make_unique<AppProcess>(dataHome.path()));
+    apps.push_back(std::make_unique<AppProcess>(dataHome.path()));
+    for (const auto& app : apps)
+        ASSERT_TRUE(app->started());
+
+    const auto oneExited = [&] { return !apps[0]->running() || !apps[1]->running(); };
+    EXPECT_TRUE(waitFor([&] { return oneExited() && userVersion(databaseFile(dataHome)) == 48; }));
+    ASSERT_TRUE(oneExited());
+    AppProcess& second = apps[0]->running() ? *apps[1] : *apps[0];
+    AppProcess& first = apps[0]->running() ? *apps[0] : *apps[1];
+    EXPECT_EQ(second.exitCode(), 2);
+    EXPECT_TRUE(second.output().contains(QStringLiteral("Brixo is already running")))
+        << second.output().toStdString();
+    EXPECT_FALSE(second.output().contains(QStringLiteral("backup"))) << second.output().toStdString();
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(first.output().count(QStringLiteral("Legacy pre-v24 backup written")), 1)
+        << first.output().toStdString();
+    EXPECT_EQ(QDir(dataFolder(dataHome))
+                  .entryList({QStringLiteral("brixo_legacy_v23_backup*")}, QDir::Files)
+                  .size(),
+              1);
+}
+
+TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
+    QTemporaryDir dataHome;
+    {
+        AppProcess killed(dataHome.path());
+        ASSERT_TRUE(killed.started());
+        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !killed.running(); }));
+        killed.kill();
+    }
+    ASSERT_TRUE(QFile::exists(QDir(dataFolder(dataHome)).filePath(QStringLiteral("brixo.lock"))));
+
+    AppProcess next(dataHome.path());
+    ASSERT_TRUE(next.started());
+    EXPECT_TRUE(waitFor([&] {
+        return next.output().contains(QStringLiteral("Settings read")) || !next.running();
+    })) << next.output().toStdString();
+    EXPECT_TRUE(next.running()) << next.output().toStdString();
+    EXPECT_FALSE(next.output().contains(QStringLiteral("already running")));
 }
 
 } // namespace

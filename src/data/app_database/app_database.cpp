@@ -6,15 +6,16 @@
 
 namespace brixo {
 
-AppDatabase::AppDatabase(const QString& directoryPath)
+AppDatabase::AppDatabase(const QString& directoryPath, BusyTimeouts busyTimeouts)
     : m_database(
           directoryPath, QLatin1String(fileName),
           [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
               strategy.onOpen(connection);
           },
           [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
-              strategy.refuseNewerFile(connection);
-          }) {}
+              strategy.checkBeforeWrites(connection);
+          },
+          busyTimeouts) {}
 
 QCoro::Task<> AppDatabase::seedDefaultExpenseCategories() {
     co_await m_database.run([](Connection& connection) { brixo::seedDefaultExpenseCategories(connection); });

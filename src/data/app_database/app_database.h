@@ -15,13 +15,14 @@ class Connection;
 
 // The application's one database: the file "my_database.sqlite" in the given directory, opened on the
 // database worker at the first request and brought to the current schema before that request runs. Making
-// the object touches no file.
+// the object touches no file. A failed open reaches the request as a DatabaseOpenError (already logged).
 class AppDatabase {
 public:
     static constexpr int schemaVersion = 48;
     static constexpr auto fileName = "my_database.sqlite";
 
-    explicit AppDatabase(const QString& directoryPath);
+    // busyTimeouts: how long the open waits for a file another process holds (tests shorten it).
+    explicit AppDatabase(const QString& directoryPath, BusyTimeouts busyTimeouts = {});
 
     [[nodiscard]] Database& database() { return m_database; }
     [[nodiscard]] QString filePath() const { return m_database.filePath(); }

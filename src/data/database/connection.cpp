@@ -62,6 +62,7 @@ SqlValue columnValue(sqlite3_stmt* statement, int column) {
 
 struct Connection::Impl {
     sqlite3* db = nullptr;
+    QString filePath;
     QHash<QString, std::shared_ptr<CachedStatement>> statements;
     ChangeMarks marks;
     int depth = 0;
@@ -260,8 +261,10 @@ Connection::Connection(std::unique_ptr<Impl> impl)
 Connection::~Connection() = default;
 
 std::unique_ptr<Connection> Connection::open(const QString& filePath,
-                                             const std::function<void(Connection&)>& checkBeforeWrites) {
+                                             const std::function<void(Connection&)>& checkBeforeWrites,
+                                             std::chrono::milliseconds busyTimeout) {
     auto impl = std::make_unique<Impl>();
+    impl->filePath = filePath;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
         if (impl->db == nullptr)
@@ -273,7 +276,7 @@ std::unique_ptr<Connection> Connection::open(const QString& filePath,
     sqlite3_update_hook(impl->db, &Impl::onRowChanged, impl.get());
     sqlite3_rollback_hook(impl->db, &Impl::onRollback, impl.get());
     std::unique_ptr<Connection> connection(new Connection(std::move(impl)));
-    connection->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    connection->setBusyTimeout(busyTimeout);
     if (checkBeforeWrites)
         checkBeforeWrites(*connection);
     connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -311,6 +314,14 @@ void Connection::executeScript(const QString& sql) {
             m_impl->fail(QString::fromUtf8(next, tail != nullptr ? tail - next : end - next).trimmed());
         next = tail;
     }
+}
+
+QString Connection::filePath() const {
+    return m_impl->filePath;
+}
+
+void Connection::setBusyTimeout(std::chrono::milliseconds timeout) {
+    execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(timeout.count()));
 }
 
 int Connection::changes() const {

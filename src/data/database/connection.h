@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -24,11 +25,12 @@ class Connection {
 public:
     using CommitListener = std::function<void(const QSet<QString>& tables)>;
 
-    // Opens (or creates) the file and sets it up: "PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = WAL".
-    // checkBeforeWrites runs between the two, while nothing has been written to the file yet; when it
-    // throws, the file is closed as it was found.
+    // Opens (or creates) the file and sets it up: "PRAGMA busy_timeout = 5000" (or the given time-out),
+    // "PRAGMA journal_mode = WAL". checkBeforeWrites runs between the two, while nothing has been written to
+    // the file yet; when it throws, the file is closed as it was found.
     [[nodiscard]] static std::unique_ptr<Connection>
-    open(const QString& filePath, const std::function<void(Connection&)>& checkBeforeWrites = {});
+    open(const QString& filePath, const std::function<void(Connection&)>& checkBeforeWrites = {},
+         std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(5000));
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] std::vector<SqlRow> select(const QString& sql, const std::vector<SqlValue>& args = {});
     // Several statements separated by ';', without arguments; each runs as written.
     void executeScript(const QString& sql);
+
+    [[nodiscard]] QString filePath() const;
+    void setBusyTimeout(std::chrono::milliseconds timeout);
 
     [[nodiscard]] int changes() const;
     [[nodiscard]] qint64 lastInsertRowId() const;

@@ -10,11 +10,12 @@
 namespace brixo {
 
 Database::Database(QString directoryPath, QString fileName, OpenHandler onOpen, OpenHandler checkBeforeWrites,
-                   QObject* parent)
+                   BusyTimeouts busyTimeouts, QObject* parent)
     : QObject(parent)
     , m_filePath(QDir(directoryPath).filePath(fileName))
     , m_worker(std::make_unique<detail::DatabaseWorker>(std::move(directoryPath), m_filePath,
-                                                        std::move(onOpen), std::move(checkBeforeWrites))) {
+                                                        std::move(onOpen), std::move(checkBeforeWrites),
+                                                        busyTimeouts)) {
     m_worker->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/busy_timeouts.h"
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
 #include "data/database/watch_handle.h"
@@ -27,9 +28,10 @@ public:
     using ErrorHandler = std::function<void(std::exception_ptr)>;
 
     // checkBeforeWrites runs on a newly opened connection before its setup writes anything to the file
-    // (a refusal there leaves the file untouched); onOpen runs after the setup.
+    // (a refusal there leaves the file untouched); onOpen runs after the setup. A failed open reaches the
+    // request as a DatabaseOpenError, logged once.
     Database(QString directoryPath, QString fileName, OpenHandler onOpen = {},
-             OpenHandler checkBeforeWrites = {}, QObject* parent = nullptr);
+             OpenHandler checkBeforeWrites = {}, BusyTimeouts busyTimeouts = {}, QObject* parent = nullptr);
     ~Database() override;
 
     // body(Connection&) on the worker; its result or exception comes back to the awaiting coroutine.

@@ -2,8 +2,11 @@
 
 #include "core/logging/app_logger.h"
 #include "data/database/database_error.h"
+#include "data/database/database_open_error.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -13,6 +16,11 @@ namespace brixo::detail {
 namespace {
 
 constexpr auto kIdleSpin = std::chrono::microseconds(200);
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(50);
+
+bool isBusy(const DatabaseError& error) {
+    return (error.code() & 0xff) == SQLITE_BUSY;
+}
 
 void reportWatchError(WatchState& state, const std::function<void(std::exception_ptr)>& onError,
                       std::exception_ptr error) {
@@ -54,11 +62,12 @@ private:
 
 DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
                                std::function<void(Connection&)> onOpen,
-                               std::function<void(Connection&)> checkBeforeWrites)
+                               std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts)
     : m_directoryPath(std::move(directoryPath))
     , m_filePath(std::move(filePath))
     , m_onOpen(std::move(onOpen))
-    , m_checkBeforeWrites(std::move(checkBeforeWrites)) {
+    , m_checkBeforeWrites(std::move(checkBeforeWrites))
+    , m_busyTimeouts(busyTimeouts) {
     setObjectName(QStringLiteral("brixo.db"));
 }
 
@@ -127,15 +136,53 @@ void DatabaseWorker::run() {
 Connection* DatabaseWorker::openConnection() {
     if (m_connection)
         return m_connection.get();
+    try {
+        m_connection = openWaitingWhileBusy();
+    } catch (...) {
+        const DatabaseOpenError error = DatabaseOpenError::fromFailure(std::current_exception(), m_filePath);
+        AppLogger::error(error.logText(), QStringLiteral("brixo.db"));
+        throw error;
+    }
+    m_connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
+    return m_connection.get();
+}
+
+// Another process may hold the file for a while (a backup tool, a second copy of the application just
+// closing): the open starts again until the time allowed has passed. Each attempt waits at most the time
+// left, so the whole open never takes much longer than that.
+std::unique_ptr<Connection> DatabaseWorker::openWaitingWhileBusy() {
+    const QDeadlineTimer deadline(m_busyTimeouts.open);
+    bool waitLogged = false;
+    for (;;) {
+        const auto left = std::chrono::milliseconds(deadline.remainingTime());
+        try {
+            return openOnce(std::min(m_busyTimeouts.statement, left));
+        } catch (const DatabaseError& error) {
+            if (!isBusy(error) || deadline.hasExpired())
+                throw;
+            if (!std::exchange(waitLogged, true)) {
+                AppLogger::warning(
+                    QStringLiteral("The database %1 is busy; waiting up to %2 s for it")
+                        .arg(m_filePath)
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(m_busyTimeouts.open).count()),
+                    QStringLiteral("brixo.db"));
+            }
+            std::this_thread::sleep_for(
+                std::min(kBusyRetryPause, std::chrono::milliseconds(deadline.remainingTime())));
+        }
+    }
+}
+
+std::unique_ptr<Connection> DatabaseWorker::openOnce(std::chrono::milliseconds busyTimeout) {
     if (!QDir().mkpath(m_directoryPath))
         throw DatabaseError(SQLITE_CANTOPEN,
                             QStringLiteral("Cannot create the folder %1").arg(m_directoryPath));
-    std::unique_ptr<Connection> connection = Connection::open(m_filePath, m_checkBeforeWrites);
+    std::unique_ptr<Connection> connection = Connection::open(m_filePath, m_checkBeforeWrites, busyTimeout);
     if (m_onOpen)
         m_onOpen(*connection);
-    connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
-    m_connection = std::move(connection);
-    return m_connection.get();
+    if (busyTimeout != m_busyTimeouts.statement)
+        connection->setBusyTimeout(m_busyTimeouts.statement);
+    return connection;
 }
 
 void DatabaseWorker::runWatch(WatchEntry& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/busy_timeouts.h"
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
 #include "data/database/watch_state.h"
@@ -30,7 +31,7 @@ struct WatchEntry {
 class DatabaseWorker : public QThread {
 public:
     DatabaseWorker(QString directoryPath, QString filePath, std::function<void(Connection&)> onOpen,
-                   std::function<void(Connection&)> checkBeforeWrites);
+                   std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts);
     ~DatabaseWorker() override;
 
     // Fails the job at once when the worker is stopping.
@@ -47,7 +48,10 @@ private:
     class WatchStartJob;
 
     std::unique_ptr<DatabaseJob> nextJob();
+    // Throws a DatabaseOpenError, logged once.
     Connection* openConnection();
+    [[nodiscard]] std::unique_ptr<Connection> openWaitingWhileBusy();
+    [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
     void runWatch(WatchEntry& entry);
     void rerunWatches();
 
@@ -55,6 +59,7 @@ private:
     const QString m_filePath;
     const std::function<void(Connection&)> m_onOpen;
     const std::function<void(Connection&)> m_checkBeforeWrites;
+    const BusyTimeouts m_busyTimeouts;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;

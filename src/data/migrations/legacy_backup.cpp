@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "data/database/connection.h"
+#include "data/migrations/sql_values.h"
 #include "data/tables/schema_tables.h"
 
 #include <QDateTime>
@@ -121,7 +122,8 @@ QString LegacyBackup::write() {
             const QString name = QString::fromUtf8(table->sqlName.data(), qsizetype(table->sqlName.size()));
             if (!m_connection.tableExists(name))
                 continue;
-            const auto rows = m_connection.select(QStringLiteral("SELECT * FROM \"%1\"").arg(name));
+            const auto rows =
+                m_connection.select(QStringLiteral("SELECT * FROM %1").arg(quotedIdentifier(name)));
             file.write((firstTable ? "\n    " : ",\n    ") + Json(name.toStdString()).dump() + ": [");
             firstTable = false;
             bool firstRow = true;

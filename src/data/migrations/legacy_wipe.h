@@ -12,8 +12,10 @@ class LegacyWipe {
 public:
     LegacyWipe(Connection& connection, QString backupDirectory);
 
-    // Throws, leaving the file as it was, when the backup could not be written whole.
-    void run();
+    // Throws when the backup could not be written whole; nothing in the file has changed by then.
+    void backUp();
+    // Drops and creates the tables; runs inside the caller's transaction, with foreign keys off.
+    void replaceTables();
 
 private:
     Connection& m_connection;

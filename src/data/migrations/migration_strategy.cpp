@@ -1,7 +1,7 @@
 #include "data/migrations/migration_strategy.h"
 
-#include "core/logging/app_logger.h"
 #include "data/database/connection.h"
+#include "data/database/database_open_error.h"
 #include "data/migrations/foreign_keys_off.h"
 #include "data/migrations/legacy_wipe.h"
 #include "data/migrations/open_maintenance.h"
@@ -9,61 +9,85 @@
 #include "data/migrations/upgrade_steps.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace brixo {
 
-NewerSchemaError::NewerSchemaError(int fileVersion, int supportedVersion)
-    : std::runtime_error(
-          QStringLiteral("The database file has schema version %1, newer than the version %2 this "
-                         "release can open; the file was left unchanged.")
-              .arg(fileVersion)
-              .arg(supportedVersion)
-              .toStdString())
-    , m_fileVersion(fileVersion) {}
+namespace {
+
+// The failure names the step; a database error keeps its code (a busy file is retried).
+void applyStep(Connection& connection, const UpgradeStep& step) {
+    const auto context = [&](const QString& message) {
+        return QStringLiteral("Upgrade step %1 failed: %2").arg(step.fromVersion).arg(message);
+    };
+    try {
+        SchemaEditor editor(connection);
+        step.apply(editor);
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(error.code(), context(error.message()));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(context(QString::fromUtf8(error.what())).toStdString());
+    }
+}
+
+template <class F> void forEachStep(int fromVersion, int toVersion, F&& apply) {
+    for (const UpgradeStep& step : upgradeSteps()) {
+        if (step.fromVersion >= fromVersion && step.fromVersion < toVersion)
+            apply(step);
+    }
+}
+
+} // namespace
+
+void runUpgradeSteps(Connection& connection, int fromVersion, int toVersion) {
+    forEachStep(fromVersion, toVersion, [&](const UpgradeStep& step) {
+        const ForeignKeysOff foreignKeysOff(connection);
+        connection.transaction([&] {
+            applyStep(connection, step);
+            connection.setUserVersion(step.fromVersion + 1);
+        });
+    });
+}
 
 MigrationStrategy::MigrationStrategy(int schemaVersion, QString backupDirectory)
     : m_schemaVersion(schemaVersion)
     , m_backupDirectory(std::move(backupDirectory)) {}
 
-void MigrationStrategy::refuseNewerFile(Connection& connection) const {
+void MigrationStrategy::checkBeforeWrites(Connection& connection) const {
+    using Cause = DatabaseOpenError::Cause;
     const int stored = connection.userVersion();
-    if (stored > m_schemaVersion) {
-        const NewerSchemaError error(stored, m_schemaVersion);
-        AppLogger::error(QString::fromUtf8(error.what()));
-        throw error;
-    }
+    if (stored > m_schemaVersion)
+        throw DatabaseOpenError(Cause::NewerVersion, connection.filePath(), {}, 0, stored);
+    if (stored == 0 && !connection.select(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).empty())
+        throw DatabaseOpenError(Cause::ForeignFile, connection.filePath());
 }
 
 void MigrationStrategy::onOpen(Connection& connection) const {
-    refuseNewerFile(connection);
     const int stored = connection.userVersion();
-    if (stored == 0)
-        connection.transaction([&] { connection.createAllTables(); });
-    else if (stored <= lastWipedVersion)
-        LegacyWipe(connection, m_backupDirectory).run();
-    else if (stored < m_schemaVersion)
-        runUpgradeSteps(connection, stored, m_schemaVersion);
-    runOpenMaintenance(connection, stored == 0 ? std::nullopt : std::optional(stored), m_schemaVersion);
+    if (stored != 0 && stored <= lastWipedVersion)
+        LegacyWipe(connection, m_backupDirectory).backUp();
+    else if (stored != 0)
+        runUpgradeSteps(connection, stored, m_schemaVersion - 1);
+    finish(connection, stored);
 }
 
-void runUpgradeSteps(Connection& connection, int fromVersion, int toVersion) {
-    for (const UpgradeStep& step : upgradeSteps()) {
-        if (step.fromVersion < fromVersion || step.fromVersion >= toVersion)
-            continue;
-        try {
-            const ForeignKeysOff foreignKeysOff(connection);
-            connection.transaction([&] {
-                SchemaEditor editor(connection);
-                step.apply(editor);
-                connection.setUserVersion(step.fromVersion + 1);
-            });
-        } catch (const std::exception& error) {
-            AppLogger::error(QStringLiteral("Upgrade step %1 failed: %2")
-                                 .arg(step.fromVersion)
-                                 .arg(QString::fromUtf8(error.what())));
-            throw;
-        }
+void MigrationStrategy::finish(Connection& connection, int storedVersion) const {
+    {
+        const ForeignKeysOff foreignKeysOff(connection);
+        connection.transaction([&] {
+            if (storedVersion == 0)
+                connection.createAllTables();
+            else if (storedVersion <= lastWipedVersion)
+                LegacyWipe(connection, m_backupDirectory).replaceTables();
+            else
+                forEachStep(std::max(storedVersion, m_schemaVersion - 1), m_schemaVersion,
+                            [&](const UpgradeStep& step) { applyStep(connection, step); });
+            SchemaEditor(connection).createMissingTables();
+            runOpenMaintenance(connection, storedVersion == 0 ? std::nullopt : std::optional(storedVersion));
+            connection.setUserVersion(m_schemaVersion);
+        });
     }
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 } // namespace brixo

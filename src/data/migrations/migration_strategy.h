@@ -1,40 +1,34 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
 
 namespace brixo {
 
 class Connection;
 
-// A file written by a newer release: opening it could damage data this release does not know.
-class NewerSchemaError : public std::runtime_error {
-public:
-    NewerSchemaError(int fileVersion, int supportedVersion);
-    [[nodiscard]] int fileVersion() const { return m_fileVersion; }
-
-private:
-    int m_fileVersion;
-};
-
 // Runs the numbered steps that bring a file of `fromVersion` to `toVersion`, each in its own transaction
 // that also records the version it reached.
 void runUpgradeSteps(Connection& connection, int fromVersion, int toVersion);
 
-// Brings a freshly opened file to the current schema: creation of a new file, the wipe of a file too old to
-// upgrade, or the numbered steps, each in its own transaction that also records the version it reached;
-// then the maintenance at open, which records the current version last.
+// Brings a freshly opened file to the current schema. The numbered steps but the last run each in their own
+// transaction, recording the version they reached; the creation of a new file, the wipe of a file too old to
+// upgrade, or the last step then run in one transaction with the creation of any missing table and the
+// maintenance at open, which records the current version. A file never claims the current version before
+// all of that has succeeded.
 class MigrationStrategy {
 public:
     MigrationStrategy(int schemaVersion, QString backupDirectory);
 
-    // Runs before the connection's setup writes anything: a file newer than this code is refused untouched.
-    void refuseNewerFile(Connection& connection) const;
+    // Runs before the connection's setup writes anything, and refuses untouched (DatabaseOpenError) a file
+    // newer than this code and a file of version 0 that already holds tables (another application's).
+    void checkBeforeWrites(Connection& connection) const;
     void onOpen(Connection& connection) const;
 
     static constexpr int lastWipedVersion = 23;
 
 private:
+    void finish(Connection& connection, int storedVersion) const;
+
     int m_schemaVersion;
     QString m_backupDirectory;
 };

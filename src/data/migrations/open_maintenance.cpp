@@ -93,20 +93,13 @@ void seedDefaultExpenseCategories(Connection& connection) {
     }
 }
 
-void runOpenMaintenance(Connection& connection, std::optional<int> previousVersion, int schemaVersion) {
-    (void)connection.select(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    (void)connection.select(QStringLiteral("PRAGMA journal_mode = WAL"));
-    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    connection.transaction([&] {
-        createIndexes(connection);
-        seedDefaultExpenseCategories(connection);
-        repairExpenseIcons(connection);
-        PaymentMethodsDao().seedDefaults(connection);
-        if (previousVersion)
-            grantModulesToBareAdmins(connection);
-        if (connection.userVersion() != schemaVersion)
-            connection.setUserVersion(schemaVersion);
-    });
+void runOpenMaintenance(Connection& connection, std::optional<int> previousVersion) {
+    createIndexes(connection);
+    seedDefaultExpenseCategories(connection);
+    repairExpenseIcons(connection);
+    PaymentMethodsDao().seedDefaults(connection);
+    if (previousVersion)
+        grantModulesToBareAdmins(connection);
 }
 
 } // namespace brixo

@@ -44,8 +44,9 @@ inline const QString expenseIconRepairFlag = QStringLiteral("_expense_icon_repai
 void seedDefaultExpenseCategories(Connection& connection);
 
 // Brings a created or upgraded file into the state the rest of the application relies on (indexes, default
-// rows, repairs) and records the current schema version, all in one transaction. `previousVersion` is
-// empty for a file created in this open.
-void runOpenMaintenance(Connection& connection, std::optional<int> previousVersion, int schemaVersion);
+// rows, repairs), inside the transaction that then records the current schema version. `previousVersion`
+// is empty for a file created in this open. The connection's setup has already set the busy time-out and
+// the journal mode; foreign keys are switched on once the transaction has committed.
+void runOpenMaintenance(Connection& connection, std::optional<int> previousVersion);
 
 } // namespace brixo

@@ -15,6 +15,14 @@ inline QString sqlText(const SqlValue& value) {
     return {};
 }
 
+// A name read back from the file (table, index, column) as an SQL identifier: double-quoted, with its own
+// double quotes doubled, so that no name can change what a statement does.
+inline QString quotedIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 inline qint64 sqlInteger(const SqlValue& value) {
     if (const auto* number = std::get_if<qint64>(&value))
         return *number;

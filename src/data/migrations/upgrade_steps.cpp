@@ -48,7 +48,6 @@ void rebuildComandasOnPreSales(SchemaEditor& editor) {
             "c.created_at, c.updated_at FROM comandas c "
             "JOIN (SELECT sale_id, MIN(id) AS id FROM pre_sales WHERE sale_id IS NOT NULL "
             "GROUP BY sale_id) p ON p.sale_id = c.sale_id"));
-    editor.deleteOrphanComandaItems();
 }
 
 void step25(SchemaEditor& editor) {
@@ -101,7 +100,6 @@ void step31(SchemaEditor& editor) {
             "depends_on_product_id, cancellation_reason, turn_number, priority, created_at, updated_at) "
             "SELECT id, area_id, pre_sale_id, sale_id, working_turn_id, status, depends_on_product_id, "
             "cancellation_reason, turn_number, priority, created_at, updated_at FROM comandas"));
-    editor.deleteOrphanComandaItems();
 }
 
 void step33(SchemaEditor& editor) {

@@ -1,5 +1,6 @@
 #include "data/database/database.h"
 #include "data/database/database_error.h"
+#include "data/database/database_open_error.h"
 #include "wait_for_task.h"
 
 #include <QCoreApplication>
@@ -119,8 +120,10 @@ TEST_F(DatabaseTest, FailedOpenFailsThePendingRequestAndTheNextOneRetries) {
     try {
         (void)db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); });
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "upgrade failed");
+    } catch (const DatabaseOpenError& error) {
+        EXPECT_EQ(error.cause(), DatabaseOpenError::Cause::Other);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Cannot open the database %1: upgrade failed").arg(db->filePath()));
     }
     EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 0);
     EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 0);

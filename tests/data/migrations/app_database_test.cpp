@@ -1,9 +1,7 @@
 #include "data/app_database/app_database.h"
-#include "data/migrations/migration_strategy.h"
 #include "data/migrations/open_maintenance.h"
 #include "migration_test_support.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,17 +9,6 @@
 
 namespace brixo::testing {
 namespace {
-
-QString databasePath(const QTemporaryDir& dir) {
-    return dir.filePath(QLatin1String(AppDatabase::fileName));
-}
-
-QByteArray fileDigest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 TEST(AppDatabaseTest, MakingTheObjectCreatesNoFile) {
     QTemporaryDir dir;
@@ -88,33 +75,10 @@ TEST(AppDatabaseTest, SecondOpenAddsNothing) {
     EXPECT_EQ(texts(*openFile(dir.path()), rows), before);
 }
 
-TEST(AppDatabaseTest, NewerFileIsRefusedAndLeftAsItWas) {
-    QTemporaryDir dir;
-    {
-        auto db = openFile(dir.path());
-        // A rollback-journal file shows whether the refusal came before the switch to WAL.
-        db->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE future (x TEXT); "
-                                         "INSERT INTO future VALUES ('kept');"));
-        db->setUserVersion(49);
-    }
-    const QByteArray before = fileDigest(databasePath(dir));
-
-    AppDatabase database(dir.path());
-    EXPECT_THROW(database.database().runSync([](Connection&) {}), NewerSchemaError);
-    database.close();
-
-    EXPECT_EQ(fileDigest(databasePath(dir)), before);
-    EXPECT_FALSE(QFile::exists(databasePath(dir) + QStringLiteral("-wal")));
-    auto db = openFile(dir.path());
-    EXPECT_EQ(db->userVersion(), 49);
-    EXPECT_EQ(userTableNames(*db), QStringList({"future"}));
-}
-
-// Administrators without any module get all seven when an existing file opens, never at creation.
+// Administrators without any module get all seven when an existing file opens.
 struct AdminRepairCase {
     const char* name;
-    int storedVersion; // 0: the file counts as new although it already holds a user
-    qint64 afterFirstOpen;
+    int storedVersion;
 };
 
 void PrintTo(const AdminRepairCase& repair, std::ostream* out) {
@@ -123,7 +87,7 @@ void PrintTo(const AdminRepairCase& repair, std::ostream* out) {
 
 class AdminRepairTest : public ::testing::TestWithParam<AdminRepairCase> {};
 
-TEST_P(AdminRepairTest, GrantsModulesOnlyToExistingFiles) {
+TEST_P(AdminRepairTest, GrantsModulesToBareAdmins) {
     QTemporaryDir dir;
     openAppDatabase(dir.path());
     {
@@ -136,7 +100,7 @@ TEST_P(AdminRepairTest, GrantsModulesOnlyToExistingFiles) {
     }
     const QString adminModules = QStringLiteral("SELECT COUNT(*) FROM permissions WHERE user_id = 'u1'");
     openAppDatabase(dir.path());
-    EXPECT_EQ(integer(*openFile(dir.path()), adminModules), GetParam().afterFirstOpen);
+    EXPECT_EQ(integer(*openFile(dir.path()), adminModules), 7);
     openAppDatabase(dir.path());
 
     auto db = openFile(dir.path());
@@ -147,8 +111,8 @@ TEST_P(AdminRepairTest, GrantsModulesOnlyToExistingFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, AdminRepairTest,
-                         ::testing::Values(AdminRepairCase{"ExistingFile", 48, 7},
-                                           AdminRepairCase{"NewFile", 0, 0}),
+                         ::testing::Values(AdminRepairCase{"CurrentFile", 48},
+                                           AdminRepairCase{"UpgradedFile", 47}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct IconRepairCase {

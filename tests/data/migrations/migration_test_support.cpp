@@ -4,7 +4,9 @@
 #include "data/migrations/sql_values.h"
 #include "data/tables/schema_tables.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 
 namespace brixo::testing {
 
@@ -38,6 +40,34 @@ void openAppDatabase(const QString& directory) {
     database.close();
 }
 
+LogCapture::LogCapture() {
+    AppLogger::setSink([this](const LogRecord& record) {
+        const std::lock_guard lock(m_mutex);
+        m_records.push_back(record);
+    });
+}
+
+LogCapture::~LogCapture() {
+    AppLogger::setSink({});
+}
+
+QStringList LogCapture::messages(LogLevel level, const QString& part) const {
+    const std::lock_guard lock(m_mutex);
+    QStringList found;
+    for (const LogRecord& record : m_records) {
+        if (record.level == level && record.message.contains(part))
+            found << record.message;
+    }
+    return found;
+}
+
+QByteArray fileDigest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
 std::unique_ptr<Connection> openFile(const QString& directory) {
     return Connection::open(QDir(directory).filePath(QLatin1String(AppDatabase::fileName)));
 }
@@ -66,6 +96,13 @@ qint64 rowCount(Connection& connection, const QString& table) {
 QStringList userTableNames(Connection& connection) {
     return texts(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                             "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+}
+
+QStringList declaredTableNames() {
+    QStringList names;
+    for (const TableInfo* table : allTables())
+        names << fromView(table->sqlName);
+    return names;
 }
 
 QStringList namedIndexes(Connection& connection) {
