@@ -23,9 +23,9 @@ public:
 
     [[nodiscard]] SyncOperationMode mode() const { return m_mode; }
     [[nodiscard]] QString modeName() const { return syncOperationModeName(m_mode); }
-    void setLocalMode() { setMode(SyncOperationMode::local); }
-    void setServerMode() { setMode(SyncOperationMode::server); }
-    void setClientMode() { setMode(SyncOperationMode::client); }
+    Q_INVOKABLE void setLocalMode() { setMode(SyncOperationMode::local); }
+    Q_INVOKABLE void setServerMode() { setMode(SyncOperationMode::server); }
+    Q_INVOKABLE void setClientMode() { setMode(SyncOperationMode::client); }
 
 signals:
     void modeChanged();
