@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -295,6 +294,7 @@ Page {
     Dialog {
         id: signOutDialog
         anchors.centerIn: parent
+        width: Math.min(root.width - 48, 420)
         modal: true
         title: L10n.t.sCerrarSesion
         Label { text: L10n.t.sEstasSeguroDeCerrarSesion }
@@ -307,6 +307,7 @@ Page {
     Dialog {
         id: openTurnDialog
         anchors.centerIn: parent
+        width: Math.min(root.width - 48, 420)
         modal: true
         title: L10n.t.sTurnoAbierto
         Label { text: L10n.t.sHayUnTurnoAbiertoQueDeseasHacer }
@@ -323,6 +324,7 @@ Page {
     Dialog {
         id: gateSignOutDialog
         anchors.centerIn: parent
+        width: Math.min(root.width - 48, 420)
         modal: true
         title: L10n.t.sCerrarSesion
         Label { text: L10n.t.sEstasSeguroDeCerrarSesion }
