@@ -84,6 +84,9 @@ QCoro::Task<> AppScope::open() {
     try {
         const AppearanceSettings settings = co_await m_database.database().run(
             [this](Connection& connection) { return readAppearanceSettings(m_database, connection); });
+        AppLogger::info(QStringLiteral("Settings read: locale %1, theme %2")
+                            .arg(settings.locale.value_or(QStringLiteral("(system)")),
+                                 settings.themeMode.value_or(QStringLiteral("(system)"))));
         applyAppearance(settings);
     } catch (const DatabaseOpenError& error) {
         showOpenFailure(error);

@@ -26,8 +26,9 @@ QGuiApplication& application() {
     static int argc = 1;
     static char name[] = "app_scope_test";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
+    // Never destroyed: the QML types' singletons outlive the test and must not see it go.
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
 }
 
 QQuickItem* findItem(QQuickItem* item, QLatin1String name) {

@@ -236,8 +236,24 @@ Page {
                     height: parent.height
                     enabled: !(index === root.model.posIndex && !root.model.turnOpen)
                     highlighted: index === root.model.tabs.activeIndex
-                    text: modelData
-                    font.pixelSize: 12
+                    contentItem: Text {
+                        text: parent.modelData
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font.family: BrixoTheme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: parent.highlighted ? Font.DemiBold : Font.Medium
+                        color: !parent.enabled ? Qt.alpha(BrixoTheme.onSurface, 0.38)
+                             : parent.highlighted ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurfaceVariant
+                    }
+                    background: Rectangle {
+                        anchors.centerIn: parent
+                        width: 56
+                        height: 32
+                        radius: 16
+                        color: parent.highlighted ? BrixoTheme.primaryContainer : "transparent"
+                    }
                     onClicked: root.model.selectFromBar(index)
                 }
             }
