@@ -6,12 +6,16 @@ version=1.13.14
 target=/usr/local/share/fonts/brixo
 [ -f "$target/material-icons-outlined.woff2" ] && exit 0
 
-command -v npm >/dev/null || { echo "install-icon-fonts: npm is needed to fetch the icon font" >&2; exit 1; }
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+# A machine may carry its own Node.js with npm; Debian's npm is installed only where none is found.
+if ! command -v npm >/dev/null; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && npm pack --silent "material-icons@$version" >/dev/null && tar xzf "material-icons-$version.tgz")
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 "${sudo_cmd[@]}" mkdir -p "$target"
 "${sudo_cmd[@]}" cp "$work/package/iconfont/material-icons-outlined.woff2" "$work/package/LICENSE" "$target/"
 "${sudo_cmd[@]}" fc-cache -f "$target" >/dev/null
