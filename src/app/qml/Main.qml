@@ -1,9 +1,99 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brixo.App
+import Brixo.L10n
+import Brixo.Shell
+import Brixo.Theme
 
 ApplicationWindow {
+    id: window
+
     width: 1280
     height: 800
     visible: true
-    title: "Brixo"
+    title: L10n.t.appTitle
+    font.family: BrixoTheme.fontFamily
+    color: BrixoTheme.surface
+
+    Material.theme: BrixoTheme.dark ? Material.Dark : Material.Light
+    Material.primary: BrixoTheme.primary
+    Material.accent: BrixoTheme.primary
+    Material.background: BrixoTheme.surface
+    Material.foreground: BrixoTheme.onSurface
+
+    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+
+    DatabaseOpenErrorPage {
+        anchors.fill: parent
+        visible: App.phase === App.OpenFailed
+        message: App.openErrorMessage
+        filePath: App.openErrorFile
+    }
+
+    // The root stack: one full-size page per route, only the top one visible and enabled; covered pages
+    // stay alive.
+    Item {
+        objectName: "routerView"
+        anchors.fill: parent
+        visible: App.phase === App.Running
+
+        Repeater {
+            model: App.router.stack
+            delegate: Loader {
+                id: routeLoader
+                required property int index
+                required property string modelData
+                anchors.fill: parent
+                visible: index === App.router.stack.length - 1
+                enabled: visible
+                sourceComponent: modelData === "RootRoute" ? rootPage : placeholder
+
+                Component {
+                    id: rootPage
+                    RootPage {
+                        model: App.rootView
+                        gate: App.connectionGate
+                        subNavigation: App.subNavigation
+                    }
+                }
+                Component {
+                    id: placeholder
+                    PlaceholderPage {
+                        routeName: routeLoader.modelData
+                        stackIndex: routeLoader.index
+                        router: App.router
+                    }
+                }
+            }
+        }
+    }
+
+    // Each notice once, as an error snackbar.
+    Connections {
+        target: App.notifications
+        function onNotice(message) {
+            snackbar.text = message;
+            snackbar.open();
+        }
+    }
+    Popup {
+        id: snackbar
+        objectName: "snackbar"
+        property alias text: snackbarText.text
+        x: (window.width - width) / 2
+        y: window.height - height - 24
+        padding: 16
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle { radius: 8; color: BrixoTheme.errorContainer }
+        Label {
+            id: snackbarText
+            color: BrixoTheme.onErrorContainer
+        }
+        Timer {
+            running: snackbar.visible
+            interval: 4000
+            onTriggered: snackbar.close()
+        }
+    }
 }

@@ -61,6 +61,16 @@ std::optional<AppLanguage> supportedLanguageForCode(QStringView code) {
     return std::nullopt;
 }
 
+QString appLanguageName(AppLanguage language) {
+    return language == AppLanguage::system ? QStringLiteral("system") : languageCode(language);
+}
+
+AppLanguage appLanguageFromSetting(const std::optional<QString>& text) {
+    if (!text)
+        return AppLanguage::system;
+    return supportedLanguageForCode(*text).value_or(AppLanguage::system);
+}
+
 AppLanguage resolveLanguage(AppLanguage language) {
     if (language != AppLanguage::system)
         return language;

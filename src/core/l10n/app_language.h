@@ -24,6 +24,13 @@ inline constexpr std::array<AppLanguage, 9> supportedLanguages{
 // The first supported language whose code equals the given canonical code, if any.
 [[nodiscard]] std::optional<AppLanguage> supportedLanguageForCode(QStringView code);
 
+// The stored name of a value: "system", "es", "en", ...
+[[nodiscard]] QString appLanguageName(AppLanguage language);
+
+// The value whose name equals the stored "locale" text exactly; missing or unknown text gives system.
+[[nodiscard]] AppLanguage appLanguageFromSetting(const std::optional<QString>& text);
+
+// The language a value stands for on this PC (`effective`):
 // system becomes the platform's language when it is supported, else Spanish; any other value stays.
 [[nodiscard]] AppLanguage resolveLanguage(AppLanguage language);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-
+#include <QStringView>
 #include <functional>
 
 namespace brixo {
@@ -24,6 +24,10 @@ public:
     static void info(const QString& message, const QString& tag = defaultTag());
     static void warning(const QString& message, const QString& tag = defaultTag());
     static void error(const QString& message, const QString& tag = defaultTag());
+
+    // Logs at the level a word names: "DEBUG", "INFO", "WARN" or "ERROR", exactly; any other word is INFO.
+    static void log(QStringView levelWord, const QString& message, const QString& tag = defaultTag());
+    [[nodiscard]] static LogLevel levelOf(QStringView levelWord);
 
     // Replaces the output (tests capture records this way); an empty sink restores the default.
     static void setSink(Sink sink);

@@ -2,6 +2,7 @@
 
 #include "data/converters/conversion_error.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace brixo {

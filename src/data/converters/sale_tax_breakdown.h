@@ -3,7 +3,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace brixo {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/daos/dao_support.h"
+#include "data/daos/sales_ranking_records.h"
 #include "data/daos/sales_records.h"
 #include "data/models/transaction_item.h"
 #include "data/records/sale.h"
@@ -67,6 +68,32 @@ public:
     watchSalesByWeekday(const ReportRange& range = {}) const;
     // The previous window is taken when the stream is made (its "now" included).
     [[nodiscard]] WatchQuery<SalesGrowth> watchSalesGrowth(const ReportRange& range = {}) const;
+
+    // Rankings, customers and stock value. Best sellers by units, with every line of a deleted product in
+    // one row.
+    [[nodiscard]] std::vector<TopProductRow> getTopProducts(Connection& connection, const ReportRange& range,
+                                                            int limit) const;
+    [[nodiscard]] WatchQuery<std::vector<TopProductRow>> watchTopProducts(const ReportRange& range,
+                                                                          int limit) const;
+    // Best customers by amount spent; sales without customer do not count.
+    [[nodiscard]] std::vector<TopCustomerRow> getTopCustomers(Connection& connection,
+                                                              const ReportRange& range, int limit) const;
+    [[nodiscard]] WatchQuery<std::vector<TopCustomerRow>> watchTopCustomers(const ReportRange& range,
+                                                                            int limit) const;
+    [[nodiscard]] CustomerStats getCustomerStats(Connection& connection, const ReportRange& range) const;
+    [[nodiscard]] WatchQuery<CustomerStats> watchCustomerStats(const ReportRange& range = {}) const;
+    // Per serving user, under the user's current name; sales without serving user do not count.
+    [[nodiscard]] std::vector<SellerSales> getSalesByTurn(Connection& connection,
+                                                          const ReportRange& range) const;
+    [[nodiscard]] WatchQuery<std::vector<SellerSales>> watchSalesByTurn(const ReportRange& range = {}) const;
+    // Every product, active or not, that no sale line of the range names; by name.
+    [[nodiscard]] std::vector<DeadStockProduct> getDeadStock(Connection& connection,
+                                                             const ReportRange& range) const;
+    [[nodiscard]] WatchQuery<std::vector<DeadStockProduct>>
+    watchDeadStock(const ReportRange& range = {}) const;
+    // Stock × buying price of every product and ingredient, negative stock included.
+    [[nodiscard]] StockValuation getInventoryValuation(Connection& connection) const;
+    [[nodiscard]] WatchQuery<StockValuation> watchInventoryValuation() const;
 
     // Number of lines per sale id; sales without lines are missing. Binds the ids in chunks no larger than
     // the connection's host-parameter limit.

@@ -1,6 +1,8 @@
 // The report queries of SalesDao: sums over a period or a working turn, and the series by day and weekday.
 #include "data/daos/sales_dao.h"
 
+#include "data/daos/date_conditions.h"
+
 #include <QDate>
 
 namespace brixo {
@@ -11,10 +13,7 @@ constexpr qint64 defaultGrowthWindow = 30 * 24 * 60 * 60;
 
 dao::Conditions rangeConditions(const ReportRange& range, const QString& column) {
     dao::Conditions conditions;
-    if (range.startDate)
-        conditions.add(column + QStringLiteral(" >= ?"), {range.startDate->toSecsSinceEpoch()});
-    if (range.endDate)
-        conditions.add(column + QStringLiteral(" <= ?"), {range.endDate->toSecsSinceEpoch()});
+    addDateBounds(conditions, column, range.startDate, range.endDate);
     return conditions;
 }
 
@@ -23,12 +22,6 @@ TransactionFilters rangeFilters(const ReportRange& range) {
     filters.startDate = range.startDate;
     filters.endDate = range.endDate;
     return filters;
-}
-
-// A UTC calendar day of SQLite's DATE() as local midnight of that date; none reads as now.
-QDateTime dayValue(const SqlValue& value) {
-    const QDate date = QDate::fromString(dao::textValue(value), Qt::ISODate);
-    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime::currentDateTime();
 }
 
 const QString profitFrom = QStringLiteral("FROM sales s LEFT JOIN sale_items si ON si.sale_id = s.id "
@@ -124,7 +117,7 @@ std::vector<DailyProfit> SalesDao::getProfitByDay(Connection& connection, const 
         const double revenue = dao::realValue(row.value(u"revenue"));
         const double cost = dao::realValue(row.value(u"cost"));
         days.push_back(
-            {.cost = cost, .date = dayValue(row.value(u"d")), .profit = revenue - cost, .revenue = revenue});
+            {.cost = cost, .date = localMidnightOfDay(row.value(u"d")), .profit = revenue - cost, .revenue = revenue});
     }
     return days;
 }
@@ -142,7 +135,7 @@ std::vector<DailySales> SalesDao::getSalesByDay(Connection& connection, const Re
                  conditions.where() + QStringLiteral(" GROUP BY d ORDER BY d ASC"),
              conditions.values()))
         days.push_back({.count = dao::integerValue(row.value(u"c")),
-                        .date = dayValue(row.value(u"d")),
+                        .date = localMidnightOfDay(row.value(u"d")),
                         .total = dao::realValue(row.value(u"t"))});
     return days;
 }
@@ -161,7 +154,7 @@ std::vector<DailyMethodTotal> SalesDao::getSalesByDayByPaymentMethod(Connection&
                                conditions.where() + QStringLiteral(" GROUP BY d, pm ORDER BY d ASC"),
                            conditions.values())) {
         const bool incomplete = isNull(row.value(u"d")) || isNull(row.value(u"pm"));
-        totals.push_back({.date = incomplete ? QDateTime::currentDateTime() : dayValue(row.value(u"d")),
+        totals.push_back({.date = incomplete ? QDateTime::currentDateTime() : localMidnightOfDay(row.value(u"d")),
                           .methodKey = incomplete ? QStringLiteral("cash") : dao::textValue(row.value(u"pm")),
                           .total = dao::realValue(row.value(u"t"))});
     }

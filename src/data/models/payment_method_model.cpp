@@ -1,5 +1,7 @@
 #include "data/models/payment_method_model.h"
 
+#include "data/records/json_value.h"
+
 namespace brixo {
 
 PaymentMethodModel PaymentMethodModel::fromRow(const PaymentMethod& row) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/records/json_value.h"
 #include "data/records/payment_method.h"
+#include "data/records/record_json.h"
 
 #include <QString>
 #include <optional>

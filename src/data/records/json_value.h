@@ -3,6 +3,8 @@
 #include "data/converters/sale_tax_breakdown.h"
 #include "data/enums/stored_enum.h"
 #include "data/records/record_errors.h"
+#include "data/records/record_json.h"
+#include "data/records/value.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,9 +17,6 @@
 #include <type_traits>
 
 namespace brixo {
-
-// Key order is part of the record JSON form, hence ordered_json.
-using Json = nlohmann::ordered_json;
 
 // Value forms of the record JSON: texts as strings, date-times as epoch milliseconds, reals as numbers
 // that keep their fraction, enumerations by name, the tax breakdown as its object, each image as a
@@ -42,11 +41,6 @@ template <class T> [[nodiscard]] Json toJsonValue(const std::optional<T>& value)
 // that instant in UTC when it names a zone ("Z" or an offset) and as local time otherwise.
 [[nodiscard]] std::optional<QDateTime> dateTimeFromJson(const Json& value);
 
-namespace detail {
-template <class T> inline constexpr bool isOptional = false;
-template <class U> inline constexpr bool isOptional<std::optional<U>> = true;
-} // namespace detail
-
 // Reads the fields of one JSON object for a record's fromJson. A missing key reads as null; null is
 // accepted only for an optional field; a value of the wrong kind fails the whole read.
 class JsonFields {
@@ -56,7 +50,7 @@ public:
 
     template <class T> [[nodiscard]] T read(std::string_view key) const {
         const Json& value = at(key);
-        if constexpr (detail::isOptional<T>) {
+        if constexpr (detail::isStdOptional<T>) {
             if (value.is_null())
                 return std::nullopt;
             return convertValue<typename T::value_type>(key, value);

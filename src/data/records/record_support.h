@@ -5,7 +5,8 @@
 #include "data/database/sql_row.h"
 #include "data/records/column_map.h"
 #include "data/records/integrity_check.h"
-#include "data/records/json_value.h"
+#include "data/records/record_errors.h"
+#include "data/records/record_json.h"
 #include "data/records/value.h"
 
 #include <QByteArray>

@@ -3,8 +3,8 @@
 #include "data/converters/sale_tax_breakdown.h"
 #include "data/database/sql_row.h"
 #include "data/enums/stored_enum.h"
-#include "data/records/json_value.h"
 #include "data/records/record_errors.h"
+#include "data/records/value.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,7 +26,7 @@ public:
 
     template <class T> [[nodiscard]] T read(std::string_view column) const {
         const SqlValue& value = at(column);
-        if constexpr (detail::isOptional<T>) {
+        if constexpr (detail::isStdOptional<T>) {
             if (std::holds_alternative<std::monostate>(value))
                 return std::nullopt;
             return convertValue<typename T::value_type>(column, value);

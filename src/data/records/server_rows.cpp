@@ -1,5 +1,7 @@
 #include "data/records/server_rows.h"
 
+#include "data/records/json_value.h"
+
 namespace brixo {
 
 namespace {

@@ -26,6 +26,8 @@ const std::vector<LanguageTextCase> choiceCases = {
     {"RuItems21", [](L l) { return l.comandaReadyItems(21); }, ru, "21 позиция"},
     {"RuItems22", [](L l) { return l.comandaReadyItems(22); }, ru, "22 позиции"},
     {"RuItems25", [](L l) { return l.comandaReadyItems(25); }, ru, "25 позиций"},
+    {"RuItems101", [](L l) { return l.comandaReadyItems(101); }, ru, "101 позиция"},
+    {"RuItems111", [](L l) { return l.comandaReadyItems(111); }, ru, "111 позиций"},
     {"RuPurchases1", [](L l) { return l.customerPurchases(1); }, ru, "1 покупка"},
     {"RuPurchases2", [](L l) { return l.customerPurchases(2); }, ru, "2 покупки"},
     {"RuPurchases5", [](L l) { return l.customerPurchases(5); }, ru, "5 покупок"},

@@ -36,6 +36,11 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"BaseChip", [](L l) { return l.sBase(); }, it, "BASE"},
     {"AppVersion", [](L l) { return l.sBrixoV(v("1.4.2")); }, it, "Brixo v1.4.2"},
     {"SalesInChart", [](L l) { return l.sArg0V(12); }, it, "12v"},
+    {"TicketAmountAfter", [](L l) { return l.commonAmount(v("1,234.50")); }, it, "1,234.50 $"},
+    {"PreviewAmountBefore", [](L l) { return l.sArg05(v("1,234.50")); }, it, "$1,234.50"},
+    {"ThemeHintNamesTheSpanishLabels", [](L l) { return l.sAspectoVisualDeLaAplicacionSistemaSigueLa(); }, it,
+     "Aspetto visivo dell'applicazione. \"Sistema\" segue l'impostazione del dispositivo, \"Claro\" e "
+     "\"Oscuro\" impongono un tema chiaro o scuro."},
     {"DeleteAllData", [](L l) { return l.sEstasSeguroEstaAccionEliminaraTodosLosDatos(); }, it,
      "Sei sicuro? Questa azione eliminerà TUTTI i dati del database e non si può annullare."},
 };

@@ -33,6 +33,11 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"TaxIdElement", [](L l) { return l.sRucNit(); }, pt, "CNPJ / CPF"},
     {"TaxIdField", [](L l) { return l.sRucNitTaxId(); }, pt, "CNPJ / CPF / Tax ID"},
     {"BaseChip", [](L l) { return l.sBase(); }, pt, "BASE"},
+    {"TicketAmountAfter", [](L l) { return l.commonAmount(v("1,234.50")); }, pt, "1,234.50 $"},
+    {"PreviewAmountBefore", [](L l) { return l.sArg05(v("1,234.50")); }, pt, "$1,234.50"},
+    {"ThemeHintNamesTheSpanishLabels", [](L l) { return l.sAspectoVisualDeLaAplicacionSistemaSigueLa(); }, pt,
+     "Aparência visual do aplicativo. \"Sistema\" segue a configuração do dispositivo; \"Claro\" e "
+     "\"Oscuro\" forçam um tema claro ou escuro."},
     {"AppVersion", [](L l) { return l.sBrixoV(v("1.4.2")); }, pt, "Brixo v1.4.2"},
     {"DeleteAllData", [](L l) { return l.sEstasSeguroEstaAccionEliminaraTodosLosDatos(); }, pt,
      "Tem certeza? Esta ação excluirá TODOS os dados do banco de dados e não pode ser desfeita."},

@@ -32,6 +32,11 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"TotalToPayInCapitals", [](L l) { return l.sTotalAPagar(); }, ru, "ИТОГО К ОПЛАТЕ"},
     {"TotalToPayKeepsBlank", [](L l) { return l.sTotalAPagar2(); }, ru, "Итого к оплате: "},
     {"BaseChip", [](L l) { return l.sBase(); }, ru, "БАЗА"},
+    {"TicketAmountAfter", [](L l) { return l.commonAmount(v("1,234.50")); }, ru, "1,234.50 $"},
+    {"PreviewAmountBefore", [](L l) { return l.sArg05(v("1,234.50")); }, ru, "$1,234.50"},
+    {"ThemeHintNamesTheSpanishLabels", [](L l) { return l.sAspectoVisualDeLaAplicacionSistemaSigueLa(); }, ru,
+     "Внешний вид приложения. «Sistema» следует настройкам устройства, «Claro» и «Oscuro» всегда включают "
+     "светлую или тёмную тему."},
     {"SalesInChart", [](L l) { return l.sArg0V(12); }, ru, "12пр"},
     {"ImageTooLarge", [](L l) { return l.sLaImagenExcedeElTamanoMaximoDeArg0(500); }, ru,
      "Изображение превышает максимальный размер 500 КБ"},
@@ -86,6 +91,8 @@ const std::vector<LanguageTextCase> quoteCases = {
     {"ExportFormat",
      [](L l) { return l.sSeleccionaElFormatoParaExportarTitleArg1Registros(u("Продажи"), 12); }, ru,
      "Выберите формат для экспорта «Продажи» (записей: 12)."},
+    {"ExportError", [](L l) { return l.sErrorExportandoTitleE(u("Продажи"), v("диск заполнен")); }, ru,
+     "Ошибка экспорта «Продажи»: диск заполнен"},
     {"AtRiskCustomer", [](L l) { return l.recAtRiskBody(1, v("Анна")); }, ru,
      "«Анна» — всего покупок за период: 1. Можно связаться с клиентом, предложить акцию и вернуть его "
      "интерес."},
@@ -117,7 +124,7 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"RestockTitle", [](L l) { return l.recRestockTitle(5); }, ru, "Пополнить 5 товаров"},
     {"RestockBody", [](L l) { return l.recRestockBody(2, u("$80.00"), u(""), u("Хлеб, Молоко")); }, ru,
      "Низкий или нулевой остаток у 2 товаров: Хлеб, Молоко. Ориентировочная стоимость пополнения: $80.00. "
-     "Свяжитесь с поставщиками, чтобы сделать заказ."},
+     "Свяжитесь с поставщиками, чтобы оформить закупку."},
     {"Overstock", [](L l) { return l.recOverstockBody(3, u("$300.00")); }, ru,
      "У вас 3 товара с остатком намного выше минимума. В запасах заморожено $300.00. Подумайте о паузе в "
      "закупках или об акциях, чтобы сократить излишки."},

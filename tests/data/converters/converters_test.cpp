@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace brixo {
 namespace {

@@ -98,14 +98,6 @@ protected:
         db.addCartInstance(QStringLiteral("cart"), QStringLiteral("u"));
     }
 
-    QString refusal(const std::function<void(Connection&)>& body) {
-        try {
-            db.run(body);
-        } catch (const PlainError& error) {
-            return error.message();
-        }
-        return {};
-    }
 
     test::DaoTestDatabase db;
     PreSalesDao dao;
@@ -136,11 +128,11 @@ TEST_F(PreSalesDaoTest, StatusChangesAndTheirRefusals) {
                               "('s', 1, 1, 0, 't')"));
     const QString id = db.run([&](Connection& c) { return dao.createPreSale(c, QStringLiteral("cart")); });
     db.run([&](Connection& c) { dao.markAsCancelled(c, id); });
-    EXPECT_EQ(refusal([&](Connection& c) { dao.markAsPaid(c, id, QStringLiteral("s")); }),
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.markAsPaid(c, id, QStringLiteral("s")); }),
               QStringLiteral("No se puede marcar como pagada una pre-venta en estado cancelled"));
-    EXPECT_EQ(refusal([&](Connection& c) { dao.markAsCancelled(c, id); }),
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.markAsCancelled(c, id); }),
               QStringLiteral("No se puede cancelar una pre-venta en estado cancelled"));
-    EXPECT_EQ(refusal([&](Connection& c) { dao.markAsPaid(c, QStringLiteral("none"), QStringLiteral("s")); }),
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.markAsPaid(c, QStringLiteral("none"), QStringLiteral("s")); }),
               QStringLiteral("Pre-venta no encontrada: none"));
     db.run([&](Connection& c) { dao.markAsPaid(c, id, QStringLiteral("s"), true); });
     auto stored = db.run([&](Connection& c) { return dao.getPreSaleById(c, id); });

@@ -39,14 +39,6 @@ protected:
         return *db.run([&](Connection& c) { return dao.getComandaById(c, id); });
     }
 
-    QString refusal(const std::function<void(Connection&)>& body) {
-        try {
-            db.run(body);
-        } catch (const PlainError& error) {
-            return error.message();
-        }
-        return {};
-    }
 
     test::DaoTestDatabase db;
     ComandasDao dao;
@@ -62,7 +54,7 @@ TEST_F(ComandasDaoTest, TransitionTable) {
     for (const S from : all) {
         for (const S to : all) {
             const QString id = create(QStringLiteral("kitchen"), from);
-            const QString message = refusal([&](Connection& c) { dao.updateComandaStatus(c, id, to); });
+            const QString message = db.refusal([&](Connection& c) { dao.updateComandaStatus(c, id, to); });
             if (allowed.contains({from, to})) {
                 EXPECT_EQ(message, QString())
                     << toName(from).toStdString() << " → " << toName(to).toStdString();
@@ -74,7 +66,7 @@ TEST_F(ComandasDaoTest, TransitionTable) {
             }
         }
     }
-    EXPECT_EQ(refusal([&](Connection& c) { dao.updateComandaStatus(c, QStringLiteral("none"), S::listo); }),
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.updateComandaStatus(c, QStringLiteral("none"), S::listo); }),
               QStringLiteral("Comanda no encontrada: none"));
 }
 
@@ -86,7 +78,7 @@ TEST_F(ComandasDaoTest, ForceBypassesTheChecks) {
     });
     EXPECT_EQ(get(id).status, S::pendiente);
     const QString cooking = create(QStringLiteral("kitchen"), S::enPreparacion);
-    EXPECT_EQ(refusal([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), false); }),
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), false); }),
               QStringLiteral("No se puede cancelar una comanda en estado enPreparacion"));
     db.run([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), true); });
     EXPECT_EQ(get(cooking).status, S::cancelado);
@@ -99,10 +91,10 @@ TEST_F(ComandasDaoTest, ChangedStatusBetweenReadAndWriteIsRefused) {
     db.execute(QStringLiteral("CREATE TEMP TRIGGER moved BEFORE UPDATE OF status ON comandas "
                               "WHEN OLD.status = 'pendiente' BEGIN SELECT RAISE(IGNORE); END"));
     const QString expected = QStringLiteral("La comanda cambió de estado: ") + id;
-    EXPECT_EQ(refusal([&](Connection& c) { dao.updateComandaStatus(c, id, S::enPreparacion); }), expected);
-    EXPECT_EQ(refusal([&](Connection& c) { dao.cancelComanda(c, id, std::nullopt, false); }), expected);
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.updateComandaStatus(c, id, S::enPreparacion); }), expected);
+    EXPECT_EQ(db.refusal([&](Connection& c) { dao.cancelComanda(c, id, std::nullopt, false); }), expected);
     EXPECT_EQ(
-        refusal([&](Connection& c) { dao.updateComandaSendStrategy(c, id, S::bloqueado, std::nullopt); }),
+        db.refusal([&](Connection& c) { dao.updateComandaSendStrategy(c, id, S::bloqueado, std::nullopt); }),
         expected);
 }
 
@@ -116,7 +108,7 @@ TEST_F(ComandasDaoTest, SendStrategyMovesOnlyWaitingComandas) {
     EXPECT_EQ(get(id).status, S::bloqueado);
     const QString ready = create(QStringLiteral("kitchen"), S::listo);
     EXPECT_EQ(
-        refusal([&](Connection& c) { dao.updateComandaSendStrategy(c, ready, S::pendiente, std::nullopt); }),
+        db.refusal([&](Connection& c) { dao.updateComandaSendStrategy(c, ready, S::pendiente, std::nullopt); }),
         QStringLiteral("No se puede cambiar la marcha de una comanda en estado listo"));
 }
 

@@ -1,5 +1,6 @@
 #include "dao_test_database.h"
 
+#include "core/exceptions/dao_errors.h"
 #include "data/daos/dao_support.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,15 @@ qint64 DaoTestDatabase::productStock(const QString& id) {
 
 double DaoTestDatabase::ingredientStock(const QString& id) {
     return dao::realValue(scalar(QStringLiteral("SELECT stock FROM ingredients WHERE id = ?"), {id}));
+}
+
+QString DaoTestDatabase::refusal(const std::function<void(Connection&)>& body) {
+    try {
+        run(body);
+    } catch (const PlainError& error) {
+        return error.message();
+    }
+    return {};
 }
 
 } // namespace brixo::test

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <vector>
 
 namespace brixo::test {
@@ -17,6 +18,8 @@ public:
     [[nodiscard]] AppDatabase& app() { return *m_database; }
     // body(Connection&) on the database worker.
     template <class F> auto run(F&& body) { return m_database->database().runSync(std::forward<F>(body)); }
+    // The message of the PlainError that body throws on the worker, or empty when it throws none.
+    [[nodiscard]] QString refusal(const std::function<void(Connection&)>& body);
 
     void execute(const QString& sql, const std::vector<SqlValue>& args = {});
     [[nodiscard]] SqlValue scalar(const QString& sql, const std::vector<SqlValue>& args = {});

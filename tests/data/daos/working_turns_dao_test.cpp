@@ -16,15 +16,6 @@ protected:
         db.addUser(QStringLiteral("bob"), QStringLiteral("Bob"));
     }
 
-    // The message of the PlainError that body throws, or empty when it throws none.
-    QString refusal(const std::function<void(Connection&)>& body) {
-        try {
-            db.run(body);
-        } catch (const PlainError& error) {
-            return error.message();
-        }
-        return {};
-    }
 
     test::DaoTestDatabase db;
     WorkingTurnsDao dao;
@@ -54,7 +45,7 @@ TEST_F(WorkingTurnsDaoTest, OpenAndCloseRefusals) {
          QStringLiteral("Turno no encontrado: none")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(refusal(c.body), c.message);
+        EXPECT_EQ(db.refusal(c.body), c.message);
     EXPECT_EQ(db.count(QStringLiteral("working_turns")), 1);
 
     EXPECT_EQ(db.run([&](Connection& c) {
@@ -67,7 +58,7 @@ TEST_F(WorkingTurnsDaoTest, OpenAndCloseRefusals) {
     EXPECT_EQ(closed.notes, std::nullopt); // null notes at closing clear the opening ones
     EXPECT_EQ(closed.endTime->toSecsSinceEpoch(), end.toSecsSinceEpoch());
     EXPECT_EQ(
-        refusal([&](Connection& c) { dao.closeWorkingTurn(c, id, end, QStringLiteral("ana"), {}, 1.0); }),
+        db.refusal([&](Connection& c) { dao.closeWorkingTurn(c, id, end, QStringLiteral("ana"), {}, 1.0); }),
         currentL10n().sElTurnoYaEstaCerrado());
     EXPECT_FALSE(db.run([&](Connection& c) { return dao.getOpenWorkingTurn(c); }));
 }
@@ -77,7 +68,7 @@ TEST_F(WorkingTurnsDaoTest, CloseWhoseGuardedUpdateChangesNothing) {
     // Another closing lands between this close's read and its write.
     db.execute(QStringLiteral("CREATE TEMP TRIGGER close_first BEFORE UPDATE ON working_turns BEGIN "
                               "SELECT RAISE(IGNORE); END"));
-    EXPECT_EQ(refusal([&](Connection& c) {
+    EXPECT_EQ(db.refusal([&](Connection& c) {
                   dao.closeWorkingTurn(c, QStringLiteral("t"), QDateTime::currentDateTime(),
                                        QStringLiteral("ana"), {}, 1.0);
               }),
@@ -99,7 +90,7 @@ TEST_F(WorkingTurnsDaoTest, SeveralOpenTurnsGiveTheLatestStarted) {
     db.addWorkingTurn(QStringLiteral("c"), QStringLiteral("ana"), 3000);
     db.addWorkingTurn(QStringLiteral("b"), QStringLiteral("bob"), 3000);
     EXPECT_EQ(db.run([&](Connection& c) { return dao.getOpenWorkingTurn(c); })->id, QStringLiteral("c"));
-    EXPECT_EQ(refusal([&](Connection& c) {
+    EXPECT_EQ(db.refusal([&](Connection& c) {
                   (void)dao.openWorkingTurn(c, QStringLiteral("ana"), 0.0, std::nullopt);
               }),
               currentL10n().sYaHayUnTurnoDeCajaAbierto());

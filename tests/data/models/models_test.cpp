@@ -6,6 +6,7 @@
 #include "data/models/working_turn_with_user.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace brixo {
 namespace {

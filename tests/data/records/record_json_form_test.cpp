@@ -4,6 +4,7 @@
 #include "record_test_database.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace brixo {
 namespace {

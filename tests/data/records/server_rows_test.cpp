@@ -2,6 +2,7 @@
 #include "data/records/server_rows.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace brixo {
 namespace {

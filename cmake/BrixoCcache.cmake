@@ -1,0 +1,17 @@
+# Compiles through ccache when it is installed. Paths are hashed relative to the source tree, so a clone in
+# another folder reuses the cache; the precompiled headers need the sloppiness (their users are hashed by the
+# header's content, and a header built moments before its use is not "too new").
+option(BRIXO_USE_CCACHE "Compile through ccache when it is installed" ON)
+
+find_program(BRIXO_CCACHE_PROGRAM ccache)
+mark_as_advanced(BRIXO_CCACHE_PROGRAM)
+# A bare "ccache" given on the command line gets the same settings.
+if(BRIXO_USE_CCACHE AND BRIXO_CCACHE_PROGRAM
+   AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "^(.*/)?ccache$"))
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND}" -E env
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+      "CCACHE_NOHASHDIR=1"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "${BRIXO_CCACHE_PROGRAM}")
+endif()

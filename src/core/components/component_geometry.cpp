@@ -1,0 +1,72 @@
+#include "core/components/component_geometry.h"
+
+#include "core/components/dialog_geometry.h"
+#include "core/components/layout_policy.h"
+
+namespace brixo {
+
+QVariantMap ComponentGeometry::dialog(int sizeClass, double windowWidth, double windowHeight) const {
+    const auto g = dialogGeometry(static_cast<DialogSize>(sizeClass), windowWidth, windowHeight);
+    return {{QStringLiteral("width"), g.width},
+            {QStringLiteral("maxHeight"), g.maxHeight},
+            {QStringLiteral("sideMargin"), g.sideMargin},
+            {QStringLiteral("verticalMargin"), g.verticalMargin},
+            {QStringLiteral("cornerRadius"), g.cornerRadius},
+            {QStringLiteral("titleFontSize"), g.titleFontSize}};
+}
+
+int ComponentGeometry::appDialogSize(double windowWidth) const {
+    return static_cast<int>(brixo::appDialogSize(windowWidth));
+}
+
+double ComponentGeometry::scrollableMaxHeight(double windowHeight, double parentMaxHeight) const {
+    return brixo::scrollableMaxHeight(
+        windowHeight, parentMaxHeight < 0 ? std::nullopt : std::optional<double>(parentMaxHeight));
+}
+
+QVariantMap ComponentGeometry::rangeDialog(double windowWidth) const {
+    const auto g = rangeDialogGeometry(windowWidth);
+    return {{QStringLiteral("maxWidth"), g.maxWidth}, {QStringLiteral("maxHeight"), g.maxHeight}};
+}
+
+QVariantList ComponentGeometry::kpiRowSizes(int tileCount, double width) const {
+    QVariantList rows;
+    for (const int size : brixo::kpiRowSizes(tileCount, width))
+        rows.append(size);
+    return rows;
+}
+
+bool ComponentGeometry::floatingButtonExtended(double width) const {
+    return brixo::floatingButtonExtended(width);
+}
+
+bool ComponentGeometry::filtersBarFull(double width) const {
+    return brixo::filtersBarFull(width);
+}
+
+QVariantMap ComponentGeometry::infoPopup(const QRectF& iconBox, double windowWidth) const {
+    const auto placement =
+        infoPopupPlacement(iconBox.isEmpty() ? std::nullopt : std::optional<QRectF>(iconBox), windowWidth);
+    return {{QStringLiteral("toRight"), placement.toRight}, {QStringLiteral("width"), placement.width}};
+}
+
+QVariantMap ComponentGeometry::itemGrid(double width) const {
+    const auto layout = itemGridLayout(width);
+    return {{QStringLiteral("columns"), layout.columns}, {QStringLiteral("spacing"), layout.spacing}};
+}
+
+QVariantList ComponentGeometry::tableColumnWidths(const QVariantList& baseWidths, double tableWidth) const {
+    QList<double> bases;
+    for (const auto& width : baseWidths)
+        bases.append(width.toDouble());
+    QVariantList out;
+    for (const double width : brixo::tableColumnWidths(bases, tableWidth))
+        out.append(width);
+    return out;
+}
+
+double ComponentGeometry::resizedColumnWidth(double baseWidth, double delta) const {
+    return brixo::resizedColumnWidth(baseWidth, delta);
+}
+
+} // namespace brixo

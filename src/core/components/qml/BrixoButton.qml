@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brixo.Theme
+
+// The kit's button: primary, ghost or outline; small, medium or large; a loading state that ignores
+// presses; fit or fill width.
+AbstractButton {
+    id: root
+
+    enum Variant { Primary, Ghost, Outline }
+    enum Size { Small, Medium, Large }
+
+    property int variant: BrixoButton.Primary
+    property int size: BrixoButton.Medium
+    property string iconName: ""
+    property bool loading: false
+    property bool fillWidth: false
+    property color fill: BrixoTheme.primaryContainer
+    property color ink: BrixoTheme.onPrimaryContainer
+    readonly property color contentColor: variant === BrixoButton.Primary ? ink : BrixoTheme.primary
+
+    signal activated()
+
+    onClicked: if (!loading) activated()
+    Layout.fillWidth: fillWidth
+    focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.5
+    horizontalPadding: size === BrixoButton.Small ? 12 : (size === BrixoButton.Large ? 28 : 24)
+    verticalPadding: size === BrixoButton.Small ? 6 : (size === BrixoButton.Large ? 16 : 12)
+    font: BrixoTheme.labelLarge
+
+    background: Rectangle {
+        radius: 8
+        color: root.variant === BrixoButton.Primary ? root.fill
+               : (root.down || root.hovered ? Qt.alpha(BrixoTheme.primary, 0.08) : "transparent")
+        border.width: root.variant === BrixoButton.Outline ? 1 : 0
+        border.color: BrixoTheme.outline
+    }
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: Math.max(row.implicitHeight, 20)
+
+        RowLayout {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            visible: !root.loading
+
+            NamedIcon {
+                visible: root.iconName !== ""
+                name: root.iconName
+                size: 18
+                color: root.contentColor
+            }
+            Text {
+                text: root.text
+                font: root.font
+                color: root.contentColor
+                elide: Text.ElideRight
+            }
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: root.loading
+            running: root.loading
+            implicitWidth: 20
+            implicitHeight: 20
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Brixo.Components
+
+// A dialog body that scrolls once it reaches its height limit (the window less 200, within 120 … 0.9 of
+// it, and the parent's limit when it has one).
+ScrollView {
+    id: root
+
+    default property alias content: column.data
+    property real parentMaxHeight: -1
+    readonly property real maxHeight: Geometry.scrollableMaxHeight(Window.height, parentMaxHeight)
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: Math.min(column.implicitHeight, maxHeight)
+    contentWidth: availableWidth
+    clip: true
+
+    Column {
+        id: column
+        width: root.availableWidth
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <chrono>
+#include <variant>
+
+namespace brixo {
+
+// A value a table column sorts by and exports. All values of one column are of one kind.
+using SortValue = std::variant<double, QString, QDateTime, std::chrono::milliseconds>;
+
+// Natural order: numbers numerically, texts by UTF-16 code unit (capitals before small letters), dates
+// and durations chronologically. Values of different kinds order by kind, so a mixed column stays a
+// strict weak order.
+[[nodiscard]] bool sortValueLess(const SortValue& a, const SortValue& b);
+
+} // namespace brixo

@@ -1,0 +1,101 @@
+#include "core/icons/icon_table.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+
+namespace brixo {
+namespace {
+
+struct Row {
+    qint64 code;
+    char32_t glyph;
+    const char16_t* name;
+};
+
+// Stored codes are the code points the data was written with (the defaults of the tables and the icon
+// catalogue); each names one glyph of the outlined font, whose own code point may differ. Codes where
+// the font's code point would clash with a stored default moved to plane 16, keeping their low bits.
+constexpr Row rows[] = {
+#include "core/icons/icon_codes.inc"
+};
+
+// Glyphs the screens name that no stored code uses.
+constexpr Row namedRows[] = {
+    {-1, 0xE8FD, u"help_outline"},
+    {-1, 0xE5CD, u"close"},
+    {-1, 0xE8F4, u"visibility"},
+    {-1, 0xE8F5, u"visibility_off"},
+    {-1, 0xE15D, u"remove_circle_outline"},
+    {-1, 0xE148, u"add_circle_outline"},
+    {-1, 0xE88E, u"info"},
+    {-1, 0xE001, u"error_outline"},
+    {-1, 0xE5D5, u"refresh"},
+    {-1, 0xE145, u"add"},
+    {-1, 0xE14D, u"content_copy"},
+    {-1, 0xE916, u"date_range"},
+    {-1, 0xE14C, u"clear"},
+    {-1, 0xF090, u"download"},
+    {-1, 0xE265, u"table_chart"},
+    {-1, 0xE415, u"picture_as_pdf"},
+    {-1, 0xE5D8, u"arrow_upward"},
+    {-1, 0xE5DB, u"arrow_downward"},
+    {-1, 0xE8B6, u"search"},
+    {-1, 0xE40A, u"palette"},
+    {-1, 0xE5CA, u"check"},
+    {-1, 0xE43E, u"add_photo_alternate"},
+    {-1, 0xE3AD, u"broken_image"},
+    {-1, 0xE838, u"star"},
+    {-1, 0xE156, u"inbox"},
+    {-1, 0xE3F4, u"image"},
+    {-1, 0xE5CB, u"chevron_left"},
+    {-1, 0xE5CC, u"chevron_right"},
+    {-1, 0xE5CF, u"expand_more"},
+};
+
+IconGlyph glyphOf(const Row& row) {
+    return {iconFontFamily(), row.glyph, QString::fromUtf16(row.name)};
+}
+
+} // namespace
+
+QString iconFontFamily() {
+    return QStringLiteral("Material Icons Outlined");
+}
+
+std::optional<IconGlyph> iconGlyph(qint64 code) {
+    const auto* it = std::lower_bound(std::begin(rows), std::end(rows), code,
+                                      [](const Row& row, qint64 c) { return row.code < c; });
+    if (it == std::end(rows) || it->code != code)
+        return std::nullopt;
+    return glyphOf(*it);
+}
+
+std::optional<IconGlyph> namedIcon(QStringView name) {
+    for (const auto& table : {std::span<const Row>(namedRows), std::span<const Row>(rows)})
+        for (const auto& row : table)
+            if (name == QStringView(row.name))
+                return glyphOf(row);
+    return std::nullopt;
+}
+
+std::optional<qint64> iconCodeForName(QStringView name) {
+    for (const auto& row : rows)
+        if (name == QStringView(row.name))
+            return row.code;
+    return std::nullopt;
+}
+
+IconGlyph helpOutlineIcon() {
+    return glyphOf(namedRows[0]);
+}
+
+QList<qint64> knownIconCodes() {
+    QList<qint64> codes;
+    for (const auto& row : rows)
+        codes.append(row.code);
+    return codes;
+}
+
+} // namespace brixo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace brixo::routes {
+
+inline constexpr QLatin1String startupMode{"StartupModeRoute"};
+inline constexpr QLatin1String clientSetup{"ClientSetupRoute"};
+inline constexpr QLatin1String adminSetup{"AdminSetupRoute"};
+inline constexpr QLatin1String auth{"AuthRoute"};
+inline constexpr QLatin1String userProfile{"UserProfileRoute"};
+inline constexpr QLatin1String userManual{"UserManualRoute"};
+inline constexpr QLatin1String terms{"TermsRoute"};
+inline constexpr QLatin1String privacy{"PrivacyRoute"};
+inline constexpr QLatin1String root{"RootRoute"};
+
+inline constexpr QLatin1String dashboard{"DashboardRoute"};
+inline constexpr QLatin1String pos{"PosRoute"};
+inline constexpr QLatin1String stocks{"StocksRoute"};
+inline constexpr QLatin1String reports{"ReportsRoute"};
+inline constexpr QLatin1String management{"ManagementRoute"};
+inline constexpr QLatin1String settings{"SettingsRoute"};
+inline constexpr QLatin1String comandas{"ComandasRoute"};
+inline constexpr QLatin1String adminDebug{"AdminDebugRoute"};
+inline constexpr QLatin1String contact{"ContactRoute"};
+
+} // namespace brixo::routes

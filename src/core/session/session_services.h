@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/session/user_view_model.h"
+#include "core/session/working_turn_view_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace brixo {
+
+// What the shell reads of the sign-in state, the working turn and the sync mode, server and client. The
+// repositories that hold them implement these; until then the stand-ins of session_stand_ins.h serve.
+
+// The sign-in state of this PC.
+class AuthSession : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Waits while a sign-in or sign-out is settling; throws while the state holds an error.
+    [[nodiscard]] virtual QCoro::Task<std::optional<UserViewModel>> currentUser() = 0;
+    // The user known right now (none while loading or failed), for bindings.
+    [[nodiscard]] virtual std::optional<UserViewModel> userNow() const = 0;
+    [[nodiscard]] virtual QCoro::Task<> logout() = 0;
+
+signals:
+    // Emitted once per settled sign-in (true) or sign-out (false).
+    void authStateChanges(bool signedIn);
+    void userChanged();
+};
+
+// The one working turn of the installation.
+class WorkingTurnSource : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Waits for the current value; throws when it cannot be read.
+    [[nodiscard]] virtual QCoro::Task<std::optional<WorkingTurnViewModel>> currentTurn() = 0;
+    [[nodiscard]] virtual std::optional<WorkingTurnViewModel> turnNow() const = 0;
+
+signals:
+    void turnChanged();
+};
+
+// The users of this PC's own database.
+class UsersDirectory {
+public:
+    virtual ~UsersDirectory() = default;
+    [[nodiscard]] virtual QCoro::Task<bool> hasAdmin() = 0;
+};
+
+// The sync server of this PC.
+class SyncServerControl {
+public:
+    virtual ~SyncServerControl() = default;
+    [[nodiscard]] virtual bool isRunning() const = 0;
+    [[nodiscard]] virtual QCoro::Task<> stop() = 0;
+};
+
+// The stored sync preferences.
+class SyncSettingsControl {
+public:
+    virtual ~SyncSettingsControl() = default;
+    // Removes the stored mode and server; the device name and id stay.
+    [[nodiscard]] virtual QCoro::Task<> clearSettings() = 0;
+    [[nodiscard]] virtual QString storedServerUrl() const = 0;
+};
+
+enum class SyncClientState { disconnected, connecting, connected, reconnecting, error };
+
+[[nodiscard]] QString syncClientStateName(SyncClientState state);
+
+// The connection of a client PC to its server.
+class SyncClientControl : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] virtual SyncClientState state() const = 0;
+    // Whether a sync client exists (connected or trying to).
+    [[nodiscard]] virtual bool hasClient() const = 0;
+    // Makes an existing, unconnected client reconnect at once; never fails.
+    virtual void forceReconnect() = 0;
+    [[nodiscard]] virtual QCoro::Task<> connectTo(QString serverUrl) = 0;
+
+signals:
+    void stateChanged();
+};
+
+} // namespace brixo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace brixo {
+
+// local until the user picks server or client at start; held in memory only.
+enum class SyncOperationMode { local, server, client };
+
+[[nodiscard]] QString syncOperationModeName(SyncOperationMode mode);
+
+// The operation mode of this PC for this run.
+class SyncModeNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application scope")
+    Q_PROPERTY(QString modeName READ modeName NOTIFY modeChanged)
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] SyncOperationMode mode() const { return m_mode; }
+    [[nodiscard]] QString modeName() const { return syncOperationModeName(m_mode); }
+    Q_INVOKABLE void setLocalMode() { setMode(SyncOperationMode::local); }
+    Q_INVOKABLE void setServerMode() { setMode(SyncOperationMode::server); }
+    Q_INVOKABLE void setClientMode() { setMode(SyncOperationMode::client); }
+
+signals:
+    void modeChanged();
+
+private:
+    void setMode(SyncOperationMode mode);
+
+    SyncOperationMode m_mode = SyncOperationMode::local;
+};
+
+} // namespace brixo

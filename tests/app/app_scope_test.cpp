@@ -1,0 +1,250 @@
+#include "app/app_scope.h"
+#include "core/l10n/l10n.h"
+#include "core/router/route_names.h"
+#include "core/theme/brixo_theme.h"
+#include "data/migrations/migration_test_support.h"
+#include "data/migrations/old_file_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
+
+namespace brixo {
+namespace {
+
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "app_scope_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the QML types' singletons outlive the test and must not see it go.
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+QQuickItem* findItem(QQuickItem* item, QLatin1String name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The window on the offscreen platform; every QML warning fails the test.
+class Window {
+public:
+    Window() {
+        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
+        });
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
+    }
+    [[nodiscard]] QQuickWindow* window() const {
+        return m_engine.rootObjects().isEmpty() ? nullptr
+                                                : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+    }
+    // Loaded pages hang in the item tree, not always among the window's object children.
+    [[nodiscard]] QQuickItem* find(const char* name) const {
+        return window() ? findItem(window()->contentItem(), QLatin1String(name)) : nullptr;
+    }
+    QQmlEngine& engine() { return m_engine; }
+
+private:
+    QQmlApplicationEngine m_engine;
+};
+
+class AppScopeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { application(); }
+    void TearDown() override { setCurrentLanguage(AppLanguage::en); }
+
+    [[nodiscard]] QString databaseFile() const {
+        return m_dir.filePath(QLatin1String(AppDatabase::fileName));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+bool waitForPhase(AppScope& scope, AppScope::Phase phase) {
+    return QTest::qWaitFor([&] { return scope.phase() == phase; }, 20000);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const QString& directory)> write;
+    bool bytesKeptFromTheStart;
+    QString (AppLocalizations::*text)() const;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+void writeNewerVersion(const QString& directory) {
+    auto db = testing::openFile(directory);
+    db->executeScript(QStringLiteral(
+        "PRAGMA journal_mode = DELETE; CREATE TABLE future (x TEXT); PRAGMA user_version = 49;"));
+}
+
+void writeNotADatabase(const QString& directory) {
+    QFile file(QDir(directory).filePath(QLatin1String(AppDatabase::fileName)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A shop's notes, not an SQLite file.\n");
+}
+
+// An old file whose upgrade fails at a table no step can alter.
+void writeFailingUpgrade(const QString& directory) {
+    testing::OldFileBuilder builder(directory);
+    builder.writeVersion24();
+    builder.advanceTo(25);
+    builder.connection().executeScript(
+        QStringLiteral("ALTER TABLE cart_items RENAME TO cart_items_data; "
+                       "CREATE VIEW cart_items AS SELECT * FROM cart_items_data;"));
+}
+
+class OpenFailureTest : public AppScopeTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(OpenFailureTest, ShowsOnePageAndWritesNothingAfterwards) {
+    const BadFile& bad = GetParam();
+    bad.write(m_dir.path());
+    const QByteArray original = testing::fileDigest(databaseFile());
+    QByteArray afterFailure;
+    {
+        AppScope scope(m_dir.path());
+        Window window;
+        ASSERT_NE(window.window(), nullptr);
+        scope.start();
+        ASSERT_TRUE(waitForPhase(scope, AppScope::OpenFailed));
+        afterFailure = testing::fileDigest(databaseFile());
+        scope.firstFrameShown();
+        QTest::qWait(300);
+
+        auto* page = window.find("databaseOpenErrorPage");
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_FALSE(window.find("routerView")->isVisible());
+        EXPECT_TRUE(scope.router()->names().isEmpty());
+        // The settings can't be read: the page speaks the system's language.
+        const AppLocalizations& system = l10nForLanguage(AppLanguage::system);
+        EXPECT_EQ(&currentL10n(), &system);
+        EXPECT_EQ(window.find("databaseOpenErrorMessage")->property("text").toString(), (system.*bad.text)());
+        EXPECT_EQ(window.find("databaseOpenErrorTitle")->property("text").toString(),
+                  system.databaseOpenFailedTitle());
+    }
+    EXPECT_EQ(testing::fileDigest(databaseFile()), afterFailure);
+    if (bad.bytesKeptFromTheStart) {
+        EXPECT_EQ(afterFailure, original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
+                         ::testing::Values(BadFile{"NewerVersion", writeNewerVersion, true,
+                                                   &AppLocalizations::databaseOpenNewerVersion},
+                                           BadFile{"NotADatabase", writeNotADatabase, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FailingUpgrade", writeFailingUpgrade, false,
+                                                   &AppLocalizations::databaseOpenUpgradeFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QCoro::Task<> storeSetting(AppScope& scope, QString key, QString value) {
+    co_await scope.database().database().run([&scope, key, value](Connection& connection) {
+        scope.database().appSettingsDao().set(connection, key, value);
+    });
+}
+
+TEST_F(AppScopeTest, LocaleAndThemeChangesApplyAtOnceAndKeepTheStack) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    const QStringList stack = scope.router()->names();
+    ASSERT_EQ(stack, QStringList{routes::startupMode});
+
+    QQmlComponent probe(&window.engine());
+    probe.setData("import QtQuick\nimport Brixo.L10n\nimport Brixo.Theme\n"
+                  "Text { text: L10n.t.commonCancel; color: BrixoTheme.surface }",
+                  QUrl());
+    std::unique_ptr<QObject> text(probe.create());
+    ASSERT_NE(text, nullptr) << probe.errorString().toStdString();
+
+    storeSetting(scope, QStringLiteral("locale"), QStringLiteral("en"));
+    storeSetting(scope, QStringLiteral("themeMode"), QStringLiteral("light"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->property("text").toString() == u"Cancel"; }, 5000));
+    const QColor light = text->property("color").value<QColor>();
+
+    storeSetting(scope, QStringLiteral("locale"), QStringLiteral("es"));
+    storeSetting(scope, QStringLiteral("themeMode"), QStringLiteral("dark"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->property("text").toString() == u"Cancelar"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BrixoTheme::instance()->dark(); }, 5000));
+    EXPECT_NE(text->property("color").value<QColor>(), light);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.window()->color() == BrixoTheme::instance()->surface(); }, 5000));
+    // Texts made afterwards come in the new language too.
+    EXPECT_EQ(currentL10n().commonCancel(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(scope.router()->names(), stack);
+
+    storeSetting(scope, QStringLiteral("themeMode"), QStringLiteral("Dark"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !BrixoTheme::instance()->dark(); }, 5000));
+}
+
+UserViewModel everyModule() {
+    return UserViewModel{QStringLiteral("u1"),
+                         QStringLiteral("Ana"),
+                         UserRole::admin,
+                         defaultModules(UserRole::admin),
+                         {},
+                         {}};
+}
+
+// The start-up page, then the root layout at three widths in both themes, each written out for a look.
+TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find(routes::startupMode.latin1()) != nullptr; }, 5000));
+
+    scope.auth().signIn(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+
+    const QString shots =
+        qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
+    QDir().mkpath(shots);
+    const struct {
+        int width;
+        const char* visible;
+        const char* hidden;
+    } widths[] = {
+        {400, "bottomBar", "rootRail"}, {900, "rootRail", "bottomBar"}, {1280, "rootRail", "bottomBar"}};
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        for (const auto& w : widths) {
+            window.window()->resize(w.width, 800);
+            QTest::qWait(50);
+            EXPECT_TRUE(window.find(w.visible)->isVisible()) << w.width;
+            EXPECT_FALSE(window.find(w.hidden)->isVisible()) << w.width;
+            const QImage image = window.window()->grabWindow();
+            EXPECT_EQ(image.width(), w.width);
+            image.save(
+                QDir(shots).filePath(QStringLiteral("root_%1_%2.png").arg(w.width).arg(QLatin1String(mode))));
+        }
+    }
+}
+
+} // namespace
+} // namespace brixo

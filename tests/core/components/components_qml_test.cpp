@@ -1,0 +1,252 @@
+#include "core/components/sortable_table_model.h"
+#include "core/forms/form_group.h"
+#include "core/theme/brixo_theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+
+namespace brixo {
+namespace {
+
+struct DemoRow {
+    QString name;
+    double amount;
+    bool operator==(const DemoRow&) const = default;
+};
+
+size_t qHash(const DemoRow& row, size_t seed) {
+    return qHashMulti(seed, row.name, row.amount);
+}
+
+// The table the snippets and the gallery show.
+std::unique_ptr<SortableTableModelOf<DemoRow>> demoTable() {
+    SortableTable<DemoRow> table(
+        {{"Name", [](const DemoRow& r) { return SortValue(r.name); }, false, 160, true},
+         {"Amount", [](const DemoRow& r) { return SortValue(r.amount); }, true, 100, true}},
+        0, true);
+    auto model =
+        std::make_unique<SortableTableModelOf<DemoRow>>(std::move(table), [](const DemoRow& r, int column) {
+            return column == 0 ? r.name : QString::number(r.amount, 'f', 2);
+        });
+    model->setRows({{"Coffee", 2.5}, {"Bread", 1.25}, {"Tea", 3}});
+    return model;
+}
+
+QStringList& warnings() {
+    static QStringList list;
+    return list;
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // XDG_RUNTIME_DIR is unset on CI machines; that notice is the platform's, not ours.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths")))
+        warnings().append(message);
+}
+
+class ComponentsQmlTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "components_qml_test";
+        static char* argv[] = {name, nullptr};
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // Left alive to the end: tearing the GUI down during static destruction crashes in Qt's post
+        // routines.
+        new QGuiApplication(argc, argv);
+        qInstallMessageHandler(collectWarnings);
+    }
+
+    void SetUp() override {
+        warnings().clear();
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine.rootContext()->setContextProperty(QStringLiteral("demoTable"), m_table.get());
+        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+            for (const auto& error : errors)
+                warnings().append(error.toString());
+        });
+    }
+
+    // Shows the QML in a window and lets it lay out and render.
+    std::unique_ptr<QQuickWindow> show(const QByteArray& qml) {
+        QQmlComponent component(&m_engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport Brixo.Components\nimport Brixo.Theme\n"
+            "ApplicationWindow { width: 800; height: 600; visible: true\n" +
+                qml + "\n}",
+            QUrl(QStringLiteral("qrc:/test.qml")));
+        if (component.isError()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(20);
+        }
+        return window;
+    }
+
+    static QQuickItem* find(QQuickWindow* window, const char* name) {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<SortableTableModelOf<DemoRow>> m_table = demoTable();
+    QQmlEngine m_engine;
+};
+
+TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
+    const char* snippets[] = {
+        "BrixoIcon { code: 62124 }",
+        "BrixoIcon { code: -2; size: 20 }",
+        "BrixoIcon { code: -14; color: 'red' }",
+        "NamedIcon { name: 'close' }",
+        "BrixoButton { text: 'Ghost'; variant: BrixoButton.Ghost }",
+        "BrixoPrimaryButton { text: 'Save'; iconName: 'check'; loading: true }",
+        "BrixoDeleteButton { text: 'Delete' }",
+        "BrixoContainer { Text { text: 'x' } }",
+        "BrixoOutlinerContainer { Text { text: 'x' } }",
+        "BrixoFilterChip { label: 'Today'; selected: true }",
+        "SectionLabel { iconName: 'place'; text: 'Areas' }",
+        "BrixoLogo {}",
+        "BrixoTextInput { width: 300; label: 'Name'; password: true }",
+        "BrixoNumberInput { width: 300; label: 'Amount'; prefix: '$' }",
+        "EmptyState { title: 'None'; message: 'Nothing yet'; actionLabel: 'Add'; hasAction: true }",
+        "ErrorState { title: 'Failed'; message: 'Locked'; canRetry: true }",
+        "EmptyInfo { text: 'No results' }",
+        "CopyableId { identifier: 'abc' }",
+        "ResponsiveFloatingButton { label: 'Create' }",
+        "ResponsiveKpiGrid { width: 500; tiles: [Rectangle { implicitHeight: 10 }, Rectangle { "
+        "implicitHeight: 10 },"
+        " Rectangle { implicitHeight: 10 }] }",
+        "InfoIcon { title: 't'; message: 'm' }",
+        "SnackbarHost { Component.onCompleted: show('Saved', SnackbarHost.Success) }",
+        "DialogScrollableContent { Text { text: 'body' } }",
+        "SortableDataTable { width: 500; height: 300; model: demoTable }",
+        "SortableDataTable { width: 300; height: 200; model: demoTable; rowTapEnabled: true\n"
+        " cellDelegate: Component { Text { property string cellText; property int rowIndex; property int "
+        "columnIndex;"
+        " text: cellText + rowIndex + columnIndex } } }",
+        "ReportFiltersBar { width: 700 }",
+        "ReportFiltersBar { width: 400; start: new Date(2026, 11, 1); leading: Component { Text { text: 'L' "
+        "} } }",
+        "DateRangePicker { width: 320 }",
+        "DateRangeDialog { Component.onCompleted: openOn(new Date(2026, 11, 1), new Date(NaN)) }",
+        "ResponsiveDialog { title: 'Dialog'; subtitle: 'Sub'; Component.onCompleted: open()\n"
+        " Text { text: 'body' }\n actions: [ BrixoPrimaryButton { text: 'OK' } ] }",
+    };
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        for (const char* snippet : snippets) {
+            SCOPED_TRACE(testing::Message() << mode << ": " << snippet);
+            warnings().clear();
+            const auto window = show(snippet);
+            EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+}
+
+TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
+    FormGroup form;
+    auto* amount = form.addControl(QStringLiteral("amount"));
+    const auto window = show("BrixoNumberInput { objectName: 'input'; width: 400 }");
+    ASSERT_TRUE(window);
+    auto* input = find(window.get(), "input");
+    ASSERT_TRUE(input);
+    input->setProperty("control", QVariant::fromValue(static_cast<QObject*>(amount)));
+    auto* field = qvariant_cast<QQuickItem*>(input->property("field"));
+    field->forceActiveFocus();
+
+    QTest::keyClick(window.get(), Qt::Key_Period);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("0."));
+    for (const char digit : {'9', '9', '9'})
+        QTest::keyClick(window.get(), digit);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("0.99"));
+    QTest::keyClick(window.get(), Qt::Key_Comma);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("0.99")) << "a second separator is refused";
+    EXPECT_DOUBLE_EQ(amount->value().toDouble(), 0.99);
+
+    amount->setValue(2.75);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("2.75"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+QCoro::Task<> refusedExport(TableExport) {
+    throw std::runtime_error("The file is locked");
+    co_return;
+}
+
+bool showsText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->isVisible())
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return showsText(child, text); });
+}
+
+TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackbar) {
+    m_table->setExporter(refusedExport);
+    m_table->setErrorText(
+        [](const std::exception& error) { return QStringLiteral("Friendly: %1").arg(error.what()); });
+    const auto window =
+        show("SnackbarHost { id: bars }\n"
+             "SortableDataTable { objectName: 'table'; width: 500; height: 300; model: demoTable;"
+             " snackbars: bars }");
+    ASSERT_TRUE(window);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(350, 28));
+    EXPECT_EQ(m_table->sortColumn(), 1) << "a tap on the Amount header sorts by it";
+    m_table->exportAs(SortableTableModel::Xls);
+    QTest::qWait(20);
+    EXPECT_TRUE(showsText(window->contentItem(), QStringLiteral("Friendly: The file is locked")));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
+    QImage shots[2];
+    int i = 0;
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        warnings().clear();
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
+        std::unique_ptr<QObject> gallery(component.create());
+        ASSERT_TRUE(gallery) << component.errorString().toStdString();
+        QQuickWindow window;
+        window.resize(900, 1300);
+        qobject_cast<QQuickItem*>(gallery.get())->setParentItem(window.contentItem());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        shots[i] = window.grabWindow();
+        ASSERT_FALSE(shots[i].isNull());
+        shots[i].save(
+            QDir::current().filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
+        EXPECT_TRUE(warnings().isEmpty()) << mode << ": " << warnings().join(QLatin1Char('\n')).toStdString();
+        ++i;
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_EQ(shots[0].pixelColor(2, 2), QColor(QStringLiteral("#F6FAFD")));
+    EXPECT_EQ(shots[1].pixelColor(2, 2), QColor(QStringLiteral("#171C1F")));
+}
+
+} // namespace
+} // namespace brixo

@@ -1,0 +1,91 @@
+#include "core/components/sortable_table.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+namespace brixo {
+namespace {
+
+struct Row {
+    QString name;
+    double amount;
+    QDateTime when;
+    bool operator==(const Row&) const = default;
+};
+
+size_t qHash(const Row& row, size_t seed) {
+    return qHashMulti(seed, row.name, row.amount, row.when);
+}
+
+std::vector<SortableColumn<Row>> columns() {
+    return {
+        {"Name", [](const Row& r) { return SortValue(r.name); }, false, 120, true},
+        {"Amount", [](const Row& r) { return SortValue(r.amount); }, true, 100, true},
+        {"When", [](const Row& r) { return SortValue(r.when); }, false, 140, false},
+    };
+}
+
+QStringList names(const std::vector<Row>& rows) {
+    QStringList out;
+    for (const auto& row : rows)
+        out.append(row.name);
+    return out;
+}
+
+const QDateTime t0(QDate(2026, 1, 1), QTime(8, 0));
+const std::vector<Row> rows{{"beta", 10, t0}, {"Alpha", 2.5, t0.addDays(1)}, {"alpha", 100, t0.addDays(-1)}};
+
+TEST(SortableTableTest, SortsACopyByTheColumnsNaturalOrder) {
+    SortableTable<Row> table(columns(), 0, true);
+    EXPECT_EQ(names(table.sorted(rows)), (QStringList{"Alpha", "alpha", "beta"})) << "capitals first";
+    EXPECT_EQ(rows.front().name, QStringLiteral("beta")) << "the caller's rows keep their order";
+    table.sortBy(1);
+    EXPECT_EQ(names(table.sorted(rows)), (QStringList{"Alpha", "beta", "alpha"}));
+    table.sortBy(1);
+    EXPECT_FALSE(table.ascending());
+    EXPECT_EQ(names(table.sorted(rows)), (QStringList{"alpha", "beta", "Alpha"}));
+    table.sortBy(1);
+    EXPECT_TRUE(table.ascending()) << "two taps return to the first direction";
+}
+
+TEST(SortableTableTest, HeaderTapRules) {
+    SortableTable<Row> table(columns(), 1, false);
+    table.sortBy(2);
+    EXPECT_EQ(table.sortColumn(), 1) << "a column that does not sort ignores taps";
+    table.sortBy(0);
+    EXPECT_EQ(table.sortColumn(), 0);
+    EXPECT_TRUE(table.ascending()) << "another column always starts ascending";
+    table.sortBy(7);
+    EXPECT_EQ(table.sortColumn(), 0);
+}
+
+TEST(SortableTableTest, SortedCopyFollowsContentNotIdentity) {
+    SortableTable<Row> table(columns(), 1, true);
+    std::vector<Row> live = rows;
+    const auto* first = &table.sorted(live).front();
+    EXPECT_EQ(&table.sorted(live).front(), first) << "unchanged rows reuse the copy";
+    live[2].amount = 1;
+    EXPECT_EQ(table.sorted(live).front().name, QStringLiteral("alpha"))
+        << "same list, same length, new content";
+    EXPECT_TRUE(table.sorted({}).empty());
+}
+
+TEST(SortableTableTest, ExportWritesEveryColumnInDisplayOrder) {
+    SortableTable<Row> table(columns(), 1, false);
+    EXPECT_EQ(table.exportHeaders(), (QList<QString>{"Name", "Amount", "When"}));
+    const auto out = table.exportRows(rows);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(std::get<QString>(out[0][0]), QStringLiteral("alpha"));
+    EXPECT_EQ(std::get<double>(out[0][1]), 100);
+    EXPECT_EQ(std::get<QDateTime>(out[0][2]), t0.addDays(-1));
+    EXPECT_TRUE(table.exportRows({}).empty());
+}
+
+TEST(SortableTableTest, DurationsSortChronologically) {
+    using std::chrono::milliseconds;
+    EXPECT_TRUE(sortValueLess(SortValue(milliseconds(5)), SortValue(milliseconds(60))));
+    EXPECT_FALSE(sortValueLess(SortValue(2.0), SortValue(2.0)));
+}
+
+} // namespace
+} // namespace brixo

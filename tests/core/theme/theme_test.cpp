@@ -1,0 +1,50 @@
+#include "core/l10n/qstring_printer.h"
+#include "core/theme/brixo_theme.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brixo {
+namespace {
+
+TEST(ThemeTest, ModeFromTheStoredSetting) {
+    const struct {
+        const char* setting;
+        ThemeMode mode;
+    } cases[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}, {"system", ThemeMode::system},
+                 {"Dark", ThemeMode::system}, {"", ThemeMode::system},   {" light", ThemeMode::system}};
+    for (const auto& c : cases)
+        EXPECT_EQ(themeModeFromSetting(QString::fromUtf8(c.setting)), c.mode) << c.setting;
+}
+
+TEST(ThemeTest, ColourRolesFollowTheMode) {
+    auto* theme = BrixoTheme::instance();
+    QSignalSpy colors(theme, &BrixoTheme::colorsChanged);
+    theme->setMode(QStringLiteral("light"));
+    EXPECT_EQ(theme->primary(), QColor(QStringLiteral("#00324B")));
+    EXPECT_EQ(theme->surfaceContainer(), QColor(QStringLiteral("#EAEFF1")));
+    theme->setMode(QStringLiteral("dark"));
+    EXPECT_TRUE(theme->dark());
+    EXPECT_EQ(theme->primary(), QColor(QStringLiteral("#A1CCED")));
+    EXPECT_EQ(theme->onSurface(), QColor(QStringLiteral("#E5E9EC")));
+    theme->setMode(QStringLiteral("system"));
+    EXPECT_FALSE(theme->dark()) << "the system brightness is light until a platform tells otherwise";
+    theme->setSystemDark(true);
+    EXPECT_TRUE(theme->dark());
+    EXPECT_EQ(colors.count(), 3);
+    theme->setSystemDark(false);
+}
+
+TEST(ThemeTest, TypeScale) {
+    EXPECT_EQ(textStyle(TextStyle::displayLarge).pixelSize(), 32);
+    EXPECT_EQ(textStyle(TextStyle::displayLarge).weight(), QFont::Bold);
+    // Qt keeps letter spacing in 1/64 pixel steps.
+    EXPECT_NEAR(textStyle(TextStyle::displayLarge).letterSpacing(), -0.64, 1.0 / 64);
+    EXPECT_EQ(textStyle(TextStyle::labelSmall).pixelSize(), 11);
+    EXPECT_EQ(textStyle(TextStyle::labelLarge).weight(), QFont::Medium);
+    EXPECT_EQ(textStyleSpec(TextStyle::bodyMedium).lineHeight, 20);
+    EXPECT_EQ(textStyle(TextStyle::titleMedium).family(), QStringLiteral("Manrope"));
+}
+
+} // namespace
+} // namespace brixo
