@@ -1,5 +1,6 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
+#include "core/components/memory_images.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
     brixo::AppScope scope(dataFolder);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    brixo::MemoryImages::install(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

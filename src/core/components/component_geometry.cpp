@@ -52,7 +52,10 @@ QVariantMap ComponentGeometry::infoPopup(const QRectF& iconBox, double windowWid
 
 QVariantMap ComponentGeometry::itemGrid(double width) const {
     const auto layout = itemGridLayout(width);
-    return {{QStringLiteral("columns"), layout.columns}, {QStringLiteral("spacing"), layout.spacing}};
+    // One column gives cards 0.85 as wide as high; more give square cards.
+    return {{QStringLiteral("columns"), layout.columns},
+            {QStringLiteral("spacing"), layout.spacing},
+            {QStringLiteral("aspectRatio"), layout.columns == 1 ? 0.85 : 1.0}};
 }
 
 QVariantList ComponentGeometry::tableColumnWidths(const QVariantList& baseWidths, double tableWidth) const {

@@ -1,6 +1,7 @@
 #include "core/components/inventory_item_list_model.h"
 
 #include "core/components/inventory_texts.h"
+#include "core/components/memory_images.h"
 #include "core/formatting/currency_formatter.h"
 #include "core/formatting/text_normalizer.h"
 #include "core/l10n/app_localizations.h"
@@ -47,6 +48,11 @@ ItemFacts factsOf(const InventoryItemViewModel& item) {
             ingredient.hasImages()};
 }
 
+QUrl firstImageSource(const InventoryItemViewModel& item) {
+    const auto images = std::visit([](const auto& held) { return held.images; }, item);
+    return images && !images->isEmpty() ? MemoryImages::sourceFor(images->first().bytes) : QUrl();
+}
+
 } // namespace
 
 InventoryItemListModel::InventoryItemListModel(QObject* parent)
@@ -85,16 +91,19 @@ QVariant InventoryItemListModel::data(const QModelIndex& index, int role) const 
         return facts.active;
     case HasImagesRole:
         return facts.hasImages;
+    case ImageSourceRole:
+        return firstImageSource(itemAt(index.row()));
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> InventoryItemListModel::roleNames() const {
-    return {{Qt::DisplayRole, "display"}, {NameRole, "name"},           {CodeRole, "code"},
-            {IsProductRole, "isProduct"}, {PriceTextRole, "priceText"}, {PriceRole, "price"},
-            {StockTextRole, "stockText"}, {LowStockRole, "lowStock"},   {StockChipRole, "stockChip"},
-            {CardPriceRole, "cardPrice"}, {ActiveRole, "active"},       {HasImagesRole, "hasImages"}};
+    return {{Qt::DisplayRole, "display"},    {NameRole, "name"},           {CodeRole, "code"},
+            {IsProductRole, "isProduct"},    {PriceTextRole, "priceText"}, {PriceRole, "price"},
+            {StockTextRole, "stockText"},    {LowStockRole, "lowStock"},   {StockChipRole, "stockChip"},
+            {CardPriceRole, "cardPrice"},    {ActiveRole, "active"},       {HasImagesRole, "hasImages"},
+            {ImageSourceRole, "imageSource"}};
 }
 
 void InventoryItemListModel::setItems(std::vector<InventoryItemViewModel> items) {

@@ -32,6 +32,7 @@ public:
         CardPriceRole, // a product's sale price, an ingredient's purchase price
         ActiveRole,    // false only for an inactive product
         HasImagesRole,
+        ImageSourceRole, // the first picture, or an empty URL
     };
 
     explicit InventoryItemListModel(QObject* parent = nullptr);

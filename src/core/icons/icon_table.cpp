@@ -52,6 +52,8 @@ constexpr Row namedRows[] = {
     {-1, 0xE5CB, u"chevron_left"},
     {-1, 0xE5CC, u"chevron_right"},
     {-1, 0xE5CF, u"expand_more"},
+    {-1, 0xE8AC, u"power_settings_new"},
+    {-1, 0xF116, u"image_not_supported"},
 };
 
 IconGlyph glyphOf(const Row& row) {

@@ -1,6 +1,14 @@
+#include "core/components/currency_context.h"
+#include "core/components/inventory_item_details.h"
+#include "core/components/inventory_item_list_model.h"
+#include "core/components/memory_images.h"
 #include "core/components/sortable_table_model.h"
 #include "core/forms/form_group.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
 #include "core/theme/brixo_theme.h"
+#include "data/records/ingredient.h"
+#include "data/records/product.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -50,6 +58,46 @@ std::unique_ptr<SortableTableModelOf<DemoRow>> demoTable() {
     return model;
 }
 
+Product demoProduct(QString name, qint64 stock, qint64 stockMin) {
+    Product row{};
+    row.id = name + QStringLiteral("-id");
+    row.name = std::move(name);
+    row.code = QStringLiteral("CODE");
+    row.unitaryPriceBuy = 1.5;
+    row.unitaryPriceSell = 2500.5;
+    row.stock = stock;
+    row.stockMin = stockMin;
+    row.taxId = QStringLiteral("tax");
+    row.active = true;
+    return row;
+}
+
+std::vector<InventoryItemViewModel> demoItems() {
+    Ingredient milk{};
+    milk.id = QStringLiteral("milk");
+    milk.name = QStringLiteral("Leche");
+    milk.code = QStringLiteral("cafe-1");
+    milk.stock = 0.004;
+    milk.stockMin = 1;
+    milk.unit = UnitType::g;
+    return {ProductViewModel::fromEntity(demoProduct(QStringLiteral("Café con leche"), 12, 2)),
+            IngredientViewModel::fromIngredient(milk),
+            ProductViewModel::fromEntity(demoProduct(QStringLiteral("Té"), 0, 0))};
+}
+
+void useCurrencies(bool withEuro) {
+    const CurrencyViewModel usd{QStringLiteral("u"),         QStringLiteral("USD"),
+                                QStringLiteral("US Dollar"), 1.0,
+                                QStringLiteral("US$"),       true};
+    const CurrencyViewModel eur{
+        QStringLiteral("e"), QStringLiteral("EUR"), QStringLiteral("Euro"), 1.1, QStringLiteral("€"), false};
+    auto* context = CurrencyContext::instance();
+    context->setBase(usd);
+    const QList<CurrencyViewModel> list = withEuro ? QList{usd, eur} : QList{usd};
+    context->setCurrencies(list);
+    context->setLocalCurrencies(list);
+}
+
 QStringList& warnings() {
     static QStringList list;
     return list;
@@ -78,7 +126,13 @@ protected:
     void SetUp() override {
         warnings().clear();
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        MemoryImages::install(m_engine);
         m_engine.rootContext()->setContextProperty(QStringLiteral("demoTable"), m_table.get());
+        m_items.setItems(demoItems());
+        m_engine.rootContext()->setContextProperty(QStringLiteral("demoItems"), &m_items);
+        m_details.setItem(demoItems().front());
+        m_engine.rootContext()->setContextProperty(QStringLiteral("demoDetails"), &m_details);
+        useCurrencies(true);
         QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
             for (const auto& error : errors)
                 warnings().append(error.toString());
@@ -111,6 +165,8 @@ protected:
     }
 
     std::unique_ptr<SortableTableModelOf<DemoRow>> m_table = demoTable();
+    InventoryItemListModel m_items;
+    InventoryItemDetails m_details;
     QQmlEngine m_engine;
 };
 
@@ -151,6 +207,19 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "} } }",
         "DateRangePicker { width: 320 }",
         "DateRangeDialog { Component.onCompleted: openOn(new Date(2026, 11, 1), new Date(NaN)) }",
+        "CurrencyText { amount: 2500.5; prefix: '$'; hint: true }",
+        "CurrencyText { amount: 12; showCode: true; fit: true; width: 40 }",
+        "CurrencyRatesCard { width: 400 }",
+        "CurrencyPopup { Component.onCompleted: showFor(null, 110, true) }",
+        "BinaryDialog { title: 'Delete'; message: 'Sure?'; destructive: true; Component.onCompleted: open() "
+        "}",
+        "InventoryItemSearchField { width: 400; model: demoItems; showKind: true; "
+        "Component.onCompleted: field.forceActiveFocus() }",
+        "InventoryItemCard { width: 200; height: 200; name: 'Latte'; price: 3; stockChip: '3 available'; "
+        "lowStock: true; active: false; canEdit: true; canDelete: true }",
+        "InventoryItemGrid { width: 700; height: 500; model: demoItems; tooltip: 'Open' }",
+        "ScrollView { width: 600; height: 500; ItemInventoryDetailsView { width: 560; details: demoDetails } "
+        "}",
         "ResponsiveDialog { title: 'Dialog'; subtitle: 'Sub'; Component.onCompleted: open()\n"
         " Text { text: 'body' }\n actions: [ BrixoPrimaryButton { text: 'OK' } ] }",
     };
@@ -246,6 +315,95 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     BrixoTheme::instance()->setMode(QStringLiteral("light"));
     EXPECT_EQ(shots[0].pixelColor(2, 2), QColor(QStringLiteral("#F6FAFD")));
     EXPECT_EQ(shots[1].pixelColor(2, 2), QColor(QStringLiteral("#171C1F")));
+}
+
+QQuickItem* findByText(QQuickItem* item, const QString& text) {
+    if (item->isVisible() && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findByText(child, text))
+            return found;
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+TEST_F(ComponentsQmlTest, AmountsOpenTheirEquivalentsOnlyWhenOtherCurrenciesExist) {
+    const auto window = show("CurrencyText { objectName: 'amount'; x: 20; y: 20; amount: 110; prefix: '$' }");
+    ASSERT_TRUE(window);
+    auto* amount = find(window.get(), "amount");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->property("text").toString(), "$110.00");
+    EXPECT_TRUE(amount->property("clickable").toBool());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(amount));
+    QTest::qWait(250);
+    EXPECT_TRUE(findByText(window->contentItem(), "100.00")) << "EUR at 1.1 shows 110 as 100.00";
+    EXPECT_TRUE(findByText(window->contentItem(), "110.00"));
+
+    useCurrencies(false);
+    EXPECT_FALSE(amount->property("clickable").toBool()) << "only the base currency: plain text";
+    useCurrencies(true);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
+    const auto window = show("InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems\n"
+                             " property string lastEdit: 'none'; onEdited: text => lastEdit = text }");
+    ASSERT_TRUE(window);
+    auto* search = find(window.get(), "search");
+    auto* field = qvariant_cast<QQuickItem*>(search->property("field"));
+    field->forceActiveFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(m_items.rowCount(), 3) << "the empty field offers every item";
+
+    struct Case {
+        const char* typed;
+        int count;
+    };
+    for (const Case& c : {Case{"cafe", 1}, Case{"CODE", 0}, Case{"  ", 0}}) {
+        SCOPED_TRACE(c.typed);
+        field->setProperty("text", QString());
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(window.get(), *key);
+        EXPECT_EQ(m_items.rowCount(), c.count);
+    }
+    auto* clear = find(window.get(), "clearSearch");
+    ASSERT_TRUE(clear);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(clear));
+    EXPECT_EQ(search->property("lastEdit").toString(), "");
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(m_items.rowCount(), 3);
+}
+
+TEST_F(ComponentsQmlTest, CardDeletesOnlyAfterConfirmation) {
+    const auto window =
+        show("InventoryItemCard { objectName: 'card'; width: 220; height: 220; name: 'Latte'\n"
+             " canDelete: true; property int deletes: 0; onDeleteRequested: deletes++ }");
+    ASSERT_TRUE(window);
+    auto* card = find(window.get(), "card");
+    EXPECT_FALSE(find(window.get(), "editButton")->isVisible()) << "no edit handler, no edit button";
+    for (const QString& answer : {currentL10n().commonCancel(), currentL10n().commonAccept()}) {
+        SCOPED_TRACE(answer.toStdString());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "deleteButton")));
+        QTest::qWait(250);
+        QQuickItem* button = findByText(window->contentItem(), answer);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        QTest::qWait(250);
+    }
+    EXPECT_EQ(card->property("deletes").toInt(), 1) << "cancel calls nothing, accept calls once";
+}
+
+TEST_F(ComponentsQmlTest, DetailsStackThePriceBoxesBelowFourHundred) {
+    for (const int width : {399, 400}) {
+        SCOPED_TRACE(width);
+        const auto window = show("ItemInventoryDetailsView { width: " + QByteArray::number(width) +
+                                 "; details: demoDetails }");
+        ASSERT_TRUE(window);
+        EXPECT_EQ(find(window.get(), "pricesGrid")->property("columns").toInt(), width < 400 ? 1 : 2);
+    }
 }
 
 } // namespace

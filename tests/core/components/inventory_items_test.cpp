@@ -1,3 +1,4 @@
+#include "core/components/inventory_item_details.h"
 #include "core/components/inventory_item_list_model.h"
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
@@ -5,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -134,6 +136,61 @@ TEST_F(InventoryItemListModelTest, RolesCarryTheTextsOfTheSearchAndTheCard) {
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("Tea"));
     EXPECT_EQ(std::get<ProductViewModel>(model.itemAt(0)).name, QStringLiteral("Tea"));
+}
+
+TEST(InventoryItemDetailsTest, ShowsWhatEachKindHas) {
+    struct Case {
+        const char* name;
+        InventoryItemViewModel item;
+        bool isProduct, production;
+        const char* stock;
+        const char* area;
+        int recipeRows;
+    };
+    Product withArea = product("Latte", 3, 1);
+    withArea.areaId = QStringLiteral("bar");
+    Product deletedArea = product("Mocha", 3, 1);
+    deletedArea.areaId = QStringLiteral("gone");
+    const auto milk = IngredientViewModel::fromIngredient(ingredient("Milk", 3, 1));
+    const Case cases[] = {
+        {"ingredient", IngredientViewModel::fromIngredient(ingredient("Milk", 3, 1)), false, false, "3.0",
+         "-", 0},
+        {"product, empty recipe", ProductViewModel::fromProduct(withArea, QList<ProductIngredientsModel>{}),
+         true, false, "3", "Bar", 0},
+        {"product, one line",
+         ProductViewModel::fromProduct(withArea, QList<ProductIngredientsModel>{{milk, 0.25}}), true, true,
+         "3", "Bar", 1},
+        {"area deleted", ProductViewModel::fromEntity(deletedArea), true, false, "3", "-", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryItemDetails details;
+        details.setAreas({{QStringLiteral("bar"), QStringLiteral("Bar")}});
+        details.setItem(c.item);
+        EXPECT_EQ(details.isProduct(), c.isProduct);
+        EXPECT_EQ(details.costIsProduction(), c.production);
+        EXPECT_EQ(details.stockText(), QString::fromLatin1(c.stock));
+        EXPECT_EQ(details.areaName(), QString::fromLatin1(c.area));
+        EXPECT_EQ(details.recipeRows().size(), c.recipeRows);
+        EXPECT_EQ(std::isnan(details.sellPrice()), !c.isProduct) << "an ingredient has no sale price";
+    }
+}
+
+TEST(InventoryItemDetailsTest, RecipeQuantitiesNameTheUnit) {
+    Ingredient beans = ingredient("Beans", 1, 0);
+    beans.unit = UnitType::kg;
+    Ingredient cups = ingredient("Cups", 1, 0);
+    cups.unit = UnitType::piece;
+    InventoryItemDetails details;
+    details.setItem(ProductViewModel::fromProduct(
+        product("Espresso", 1, 0),
+        QList<ProductIngredientsModel>{{IngredientViewModel::fromIngredient(beans), 0.25},
+                                       {IngredientViewModel::fromIngredient(cups), 2}}));
+    const QVariantList rows = details.recipeRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap()["quantity"].toString(), "0.25 kg");
+    EXPECT_EQ(rows[1].toMap()["quantity"].toString(), "2.0 piece");
+    EXPECT_EQ(details.description(), "-");
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Brixo.Components
+import Brixo.L10n
+import Brixo.Theme
+
+// An amount in the base currency; a click shows it in every configured currency when there are others.
+Item {
+    id: root
+
+    property real amount: 0
+    property string prefix: ""
+    property bool showCode: false
+    property bool hint: false
+    property bool fit: false
+    property int horizontalAlignment: Text.AlignLeft
+    property int maximumLineCount: 0
+    property int elide: Text.ElideNone
+    property alias font: label.font
+    property color color: BrixoTheme.onSurface
+    readonly property bool clickable: CurrencyContext.hasEquivalents
+    readonly property string text: CurrencyContext.format(root.amount, root.prefix, root.showCode)
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+
+    Text {
+        id: label
+
+        width: root.width
+        height: root.height
+        text: root.text
+        color: root.color
+        font.family: BrixoTheme.fontFamily
+        horizontalAlignment: root.fit ? Text.AlignLeft : root.horizontalAlignment
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: root.maximumLineCount > 0 ? root.maximumLineCount : 10000
+        elide: root.elide
+        clip: root.elide === Text.ElideNone
+        fontSizeMode: root.fit ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 6
+    }
+
+    HoverHandler {
+        id: hover
+        enabled: root.clickable
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    TapHandler {
+        enabled: root.clickable
+        onTapped: popup.showFor(root, root.amount, true)
+    }
+
+    ToolTip.visible: root.hint && root.clickable && hover.hovered
+    ToolTip.delay: 300
+    ToolTip.text: L10n.t.commonCurrencyDetails
+
+    CurrencyPopup { id: popup }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Brixo.Components
+
+// Stock items as picture cards, in as many columns as the width allows, built as they scroll into view.
+GridView {
+    id: root
+
+    property string tooltip: ""
+    property bool canEdit: false
+    property bool canDelete: false
+    readonly property var layout: Geometry.itemGrid(width)
+
+    signal tapped(int row)
+    signal editRequested(int row)
+    signal deleteRequested(int row)
+
+    leftMargin: 16
+    rightMargin: 16
+    topMargin: 16
+    bottomMargin: 16
+    cellWidth: (width - 32 + layout.spacing) / layout.columns
+    cellHeight: (cellWidth - layout.spacing) / layout.aspectRatio + layout.spacing
+    clip: true
+
+    delegate: Item {
+        id: cell
+
+        required property int index
+        required property string name
+        required property bool isProduct
+        required property bool active
+        required property real cardPrice
+        required property url imageSource
+        required property string stockChip
+        required property bool lowStock
+
+        width: root.cellWidth
+        height: root.cellHeight
+
+        InventoryItemCard {
+            width: root.cellWidth - root.layout.spacing
+            height: root.cellHeight - root.layout.spacing
+            name: cell.name
+            isProduct: cell.isProduct
+            active: cell.active
+            price: cell.cardPrice
+            imageSource: cell.imageSource
+            stockChip: cell.stockChip
+            lowStock: cell.lowStock
+            canEdit: root.canEdit
+            canDelete: root.canDelete
+            onTapped: root.tapped(cell.index)
+            onEditRequested: root.editRequested(cell.index)
+            onDeleteRequested: root.deleteRequested(cell.index)
+            ToolTip.visible: root.tooltip !== "" && hovered
+            ToolTip.text: root.tooltip
+        }
+    }
+}
