@@ -1,5 +1,6 @@
 #include "core/components/icon_source.h"
 
+#include "core/icons/icon_search.h"
 #include "core/icons/icon_table.h"
 #include "core/icons/payment_brand_icons.h"
 
@@ -23,6 +24,19 @@ QString IconSource::named(const QString& name) const {
 QUrl IconSource::brandAsset(qint64 code) const {
     const auto brand = code < 0 ? paymentBrandById(code) : std::nullopt;
     return brand ? QUrl(QStringLiteral("qrc:/") + brand->assetPath()) : QUrl();
+}
+
+QVariantList IconSource::pickerCells(const QString& query) const {
+    QVariantList cells;
+    const auto cell = [](qint64 code, const QString& name, bool brand) {
+        return QVariantMap{
+            {QStringLiteral("code"), code}, {QStringLiteral("name"), name}, {QStringLiteral("brand"), brand}};
+    };
+    for (const PaymentBrandIconEntry& brand : filteredBrandIcons(query))
+        cells.append(cell(brand.id, brand.name, true));
+    for (const IconEntry& entry : filteredMaterialIcons(query))
+        cells.append(cell(entry.icon, entry.name, false));
+    return cells;
 }
 
 } // namespace brixo

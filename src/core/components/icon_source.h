@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
@@ -25,6 +26,9 @@ public:
     Q_INVOKABLE QString named(const QString& name) const;
     // The logo of a brand id, or an empty URL.
     Q_INVOKABLE QUrl brandAsset(qint64 code) const;
+    // The icon picker's cells for a query: every matching brand, then every matching catalogue icon, each
+    // as code, name and brand (whether it is a logo).
+    Q_INVOKABLE QVariantList pickerCells(const QString& query) const;
 };
 
 } // namespace brixo

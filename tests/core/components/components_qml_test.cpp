@@ -210,6 +210,9 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "CurrencyText { amount: 2500.5; prefix: '$'; hint: true }",
         "CurrencyText { amount: 12; showCode: true; fit: true; width: 40 }",
         "CurrencyRatesCard { width: 400 }",
+        "BrixoColorPicker { width: 400; colorValue: 0xFF388E3C }",
+        "BrixoIconPicker { width: 400; iconCode: 62124 }",
+        "BrixoIconPicker { width: 400; query: 'zzzz' }",
         "CurrencyPopup { Component.onCompleted: showFor(null, 110, true) }",
         "BinaryDialog { title: 'Delete'; message: 'Sure?'; destructive: true; Component.onCompleted: open() "
         "}",
@@ -404,6 +407,27 @@ TEST_F(ComponentsQmlTest, DetailsStackThePriceBoxesBelowFourHundred) {
         ASSERT_TRUE(window);
         EXPECT_EQ(find(window.get(), "pricesGrid")->property("columns").toInt(), width < 400 ? 1 : 2);
     }
+}
+
+TEST_F(ComponentsQmlTest, ColorPickerGivesTheSwatchOrTheSelectedCustomColour) {
+    const auto window = show("BrixoColorPicker { objectName: 'picker'; width: 400; colorValue: 0xFF1976D2\n"
+                             " property double last: 0; onChanged: value => last = value }");
+    ASSERT_TRUE(window);
+    auto* picker = find(window.get(), "picker");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "swatch4286259106")));
+    EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF7B1FA2);
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "customColor")));
+    QTest::qWait(250);
+    QQuickItem* code = find(window.get(), "colorCode");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->property("text").toString(), "#FF1976D2");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      centreOf(findByText(window->contentItem(), currentL10n().commonSelect())));
+    QTest::qWait(250);
+    EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF1976D2)
+        << "select without a drag keeps the colour";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
