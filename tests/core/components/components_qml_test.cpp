@@ -329,6 +329,16 @@ QQuickItem* findByText(QQuickItem* item, const QString& text) {
     return nullptr;
 }
 
+// Repeater-made items are found through the visual tree: their object parent is not the window.
+QQuickItem* findNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
@@ -414,16 +424,21 @@ TEST_F(ComponentsQmlTest, ColorPickerGivesTheSwatchOrTheSelectedCustomColour) {
                              " property double last: 0; onChanged: value => last = value }");
     ASSERT_TRUE(window);
     auto* picker = find(window.get(), "picker");
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "swatch4286259106")));
+    auto* purple = findNamed(window->contentItem(), "swatch4286259106");
+    ASSERT_TRUE(purple);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(purple));
     EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF7B1FA2);
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "customColor")));
+    auto* custom = find(window.get(), "customColor");
+    ASSERT_TRUE(custom);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(custom));
     QTest::qWait(250);
     QQuickItem* code = find(window.get(), "colorCode");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->property("text").toString(), "#FF1976D2");
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                      centreOf(findByText(window->contentItem(), currentL10n().commonSelect())));
+    QQuickItem* select = findByText(window->contentItem(), currentL10n().commonSelect());
+    ASSERT_TRUE(select);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(select));
     QTest::qWait(250);
     EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF1976D2)
         << "select without a drag keeps the colour";
