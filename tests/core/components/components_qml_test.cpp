@@ -211,6 +211,7 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "CurrencyText { amount: 12; showCode: true; fit: true; width: 40 }",
         "CurrencyRatesCard { width: 400 }",
         "BrixoColorPicker { width: 400; colorValue: 0xFF388E3C }",
+        "ImagePicker { width: 500 }",
         "BrixoIconPicker { width: 400; iconCode: 62124 }",
         "BrixoIconPicker { width: 400; query: 'zzzz' }",
         "CurrencyPopup { Component.onCompleted: showFor(null, 110, true) }",
