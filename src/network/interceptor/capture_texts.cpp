@@ -1,0 +1,23 @@
+#include "network/interceptor/capture_texts.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace brixo {
+
+QString realNumberText(double value) {
+    if (!std::isfinite(value))
+        return std::isnan(value) ? QStringLiteral("NaN")
+               : value > 0       ? QStringLiteral("Infinity")
+                                 : QStringLiteral("-Infinity");
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString twoDecimalsText(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace brixo
