@@ -7,32 +7,36 @@
 namespace brixo {
 namespace {
 
-using test::CaptureFixture;
 using test::changeLine;
-using test::keysOf;
+using test::keyList;
 
-QStringList idsOf(test::DaoTestDatabase& db, const QString& sql, const std::vector<SqlValue>& args = {}) {
-    QStringList ids;
-    for (const SqlRow& row : db.run([&](Connection& c) { return c.select(sql, args); }))
-        ids.append(dao::textValue(row.value(0)));
-    return ids;
-}
+class PosCapturesTest : public test::PosStockCaptureTest {
+protected:
+    // The point of sale's rows with fixed ids, so that the captured entity ids can be compared.
+    void seedPointOfSale();
 
-// The point of sale's rows, seeded with fixed ids so that the captured entity ids can be compared.
-void seedPointOfSale(CaptureFixture& f) {
-    f.db.addProduct("p1", 10);
-    f.db.addWorkingTurn("t1", "u1");
-    f.db.addArea("a1");
-    f.db.addCartInstance("c1", "u1");
-    f.db.addPreSale("ps1", "c1");
-    f.db.execute("INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status) "
-                 "VALUES ('k1', 'a1', 'ps1', 't1', 'pendiente')");
-    f.db.execute(
+    QStringList idsOf(const QString& sql, const std::vector<SqlValue>& args = {}) {
+        QStringList ids;
+        for (const SqlRow& row : db.run([&](Connection& c) { return c.select(sql, args); }))
+            ids.append(dao::textValue(row.value(0)));
+        return ids;
+    }
+};
+
+void PosCapturesTest::seedPointOfSale() {
+    db.addProduct("p1", 10);
+    db.addWorkingTurn("t1", "u1");
+    db.addArea("a1");
+    db.addCartInstance("c1", "u1");
+    db.addPreSale("ps1", "c1");
+    db.execute("INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status) "
+               "VALUES ('k1', 'a1', 'ps1', 't1', 'pendiente')");
+    db.execute(
         "INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES ('ki1', 'k1', 'p1', 2)");
-    f.db.execute("INSERT INTO sales (id, total, amount_paid, change, working_turn_id, payment_method) "
-                 "VALUES ('s1', 13, 20, 7, 't1', 'Efectivo')");
-    f.db.execute("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
-                 "VALUES ('si1', 's1', 'p1', 2, 6.5, 13)");
+    db.execute("INSERT INTO sales (id, total, amount_paid, change, working_turn_id, payment_method) "
+               "VALUES ('s1', 13, 20, 7, 't1', 'Efectivo')");
+    db.execute("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
+               "VALUES ('si1', 's1', 'p1', 2, 6.5, 13)");
 }
 
 // "<op> <entityType> <entityId> <data keys>" of each entity change a capture records on a server.
@@ -43,7 +47,8 @@ QStringList entityChanges(const CapturedChanges& changes) {
         if (operation.entityType() == QLatin1String("auditLog"))
             continue;
         lines.append(changeLine(toName(operation.type()), operation.entityType(), operation.entityId()) +
-                     QLatin1Char(' ') + (operation.data() ? keysOf(*operation.data()) : QStringLiteral("-")));
+                     QLatin1Char(' ') +
+                     (operation.data() ? keyList(*operation.data()) : QStringLiteral("-")));
     }
     return lines;
 }
@@ -61,7 +66,7 @@ const QString saleKeys =
 const QString turnKeys =
     "id,openedByUserId,closedByUserId,startTime,endTime,initialCash,accumulatedSales,declaredCash,notes";
 
-TEST(PosCapturesTest, EachCaptureSendsItsKeysUnderItsEntityIds) {
+TEST_F(PosCapturesTest, EachCaptureSendsItsKeysUnderItsEntityIds) {
     const std::vector<KeysCase> cases{
         {"cart line",
          [](const SyncInterceptor& i) {
@@ -111,21 +116,18 @@ TEST(PosCapturesTest, EachCaptureSendsItsKeysUnderItsEntityIds) {
          [](const SyncInterceptor& i) { return i.syncWorkingTurnClose("t1"); },
          {"update workingTurn t1 " + turnKeys}},
     };
-    for (const KeysCase& c : cases) {
-        CaptureFixture f;
-        seedPointOfSale(f);
-        EXPECT_EQ(entityChanges(f.record(c.capture(f.interceptor))), c.expected) << c.name;
-    }
+    seedPointOfSale();
+    for (const KeysCase& c : cases)
+        EXPECT_EQ(entityChanges(record(c.capture(interceptor))), c.expected) << c.name;
 }
 
 // The cart notifier's captures after a payment, each step inside the payment's own transaction.
-TEST(PosCapturesTest, PaymentOnAServerJournalsTurnPreSalesAndSaleLinesUnderTheirOwnIds) {
-    CaptureFixture f;
-    f.db.addProduct("p1", 10);
-    f.db.addWorkingTurn("t1", "u1");
-    f.db.addCartInstance("c1", "u1");
-    f.db.addPreSale("ps1", "c1");
-    AppDatabase& app = f.db.app();
+TEST_F(PosCapturesTest, PaymentOnAServerJournalsTurnPreSalesAndSaleLinesUnderTheirOwnIds) {
+    db.addProduct("p1", 10);
+    db.addWorkingTurn("t1", "u1");
+    db.addCartInstance("c1", "u1");
+    db.addPreSale("ps1", "c1");
+    AppDatabase& app = db.app();
     NewSale sale;
     sale.paymentMethod = "Efectivo";
     sale.total = 12.5;
@@ -136,35 +138,34 @@ TEST(PosCapturesTest, PaymentOnAServerJournalsTurnPreSalesAndSaleLinesUnderTheir
     sale.items = {{"p1", 1, 6.25, 6.25}, {"p1", 1, 6.25, 6.25}}; // one product on two lines
     QString saleId;
     QString nextPreSaleId;
-    f.commit([&](Connection& c) {
+    commit([&](Connection& c) {
         saleId = app.salesDao().createSale(c, sale);
         app.preSalesDao().markAsPaid(c, "ps1", saleId);
         app.workingTurnsDao().updateWorkingTurnSales(c, "t1", sale.total);
         nextPreSaleId = app.preSalesDao().createPreSale(c, QString("c1"));
-        const SyncInterceptor& i = f.interceptor;
+        const SyncInterceptor& i = interceptor;
         return std::vector<Capture>{i.syncWorkingTurnSalesUpdate("t1"), i.syncPreSalePaid("ps1"),
                                     i.syncPreSaleCreate(nextPreSaleId), i.syncSale(saleId)};
     });
 
-    const QStringList audits = idsOf(f.db, "SELECT id FROM audit_logs ORDER BY rowid");
-    const QStringList lines =
-        idsOf(f.db, "SELECT id FROM sale_items WHERE sale_id = ? ORDER BY rowid", {saleId});
+    const QStringList audits = idsOf("SELECT id FROM audit_logs ORDER BY rowid");
+    const QStringList lines = idsOf("SELECT id FROM sale_items WHERE sale_id = ? ORDER BY rowid", {saleId});
     ASSERT_EQ(audits.size(), 3);
     ASSERT_EQ(lines.size(), 2);
     const QStringList expected{
         "update workingTurn t1",        "create auditLog " + audits[0],    "update preSale ps1",
         "create auditLog " + audits[1], "create preSale " + nextPreSaleId, "create auditLog " + audits[2],
         "create sale " + saleId,        "create saleItem " + lines[0],     "create saleItem " + lines[1]};
-    EXPECT_EQ(f.journal(), expected);
+    EXPECT_EQ(journalLines(), expected);
 
     QStringList broadcast;
-    for (const auto& event : f.broadcasts.events) {
+    for (const auto& event : broadcaster.changes) {
         broadcast.append(changeLine(event.type, event.entityType, event.entityId));
         EXPECT_EQ(event.seq, broadcast.size());
     }
     EXPECT_EQ(broadcast, expected);
 
-    const std::vector<Json> data = f.journalledData();
+    const std::vector<Json> data = journalledData();
     EXPECT_EQ(data[0]["accumulatedSales"], 12.5);
     EXPECT_EQ(data[0]["openedByUserId"], "u1");
     EXPECT_EQ(data[1]["status"], "paid");
@@ -172,53 +173,49 @@ TEST(PosCapturesTest, PaymentOnAServerJournalsTurnPreSalesAndSaleLinesUnderTheir
     EXPECT_EQ(data[2]["status"], "active");
     EXPECT_EQ(data[4]["id"], lines[0].toStdString());
     EXPECT_EQ(data[5]["id"], lines[1].toStdString());
-    EXPECT_EQ(f.lastAuditDetails(), "Total: 12.50 - Método: Efectivo");
+    EXPECT_EQ(lastAuditDetails(), "Total: 12.50 - Método: Efectivo");
 }
 
-TEST(PosCapturesTest, TabUpdateSendsTheStoredTabWithAClearedDiscountAsNull) {
-    CaptureFixture f;
-    f.db.addUser("u2");
-    f.db.execute("INSERT INTO cart_instances (id, user_id, name, is_active, discount_type, discount_value) "
-                 "VALUES ('c1', 'u2', 'Mesa 1', 1, 'percentage', 10)");
-    f.commit([&](Connection& c) {
-        f.db.app().cartDao().updateCartInstanceDiscount(c, "c1", std::nullopt, 0.0);
-        return std::vector<Capture>{f.interceptor.syncCartInstanceUpdate("c1")};
+TEST_F(PosCapturesTest, TabUpdateSendsTheStoredTabWithAClearedDiscountAsNull) {
+    db.addUser("u2");
+    db.execute("INSERT INTO cart_instances (id, user_id, name, is_active, discount_type, discount_value) "
+               "VALUES ('c1', 'u2', 'Mesa 1', 1, 'percentage', 10)");
+    commit([&](Connection& c) {
+        db.app().cartDao().updateCartInstanceDiscount(c, "c1", std::nullopt, 0.0);
+        return std::vector<Capture>{interceptor.syncCartInstanceUpdate("c1")};
     });
     const Json expected = {{"id", "c1"},       {"userId", "u2"},          {"name", "Mesa 1"},
                            {"isActive", true}, {"discountType", nullptr}, {"discountValue", 0.0}};
-    EXPECT_EQ(f.journalledData().at(0), expected);
-    EXPECT_EQ(f.lastAuditDetails(), "Instancia actualizada");
+    EXPECT_EQ(journalledData().at(0), expected);
+    EXPECT_EQ(lastAuditDetails(), "Instancia actualizada");
 }
 
-TEST(PosCapturesTest, TurnCloseSendsTheStoredTurnWithClosingUserAndEndTime) {
-    CaptureFixture f;
-    f.db.addWorkingTurn("t1", "u1");
+TEST_F(PosCapturesTest, TurnCloseSendsTheStoredTurnWithClosingUserAndEndTime) {
+    db.addWorkingTurn("t1", "u1");
     const QDateTime end = QDateTime::fromSecsSinceEpoch(1700003600);
-    f.commit([&](Connection& c) {
-        f.db.app().workingTurnsDao().closeWorkingTurn(c, "t1", end, "u1", QString("Sin novedad"), 100.0);
-        return std::vector<Capture>{f.interceptor.syncWorkingTurnClose("t1")};
+    commit([&](Connection& c) {
+        db.app().workingTurnsDao().closeWorkingTurn(c, "t1", end, "u1", QString("Sin novedad"), 100.0);
+        return std::vector<Capture>{interceptor.syncWorkingTurnClose("t1")};
     });
-    const Json data = f.journalledData().at(0);
+    const Json data = journalledData().at(0);
     EXPECT_EQ(data["closedByUserId"], "u1");
     EXPECT_EQ(data["endTime"], syncDateJson(end));
     EXPECT_EQ(data["declaredCash"], 100.0);
     EXPECT_EQ(data["notes"], "Sin novedad");
-    EXPECT_EQ(f.lastAuditDetails(), "Efectivo declarado: 100.00");
+    EXPECT_EQ(lastAuditDetails(), "Efectivo declarado: 100.00");
 }
 
 // The step runs inside the write's transaction, so a row it cannot describe takes the write back with it.
-TEST(PosCapturesTest, ACaptureOfAMissingRowRollsTheWriteBack) {
-    CaptureFixture f;
-    f.db.addWorkingTurn("t1", "u1");
-    EXPECT_ANY_THROW(f.commit([&](Connection& c) {
-        f.db.app().workingTurnsDao().updateWorkingTurnSales(c, "t1", 5.0);
-        return std::vector<Capture>{f.interceptor.syncWorkingTurnSalesUpdate("t1"),
-                                    f.interceptor.syncSale("s9")};
+TEST_F(PosCapturesTest, ACaptureOfAMissingRowRollsTheWriteBack) {
+    db.addWorkingTurn("t1", "u1");
+    EXPECT_ANY_THROW(commit([&](Connection& c) {
+        db.app().workingTurnsDao().updateWorkingTurnSales(c, "t1", 5.0);
+        return std::vector<Capture>{interceptor.syncWorkingTurnSalesUpdate("t1"), interceptor.syncSale("s9")};
     }));
-    EXPECT_EQ(dao::realValue(f.db.scalar("SELECT accumulated_sales FROM working_turns")), 0.0);
-    EXPECT_EQ(f.db.count("sync_logs"), 0);
-    EXPECT_EQ(f.db.count("audit_logs"), 0);
-    EXPECT_TRUE(f.broadcasts.events.empty());
+    EXPECT_EQ(dao::realValue(db.scalar("SELECT accumulated_sales FROM working_turns")), 0.0);
+    EXPECT_EQ(db.count("sync_logs"), 0);
+    EXPECT_EQ(db.count("audit_logs"), 0);
+    EXPECT_TRUE(broadcaster.changes.empty());
 }
 
 } // namespace

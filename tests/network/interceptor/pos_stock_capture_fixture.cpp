@@ -1,17 +1,8 @@
 #include "pos_stock_capture_fixture.h"
 
-#include <QCoroTask>
-
 namespace brixo::test {
 
-CaptureFixture::CaptureFixture() {
-    db.addUser("u1", "Ana");
-    users.signIn({"u1", "Ana", UserRole::admin});
-    mode.setMode(SyncOperationMode::server);
-    interceptor.setChangeBroadcaster(&broadcasts);
-}
-
-void CaptureFixture::commit(const std::function<std::vector<Capture>(Connection&)>& write) {
+void PosStockCaptureTest::commit(const std::function<std::vector<Capture>(Connection&)>& write) {
     const CaptureContext context = interceptor.captureContext();
     std::vector<CapturedChanges> pending = db.run([&](Connection& connection) {
         return connection.transaction([&] {
@@ -25,48 +16,51 @@ void CaptureFixture::commit(const std::function<std::vector<Capture>(Connection&
         QCoro::waitFor(interceptor.send(std::move(changes)));
 }
 
-CapturedChanges CaptureFixture::record(const Capture& capture) {
+CapturedChanges PosStockCaptureTest::record(const Capture& capture) {
     const CaptureContext context = interceptor.captureContext();
     return db.run([&](Connection& connection) {
         return connection.transaction([&] { return interceptor.record(connection, context, capture); });
     });
 }
 
-QStringList CaptureFixture::journal(qint64 afterSeq) {
+QStringList PosStockCaptureTest::journalLines(qint64 afterSeq) {
     QStringList lines;
-    for (const SyncLog& row :
-         db.run([&](Connection& c) { return db.app().syncLogsDao().getEntriesSince(c, afterSeq); }))
-        lines.append(changeLine(row.opType, row.entityType, row.entityId.value_or(QString())));
+    for (const SyncLog& row : journal())
+        if (row.id > afterSeq)
+            lines.append(changeLine(row.opType, row.entityType, row.entityId.value_or(QString())));
     return lines;
 }
 
-std::vector<Json> CaptureFixture::journalledData(qint64 afterSeq) {
+std::vector<Json> PosStockCaptureTest::journalledData(qint64 afterSeq) {
     std::vector<Json> data;
-    for (const SyncLog& row :
-         db.run([&](Connection& c) { return db.app().syncLogsDao().getEntriesSince(c, afterSeq); }))
-        if (row.entityType != QLatin1String("auditLog"))
-            data.push_back(Json::parse(row.payload.toStdString()));
+    for (const SyncLog& row : journal())
+        if (row.id > afterSeq && row.entityType != QLatin1String("auditLog"))
+            data.push_back(payloadOf(row));
     return data;
 }
 
-qint64 CaptureFixture::lastSeq() {
-    return db.run([&](Connection& c) { return db.app().syncLogsDao().getLastSeq(c); });
+qint64 PosStockCaptureTest::lastSeq() {
+    return db.run([this](Connection& c) { return db.app().syncLogsDao().getLastSeq(c); });
 }
 
-std::optional<QString> CaptureFixture::lastAuditDetails() {
+std::optional<QString> PosStockCaptureTest::lastAuditDetails() {
     const SqlValue details =
         db.scalar(QStringLiteral("SELECT details FROM audit_logs ORDER BY rowid DESC LIMIT 1"));
     const QString* text = std::get_if<QString>(&details);
     return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
+QString PosStockCaptureTest::lastAuditId() {
+    return dao::textValue(db.scalar(QStringLiteral("SELECT id FROM audit_logs ORDER BY rowid DESC LIMIT 1")));
+}
+
 QString changeLine(const QString& type, const QString& entityType, const QString& entityId) {
     return type + QLatin1Char(' ') + entityType + QLatin1Char(' ') + entityId;
 }
 
-QString keysOf(const Json& data) {
+QString keyList(const Json& data) {
     QStringList keys;
-    for (const auto& [key, value] : data.items())
+    for (const std::string& key : keysOf(data))
         keys.append(QString::fromStdString(key));
     return keys.join(QLatin1Char(','));
 }

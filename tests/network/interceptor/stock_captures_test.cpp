@@ -6,21 +6,8 @@
 namespace brixo {
 namespace {
 
-using test::CaptureFixture;
 using test::changeLine;
-using test::keysOf;
-
-QStringList purchaseLineIds(CaptureFixture& f, const QString& purchaseId) {
-    QStringList ids;
-    for (const PurchaseItem& line :
-         f.db.run([&](Connection& c) { return f.db.app().purchasesDao().getPurchaseItems(c, purchaseId); }))
-        ids.append(line.id);
-    return ids;
-}
-
-QString lastAuditId(CaptureFixture& f) {
-    return dao::textValue(f.db.scalar("SELECT id FROM audit_logs ORDER BY rowid DESC LIMIT 1"));
-}
+using test::keyList;
 
 // An ingredient line of 2 at 4.00 and a product line of 1 at 5.00.
 NewPurchase twoLinePurchase() {
@@ -29,39 +16,45 @@ NewPurchase twoLinePurchase() {
             .userId = "u1"};
 }
 
-class StockCapturesTest : public testing::Test {
+class StockCapturesTest : public test::PosStockCaptureTest {
 protected:
-    void SetUp() override {
-        f.db.addProduct("p1", 0);
-        f.db.addIngredient("i1", 0.0);
+    StockCapturesTest() {
+        db.addProduct("p1", 0);
+        db.addIngredient("i1", 0.0);
     }
 
-    CaptureFixture f;
+    QStringList purchaseLineIds(const QString& purchaseId) {
+        QStringList ids;
+        for (const PurchaseItem& line :
+             db.run([&](Connection& c) { return db.app().purchasesDao().getPurchaseItems(c, purchaseId); }))
+            ids.append(line.id);
+        return ids;
+    }
 };
 
 TEST_F(StockCapturesTest, PurchaseSendsEachLineWithItsStockDeltaAndTheItemsRow) {
     QString purchaseId;
-    f.commit([&](Connection& c) {
-        purchaseId = f.db.app().purchasesDao().createPurchase(c, twoLinePurchase());
-        return std::vector<Capture>{f.interceptor.syncPurchase(purchaseId)};
+    commit([&](Connection& c) {
+        purchaseId = db.app().purchasesDao().createPurchase(c, twoLinePurchase());
+        return std::vector<Capture>{interceptor.syncPurchase(purchaseId)};
     });
-    const QStringList lines = purchaseLineIds(f, purchaseId);
+    const QStringList lines = purchaseLineIds(purchaseId);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(f.journal(),
-              QStringList({"create auditLog " + lastAuditId(f), "create purchase " + purchaseId,
+    EXPECT_EQ(journalLines(),
+              QStringList({"create auditLog " + lastAuditId(), "create purchase " + purchaseId,
                            "create purchaseItem " + lines[0], "update ingredient i1", "update ingredient i1",
                            "create purchaseItem " + lines[1], "update product p1", "update product p1"}));
-    EXPECT_EQ(f.lastAuditDetails(), "Total: 13.00 - Items: 2");
+    EXPECT_EQ(lastAuditDetails(), "Total: 13.00 - Items: 2");
 
-    const std::vector<Json> data = f.journalledData();
-    EXPECT_EQ(keysOf(data[0]), "id,supplierId,total,notes,userId,workingTurnId,createdAt");
-    EXPECT_EQ(keysOf(data[1]), "id,purchaseId,ingredientId,productId,quantity,unitaryPriceBuy,total");
+    const std::vector<Json> data = journalledData();
+    EXPECT_EQ(keyList(data[0]), "id,supplierId,total,notes,userId,workingTurnId,createdAt");
+    EXPECT_EQ(keyList(data[1]), "id,purchaseId,ingredientId,productId,quantity,unitaryPriceBuy,total");
     EXPECT_EQ(data[2], Json({{"id", "i1"}, {"stockDelta", 2.0}}));
-    EXPECT_EQ(keysOf(data[3]),
+    EXPECT_EQ(keyList(data[3]),
               "id,name,code,unitaryPriceBuy,stock,stockMin,description,unit,createdAt,updatedAt");
     EXPECT_EQ(data[3]["unitaryPriceBuy"], 4.0);
     EXPECT_EQ(data[5], Json({{"id", "p1"}, {"stockDelta", 1}}));
-    EXPECT_EQ(keysOf(data[6]),
+    EXPECT_EQ(keyList(data[6]),
               "id,name,code,unitaryPriceBuy,unitaryPriceSell,stock,stockMin,description,active,"
               "areaId,taxId,categoryId,createdAt,updatedAt");
     EXPECT_EQ(data[6]["unitaryPriceBuy"], 5.0);
@@ -71,28 +64,28 @@ TEST_F(StockCapturesTest, PurchaseSendsEachLineWithItsStockDeltaAndTheItemsRow) 
 // added: 2.5 units of a product are 3 (halves away from zero), not 2.5 that a replica would cut to 2.
 TEST_F(StockCapturesTest, PurchaseEditFromTwoLinesToOneSendsDeletesThenTheNewLineWithItsAppliedDelta) {
     QString purchaseId;
-    f.commit([&](Connection& c) {
-        purchaseId = f.db.app().purchasesDao().createPurchase(c, twoLinePurchase());
+    commit([&](Connection& c) {
+        purchaseId = db.app().purchasesDao().createPurchase(c, twoLinePurchase());
         return std::vector<Capture>{};
     });
-    const QStringList before = purchaseLineIds(f, purchaseId);
-    const qint64 seq = f.lastSeq();
-    f.commit([&](Connection& c) {
-        const PurchasesDao& purchases = f.db.app().purchasesDao();
+    const QStringList before = purchaseLineIds(purchaseId);
+    const qint64 seq = lastSeq();
+    commit([&](Connection& c) {
+        const PurchasesDao& purchases = db.app().purchasesDao();
         const std::vector<PurchaseItem> previous = purchases.getPurchaseItems(c, purchaseId);
         purchases.updatePurchase(
             c, {.id = purchaseId,
                 .items = {{.productId = QString("p1"), .quantity = 2.5, .unitaryPriceBuy = 3.0}}});
-        return std::vector<Capture>{f.interceptor.syncPurchaseUpdate(purchaseId, previous)};
+        return std::vector<Capture>{interceptor.syncPurchaseUpdate(purchaseId, previous)};
     });
-    const QStringList after = purchaseLineIds(f, purchaseId);
+    const QStringList after = purchaseLineIds(purchaseId);
     ASSERT_EQ(after.size(), 1);
-    EXPECT_EQ(f.journal(seq),
-              QStringList({"create auditLog " + lastAuditId(f), "update purchase " + purchaseId,
+    EXPECT_EQ(journalLines(seq),
+              QStringList({"create auditLog " + lastAuditId(), "update purchase " + purchaseId,
                            "delete purchaseItem " + before[0], "delete purchaseItem " + before[1],
                            "create purchaseItem " + after[0], "update product p1", "update product p1"}));
-    EXPECT_EQ(f.lastAuditDetails(), "Total: 7.50 - Items: 1");
-    const std::vector<Json> data = f.journalledData(seq);
+    EXPECT_EQ(lastAuditDetails(), "Total: 7.50 - Items: 1");
+    const std::vector<Json> data = journalledData(seq);
     EXPECT_EQ(data[4], Json({{"id", "p1"}, {"stockDelta", 3}}));
     EXPECT_TRUE(data[4]["stockDelta"].is_number_integer());
     EXPECT_EQ(data[5]["stock"], 3);
@@ -101,12 +94,12 @@ TEST_F(StockCapturesTest, PurchaseEditFromTwoLinesToOneSendsDeletesThenTheNewLin
 }
 
 TEST_F(StockCapturesTest, ReservationDeltasKeepTheirKinds) {
-    f.commit([&](Connection&) {
-        return std::vector<Capture>{f.interceptor.syncProductStockDelta("p1", -1),
-                                    f.interceptor.syncIngredientStockDelta("i1", -0.5)};
+    commit([&](Connection&) {
+        return std::vector<Capture>{interceptor.syncProductStockDelta("p1", -1),
+                                    interceptor.syncIngredientStockDelta("i1", -0.5)};
     });
-    EXPECT_EQ(f.journal(), QStringList({"update product p1", "update ingredient i1"}));
-    const std::vector<Json> data = f.journalledData();
+    EXPECT_EQ(journalLines(), QStringList({"update product p1", "update ingredient i1"}));
+    const std::vector<Json> data = journalledData();
     EXPECT_TRUE(data[0]["stockDelta"].is_number_integer());
     EXPECT_EQ(data[0]["stockDelta"], -1);
     EXPECT_EQ(data[1]["stockDelta"], -0.5);
@@ -115,17 +108,17 @@ TEST_F(StockCapturesTest, ReservationDeltasKeepTheirKinds) {
 // A client never sends a relative change: the server makes it itself when it applies the write.
 TEST_F(StockCapturesTest, OnAClientTheStockDeltasStayBehindAndTheRowsGo) {
     QString purchaseId;
-    f.commit([&](Connection& c) {
-        purchaseId = f.db.app().purchasesDao().createPurchase(c, twoLinePurchase());
+    commit([&](Connection& c) {
+        purchaseId = db.app().purchasesDao().createPurchase(c, twoLinePurchase());
         return std::vector<Capture>{};
     });
-    f.mode.setMode(SyncOperationMode::client);
+    mode.setMode(SyncOperationMode::client);
     QStringList sent;
     for (const Capture& capture :
-         {f.interceptor.syncProductStockDelta("p1", 2), f.interceptor.syncPurchase(purchaseId)})
-        for (const OutgoingOperation& item : f.record(capture).outgoing)
+         {interceptor.syncProductStockDelta("p1", 2), interceptor.syncPurchase(purchaseId)})
+        for (const OutgoingOperation& item : record(capture).outgoing)
             sent.append(item.operation.entityType() + QLatin1Char(' ') +
-                        keysOf(item.operation.data().value_or(Json::object())).section(',', 0, 1));
+                        keyList(item.operation.data().value_or(Json::object())).section(',', 0, 1));
     EXPECT_EQ(sent, QStringList({"auditLog id,action", "purchase id,supplierId", "purchaseItem id,purchaseId",
                                  "ingredient id,name", "purchaseItem id,purchaseId", "product id,name"}));
 }
@@ -145,14 +138,14 @@ TEST_F(StockCapturesTest, SettingAuditHoldsTheRedactedValueAndTheChangeTheWholeO
         {"ticketConfig", longValue, QString(200, QLatin1Char('x')) + "... (201 chars)"},
     };
     for (const Case& c : cases) {
-        const qint64 seq = f.lastSeq();
-        f.commit([&](Connection& connection) {
-            f.db.app().appSettingsDao().set(connection, c.key, c.value);
-            return std::vector<Capture>{f.interceptor.syncAppSetting(c.key, c.value)};
+        const qint64 seq = lastSeq();
+        commit([&](Connection& connection) {
+            db.app().appSettingsDao().set(connection, c.key, c.value);
+            return std::vector<Capture>{interceptor.syncAppSetting(c.key, c.value)};
         });
-        EXPECT_EQ(f.lastAuditDetails(), c.details) << c.key.toStdString();
-        EXPECT_EQ(f.journal(seq).last(), changeLine("update", "appSetting", c.key));
-        EXPECT_EQ(f.journalledData(seq).at(0),
+        EXPECT_EQ(lastAuditDetails(), c.details) << c.key.toStdString();
+        EXPECT_EQ(journalLines(seq).last(), changeLine("update", "appSetting", c.key));
+        EXPECT_EQ(journalledData(seq).at(0),
                   Json({{"key", c.key.toStdString()}, {"value", c.value.toStdString()}}));
     }
     EXPECT_EQ(SyncInterceptor::redactSettingValue("businessLogo", ""), "Sin logo");
