@@ -79,20 +79,21 @@ Json saleLineData(const SaleItem& row) {
                                           "discountType", "discountValue", "discountAmount"});
 }
 
-template <class Row> Row requireRow(std::optional<Row> row, const QString& what, const QString& id) {
+// The row the step describes; without it the write's transaction rolls back.
+template <class Row> Row requireRow(std::optional<Row> row, const QString& missing, const QString& id) {
     if (!row)
-        throw PlainError(what + QStringLiteral(" no encontrado: ") + id);
+        throw PlainError(missing + id);
     return std::move(*row);
 }
 
 WorkingTurn storedTurn(CaptureRecorder& recorder, const QString& turnId) {
     return requireRow(dao::recordById<WorkingTurnsTable>(recorder.connection(), turnId),
-                      QStringLiteral("Turno"), turnId);
+                      QStringLiteral("Turno no encontrado: "), turnId);
 }
 
 PreSale storedPreSale(CaptureRecorder& recorder, const QString& preSaleId) {
     return requireRow(recorder.database().preSalesDao().getPreSaleById(recorder.connection(), preSaleId),
-                      QStringLiteral("Pre-venta"), preSaleId);
+                      QStringLiteral("Pre-venta no encontrada: "), preSaleId);
 }
 
 } // namespace
@@ -119,7 +120,7 @@ Capture SyncInterceptor::syncCartInstanceUpdate(const QString& tabId) const {
     return [tabId](CaptureRecorder& recorder) {
         const CartInstance tab =
             requireRow(recorder.database().cartDao().getCartInstanceById(recorder.connection(), tabId),
-                       QStringLiteral("Instancia"), tabId);
+                       QStringLiteral("Instancia no encontrada: "), tabId);
         recorder.logAudit(AuditAction::cartAction, tabId, cartInstanceEntity,
                           QStringLiteral("Instancia actualizada"));
         recorder.route(
@@ -160,7 +161,7 @@ Capture SyncInterceptor::syncComandaCreate(const QString& comandaId) const {
     return [comandaId](CaptureRecorder& recorder) {
         const ComandasDao& comandas = recorder.database().comandasDao();
         const Comanda comanda = requireRow(comandas.getComandaById(recorder.connection(), comandaId),
-                                           QStringLiteral("Comanda"), comandaId);
+                                           QStringLiteral("Comanda no encontrada: "), comandaId);
         recorder.logAudit(AuditAction::comandaCreate, comandaId, comandaEntity,
                           QStringLiteral("Área: ") + comanda.areaId + QStringLiteral(" - Estado: ") +
                               toName(comanda.status));
@@ -186,8 +187,8 @@ Capture SyncInterceptor::syncComandaItemUpdate(const ComandaLineCapture& line) c
 Capture SyncInterceptor::syncSale(const QString& saleId) const {
     return [saleId](CaptureRecorder& recorder) {
         const SalesDao& sales = recorder.database().salesDao();
-        const Sale sale =
-            requireRow(sales.getSaleById(recorder.connection(), saleId), QStringLiteral("Venta"), saleId);
+        const Sale sale = requireRow(sales.getSaleById(recorder.connection(), saleId),
+                                     QStringLiteral("Venta no encontrada: "), saleId);
         recorder.logAudit(AuditAction::sale, saleId, saleEntity,
                           QStringLiteral("Total: ") + twoDecimalsText(sale.total) +
                               QStringLiteral(" - Método: ") + sale.paymentMethod);

@@ -208,10 +208,17 @@ TEST_F(PosCapturesTest, TurnCloseSendsTheStoredTurnWithClosingUserAndEndTime) {
 // The step runs inside the write's transaction, so a row it cannot describe takes the write back with it.
 TEST_F(PosCapturesTest, ACaptureOfAMissingRowRollsTheWriteBack) {
     db.addWorkingTurn("t1", "u1");
-    EXPECT_ANY_THROW(commit([&](Connection& c) {
-        db.app().workingTurnsDao().updateWorkingTurnSales(c, "t1", 5.0);
-        return std::vector<Capture>{interceptor.syncWorkingTurnSalesUpdate("t1"), interceptor.syncSale("s9")};
-    }));
+    QString failure;
+    try {
+        commit([&](Connection& c) {
+            db.app().workingTurnsDao().updateWorkingTurnSales(c, "t1", 5.0);
+            return std::vector<Capture>{interceptor.syncWorkingTurnSalesUpdate("t1"),
+                                        interceptor.syncSale("s9")};
+        });
+    } catch (const PlainError& error) {
+        failure = error.message();
+    }
+    EXPECT_EQ(failure, "Venta no encontrada: s9");
     EXPECT_EQ(dao::realValue(db.scalar("SELECT accumulated_sales FROM working_turns")), 0.0);
     EXPECT_EQ(db.count("sync_logs"), 0);
     EXPECT_EQ(db.count("audit_logs"), 0);
