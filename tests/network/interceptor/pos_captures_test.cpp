@@ -205,6 +205,21 @@ TEST_F(PosCapturesTest, TurnCloseSendsTheStoredTurnWithClosingUserAndEndTime) {
     EXPECT_EQ(lastAuditDetails(), "Efectivo declarado: 100.00");
 }
 
+TEST_F(PosCapturesTest, NewTabAndComandaLineCarryTheirDefaults) {
+    const auto dataOf = [this](const Capture& capture) {
+        const CapturedChanges changes = record(capture);
+        return changes.journalled.back().operation.data().value_or(Json());
+    };
+    const Json tab = {{"id", "c2"},           {"userId", "u1"},          {"name", "Mesa 2"},
+                      {"isActive", false},    {"discountType", nullptr}, {"discountValue", 0.0},
+                      {"createPreSale", true}};
+    EXPECT_EQ(dataOf(interceptor.syncCartInstanceCreate("c2", "Mesa 2", "u1")), tab);
+    const Json line = {{"comandaId", "k1"}, {"productId", "p1"}, {"quantity", 3}, {"notes", nullptr}};
+    EXPECT_EQ(dataOf(interceptor.syncComandaItemUpdate({"k1", std::nullopt, "p1", 3, std::nullopt, true})),
+              line);
+    EXPECT_EQ(lastAuditDetails(), "Instancia creada: Mesa 2");
+}
+
 // The step runs inside the write's transaction, so a row it cannot describe takes the write back with it.
 TEST_F(PosCapturesTest, ACaptureOfAMissingRowRollsTheWriteBack) {
     db.addWorkingTurn("t1", "u1");
