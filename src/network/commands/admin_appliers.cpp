@@ -101,7 +101,7 @@ void registerAdminAppliers(DatabaseOperations& operations, AppDatabase& database
     operations.setApplier(EntityType::userArea, userAreaApplier(database));
     operations.setApplier(
         EntityType::auditLog,
-        upsertOrEntityIdApplier(
+        upsertApplier<MissingId::useEntityId>(
             [](Connection& c, const QString& id) { dao::deleteById(c, AuditLogsTable::info(), id); },
             [](Connection& c, const QString& id, const OperationData& data, const ActingUserContext& user) {
                 upsertRow(c, auditLogOf(id, data, user));

@@ -86,12 +86,13 @@ void registerCatalogAppliers(DatabaseOperations& operations, AppDatabase& databa
                           upsertTax(database.taxesDao(), c, id, data);
                       }));
     operations.setApplier(EntityType::exchangeRate,
-                          upsertOrEntityIdApplier(
+                          upsertApplier<MissingId::useEntityId>(
                               [&database](Connection& c, const QString& id) {
                                   database.exchangeRatesDao().deleteExchangeRate(c, id);
                               },
-                              [](Connection& c, const QString& id, const OperationData& data,
-                                 const ActingUserContext&) { upsertRow(c, exchangeRateOf(id, data)); }));
+                              [](Connection& c, const QString& id, const OperationData& data) {
+                                  upsertRow(c, exchangeRateOf(id, data));
+                              }));
     operations.setApplier(EntityType::productIngredient, productIngredientApplier(database));
 }
 

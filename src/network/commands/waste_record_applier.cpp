@@ -32,18 +32,6 @@ void adjustMermaStock(AppDatabase& database, Connection& connection, const QStri
     }
 }
 
-MermasCompanion companionOf(const Merma& record) {
-    return {.id = record.id,
-            .entityType = record.entityType,
-            .entityId = record.entityId,
-            .reason = record.reason,
-            .quantity = record.quantity,
-            .description = record.description,
-            .userId = record.userId,
-            .workingTurnId = record.workingTurnId,
-            .createdAt = record.createdAt};
-}
-
 MermaReason reasonOf(const OperationData& data, MermaReason fallback) {
     const std::optional<QString> name = data.optionalText("reason");
     return name ? mermaReasonFromDbValue(*name) : fallback;
@@ -77,7 +65,7 @@ Merma updatedRecord(const Merma& stored, const OperationData& data) {
 }
 
 void applyMermaCreate(AppDatabase& database, Connection& connection, const Merma& record) {
-    database.mermasDao().upsertMerma(connection, companionOf(record));
+    database.mermasDao().upsertMerma(connection, mermaCompanion(record));
     adjustMermaStock(database, connection, record.entityId, record.entityType, -record.quantity);
     database.mermasDao().insertMovement(connection, record);
 }
@@ -93,7 +81,7 @@ void applyMermaUpdate(AppDatabase& database, Connection& connection, const Merma
     const Merma changed = updatedRecord(stored, data);
     adjustMermaStock(database, connection, stored.entityId, stored.entityType, stored.quantity);
     adjustMermaStock(database, connection, changed.entityId, changed.entityType, -changed.quantity);
-    MermasCompanion row = companionOf(changed);
+    MermasCompanion row = mermaCompanion(changed);
     row.createdAt = Value<QDateTime>::absent();
     database.mermasDao().upsertMerma(connection, row);
     deleteMermaStockMovement(database.mermasDao(), connection, stored);
