@@ -15,8 +15,8 @@ namespace {
 void moveReservedStock(const ProductsDao& products, Connection& connection, const QString& productId,
                        qint64 difference) {
     if (difference > 0 && !products.reserveStock(connection, productId, difference))
-        throw StateError(
-            QStringLiteral("Stock insuficiente para reservar %1 de %2").arg(difference).arg(productId));
+        throw StateError(QStringLiteral("Stock insuficiente para reservar %1 de %2")
+                             .arg(QString::number(difference), productId));
     if (difference < 0)
         products.restoreStock(connection, productId, -difference);
 }

@@ -24,8 +24,8 @@ void adjustMermaStock(AppDatabase& database, Connection& connection, const QStri
     if (kind == StockEntityType::product) {
         const qint64 rounded = productStockDelta(delta);
         if (!database.productsDao().applyStockDelta(connection, itemId, rounded))
-            throw StateError(
-                QStringLiteral("Stock insuficiente para producto %1 con delta %2").arg(itemId).arg(rounded));
+            throw StateError(QStringLiteral("Stock insuficiente para producto %1 con delta %2")
+                                 .arg(itemId, QString::number(rounded)));
     } else if (!database.ingredientsDao().applyStockDelta(connection, itemId, delta)) {
         throw StateError(QStringLiteral("Stock insuficiente para ingrediente %1 con delta %2")
                              .arg(itemId, realText(delta)));

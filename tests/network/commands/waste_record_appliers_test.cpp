@@ -1,4 +1,5 @@
 #include "applier_test_fixture.h"
+#include "core/l10n/l10n.h"
 
 namespace brixo {
 namespace {
@@ -15,6 +16,7 @@ Json wasteRecord(const char* kind, const char* itemId, double quantity) {
 class WasteRecordAppliersTest : public test::ApplierTest {
 protected:
     WasteRecordAppliersTest() {
+        setCurrentLanguage(AppLanguage::es); // the movement's reason holds the label
         m_db.addUser("u1");
         m_db.addProduct("p1", 10);
         m_db.addProduct("p2", 10);
