@@ -36,7 +36,15 @@ void deleteMovement(Connection& connection, const MermasDao& dao, const Merma& m
         connection.execute(QStringLiteral("DELETE FROM stock_movements WHERE id = ?"), {*movementId});
 }
 
-MermasCompanion companionOf(const Merma& merma) {
+dao::Conditions boundConditions(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
+    dao::Conditions conditions;
+    addDateBounds(conditions, QStringLiteral("created_at"), start, end);
+    return conditions;
+}
+
+} // namespace
+
+MermasCompanion mermaCompanion(const Merma& merma) {
     return {.id = merma.id,
             .entityType = merma.entityType,
             .entityId = merma.entityId,
@@ -47,14 +55,6 @@ MermasCompanion companionOf(const Merma& merma) {
             .workingTurnId = merma.workingTurnId,
             .createdAt = merma.createdAt};
 }
-
-dao::Conditions boundConditions(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
-    dao::Conditions conditions;
-    addDateBounds(conditions, QStringLiteral("created_at"), start, end);
-    return conditions;
-}
-
-} // namespace
 
 QString MermasDao::createMerma(Connection& connection, const NewMerma& merma) const {
     requirePositiveQuantity(merma.quantity);
@@ -68,7 +68,7 @@ QString MermasDao::createMerma(Connection& connection, const NewMerma& merma) co
                            .userId = merma.userId,
                            .workingTurnId = merma.workingTurnId,
                            .createdAt = QDateTime::fromSecsSinceEpoch(dao::nowSeconds())};
-        insertRow(connection, companionOf(record));
+        insertRow(connection, mermaCompanion(record));
         insertMovement(connection, record);
         takeOut(connection, record.entityType, record.entityId, record.quantity);
         return record.id;
@@ -88,7 +88,7 @@ void MermasDao::updateMerma(Connection& connection, const MermaUpdate& update) c
                                              .reason = update.reason,
                                              .quantity = update.quantity,
                                              .description = update.description});
-        replaceRow(connection, companionOf(changed));
+        replaceRow(connection, mermaCompanion(changed));
         deleteMovement(connection, *this, *old);
         insertMovement(connection, changed);
     });

@@ -54,6 +54,9 @@ struct MermaDayTotal {
     friend bool operator==(const MermaDayTotal&, const MermaDayTotal&) = default;
 };
 
+// The whole record as a companion, its creation time included.
+[[nodiscard]] MermasCompanion mermaCompanion(const Merma& merma);
+
 // Waste records (table mermas), each with its stock taken out and one "out" movement in stock_movements.
 // Runs on the database worker.
 class MermasDao {

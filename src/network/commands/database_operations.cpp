@@ -3,31 +3,26 @@
 #include "core/exceptions/dao_errors.h"
 #include "data/app_database/app_database.h"
 #include "data/daos/dao_support.h"
+#include "network/commands/admin_appliers.h"
+#include "network/commands/catalog_appliers.h"
+#include "network/commands/comanda_appliers.h"
 #include "network/commands/entity_json.h"
+#include "network/commands/line_rows.h"
+#include "network/commands/pos_appliers.h"
 #include "network/commands/reference_appliers.h"
+#include "network/commands/waste_record_applier.h"
 
 namespace brixo {
 
 namespace {
 
-template <class Table, class Writer>
-std::optional<Json> readById(Connection& connection, const QString& id, Writer write) {
-    const auto row = dao::recordById<Table>(connection, id);
+template <class Row, class Writer> std::optional<Json> jsonOf(const std::optional<Row>& row, Writer write) {
     return row ? std::optional<Json>(write(*row)) : std::nullopt;
 }
 
-// A line named "<parent><separator><productId>" when no row has that id: the capture's form of the id.
 template <class Table, class Writer>
-std::optional<Json> readLine(Connection& connection, const QString& id, const char* sql, QChar separator,
-                             Writer write) {
-    if (std::optional<Json> stored = readById<Table>(connection, id, write))
-        return stored;
-    const qsizetype at = id.indexOf(separator);
-    if (at < 0)
-        return std::nullopt;
-    const auto row =
-        dao::selectRecord<Table>(connection, QString::fromLatin1(sql), {id.left(at), id.mid(at + 1)});
-    return row ? std::optional<Json>(write(*row)) : std::nullopt;
+std::optional<Json> readById(Connection& connection, const QString& id, Writer write) {
+    return jsonOf(dao::recordById<Table>(connection, id), write);
 }
 
 std::optional<Json> readProductIngredient(Connection& connection, const QString& id) {
@@ -56,6 +51,11 @@ std::optional<Json> readUser(Connection& connection, const UsersDao& users, cons
 DatabaseOperations::DatabaseOperations(AppDatabase& database)
     : m_database(database) {
     registerReferenceAppliers(*this, database);
+    registerCatalogAppliers(*this, database);
+    registerAdminAppliers(*this, database);
+    registerPosAppliers(*this, database);
+    registerComandaAppliers(*this, database);
+    registerWasteRecordApplier(*this, database);
 }
 
 void DatabaseOperations::setApplier(EntityType entity, Applier applier) {
@@ -84,10 +84,14 @@ std::vector<Operation> DatabaseOperations::executeAndCollect(Connection& connect
     const QString& id = operation.entityId();
     const AffectedRows before =
         deleting || mermaUpdate ? captureAffected(connection, entity, id) : AffectedRows{};
+    // A line named by its natural key is reported under its row id, read before a delete removes it.
+    const std::optional<QString> storedBefore = storedLineId(connection, entity, id);
 
     execute(connection, operation, actingUser);
 
-    std::vector<Operation> result{canonicalOperation(connection, entity, id, deleting)};
+    const std::optional<QString> storedAfter = deleting ? std::nullopt : storedLineId(connection, entity, id);
+    const QString canonicalId = storedAfter.value_or(storedBefore.value_or(id));
+    std::vector<Operation> result{canonicalOperation(connection, entity, canonicalId, deleting)};
     for (const auto& [kind, childId] : before.children)
         result.push_back(canonicalOperation(connection, kind, childId, true));
     for (const auto& [kind, relativeId] : before.relatives)
@@ -174,9 +178,7 @@ std::optional<Json> DatabaseOperations::fetchEntityJson(Connection& connection, 
     case EntityType::comanda:
         return readById<ComandasTable>(c, id, comandaToJson);
     case EntityType::comandaItem:
-        return readLine<ComandaItemsTable>(
-            c, id, "SELECT * FROM comanda_items WHERE comanda_id = ? AND product_id = ?", QLatin1Char(':'),
-            comandaItemToJson);
+        return jsonOf(comandaItemById(c, id), comandaItemToJson);
     case EntityType::userArea:
         return readById<UserAreasTable>(c, id, userAreaToJson);
     case EntityType::preSale:
@@ -188,9 +190,7 @@ std::optional<Json> DatabaseOperations::fetchEntityJson(Connection& connection, 
     case EntityType::cartInstance:
         return readById<CartInstancesTable>(c, id, cartInstanceToJson);
     case EntityType::cartItem:
-        return readLine<CartItemsTable>(
-            c, id, "SELECT * FROM cart_items WHERE cart_instance_id = ? AND product_id = ?", QLatin1Char('_'),
-            cartItemToJson);
+        return jsonOf(cartLineById(c, id), cartItemToJson);
     case EntityType::fixedExpense:
         return readById<FixedExpensesTable>(c, id, fixedExpenseToJson);
     case EntityType::paymentMethod:

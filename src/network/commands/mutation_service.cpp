@@ -48,6 +48,13 @@ SyncLogEntry logEntryOf(const Command& command, const Operation& operation,
             connectionId};
 }
 
+// A result travels back and may be logged: it never carries the password its command sent.
+std::optional<Json> withoutPassword(std::optional<Json> data) {
+    if (data && data->is_object())
+        data->erase("password");
+    return data;
+}
+
 } // namespace
 
 QString failureText(const std::exception_ptr& failure) {
@@ -82,9 +89,9 @@ QCoro::Task<CommandResult> MutationService::execute(Command command, const Actin
         const bool customId = outcome.custom && outcome.custom->entityId;
         const std::optional<qint64> seq =
             outcome.changes.empty() ? std::nullopt : std::optional<qint64>(outcome.changes.back().seq);
-        CommandResult result =
-            CommandResult::ok(command.id(), customData ? outcome.custom->data : command.data(),
-                              customId ? outcome.custom->entityId : command.entityId(), seq);
+        CommandResult result = CommandResult::ok(
+            command.id(), withoutPassword(customData ? outcome.custom->data : command.data()),
+            customId ? outcome.custom->entityId : command.entityId(), seq);
         m_results.remember(result);
         co_return result;
     } catch (...) {

@@ -3,6 +3,9 @@
 #include "core/exceptions/dao_errors.h"
 #include "network/commands/sync_date.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace brixo {
 
 const Json* OperationData::find(std::string_view key) const {
@@ -14,6 +17,15 @@ const Json* OperationData::find(std::string_view key) const {
 
 bool OperationData::has(std::string_view key) const {
     return find(key) != nullptr;
+}
+
+bool OperationData::containsKey(std::string_view key) const {
+    return m_data.is_object() && m_data.contains(key);
+}
+
+bool OperationData::isTrue(std::string_view key) const {
+    const Json* value = find(key);
+    return value && value->is_boolean() && value->get<bool>();
 }
 
 void OperationData::fail(std::string_view key, const char* problem) const {
@@ -46,6 +58,15 @@ double OperationData::real(std::string_view key, double fallback) const {
     return value->get<double>();
 }
 
+qint64 OperationData::integer(std::string_view key, qint64 fallback) const {
+    const Json* value = find(key);
+    if (!value)
+        return fallback;
+    if (!value->is_number())
+        fail(key, "is not a number");
+    return value->is_number_integer() ? value->get<qint64>() : qint64(std::trunc(value->get<double>()));
+}
+
 std::optional<qint64> OperationData::strictInteger(std::string_view key) const {
     const Json* value = find(key);
     if (!value)
@@ -72,6 +93,32 @@ std::optional<QDateTime> OperationData::date(std::string_view key) const {
     if (!parsed)
         fail(key, "is not a date");
     return parsed;
+}
+
+std::optional<QDateTime> OperationData::lenientDate(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    try {
+        return parseSyncDate(*value);
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<QString> OperationData::textList(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return {};
+    if (!value->is_array())
+        fail(key, "is not a list");
+    std::vector<QString> texts;
+    for (const Json& element : *value) {
+        if (!element.is_string())
+            fail(key, "holds a value that is not a text");
+        texts.push_back(QString::fromStdString(element.get<std::string>()));
+    }
+    return texts;
 }
 
 } // namespace brixo

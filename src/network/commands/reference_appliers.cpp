@@ -3,6 +3,7 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/database_operations.h"
 #include "network/commands/operation_data.h"
+#include "network/commands/upsert_applier.h"
 
 namespace brixo {
 
@@ -10,23 +11,6 @@ namespace {
 
 constexpr qint64 defaultPaymentIconCode = 0xE5C9;
 constexpr qint64 defaultPaymentColorValue = 0xFF9E9E9E;
-
-// The shared shape: nothing without data unless a delete; a delete by the entity id; else an upsert of the
-// row named by data "id", nothing without it.
-template <class Delete, class Upsert>
-DatabaseOperations::Applier upsertApplier(Delete remove, Upsert upsert) {
-    return [remove, upsert](Connection& connection, const Operation& operation, const ActingUserContext&) {
-        if (operation.type() == OperationType::delete_) {
-            remove(connection, operation.entityId());
-            return;
-        }
-        if (!operation.data())
-            return;
-        const OperationData data(*operation.data());
-        if (const std::optional<QString> id = data.optionalText("id"))
-            upsert(connection, *id, data);
-    };
-}
 
 PaymentMethodsCompanion paymentMethodOf(const QString& id, const OperationData& data) {
     PaymentMethodsCompanion row;

@@ -118,8 +118,8 @@ TEST_F(MutationServiceTest, AFailureRollsBackAndIsNotRemembered) {
 TEST_F(MutationServiceTest, FailureTextsNameTheirKind) {
     EXPECT_EQ(execute(Command::create("Foo", Json{{"id", "x"}})).errorMessage(),
               "Unsupported operation: Unknown entity type: Foo");
-    EXPECT_EQ(execute(Command::delete_("tax", "t1")).errorMessage(),
-              "Unsupported operation: No applier for entity type: tax");
+    EXPECT_EQ(execute(Command::delete_("customer", "c1")).errorMessage(),
+              "Unsupported operation: No applier for entity type: customer");
     EXPECT_EQ(execute(Command::custom("checkout", "sale")).errorMessage(),
               "Unsupported operation: Unknown custom action: checkout");
 }
