@@ -1,6 +1,10 @@
 #include "network/custom_commands/custom_command_executor.h"
 
 #include "core/exceptions/dao_errors.h"
+#include "network/custom_commands/cart_actions.h"
+#include "network/custom_commands/comanda_actions.h"
+#include "network/custom_commands/pre_sale_actions.h"
+#include "network/custom_commands/sale_actions.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -105,6 +109,10 @@ int CustomCommandExecutor::entityRank(EntityType entity) {
 
 void installServerExecutors(DatabaseOperations& operations, AppDatabase& database) {
     auto actions = std::make_shared<CustomActionTable>();
+    addSaleActions(*actions);
+    addCartActions(*actions);
+    addPreSaleActions(*actions);
+    addComandaActions(*actions);
     CustomCommandExecutor executor(database, operations, std::move(actions));
     operations.setCustomActions([executor](Connection& connection, const QString& customAction,
                                            const std::optional<Json>& data,
