@@ -1,6 +1,8 @@
 #include "network/custom_commands/custom_command_executor.h"
 
 #include "core/exceptions/dao_errors.h"
+#include "network/custom_commands/admin_actions.h"
+#include "network/custom_commands/stock_actions.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -105,6 +107,8 @@ int CustomCommandExecutor::entityRank(EntityType entity) {
 
 void installServerExecutors(DatabaseOperations& operations, AppDatabase& database) {
     auto actions = std::make_shared<CustomActionTable>();
+    addStockActions(*actions);
+    addAdminActions(*actions);
     CustomCommandExecutor executor(database, operations, std::move(actions));
     operations.setCustomActions([executor](Connection& connection, const QString& customAction,
                                            const std::optional<Json>& data,
