@@ -2,8 +2,6 @@
 
 #include "core/exceptions/dao_errors.h"
 
-#include <QStringList>
-
 namespace brixo {
 
 namespace {
@@ -41,20 +39,6 @@ bool requiredBoolean(const OperationData& data, std::string_view key) {
 
 void failNotValueName(std::string_view key, const QString& name) {
     throw PlainError(QStringLiteral("Field %1 is not a value name: %2").arg(keyText(key), name));
-}
-
-QStringList requiredTexts(const CustomActionCall& call, std::string_view key) {
-    const Json* list =
-        call.data && call.data->is_object() && call.data->contains(key) ? &(*call.data)[key] : nullptr;
-    if (!list || !list->is_array())
-        throw PlainError(QStringLiteral("Field %1 is not a list").arg(keyText(key)));
-    QStringList texts;
-    for (const Json& element : *list) {
-        if (!element.is_string())
-            throw PlainError(QStringLiteral("Field %1 holds an element that is not a text").arg(keyText(key)));
-        texts.append(QString::fromStdString(element.get<std::string>()));
-    }
-    return texts;
 }
 
 std::optional<QString> actingUserNameOr(const CustomActionCall& call, std::string_view key) {

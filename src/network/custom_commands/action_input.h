@@ -25,9 +25,6 @@ template <StoredEnum E> [[nodiscard]] E requiredValue(const OperationData& data,
     return *value;
 }
 
-// The elements of a required list, each a text.
-[[nodiscard]] QStringList requiredTexts(const CustomActionCall& call, std::string_view key);
-
 // The name of who acted: the acting user's when the command has one, else the data's text under `key`.
 [[nodiscard]] std::optional<QString> actingUserNameOr(const CustomActionCall& call, std::string_view key);
 

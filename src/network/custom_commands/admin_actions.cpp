@@ -13,7 +13,8 @@ constexpr qint64 secondsPerDay = 86400;
 constexpr double defaultDaysToKeep = 90;
 
 CustomActionOutcome rowOutcome(EntityType entity, const QString& id) {
-    CustomActionOutcome outcome{.result = {.entityId = id, .data = std::nullopt}, .deleted = {}, .refreshed = {}};
+    CustomActionOutcome outcome{
+        .result = {.entityId = id, .data = std::nullopt}, .deleted = {}, .refreshed = {}};
     addRef(outcome.refreshed, entity, id);
     return outcome;
 }
@@ -38,16 +39,16 @@ CustomActionOutcome closeTurn(const CustomActionCall& call) {
     const QString id = requiredEntityId(call);
     const double declaredCash = requiredReal(data, "declaredCash");
     const QString closedBy = actingUserIdOr(call, "closedByUserId");
-    call.database.workingTurnsDao().closeWorkingTurn(call.connection, id, QDateTime::currentDateTime(), closedBy,
-                                                     data.optionalText("notes"), declaredCash);
+    call.database.workingTurnsDao().closeWorkingTurn(call.connection, id, QDateTime::currentDateTime(),
+                                                     closedBy, data.optionalText("notes"), declaredCash);
     return rowOutcome(EntityType::workingTurn, id);
 }
 
 CustomActionOutcome updateWorkingTurnSales(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const QString id = requiredEntityId(call);
-    const int rows =
-        call.database.workingTurnsDao().updateWorkingTurnSales(call.connection, id, requiredReal(data, "amount"));
+    const int rows = call.database.workingTurnsDao().updateWorkingTurnSales(call.connection, id,
+                                                                            requiredReal(data, "amount"));
     requireWritten(rows, EntityType::workingTurn, call, id);
     return rowOutcome(EntityType::workingTurn, id);
 }
@@ -55,8 +56,8 @@ CustomActionOutcome updateWorkingTurnSales(const CustomActionCall& call) {
 CustomActionOutcome updateLastGeneratedDate(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const QString id = data.requiredText("id");
-    const int rows =
-        call.database.fixedExpensesDao().updateLastGeneratedDate(call.connection, id, requiredDate(data, "date"));
+    const int rows = call.database.fixedExpensesDao().updateLastGeneratedDate(call.connection, id,
+                                                                              requiredDate(data, "date"));
     requireWritten(rows, EntityType::fixedExpense, call, id);
     return rowOutcome(EntityType::fixedExpense, id);
 }
@@ -64,7 +65,8 @@ CustomActionOutcome updateLastGeneratedDate(const CustomActionCall& call) {
 CustomActionOutcome updateActive(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const QString id = data.requiredText("id");
-    const int rows = call.database.fixedExpensesDao().updateActive(call.connection, id, requiredBoolean(data, "active"));
+    const int rows =
+        call.database.fixedExpensesDao().updateActive(call.connection, id, requiredBoolean(data, "active"));
     requireWritten(rows, EntityType::fixedExpense, call, id);
     return rowOutcome(EntityType::fixedExpense, id);
 }
@@ -73,7 +75,8 @@ CustomActionOutcome getTotalExpensesByDateRange(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const double total = call.database.expensesDao().getTotalExpensesByDateRange(
         call.connection, requiredDate(data, "start"), requiredDate(data, "end"));
-    return {.result = {.entityId = std::nullopt, .data = Json{{"total", total}}}, .deleted = {}, .refreshed = {}};
+    return {
+        .result = {.entityId = std::nullopt, .data = Json{{"total", total}}}, .deleted = {}, .refreshed = {}};
 }
 
 CustomActionOutcome createLog(const CustomActionCall& call) {
@@ -113,12 +116,12 @@ CustomActionOutcome setSetting(const CustomActionCall& call) {
 CustomActionOutcome createIfNotExists(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const OperationData& fields = data;
-    CurrenciesCompanion currency = CurrenciesCompanion::insert(
-        data.requiredText("code"), data.requiredText("name"),
-        {.id = {},
-         .exchangeRate = fields.real("exchangeRate", 1.0),
-         .symbol = fields.optionalText("symbol").value_or(QStringLiteral("$")),
-         .isBase = fields.boolean("isBase", false)});
+    CurrenciesCompanion currency =
+        CurrenciesCompanion::insert(data.requiredText("code"), data.requiredText("name"),
+                                    {.id = {},
+                                     .exchangeRate = fields.real("exchangeRate", 1.0),
+                                     .symbol = fields.optionalText("symbol").value_or(QStringLiteral("$")),
+                                     .isBase = fields.boolean("isBase", false)});
     const QString id = call.database.currenciesDao().createCurrencyIfNotExists(call.connection, currency);
     return rowOutcome(EntityType::currency, id);
 }

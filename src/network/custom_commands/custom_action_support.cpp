@@ -14,11 +14,23 @@ QString keyText(std::string_view key) {
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+const Json& dataOf(const CustomActionCall& call) {
+    static const Json empty = Json::object();
+    return call.data ? *call.data : empty;
+}
+
+const Json& requiredList(const CustomActionCall& call, std::string_view key) {
+    const Json& data = dataOf(call);
+    const auto list = data.find(key);
+    if (list == data.end() || !list->is_array())
+        throw PlainError(QStringLiteral("Field %1 is not a list").arg(keyText(key)));
+    return *list;
+}
+
 } // namespace
 
 OperationData callData(const CustomActionCall& call) {
-    static const Json empty = Json::object();
-    return OperationData(call.data ? *call.data : empty);
+    return OperationData(dataOf(call));
 }
 
 QString requiredEntityId(const CustomActionCall& call) {
@@ -31,6 +43,17 @@ QString actingUserIdOr(const CustomActionCall& call, std::string_view key) {
     if (call.actingUser)
         return call.actingUser->id;
     return callData(call).requiredText(key);
+}
+
+QStringList requiredTexts(const CustomActionCall& call, std::string_view key) {
+    QStringList texts;
+    for (const Json& element : requiredList(call, key)) {
+        if (!element.is_string())
+            throw PlainError(
+                QStringLiteral("Field %1 holds an element that is not a text").arg(keyText(key)));
+        texts.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return texts;
 }
 
 std::vector<OperationData> requiredObjects(const CustomActionCall& call, std::string_view key) {

@@ -3,6 +3,7 @@
 #include "network/commands/operation_data.h"
 #include "network/custom_commands/custom_action.h"
 
+#include <QStringList>
 #include <string_view>
 
 namespace brixo {
@@ -19,6 +20,8 @@ using RowRefs = std::vector<std::pair<EntityType, QString>>;
 [[nodiscard]] std::vector<OperationData> requiredObjects(const CustomActionCall& call, std::string_view key);
 // A number that must be present, read as a real.
 [[nodiscard]] double requiredReal(const OperationData& data, std::string_view key);
+// The texts of the list under `key`; absent, not a list or an element that is not a text fails.
+[[nodiscard]] QStringList requiredTexts(const CustomActionCall& call, std::string_view key);
 // A whole number read from any JSON number, truncated toward zero.
 [[nodiscard]] qint64 truncatedInteger(const OperationData& data, std::string_view key);
 // A date that must be present.

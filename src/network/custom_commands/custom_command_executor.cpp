@@ -2,6 +2,10 @@
 
 #include "core/exceptions/dao_errors.h"
 #include "network/custom_commands/admin_actions.h"
+#include "network/custom_commands/cart_actions.h"
+#include "network/custom_commands/comanda_actions.h"
+#include "network/custom_commands/pre_sale_actions.h"
+#include "network/custom_commands/sale_actions.h"
 #include "network/custom_commands/stock_actions.h"
 
 #include <QStringList>
@@ -107,6 +111,10 @@ int CustomCommandExecutor::entityRank(EntityType entity) {
 
 void installServerExecutors(DatabaseOperations& operations, AppDatabase& database) {
     auto actions = std::make_shared<CustomActionTable>();
+    addSaleActions(*actions);
+    addCartActions(*actions);
+    addPreSaleActions(*actions);
+    addComandaActions(*actions);
     addStockActions(*actions);
     addAdminActions(*actions);
     CustomCommandExecutor executor(database, operations, std::move(actions));

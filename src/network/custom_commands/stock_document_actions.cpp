@@ -1,15 +1,15 @@
-#include "network/custom_commands/stock_actions.h"
-
 #include "data/app_database/app_database.h"
 #include "network/custom_commands/action_input.h"
 #include "network/custom_commands/custom_action.h"
+#include "network/custom_commands/stock_actions.h"
 
 namespace brixo {
 
 namespace {
 
 CustomActionOutcome created(const QString& id, EntityType entity) {
-    CustomActionOutcome outcome{.result = {.entityId = id, .data = std::nullopt}, .deleted = {}, .refreshed = {}};
+    CustomActionOutcome outcome{
+        .result = {.entityId = id, .data = std::nullopt}, .deleted = {}, .refreshed = {}};
     outcome.refreshed.emplace_back(entity, id);
     return outcome;
 }
@@ -94,7 +94,8 @@ std::vector<PurchaseItemInput> purchaseLines(const CustomActionCall& call) {
 
 QStringList purchaseLineIds(const CustomActionCall& call, const QString& purchaseId) {
     QStringList ids;
-    for (const PurchaseItem& line : call.database.purchasesDao().getPurchaseItems(call.connection, purchaseId))
+    for (const PurchaseItem& line :
+         call.database.purchasesDao().getPurchaseItems(call.connection, purchaseId))
         ids.push_back(line.id);
     return ids;
 }

@@ -1,5 +1,3 @@
-#include "network/custom_commands/admin_actions.h"
-
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
@@ -7,6 +5,7 @@
 #include "data/records/user_area.h"
 #include "network/commands/entity_json.h"
 #include "network/custom_commands/action_input.h"
+#include "network/custom_commands/admin_actions.h"
 #include "network/custom_commands/custom_action.h"
 
 namespace brixo {
@@ -16,7 +15,8 @@ namespace {
 // The password actions answer with empty data: the command's own data, which the result would carry
 // otherwise, holds the password in clear.
 CustomActionOutcome userOutcome(const QString& id, std::optional<Json> data = std::nullopt) {
-    CustomActionOutcome outcome{.result = {.entityId = id, .data = std::move(data)}, .deleted = {}, .refreshed = {}};
+    CustomActionOutcome outcome{
+        .result = {.entityId = id, .data = std::move(data)}, .deleted = {}, .refreshed = {}};
     outcome.refreshed.emplace_back(EntityType::user, id);
     return outcome;
 }
@@ -41,7 +41,8 @@ CustomActionOutcome login(const CustomActionCall& call) {
     QList<BrixoModules> modules;
     for (const Permission& permission : users.getModulesForUser(call.connection, user->id))
         modules.append(permission.module);
-    return {.result = {.entityId = user->id, .data = userToJson(*user, modules)}, .deleted = {}, .refreshed = {}};
+    return {
+        .result = {.entityId = user->id, .data = userToJson(*user, modules)}, .deleted = {}, .refreshed = {}};
 }
 
 CustomActionOutcome replaceModules(const CustomActionCall& call) {

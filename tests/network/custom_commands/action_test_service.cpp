@@ -17,9 +17,10 @@ QCoro::Task<std::optional<CommandResult>> optionalResult(QCoro::Task<CommandResu
 
 ActionTestService::ActionTestService() {
     installServerExecutors(m_service.operations(), m_db.app());
-    m_service.setOnCommitted([this](const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
-        m_committed.insert(m_committed.end(), changes.begin(), changes.end());
-    });
+    m_service.setOnCommitted(
+        [this](const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
+            m_committed.insert(m_committed.end(), changes.begin(), changes.end());
+        });
 }
 
 void ActionTestService::actAs(const std::optional<ActingUser>& user) {
@@ -31,7 +32,8 @@ Executed ActionTestService::execute(const QString& entityType, const QString& ac
     m_committed.clear();
     Command command = Command::custom(action, entityType, entityId, data);
     const FixedActingUser actingUser(m_user);
-    Executed executed{*QCoro::waitFor(optionalResult(m_service.execute(std::move(command), actingUser))), {}, {}};
+    Executed executed{
+        *QCoro::waitFor(optionalResult(m_service.execute(std::move(command), actingUser))), {}, {}};
     executed.written = executed.result.toJson().dump();
     for (const CommittedChange& change : m_committed) {
         const Operation& operation = change.operation;

@@ -1,5 +1,4 @@
 #include "action_test_service.h"
-
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
 
@@ -31,8 +30,9 @@ protected:
         db.execute("INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
                    "frequency_interval, schedule_data, active, created_at) "
                    "VALUES ('fe1', 'Renta', 'Local', 500, 'u1', 'monthly', 1, '{}', 1, 1700000000)");
-        db.execute("INSERT INTO expenses (id, category, description, amount, user_id, created_at) VALUES "
-                   "('e1', 'Luz', 'Recibo', 10, 'u1', 1700000000), ('e2', 'Agua', 'Recibo', 5, 'u1', 1800000000)");
+        db.execute(
+            "INSERT INTO expenses (id, category, description, amount, user_id, created_at) VALUES "
+            "('e1', 'Luz', 'Recibo', 10, 'u1', 1700000000), ('e2', 'Agua', 'Recibo', 5, 'u1', 1800000000)");
         db.execute("INSERT INTO audit_logs (id, action, entity_type, created_at) VALUES "
                    "('al1', 'create', 'product', 1000), ('al2', 'create', 'product', strftime('%s', 'now'))");
         db.execute("INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) "
@@ -79,35 +79,100 @@ TEST_P(AdminActionCases, AnswerWithTheirRowAndReportItsChanges) {
 INSTANTIATE_TEST_SUITE_P(
     EachAction, AdminActionCases,
     testing::Values(
-        AdminCase{"login", "user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}}, "u1", {}},
-        AdminCase{"replaceModules", "user", "replaceModules", "u1",
-                  {{"modules", Json::array({"pos", "pos", "reports"})}}, "u1", {"update user u1"}},
-        AdminCase{"replaceUserAreas", "user", "replaceUserAreas", "u1", {{"areaIds", Json::array({"a2"})}}, "u1",
-                  {"update user u1", "delete userArea ua1", "update userArea *"}},
-        AdminCase{"updateAvatarPath", "user", "updateAvatarPath", "u1", {{"avatarPath", "/a.png"}}, "u1",
+        AdminCase{
+            "login", "user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}}, "u1", {}},
+        AdminCase{"replaceModules",
+                  "user",
+                  "replaceModules",
+                  "u1",
+                  {{"modules", Json::array({"pos", "pos", "reports"})}},
+                  "u1",
                   {"update user u1"}},
-        AdminCase{"changePassword", "user", "changePassword", "u1", {{"password", "nuevo"}}, "u1",
+        AdminCase{"replaceUserAreas",
+                  "user",
+                  "replaceUserAreas",
+                  "u1",
+                  {{"areaIds", Json::array({"a2"})}},
+                  "u1",
+                  {"update user u1", "delete userArea ua1", "update userArea *"}},
+        AdminCase{"updateAvatarPath",
+                  "user",
+                  "updateAvatarPath",
+                  "u1",
+                  {{"avatarPath", "/a.png"}},
+                  "u1",
+                  {"update user u1"}},
+        AdminCase{"changePassword",
+                  "user",
+                  "changePassword",
+                  "u1",
+                  {{"password", "nuevo"}},
+                  "u1",
                   {"update user u1"}},
         AdminCase{"verifyPassword", "user", "verifyPassword", "u1", {{"password", "secreto"}}, "u1", {}},
-        AdminCase{"closeTurn", "workingTurn", "closeTurn", "t1", {{"declaredCash", 100}, {"closedByUserId", "u1"}},
-                  "t1", {"update workingTurn t1"}},
-        AdminCase{"updateWorkingTurnSales", "workingTurn", "updateWorkingTurnSales", "t1", {{"amount", -12.5}},
-                  "t1", {"update workingTurn t1"}},
-        AdminCase{"updateLastGeneratedDate", "fixedExpense", "updateLastGeneratedDate", std::nullopt,
-                  {{"id", "fe1"}, {"date", 1700000000000}}, "fe1", {"update fixedExpense fe1"}},
-        AdminCase{"updateActive", "fixedExpense", "updateActive", std::nullopt, {{"id", "fe1"}, {"active", false}},
-                  "fe1", {"update fixedExpense fe1"}},
-        AdminCase{"createLog", "auditLog", "createLog", std::nullopt,
-                  {{"action", "update"}, {"entityType", "product"}, {"entityId", "p1"}, {"userId", "u1"}}, "$new",
+        AdminCase{"closeTurn",
+                  "workingTurn",
+                  "closeTurn",
+                  "t1",
+                  {{"declaredCash", 100}, {"closedByUserId", "u1"}},
+                  "t1",
+                  {"update workingTurn t1"}},
+        AdminCase{"updateWorkingTurnSales",
+                  "workingTurn",
+                  "updateWorkingTurnSales",
+                  "t1",
+                  {{"amount", -12.5}},
+                  "t1",
+                  {"update workingTurn t1"}},
+        AdminCase{"updateLastGeneratedDate",
+                  "fixedExpense",
+                  "updateLastGeneratedDate",
+                  std::nullopt,
+                  {{"id", "fe1"}, {"date", 1700000000000}},
+                  "fe1",
+                  {"update fixedExpense fe1"}},
+        AdminCase{"updateActive",
+                  "fixedExpense",
+                  "updateActive",
+                  std::nullopt,
+                  {{"id", "fe1"}, {"active", false}},
+                  "fe1",
+                  {"update fixedExpense fe1"}},
+        AdminCase{"createLog",
+                  "auditLog",
+                  "createLog",
+                  std::nullopt,
+                  {{"action", "update"}, {"entityType", "product"}, {"entityId", "p1"}, {"userId", "u1"}},
+                  "$new",
                   {"update auditLog $id"}},
-        AdminCase{"deleteOldLogs", "auditLog", "deleteOldLogs", std::nullopt, {{"daysToKeep", 30.9}}, std::nullopt,
+        AdminCase{"deleteOldLogs",
+                  "auditLog",
+                  "deleteOldLogs",
+                  std::nullopt,
+                  {{"daysToKeep", 30.9}},
+                  std::nullopt,
                   {"delete auditLog al1"}},
-        AdminCase{"setSetting", "appSetting", "setSetting", std::nullopt,
-                  {{"key", "businessName"}, {"value", "Brixo"}}, "businessName", {"update appSetting businessName"}},
-        AdminCase{"createMissingCurrency", "currency", "createIfNotExists", std::nullopt,
-                  {{"code", "EUR"}, {"name", "Euro"}}, "$new", {"update currency $id"}},
-        AdminCase{"existingCurrency", "currency", "createIfNotExists", std::nullopt,
-                  {{"code", "USD"}, {"name", "Otro"}}, "", {}}),
+        AdminCase{"setSetting",
+                  "appSetting",
+                  "setSetting",
+                  std::nullopt,
+                  {{"key", "businessName"}, {"value", "Brixo"}},
+                  "businessName",
+                  {"update appSetting businessName"}},
+        AdminCase{"createMissingCurrency",
+                  "currency",
+                  "createIfNotExists",
+                  std::nullopt,
+                  {{"code", "EUR"}, {"name", "Euro"}},
+                  "$new",
+                  {"update currency $id"}},
+        AdminCase{"existingCurrency",
+                  "currency",
+                  "createIfNotExists",
+                  std::nullopt,
+                  {{"code", "USD"}, {"name", "Otro"}},
+                  "",
+                  {}}),
     [](const testing::TestParamInfo<AdminCase>& info) { return std::string(info.param.name); });
 
 struct AdminRefusal {
@@ -133,40 +198,95 @@ TEST_P(AdminActionRefusals, FailWithTheirTextAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachRefusal, AdminActionRefusals,
-    testing::Values(
-        AdminRefusal{"loginComparesNamesExactly", "user", "login", std::nullopt,
-                     {{"name", "ana"}, {"password", "secreto"}}, "Bad state: Usuario o contraseña incorrectos"},
-        AdminRefusal{"loginWithAWrongPassword", "user", "login", std::nullopt,
-                     {{"name", "Ana"}, {"password", "Secreto"}}, "Bad state: Usuario o contraseña incorrectos"},
-        AdminRefusal{"verifyAWrongPassword", "user", "verifyPassword", "u1", {{"password", "x"}},
-                     "Bad state: Contraseña incorrecta"},
-        AdminRefusal{"moduleIsAValueName", "user", "replaceModules", "u1", {{"modules", Json::array({"boss"})}},
-                     "Exception: Field modules is not a value name: boss"},
-        AdminRefusal{"areaIdsAreTexts", "user", "replaceUserAreas", "u1", {{"areaIds", Json::array({1})}},
-                     "Exception: Field areaIds holds an element that is not a text"},
-        AdminRefusal{"unknownUser", "user", "changePassword", "nope", {{"password", "x"}},
-                     "Exception: Usuario no encontrado: nope"},
-        AdminRefusal{"openWhileATurnIsOpen", "workingTurn", "openTurn", std::nullopt,
-                     {{"userId", "u1"}, {"initialCash", 0}}, "Exception: Ya hay un turno de caja abierto"},
-        AdminRefusal{"closeAnUnknownTurn", "workingTurn", "closeTurn", "nope",
-                     {{"declaredCash", 0}, {"closedByUserId", "u1"}}, "Exception: Turno no encontrado: nope"},
-        AdminRefusal{"salesOfAnUnknownTurn", "workingTurn", "updateWorkingTurnSales", "nope", {{"amount", 1}},
-                     "Exception: Turno no encontrado: nope"},
-        AdminRefusal{"unknownFixedExpense", "fixedExpense", "updateActive", std::nullopt,
-                     {{"id", "nope"}, {"active", true}}, "Exception: Gasto fijo no encontrado: nope"},
-        AdminRefusal{"generatedDateIsRequired", "fixedExpense", "updateLastGeneratedDate", std::nullopt,
-                     {{"id", "fe1"}, {"date", "someday"}}, "Exception: Field date is not a date"},
-        AdminRefusal{"totalNeedsItsEnd", "expense", "getTotalExpensesByDateRange", std::nullopt,
-                     {{"start", 0}}, "Exception: Field end is required"},
-        AdminRefusal{"auditActionIsAValueName", "auditLog", "createLog", std::nullopt,
-                     {{"action", "created"}, {"entityType", "product"}},
-                     "Exception: Field action is not a value name: created"},
-        AdminRefusal{"unknownAction", "appSetting", "set", std::nullopt, {{"key", "k"}, {"value", "v"}},
-                     "Unsupported operation: Unknown appSetting custom action: set"}),
+    testing::Values(AdminRefusal{"loginComparesNamesExactly",
+                                 "user",
+                                 "login",
+                                 std::nullopt,
+                                 {{"name", "ana"}, {"password", "secreto"}},
+                                 "Bad state: Usuario o contraseña incorrectos"},
+                    AdminRefusal{"loginWithAWrongPassword",
+                                 "user",
+                                 "login",
+                                 std::nullopt,
+                                 {{"name", "Ana"}, {"password", "Secreto"}},
+                                 "Bad state: Usuario o contraseña incorrectos"},
+                    AdminRefusal{"verifyAWrongPassword",
+                                 "user",
+                                 "verifyPassword",
+                                 "u1",
+                                 {{"password", "x"}},
+                                 "Bad state: Contraseña incorrecta"},
+                    AdminRefusal{"moduleIsAValueName",
+                                 "user",
+                                 "replaceModules",
+                                 "u1",
+                                 {{"modules", Json::array({"boss"})}},
+                                 "Exception: Field modules is not a value name: boss"},
+                    AdminRefusal{"areaIdsAreTexts",
+                                 "user",
+                                 "replaceUserAreas",
+                                 "u1",
+                                 {{"areaIds", Json::array({1})}},
+                                 "Exception: Field areaIds holds an element that is not a text"},
+                    AdminRefusal{"unknownUser",
+                                 "user",
+                                 "changePassword",
+                                 "nope",
+                                 {{"password", "x"}},
+                                 "Exception: Usuario no encontrado: nope"},
+                    AdminRefusal{"openWhileATurnIsOpen",
+                                 "workingTurn",
+                                 "openTurn",
+                                 std::nullopt,
+                                 {{"userId", "u1"}, {"initialCash", 0}},
+                                 "Exception: Ya hay un turno de caja abierto"},
+                    AdminRefusal{"closeAnUnknownTurn",
+                                 "workingTurn",
+                                 "closeTurn",
+                                 "nope",
+                                 {{"declaredCash", 0}, {"closedByUserId", "u1"}},
+                                 "Exception: Turno no encontrado: nope"},
+                    AdminRefusal{"salesOfAnUnknownTurn",
+                                 "workingTurn",
+                                 "updateWorkingTurnSales",
+                                 "nope",
+                                 {{"amount", 1}},
+                                 "Exception: Turno no encontrado: nope"},
+                    AdminRefusal{"unknownFixedExpense",
+                                 "fixedExpense",
+                                 "updateActive",
+                                 std::nullopt,
+                                 {{"id", "nope"}, {"active", true}},
+                                 "Exception: Gasto fijo no encontrado: nope"},
+                    AdminRefusal{"generatedDateIsRequired",
+                                 "fixedExpense",
+                                 "updateLastGeneratedDate",
+                                 std::nullopt,
+                                 {{"id", "fe1"}, {"date", "someday"}},
+                                 "Exception: Field date is not a date"},
+                    AdminRefusal{"totalNeedsItsEnd",
+                                 "expense",
+                                 "getTotalExpensesByDateRange",
+                                 std::nullopt,
+                                 {{"start", 0}},
+                                 "Exception: Field end is required"},
+                    AdminRefusal{"auditActionIsAValueName",
+                                 "auditLog",
+                                 "createLog",
+                                 std::nullopt,
+                                 {{"action", "created"}, {"entityType", "product"}},
+                                 "Exception: Field action is not a value name: created"},
+                    AdminRefusal{"unknownAction",
+                                 "appSetting",
+                                 "set",
+                                 std::nullopt,
+                                 {{"key", "k"}, {"value", "v"}},
+                                 "Unsupported operation: Unknown appSetting custom action: set"}),
     [](const testing::TestParamInfo<AdminRefusal>& info) { return std::string(info.param.name); });
 
 TEST_F(AdminActionsTest, LoginAnswersWithTheUserAndItsModulesWithoutPassword) {
-    const Executed executed = execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}});
+    const Executed executed =
+        execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}});
     ASSERT_TRUE(executed.result.success());
     const Json& user = *executed.result.resultData();
     EXPECT_EQ(user["id"], "u1");
@@ -180,8 +300,10 @@ TEST_F(AdminActionsTest, ChangedPasswordSignsInAndIsNotEchoed) {
     const Executed changed = execute("user", "changePassword", "u1", {{"password", "nuevo"}});
     ASSERT_TRUE(changed.result.success());
     EXPECT_EQ(changed.written.find("nuevo"), std::string::npos);
-    EXPECT_TRUE(execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "nuevo"}}).result.success());
-    EXPECT_FALSE(execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}}).result.success());
+    EXPECT_TRUE(
+        execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "nuevo"}}).result.success());
+    EXPECT_FALSE(
+        execute("user", "login", std::nullopt, {{"name", "Ana"}, {"password", "secreto"}}).result.success());
     const Executed verified = execute("user", "verifyPassword", "u1", {{"password", "nuevo"}});
     EXPECT_TRUE(verified.result.success());
     EXPECT_EQ(verified.written.find("nuevo"), std::string::npos);
@@ -190,18 +312,22 @@ TEST_F(AdminActionsTest, ChangedPasswordSignsInAndIsNotEchoed) {
 // Who closes, opens and logs is the command's signed-in user, whatever the data names.
 TEST_F(AdminActionsTest, TurnsAndAuditEntriesRecordTheActingUser) {
     m_service.actAs(ActingUser{.id = "u2", .name = "Beto", .role = UserRole::manager});
-    ASSERT_TRUE(
-        execute("workingTurn", "closeTurn", "t1", {{"declaredCash", 50}, {"closedByUserId", "u1"}}).result.success());
-    const Executed opened =
-        execute("workingTurn", "openTurn", std::nullopt, {{"userId", "u1"}, {"initialCash", 20}, {"notes", "Mañana"}});
-    const Executed logged = execute("auditLog", "createLog", std::nullopt,
-                                    {{"action", "login"}, {"entityType", "user"}, {"userId", "u1"}, {"userName", "Ana"}});
+    ASSERT_TRUE(execute("workingTurn", "closeTurn", "t1", {{"declaredCash", 50}, {"closedByUserId", "u1"}})
+                    .result.success());
+    const Executed opened = execute("workingTurn", "openTurn", std::nullopt,
+                                    {{"userId", "u1"}, {"initialCash", 20}, {"notes", "Mañana"}});
+    const Executed logged =
+        execute("auditLog", "createLog", std::nullopt,
+                {{"action", "login"}, {"entityType", "user"}, {"userId", "u1"}, {"userName", "Ana"}});
     ASSERT_TRUE(opened.result.success() && logged.result.success());
-    EXPECT_TRUE(test::sameChanges(opened.changes, {"update workingTurn $id"}, *opened.result.resultEntityId()));
+    EXPECT_TRUE(
+        test::sameChanges(opened.changes, {"update workingTurn $id"}, *opened.result.resultEntityId()));
 
     test::DaoTestDatabase& db = m_service.db();
-    EXPECT_EQ(db.scalar("SELECT closed_by_user_id FROM working_turns WHERE id = 't1'"), SqlValue(QStringLiteral("u2")));
-    EXPECT_EQ(db.scalar("SELECT opened_by_user_id FROM working_turns WHERE id = ?", {*opened.result.resultEntityId()}),
+    EXPECT_EQ(db.scalar("SELECT closed_by_user_id FROM working_turns WHERE id = 't1'"),
+              SqlValue(QStringLiteral("u2")));
+    EXPECT_EQ(db.scalar("SELECT opened_by_user_id FROM working_turns WHERE id = ?",
+                        {*opened.result.resultEntityId()}),
               SqlValue(QStringLiteral("u2")));
     EXPECT_EQ(db.scalar("SELECT user_id || '/' || user_name FROM audit_logs WHERE id = ?",
                         {*logged.result.resultEntityId()}),
