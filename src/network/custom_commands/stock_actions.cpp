@@ -5,6 +5,8 @@
 #include "network/custom_commands/action_input.h"
 #include "network/custom_commands/custom_action.h"
 
+#include <string_view>
+
 namespace brixo {
 
 namespace {
@@ -37,20 +39,23 @@ QString recipeLineId(const QString& productId, const QString& ingredientId) {
     return productId + QLatin1Char('|') + ingredientId;
 }
 
-CustomActionOutcome reserveStock(const CustomActionCall& call) {
-    const OperationData data = callData(call);
+using GuardedProductChange = bool (ProductsDao::*)(Connection&, const QString&, qint64) const;
+
+// The product's id after a guarded change of its stock by the integer under `key`; a change that did not
+// hold (short stock or no such product) fails naming the product.
+QString changedProduct(const CustomActionCall& call, GuardedProductChange change, std::string_view key) {
     const QString id = requiredEntityId(call);
-    if (!call.database.productsDao().reserveStock(call.connection, id, truncatedInteger(data, "quantity")))
+    if (!(call.database.productsDao().*change)(call.connection, id, truncatedInteger(callData(call), key)))
         failShort(id);
-    return productAndRecipe(call, id);
+    return id;
+}
+
+CustomActionOutcome reserveStock(const CustomActionCall& call) {
+    return productAndRecipe(call, changedProduct(call, &ProductsDao::reserveStock, "quantity"));
 }
 
 CustomActionOutcome deductStock(const CustomActionCall& call) {
-    const OperationData data = callData(call);
-    const QString id = requiredEntityId(call);
-    if (!call.database.productsDao().deductStock(call.connection, id, truncatedInteger(data, "quantity")))
-        failShort(id);
-    return productAlone(id);
+    return productAlone(changedProduct(call, &ProductsDao::deductStock, "quantity"));
 }
 
 CustomActionOutcome restoreStock(const CustomActionCall& call) {
@@ -63,11 +68,7 @@ CustomActionOutcome restoreStock(const CustomActionCall& call) {
 }
 
 CustomActionOutcome applyProductStockDelta(const CustomActionCall& call) {
-    const OperationData data = callData(call);
-    const QString id = requiredEntityId(call);
-    if (!call.database.productsDao().applyStockDelta(call.connection, id, truncatedInteger(data, "delta")))
-        failShort(id);
-    return productAlone(id);
+    return productAlone(changedProduct(call, &ProductsDao::applyStockDelta, "delta"));
 }
 
 CustomActionOutcome addIngredientToProduct(const CustomActionCall& call) {

@@ -18,6 +18,16 @@ struct Executed {
     std::string written; // the result and every change's data, as JSON texts
 };
 
+// A command that must fail, with the text of its failure.
+struct RefusalCase {
+    const char* name;
+    QString entityType;
+    QString action;
+    std::optional<QString> entityId;
+    Json data;
+    QString error;
+};
+
 // The server's mutation service with every custom action installed, over a real database file.
 class ActionTestService {
 public:

@@ -7,6 +7,7 @@ namespace {
 
 using test::ActionTestService;
 using test::Executed;
+using test::RefusalCase;
 
 // Product p1 (stock 5) uses 2 of i1 and 1 of i2 per unit; p2 (stock 1) has no recipe; p3 (stock 1) uses 2
 // of i3 (stock 1).
@@ -191,15 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "update purchase $id", "update purchaseItem *", "update purchaseItem *"},
                               {{"p2", 5}, {"i3", 2.5}}}),
     [](const testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
-
-struct RefusalCase {
-    const char* name;
-    QString entityType;
-    QString action;
-    std::optional<QString> entityId;
-    Json data;
-    QString error;
-};
 
 class StockActionRefusals : public StockActionsTest, public testing::WithParamInterface<RefusalCase> {};
 
