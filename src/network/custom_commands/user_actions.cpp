@@ -28,6 +28,15 @@ QString existingUser(const CustomActionCall& call) {
     return id;
 }
 
+// A password still in the older "sha256:" form is stored in the current form once it has verified. The
+// password column is never replicated, so the change is not reported.
+void upgradeLegacyPassword(const CustomActionCall& call, const User& user, const QString& password) {
+    if (!user.password.startsWith(QStringLiteral("sha256:")))
+        return;
+    updateRows(call.connection, UsersCompanion{.password = PasswordHasher::hash(password)},
+               QStringLiteral("id = ? AND password = ?"), {user.id, user.password});
+}
+
 // The password check costs tens of milliseconds on the database worker; it has to run inside the
 // command's transaction.
 CustomActionOutcome login(const CustomActionCall& call) {
@@ -38,6 +47,7 @@ CustomActionOutcome login(const CustomActionCall& call) {
     const std::optional<User> user = users.getUserByName(call.connection, name);
     if (!user || !PasswordHasher::verify(password, user->password))
         throw StateError(currentL10n().sUsuarioOContrasenaIncorrectos());
+    upgradeLegacyPassword(call, *user, password);
     QList<BrixoModules> modules;
     for (const Permission& permission : users.getModulesForUser(call.connection, user->id))
         modules.append(permission.module);

@@ -2,6 +2,7 @@
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -299,6 +300,21 @@ TEST_F(AdminActionsTest, ChangedPasswordSignsInAndIsNotEchoed) {
     const Executed verified = execute("user", "verifyPassword", "u1", {{"password", "nuevo"}});
     EXPECT_TRUE(verified.result.success());
     EXPECT_EQ(verified.written.find("nuevo"), std::string::npos);
+}
+
+// A sign-in over the older stored form succeeds and leaves the password in the current form.
+TEST_F(AdminActionsTest, LoginUpgradesAnOlderStoredPassword) {
+    const QByteArray digest = QCryptographicHash::hash("salclave", QCryptographicHash::Sha256).toHex();
+    m_service.db().execute("UPDATE users SET password = ? WHERE id = 'u2'",
+                           {QStringLiteral("sha256:sal:") + QString::fromLatin1(digest)});
+    const Executed executed =
+        execute("user", "login", std::nullopt, {{"name", "Beto"}, {"password", "clave"}});
+    ASSERT_TRUE(executed.result.success());
+    EXPECT_TRUE(executed.changes.empty());
+    const SqlValue stored = m_service.db().scalar("SELECT password FROM users WHERE id = 'u2'");
+    EXPECT_TRUE(std::get<QString>(stored).startsWith("pbkdf2:"));
+    EXPECT_TRUE(
+        execute("user", "login", std::nullopt, {{"name", "Beto"}, {"password", "clave"}}).result.success());
 }
 
 // Who closes, opens and logs is the command's signed-in user, whatever the data names.
