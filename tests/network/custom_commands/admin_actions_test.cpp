@@ -1,4 +1,4 @@
-#include "action_test_service.h"
+#include "action_test.h"
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
 
@@ -8,18 +8,17 @@
 namespace brixo {
 namespace {
 
-using test::ActionTestService;
 using test::Executed;
 using test::RefusalCase;
 
 // User u1 "Ana" (password "secreto", modules pos and dashboard, area a1) with the open turn t1; user u2
 // "Beto"; fixed expense fe1; expenses of 10 and 5 far apart; one audit entry from 1970 and one from now;
 // currency USD.
-class AdminActionsTest : public testing::Test {
+class AdminActionsTest : public test::ActionTest {
 protected:
     AdminActionsTest() {
         setCurrentLanguage(AppLanguage::es);
-        test::DaoTestDatabase& db = m_service.db();
+        test::DaoTestDatabase& db = m_db;
         db.addUser("u1", "Ana");
         db.addUser("u2", "Beto");
         db.execute("UPDATE users SET password = ? WHERE id = 'u1'", {PasswordHasher::hash("secreto")});
@@ -44,10 +43,8 @@ protected:
 
     Executed execute(const QString& entityType, const QString& action, const std::optional<QString>& id,
                      const Json& data) {
-        return m_service.execute(entityType, action, id, data);
+        return run(entityType, action, id, data);
     }
-
-    ActionTestService m_service;
 };
 
 struct AdminCase {
@@ -185,7 +182,7 @@ TEST_P(AdminActionRefusals, FailWithTheirTextAndWriteNothing) {
     EXPECT_FALSE(executed.result.success());
     EXPECT_EQ(executed.result.errorMessage().value_or(""), c.error);
     EXPECT_TRUE(executed.changes.empty());
-    EXPECT_EQ(m_service.db().count("sync_logs"), 0);
+    EXPECT_EQ(m_db.count("sync_logs"), 0);
     EXPECT_FALSE(test::carriesPassword(executed));
 }
 
@@ -305,13 +302,13 @@ TEST_F(AdminActionsTest, ChangedPasswordSignsInAndIsNotEchoed) {
 // A sign-in over the older stored form succeeds and leaves the password in the current form.
 TEST_F(AdminActionsTest, LoginUpgradesAnOlderStoredPassword) {
     const QByteArray digest = QCryptographicHash::hash("salclave", QCryptographicHash::Sha256).toHex();
-    m_service.db().execute("UPDATE users SET password = ? WHERE id = 'u2'",
-                           {QStringLiteral("sha256:sal:") + QString::fromLatin1(digest)});
+    m_db.execute("UPDATE users SET password = ? WHERE id = 'u2'",
+                 {QStringLiteral("sha256:sal:") + QString::fromLatin1(digest)});
     const Executed executed =
         execute("user", "login", std::nullopt, {{"name", "Beto"}, {"password", "clave"}});
     ASSERT_TRUE(executed.result.success());
     EXPECT_TRUE(executed.changes.empty());
-    const SqlValue stored = m_service.db().scalar("SELECT password FROM users WHERE id = 'u2'");
+    const SqlValue stored = m_db.scalar("SELECT password FROM users WHERE id = 'u2'");
     EXPECT_TRUE(std::get<QString>(stored).startsWith("pbkdf2:"));
     EXPECT_TRUE(
         execute("user", "login", std::nullopt, {{"name", "Beto"}, {"password", "clave"}}).result.success());
@@ -319,7 +316,7 @@ TEST_F(AdminActionsTest, LoginUpgradesAnOlderStoredPassword) {
 
 // Who closes, opens and logs is the command's signed-in user, whatever the data names.
 TEST_F(AdminActionsTest, TurnsAndAuditEntriesRecordTheActingUser) {
-    m_service.actAs(ActingUser{.id = "u2", .name = "Beto", .role = UserRole::manager});
+    actAs(ActingUser{.id = "u2", .name = "Beto", .role = UserRole::manager});
     ASSERT_TRUE(execute("workingTurn", "closeTurn", "t1", {{"declaredCash", 50}, {"closedByUserId", "u1"}})
                     .result.success());
     const Executed opened = execute("workingTurn", "openTurn", std::nullopt,
@@ -331,7 +328,7 @@ TEST_F(AdminActionsTest, TurnsAndAuditEntriesRecordTheActingUser) {
     EXPECT_TRUE(
         test::sameChanges(opened.changes, {"update workingTurn $id"}, *opened.result.resultEntityId()));
 
-    test::DaoTestDatabase& db = m_service.db();
+    test::DaoTestDatabase& db = m_db;
     EXPECT_EQ(db.scalar("SELECT closed_by_user_id FROM working_turns WHERE id = 't1'"),
               SqlValue(QStringLiteral("u2")));
     EXPECT_EQ(db.scalar("SELECT opened_by_user_id FROM working_turns WHERE id = ?",
@@ -351,7 +348,7 @@ TEST_F(AdminActionsTest, ExpenseTotalCoversItsRangeAndDefaultsOldLogsToNinetyDay
 
     const Executed pruned = execute("auditLog", "deleteOldLogs", std::nullopt, Json::object());
     EXPECT_EQ(pruned.changes, std::vector<QString>{"delete auditLog al1"});
-    EXPECT_EQ(m_service.db().count("audit_logs"), 1);
+    EXPECT_EQ(m_db.count("audit_logs"), 1);
 }
 
 } // namespace

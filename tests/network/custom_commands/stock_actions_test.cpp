@@ -1,20 +1,19 @@
-#include "action_test_service.h"
+#include "action_test.h"
 
 #include <gtest/gtest.h>
 
 namespace brixo {
 namespace {
 
-using test::ActionTestService;
 using test::Executed;
 using test::RefusalCase;
 
 // Product p1 (stock 5) uses 2 of i1 and 1 of i2 per unit; p2 (stock 1) has no recipe; p3 (stock 1) uses 2
 // of i3 (stock 1).
-class StockActionsTest : public testing::Test {
+class StockActionsTest : public test::ActionTest {
 protected:
     StockActionsTest() {
-        test::DaoTestDatabase& db = m_service.db();
+        test::DaoTestDatabase& db = m_db;
         db.addUser("u1", "Ana");
         db.addUser("u2", "Beto");
         db.addProduct("p1", 5);
@@ -31,15 +30,12 @@ protected:
 
     Executed execute(const QString& entityType, const QString& action, const std::optional<QString>& id,
                      const Json& data) {
-        return m_service.execute(entityType, action, id, data);
+        return run(entityType, action, id, data);
     }
     // "p…" names a product, "i…" an ingredient.
     double stock(const QString& id) {
-        return id.startsWith('p') ? double(m_service.db().productStock(id))
-                                  : m_service.db().ingredientStock(id);
+        return id.startsWith('p') ? double(m_db.productStock(id)) : m_db.ingredientStock(id);
     }
-
-    ActionTestService m_service;
 };
 
 struct StockCase {
@@ -208,7 +204,7 @@ TEST_P(StockActionRefusals, FailWithTheirTextAndMoveNoStock) {
     EXPECT_EQ(stock("i1"), 20);
     EXPECT_EQ(stock("i2"), 10);
     EXPECT_EQ(stock("i3"), 1);
-    EXPECT_EQ(m_service.db().count("sync_logs"), 0);
+    EXPECT_EQ(m_db.count("sync_logs"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Who acted is the command's signed-in user, whatever the data names.
 TEST_F(StockActionsTest, DocumentsRecordTheActingUserOverTheDataUser) {
-    m_service.actAs(ActingUser{.id = "u2", .name = "Beto", .role = UserRole::cashier});
+    actAs(ActingUser{.id = "u2", .name = "Beto", .role = UserRole::cashier});
     const Executed movement = execute("stockMovement", "registerMovement", std::nullopt,
                                       {{"entityType", "ingredient"},
                                        {"entityId", "i1"},
@@ -341,7 +337,7 @@ TEST_F(StockActionsTest, DocumentsRecordTheActingUserOverTheDataUser) {
     const Executed purchase =
         execute("purchase", "createPurchase", std::nullopt, {{"items", purchaseLines}, {"userId", "u1"}});
     ASSERT_TRUE(movement.result.success() && purchase.result.success());
-    test::DaoTestDatabase& db = m_service.db();
+    test::DaoTestDatabase& db = m_db;
     EXPECT_EQ(
         db.scalar("SELECT user_id FROM stock_movements WHERE id = ?", {*movement.result.resultEntityId()}),
         SqlValue(QStringLiteral("u2")));
@@ -370,13 +366,12 @@ TEST_F(StockActionsTest, PurchaseEditReportsOldAndNewLinesAndItems) {
     EXPECT_EQ(stock("p2"), 1);
     EXPECT_DOUBLE_EQ(stock("i3"), 1);
     EXPECT_EQ(stock("i2"), 12);
-    EXPECT_EQ(m_service.db().scalar("SELECT unitary_price_buy FROM ingredients WHERE id = 'i2'"),
-              SqlValue(7.0));
+    EXPECT_EQ(m_db.scalar("SELECT unitary_price_buy FROM ingredients WHERE id = 'i2'"), SqlValue(7.0));
 }
 
 // A return gives the units back to the product and its recipe and reports the sale with all its lines.
 TEST_F(StockActionsTest, ReturnReportsTheSaleItsLinesAndTheStockItGaveBack) {
-    test::DaoTestDatabase& db = m_service.db();
+    test::DaoTestDatabase& db = m_db;
     db.execute("INSERT INTO sales (id, total, payment_method, amount_paid, change, working_turn_id) "
                "VALUES ('s1', 30, 'cash', 30, 0, 't1')");
     db.execute("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) VALUES "
