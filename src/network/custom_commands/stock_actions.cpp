@@ -113,23 +113,24 @@ CustomActionOutcome ingredientAlone(const QString& id) {
     return outcome;
 }
 
-CustomActionOutcome increaseStock(const CustomActionCall& call) {
-    const OperationData data = callData(call);
+using UnguardedIngredientChange = void (IngredientsDao::*)(Connection&, const QString&, double) const;
+
+// An unguarded change by the amount under `key`: "decreaseStock" may leave the stock below zero.
+CustomActionOutcome changeIngredientStock(const CustomActionCall& call, UnguardedIngredientChange change,
+                                          std::string_view key) {
     const QString id = requiredEntityId(call);
-    const double quantity = requiredReal(data, "quantity");
+    const double amount = requiredReal(callData(call), key);
     requireStored(call, EntityType::ingredient, id);
-    call.database.ingredientsDao().increaseStock(call.connection, id, quantity);
+    (call.database.ingredientsDao().*change)(call.connection, id, amount);
     return ingredientAlone(id);
 }
 
-// Unguarded: the stock may fall below zero.
+CustomActionOutcome increaseStock(const CustomActionCall& call) {
+    return changeIngredientStock(call, &IngredientsDao::increaseStock, "quantity");
+}
+
 CustomActionOutcome decreaseStock(const CustomActionCall& call) {
-    const OperationData data = callData(call);
-    const QString id = requiredEntityId(call);
-    const double amount = requiredReal(data, "amount");
-    requireStored(call, EntityType::ingredient, id);
-    call.database.ingredientsDao().decreaseStock(call.connection, id, amount);
-    return ingredientAlone(id);
+    return changeIngredientStock(call, &IngredientsDao::decreaseStock, "amount");
 }
 
 CustomActionOutcome applyIngredientStockDelta(const CustomActionCall& call) {
