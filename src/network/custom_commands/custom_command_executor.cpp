@@ -1,10 +1,12 @@
 #include "network/custom_commands/custom_command_executor.h"
 
 #include "core/exceptions/dao_errors.h"
+#include "network/custom_commands/admin_actions.h"
 #include "network/custom_commands/cart_actions.h"
 #include "network/custom_commands/comanda_actions.h"
 #include "network/custom_commands/pre_sale_actions.h"
 #include "network/custom_commands/sale_actions.h"
+#include "network/custom_commands/stock_actions.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -113,6 +115,8 @@ void installServerExecutors(DatabaseOperations& operations, AppDatabase& databas
     addCartActions(*actions);
     addPreSaleActions(*actions);
     addComandaActions(*actions);
+    addStockActions(*actions);
+    addAdminActions(*actions);
     CustomCommandExecutor executor(database, operations, std::move(actions));
     operations.setCustomActions([executor](Connection& connection, const QString& customAction,
                                            const std::optional<Json>& data,
