@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/record_json.h"
+#include "data/records/json_value.h"
 #include "data/records/sync_log.h"
 
 #include <QCoroTask>
