@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "network/custom_commands/cart_actions.h"
 #include "network/custom_commands/comanda_actions.h"
+#include "network/custom_commands/crud_executors.h"
 #include "network/custom_commands/pre_sale_actions.h"
 #include "network/custom_commands/sale_actions.h"
 
@@ -113,6 +114,7 @@ void installServerExecutors(DatabaseOperations& operations, AppDatabase& databas
     addCartActions(*actions);
     addPreSaleActions(*actions);
     addComandaActions(*actions);
+    installCrudExecutors(operations, database);
     CustomCommandExecutor executor(database, operations, std::move(actions));
     operations.setCustomActions([executor](Connection& connection, const QString& customAction,
                                            const std::optional<Json>& data,
