@@ -4,6 +4,7 @@
 #include "network/custom_commands/admin_actions.h"
 #include "network/custom_commands/cart_actions.h"
 #include "network/custom_commands/comanda_actions.h"
+#include "network/custom_commands/crud_executors.h"
 #include "network/custom_commands/pre_sale_actions.h"
 #include "network/custom_commands/sale_actions.h"
 #include "network/custom_commands/stock_actions.h"
@@ -117,6 +118,7 @@ void installServerExecutors(DatabaseOperations& operations, AppDatabase& databas
     addComandaActions(*actions);
     addStockActions(*actions);
     addAdminActions(*actions);
+    installCrudExecutors(operations, database);
     CustomCommandExecutor executor(database, operations, std::move(actions));
     operations.setCustomActions([executor](Connection& connection, const QString& customAction,
                                            const std::optional<Json>& data,
