@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/app_database/app_database.h"
+#include "network/commands/command_result.h"
+#include "network/interceptor/sync_interceptor.h"
+
+#include <QCoroTask>
+#include <optional>
+#include <utility>
+
+namespace brixo {
+
+// What a local write's body answers: its result and the capture step that reports it (empty: none).
+template <class Result> struct Reported {
+    Result result;
+    Capture capture;
+};
+
+// The common path of every local write: the DAO calls and the capture's database step run in one run()
+// body and one transaction, so the journal and the audit row commit or roll back with the write (a failing
+// step undoes the write and reaches the caller); the capture's send follows the commit.
+class LocalWriter {
+public:
+    LocalWriter(AppDatabase& database, SyncInterceptor& interceptor)
+        : m_database(database)
+        , m_interceptor(interceptor) {}
+
+    [[nodiscard]] AppDatabase& database() const { return m_database; }
+    [[nodiscard]] SyncInterceptor& interceptor() const { return m_interceptor; }
+
+    // body(Connection&) -> Capture.
+    template <class Body> QCoro::Task<> write(Body body);
+    // body(Connection&) -> Reported<Result>; answers the result.
+    template <class Result, class Body> QCoro::Task<Result> writeWithResult(Body body);
+
+private:
+    AppDatabase& m_database;
+    SyncInterceptor& m_interceptor;
+};
+
+// The answer of a local generic write: success, no command id, no seq.
+[[nodiscard]] CommandResult localSuccess(std::optional<QString> resultEntityId = std::nullopt);
+
+// A caller's report made from the write's result, or none.
+template <class Result, class Report>
+[[nodiscard]] Capture reportOf(const Report& report, const Result& result) {
+    return report ? report(result) : Capture{};
+}
+
+template <class Result, class Body> QCoro::Task<Result> LocalWriter::writeWithResult(Body body) {
+    const CaptureContext context = m_interceptor.captureContext();
+    auto job = [this, &context, &body](Connection& connection) {
+        return connection.transaction([&] {
+            Reported<Result> reported = body(connection);
+            CapturedChanges changes;
+            if (reported.capture)
+                changes = m_interceptor.record(connection, context, reported.capture);
+            return std::pair<Result, CapturedChanges>(std::move(reported.result), std::move(changes));
+        });
+    };
+    std::pair<Result, CapturedChanges> done = co_await m_database.database().run(std::move(job));
+    co_await m_interceptor.send(std::move(done.second));
+    co_return std::move(done.first);
+}
+
+template <class Body> QCoro::Task<> LocalWriter::write(Body body) {
+    auto withResult = [&body](Connection& connection) { return Reported<bool>{true, body(connection)}; };
+    co_await writeWithResult<bool>(std::move(withResult));
+}
+
+} // namespace brixo
