@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/app_database/app_database.h"
+#include "data/repositories/watch_stream.h"
 #include "network/commands/command_result.h"
 #include "network/interceptor/sync_interceptor.h"
 
 #include <QCoroTask>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace brixo {
 
@@ -28,10 +30,26 @@ public:
     [[nodiscard]] AppDatabase& database() const { return m_database; }
     [[nodiscard]] SyncInterceptor& interceptor() const { return m_interceptor; }
 
+    // A read: body(Connection&) on the worker.
+    template <class Body> auto read(Body body) { return m_database.database().run(std::move(body)); }
+    // A watch stream of the DAO's query.
+    template <class T> [[nodiscard]] WatchStream<T> stream(WatchQuery<T> query) {
+        return databaseStream<T>(m_database.database(), std::move(query));
+    }
+
     // body(Connection&) -> Capture.
     template <class Body> QCoro::Task<> write(Body body);
     // body(Connection&) -> Reported<Result>; answers the result.
     template <class Result, class Body> QCoro::Task<Result> writeWithResult(Body body);
+
+    // The generic writes of a row record. insert(Connection&) -> the new id, update(Connection&) and
+    // remove(Connection&) write; read(Connection&, id) -> the stored row, which report(row) -> Capture
+    // reports (nothing when the row is not found: reports describe what is stored).
+    template <class Insert, class Read, class Report>
+    QCoro::Task<CommandResult> create(Insert insert, Read read, Report report, bool answersId);
+    template <class Update, class Read, class Report>
+    QCoro::Task<CommandResult> update(QString id, Update update, Read read, Report report);
+    template <class Remove> QCoro::Task<CommandResult> remove(Remove remove, Capture report);
 
 private:
     AppDatabase& m_database;
@@ -40,6 +58,10 @@ private:
 
 // The answer of a local generic write: success, no command id, no seq.
 [[nodiscard]] CommandResult localSuccess(std::optional<QString> resultEntityId = std::nullopt);
+
+// A step that routes ready operations by mode, without an audit row (as onOperation does).
+[[nodiscard]] Capture routeOperations(std::vector<Operation> operations);
+[[nodiscard]] Capture routeOperation(Operation operation);
 
 // A caller's report made from the write's result, or none.
 template <class Result, class Report>
@@ -66,6 +88,37 @@ template <class Result, class Body> QCoro::Task<Result> LocalWriter::writeWithRe
 template <class Body> QCoro::Task<> LocalWriter::write(Body body) {
     auto withResult = [&body](Connection& connection) { return Reported<bool>{true, body(connection)}; };
     co_await writeWithResult<bool>(std::move(withResult));
+}
+
+template <class Insert, class Read, class Report>
+QCoro::Task<CommandResult> LocalWriter::create(Insert insert, Read read, Report report, bool answersId) {
+    auto body = [&](Connection& connection) {
+        QString id = insert(connection);
+        const auto row = read(connection, id);
+        return Reported<QString>{std::move(id), row ? report(*row) : Capture{}};
+    };
+    const QString id = co_await writeWithResult<QString>(std::move(body));
+    co_return localSuccess(answersId ? std::optional<QString>(id) : std::nullopt);
+}
+
+template <class Update, class Read, class Report>
+QCoro::Task<CommandResult> LocalWriter::update(QString id, Update update, Read read, Report report) {
+    auto body = [&](Connection& connection) {
+        update(connection);
+        const auto row = read(connection, id);
+        return row ? report(*row) : Capture{};
+    };
+    co_await write(std::move(body));
+    co_return localSuccess();
+}
+
+template <class Remove> QCoro::Task<CommandResult> LocalWriter::remove(Remove remove, Capture report) {
+    auto body = [&](Connection& connection) {
+        remove(connection);
+        return report;
+    };
+    co_await write(std::move(body));
+    co_return localSuccess();
 }
 
 } // namespace brixo
