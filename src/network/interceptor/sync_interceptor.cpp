@@ -196,9 +196,9 @@ void SyncInterceptor::broadcast(const std::vector<CommittedChange>& changes) con
             m_broadcaster->broadcastChange(toName(operation.type()),
                                            operation.data().value_or(Json::object()), operation.entityId(),
                                            operation.entityType(), change.seq);
-        } catch (const std::exception& error) {
+        } catch (...) {
             debugLine(QStringLiteral("SyncInterceptor: error logging/broadcasting change: ") +
-                      QString::fromUtf8(error.what()));
+                      failureText(std::current_exception()));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/enums/audit_action.h"
 #include "data/enums/comanda_status.h"
+#include "data/enums/send_strategy.h"
 #include "data/enums/stock_entity_type.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/committed_change.h"
@@ -28,6 +29,7 @@ struct Expense;
 struct FixedExpense;
 struct Ingredient;
 struct Merma;
+struct PurchaseItem;
 struct Product;
 struct ProductCategory;
 struct Supplier;
@@ -58,6 +60,28 @@ struct CapturedChanges {
 struct CaptureContext {
     SyncOperationMode mode = SyncOperationMode::local;
     std::optional<ActingUser> user;
+};
+
+// A cart line as the point of sale left it: the tab, product and quantity, and the optional line values.
+struct CartLineCapture {
+    QString tabId;
+    QString productId;
+    qint64 quantity = 0;
+    std::optional<QString> notes;
+    std::optional<QString> discountType;
+    std::optional<double> discountValue;
+    std::optional<SendStrategy> sendStrategy;
+    std::optional<QString> dependsOnProductId;
+};
+
+// A comanda line whose quantity or notes changed; without a line id it is named by comanda and product.
+struct ComandaLineCapture {
+    QString comandaId;
+    std::optional<QString> lineId;
+    QString productId;
+    qint64 quantity = 0;
+    std::optional<QString> notes;
+    bool updateNotes = false;
 };
 
 class SyncInterceptor;
@@ -196,6 +220,36 @@ public:
     // The stored return with its lines under their stored ids, the stock given back, and the sale and its
     // lines as whole rows.
     [[nodiscard]] Capture syncSaleReturn(const QString& returnId) const;
+
+    // --- Point of sale, stock, purchases and settings ---
+    // A cart line; quantity 0 removes it on the replicas. Every data key is sent, null when not given.
+    [[nodiscard]] Capture syncCartItemUpsert(const CartLineCapture& line) const;
+    [[nodiscard]] Capture syncCartInstanceCreate(const QString& tabId, const QString& name,
+                                                 const QString& userId, bool isActive = false) const;
+    // The tab as stored (replicas need its user and name; a cleared discount type goes as null).
+    [[nodiscard]] Capture syncCartInstanceUpdate(const QString& tabId) const;
+    [[nodiscard]] Capture syncCartInstanceDelete(const QString& tabId) const;
+    // The pre-sale, comanda (with its lines), sale (with its lines under their own ids) and turn as stored,
+    // read in the step.
+    [[nodiscard]] Capture syncPreSaleCreate(const QString& preSaleId) const;
+    [[nodiscard]] Capture syncPreSalePaid(const QString& preSaleId) const;
+    [[nodiscard]] Capture syncComandaCreate(const QString& comandaId) const;
+    [[nodiscard]] Capture syncComandaItemUpdate(const ComandaLineCapture& line) const;
+    [[nodiscard]] Capture syncSale(const QString& saleId) const;
+    [[nodiscard]] Capture syncWorkingTurnSalesUpdate(const QString& turnId) const;
+    [[nodiscard]] Capture syncWorkingTurnClose(const QString& turnId) const;
+    // Relative stock changes: a server journals them, a client never sends them.
+    [[nodiscard]] Capture syncProductStockDelta(const QString& productId, qint64 delta) const;
+    [[nodiscard]] Capture syncIngredientStockDelta(const QString& ingredientId, double delta) const;
+    // The stored purchase and lines; each line is followed by its stock delta and its item's whole row.
+    [[nodiscard]] Capture syncPurchase(const QString& purchaseId) const;
+    // previousLines: the lines as stored before the edit, each sent as a delete.
+    [[nodiscard]] Capture syncPurchaseUpdate(const QString& purchaseId,
+                                             const std::vector<PurchaseItem>& previousLines) const;
+    // The audit entry holds the redacted value, the operation the whole value.
+    [[nodiscard]] Capture syncAppSetting(const QString& key, const QString& value) const;
+    // "Logo actualizado" or the no-logo text for the logo; any other value cut to 200 characters.
+    [[nodiscard]] static QString redactSettingValue(const QString& key, const QString& value);
 
 private:
     friend class CaptureRecorder;
