@@ -2,6 +2,7 @@
 
 #include "data/app_database/app_database.h"
 #include "data/repositories/watch_stream.h"
+#include "data/repositories/write_report.h"
 #include "network/commands/command_result.h"
 #include "network/interceptor/sync_interceptor.h"
 
@@ -41,6 +42,11 @@ public:
     template <class Body> QCoro::Task<> write(Body body);
     // body(Connection&) -> Reported<Result>; answers the result.
     template <class Result, class Body> QCoro::Task<Result> writeWithResult(Body body);
+
+    // change(Connection&) and then the caller's report, made from change's result where it has one.
+    template <class Change> QCoro::Task<> apply(Change change, Capture report);
+    template <class Result, class Change>
+    QCoro::Task<Result> applyWithResult(Change change, ResultReport<Result> report);
 
     // The generic writes of a row record. insert(Connection&) -> the new id, update(Connection&) and
     // remove(Connection&) write; read(Connection&, id) -> the stored row, which report(row) -> Capture
@@ -113,12 +119,26 @@ QCoro::Task<CommandResult> LocalWriter::update(QString id, Update update, Read r
 }
 
 template <class Remove> QCoro::Task<CommandResult> LocalWriter::remove(Remove remove, Capture report) {
+    co_await apply(std::move(remove), std::move(report));
+    co_return localSuccess();
+}
+
+template <class Change> QCoro::Task<> LocalWriter::apply(Change change, Capture report) {
     auto body = [&](Connection& connection) {
-        remove(connection);
+        change(connection);
         return report;
     };
     co_await write(std::move(body));
-    co_return localSuccess();
+}
+
+template <class Result, class Change>
+QCoro::Task<Result> LocalWriter::applyWithResult(Change change, ResultReport<Result> report) {
+    auto body = [&](Connection& connection) {
+        Result result = change(connection);
+        Capture capture = reportOf(report, result);
+        return Reported<Result>{std::move(result), std::move(capture)};
+    };
+    co_return co_await writeWithResult<Result>(std::move(body));
 }
 
 } // namespace brixo
