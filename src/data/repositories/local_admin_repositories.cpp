@@ -1,0 +1,46 @@
+#include "data/repositories/local_admin_repositories.h"
+
+namespace brixo {
+
+LocalAppSettingRepository::LocalAppSettingRepository(AppDatabase& database, SyncInterceptor& interceptor)
+    : m_writer(database, interceptor) {}
+
+WatchStream<QMap<QString, QString>> LocalAppSettingRepository::watchAll() {
+    return m_writer.stream(m_writer.database().appSettingsDao().watchAll());
+}
+
+QCoro::Task<> LocalAppSettingRepository::set(QString key, QString value) {
+    const AppSettingsDao& dao = m_writer.database().appSettingsDao();
+    auto change = [&](Connection& c) { dao.set(c, key, value); };
+    co_await m_writer.apply(change, m_writer.interceptor().syncAppSetting(key, value));
+}
+
+QCoro::Task<> LocalAppSettingRepository::remove(QString key) {
+    const AppSettingsDao& dao = m_writer.database().appSettingsDao();
+    auto change = [&](Connection& c) { dao.remove(c, key); };
+    Capture report =
+        routeOperation(capturedOperation(OperationType::delete_, QStringLiteral("appSetting"), key));
+    co_await m_writer.apply(change, std::move(report));
+}
+
+LocalAuditLogRepository::LocalAuditLogRepository(AppDatabase& database)
+    : m_database(database) {}
+
+QCoro::Task<std::vector<AuditLog>> LocalAuditLogRepository::getAll() {
+    return m_database.database().run(
+        [&dao = m_database.auditLogsDao()](Connection& c) { return dao.getAllLogs(c); });
+}
+
+WatchStream<std::vector<AuditLog>> LocalAuditLogRepository::watchAllLogs(AuditLogFilters filters) {
+    return databaseStream(m_database.database(), m_database.auditLogsDao().watchAllLogs(filters));
+}
+
+LocalExchangeRateRepository::LocalExchangeRateRepository(AppDatabase& database)
+    : m_database(database) {}
+
+QCoro::Task<std::vector<ExchangeRate>> LocalExchangeRateRepository::getAll() {
+    return m_database.database().run(
+        [&dao = m_database.exchangeRatesDao()](Connection& c) { return dao.getAllExchangeRates(c); });
+}
+
+} // namespace brixo
