@@ -4,7 +4,10 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
+#include "core/components/inventory_item_view_model.h"
+#include "core/exceptions/dao_errors.h"
 #include "data/database/database_open_error.h"
+#include "data/records/comanda.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -56,6 +59,7 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_supportLinks(m_launcher)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
+    connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
     addFirstFrameStarts(m_lifecycle);
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
@@ -65,6 +69,31 @@ AppScope::~AppScope() {
     m_appearanceWatch = {};
     m_database.close();
     current = nullptr;
+}
+
+std::optional<ActingUser> AppScope::SignedInActingUser::actingUser() const {
+    const std::optional<UserViewModel> user = m_auth.userNow();
+    if (!user)
+        return std::nullopt;
+    return ActingUser{user->id, user->name, user->role};
+}
+
+QCoro::Task<> AppScope::IdleOpenCarts::refreshProductInCart(ProductViewModel) {
+    co_return;
+}
+
+QCoro::Task<> AppScope::IdleOpenCarts::clearAreaForCartItems(QString) {
+    co_return;
+}
+
+QCoro::Task<> AppScope::UnavailableComandaMoves::deliverComanda(Comanda) {
+    throw UnsupportedError(QStringLiteral("Comanda moves are not part of this build yet"));
+    co_return;
+}
+
+QCoro::Task<> AppScope::UnavailableComandaMoves::advanceStatus(Comanda, ComandaStatus) {
+    throw UnsupportedError(QStringLiteral("Comanda moves are not part of this build yet"));
+    co_return;
 }
 
 AppScope* AppScope::instance() {

@@ -7,10 +7,24 @@
 #include "core/session/sync_mode_notifier.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
+#include "data/providers/app_language_state.h"
+#include "data/providers/area_commands.h"
+#include "data/providers/catalogue_commands.h"
+#include "data/providers/currency_state.h"
+#include "data/providers/point_of_sale_ports.h"
+#include "data/providers/product_category_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/providers/tax_state.h"
+#include "data/providers/user_commands.h"
+#include "data/providers/user_list_state.h"
 #include "features/shell/connection_gate.h"
 #include "features/shell/root_view_model.h"
 #include "features/shell/sub_navigation_state.h"
 #include "features/shell/support_links.h"
+#include "network/commands/acting_user.h"
+#include "network/commands/audit_service.h"
+#include "network/commands/sync_operation_mode.h"
+#include "network/interceptor/sync_interceptor.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -39,6 +53,14 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::ConnectionGate* connectionGate READ connectionGate CONSTANT)
     Q_PROPERTY(brixo::SupportLinks* supportLinks READ supportLinks CONSTANT)
     Q_PROPERTY(brixo::SyncModeNotifier* syncMode READ syncMode CONSTANT)
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories CONSTANT)
+    Q_PROPERTY(brixo::AppLanguageState* appLanguage READ appLanguage CONSTANT)
+    Q_PROPERTY(brixo::CurrencyState* currencies READ currencies CONSTANT)
+    Q_PROPERTY(brixo::TaxState* taxes READ taxes CONSTANT)
+    Q_PROPERTY(brixo::ProductCategoryState* productCategories READ productCategories CONSTANT)
+    Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
+    Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
+    Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -68,6 +90,16 @@ public:
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
     [[nodiscard]] MemoryAuthSession& auth() { return m_auth; }
+    [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
+    [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
+    [[nodiscard]] AppLanguageState* appLanguage() { return &m_appLanguage; }
+    [[nodiscard]] CurrencyState* currencies() { return &m_currencies; }
+    [[nodiscard]] TaxState* taxes() { return &m_taxes; }
+    [[nodiscard]] ProductCategoryState* productCategories() { return &m_productCategories; }
+    [[nodiscard]] UserListState* userList() { return &m_userList; }
+    [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
+    [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
+    [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
 
 signals:
     void phaseChanged();
@@ -79,19 +111,59 @@ private:
         void resumeAfterBackground() override {}
     };
 
+    // The signed-in user of the sign-in state, as the audit and the captures read it.
+    class SignedInActingUser : public ActingUserContext {
+    public:
+        explicit SignedInActingUser(const AuthSession& auth)
+            : m_auth(auth) {}
+        [[nodiscard]] std::optional<ActingUser> actingUser() const override;
+
+    private:
+        const AuthSession& m_auth;
+    };
+
+    // The point of sale's cart notifier and comanda service come later; until then open carts are left as
+    // they are and comanda moves are refused.
+    class IdleOpenCarts : public OpenCartUpdates {
+    public:
+        QCoro::Task<> refreshProductInCart(ProductViewModel product) override;
+        QCoro::Task<> clearAreaForCartItems(QString areaId) override;
+    };
+    class UnavailableComandaMoves : public ComandaMoves {
+    public:
+        QCoro::Task<> deliverComanda(Comanda comanda) override;
+        QCoro::Task<> advanceStatus(Comanda comanda, ComandaStatus status) override;
+    };
+
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
+    // The mode as the data layer reads it; it follows m_mode.
+    OperationModeHolder m_operationMode;
     MemorySyncSettings m_syncSettings;
     MemoryAuthSession m_auth;
+    SignedInActingUser m_actingUser{m_auth};
+    AuditService m_audit{m_database, m_actingUser};
+    SyncInterceptor m_interceptor{m_database, m_audit, m_operationMode};
+    RepositoryProviders m_repositories{m_database, m_interceptor, m_operationMode};
+    AppLanguageState m_appLanguage{m_repositories};
+    CurrencyState m_currencies{m_repositories};
+    TaxState m_taxes{m_repositories};
+    ProductCategoryState m_productCategories{m_repositories};
+    UserListState m_userList{m_database};
+    IdleOpenCarts m_openCarts;
+    UnavailableComandaMoves m_comandaMoves;
+    UserCommands m_userCommands{m_repositories, m_auth};
+    AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
     MemoryWorkingTurnSource m_turns;
     MemoryUsersDirectory m_users;
     MemorySyncServer m_server;
     MemorySyncClient m_client;
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
+    CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "network/commands/sync_operation_mode.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-// local until the user picks server or client at start; held in memory only.
-enum class SyncOperationMode { local, server, client };
 
 [[nodiscard]] QString syncOperationModeName(SyncOperationMode mode);
 

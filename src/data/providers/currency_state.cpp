@@ -1,0 +1,74 @@
+#include "data/providers/currency_state.h"
+
+#include "core/logging/app_logger.h"
+#include "data/converters/uuid.h"
+#include "data/providers/repository_providers.h"
+#include "data/records/currency.h"
+#include "data/repositories/currency_repository.h"
+
+#include <algorithm>
+
+namespace brixo {
+
+CurrencyState::CurrencyState(RepositoryProviders& repositories, QObject* parent)
+    : QObject(parent)
+    , m_repositories(repositories) {
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, this, [this] {
+        if (m_started)
+            start();
+    });
+}
+
+const QList<CurrencyViewModel>& CurrencyState::currencies() {
+    ensureStarted();
+    return m_currencies.value;
+}
+
+std::optional<CurrencyViewModel> CurrencyState::baseCurrency() {
+    const QList<CurrencyViewModel>& all = currencies();
+    const auto base = std::find_if(all.begin(), all.end(), [](const CurrencyViewModel& c) { return c.isBase; });
+    if (base == all.end())
+        return std::nullopt;
+    return *base;
+}
+
+QString CurrencyState::baseCode() {
+    const std::optional<CurrencyViewModel> base = baseCurrency();
+    return brixo::baseCode(base ? &*base : nullptr);
+}
+
+void CurrencyState::ensureStarted() {
+    if (!m_started)
+        start();
+}
+
+void CurrencyState::start() {
+    m_started = true;
+    const auto openStream = [this] {
+        const std::shared_ptr<CurrencyRepository> repository = m_repositories.currencyRepository();
+        if (m_autoSeed)
+            spawn(ensureBaseCurrencyExists(repository));
+        return repository->watchAll();
+    };
+    const auto viewModels = [](const std::vector<Currency>& rows) {
+        QList<CurrencyViewModel> currencies;
+        for (const Currency& row : rows)
+            currencies.append(CurrencyViewModel::fromCurrency(row));
+        return currencies;
+    };
+    m_currencies.follow(openStream, this, viewModels, [this] { emit currenciesChanged(); });
+}
+
+QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(std::shared_ptr<CurrencyRepository> repository) {
+    try {
+        const std::vector<Currency> currencies = co_await repository->getAll();
+        if (std::none_of(currencies.begin(), currencies.end(), [](const Currency& c) { return c.isBase; }))
+            co_await repository->create(Currency{generateUuid(), QStringLiteral("USD"), QStringLiteral("US Dollar"),
+                                                 1.0, QStringLiteral("US$"), true});
+    } catch (...) {
+        AppLogger::debug(QStringLiteral("Error ensuring base currency exists: ") +
+                         errorText(std::current_exception()));
+    }
+}
+
+} // namespace brixo

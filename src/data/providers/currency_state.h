@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/components/currency_view_model.h"
+#include "data/providers/stream_value.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+namespace brixo {
+
+class CurrencyRepository;
+class RepositoryProviders;
+
+// The currencies and the base currency that amounts are shown in, following the data and the operation
+// mode. Each start makes sure a base currency exists: an installation without one gets "USD".
+class CurrencyState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ loaded NOTIFY currenciesChanged)
+    Q_PROPERTY(QString error READ error NOTIFY currenciesChanged)
+    Q_PROPERTY(QString baseCode READ baseCode NOTIFY currenciesChanged)
+
+public:
+    explicit CurrencyState(RepositoryProviders& repositories, QObject* parent = nullptr);
+
+    // In the repository's order. The first reader starts the stream.
+    [[nodiscard]] const QList<CurrencyViewModel>& currencies();
+    // The first currency marked as base, if any.
+    [[nodiscard]] std::optional<CurrencyViewModel> baseCurrency();
+    [[nodiscard]] bool loaded() const { return m_currencies.loaded; }
+    [[nodiscard]] QString error() const { return m_currencies.error; }
+    [[nodiscard]] QString baseCode();
+
+    // The demo-data tools switch the base-currency check on before they generate data; it starts on.
+    void enableAutoSeed() { m_autoSeed = true; }
+
+signals:
+    void currenciesChanged();
+
+private:
+    void ensureStarted();
+    void start();
+    static QCoro::Task<> ensureBaseCurrencyExists(std::shared_ptr<CurrencyRepository> repository);
+
+    RepositoryProviders& m_repositories;
+    StreamValue<QList<CurrencyViewModel>> m_currencies;
+    bool m_started = false;
+    bool m_autoSeed = true;
+};
+
+} // namespace brixo

@@ -1,0 +1,133 @@
+#include "data/providers/repository_providers.h"
+
+#include "core/exceptions/dao_errors.h"
+#include "data/app_database/app_database.h"
+#include "data/repositories/local_admin_repositories.h"
+#include "data/repositories/local_areas_repository.h"
+#include "data/repositories/local_catalogue_repositories.h"
+#include "data/repositories/local_expense_repositories.h"
+#include "data/repositories/local_ingredient_repository.h"
+#include "data/repositories/local_payment_method_repository.h"
+#include "data/repositories/local_product_repository.h"
+#include "data/repositories/local_sales_repository.h"
+#include "data/repositories/local_users_repository.h"
+#include "data/repositories/local_working_turn_repository.h"
+#include "network/commands/sync_operation_mode.h"
+#include "network/interceptor/sync_interceptor.h"
+
+namespace brixo {
+
+namespace {
+
+// The remote repositories come with the sync client; until a connection exists there is none to use.
+[[noreturn]] void remoteUnavailable() {
+    throw StateError(QStringLiteral("RemoteQueryManager not available: not connected to server"));
+}
+
+} // namespace
+
+RepositoryProviders::RepositoryProviders(AppDatabase& database, SyncInterceptor& interceptor,
+                                         OperationModeHolder& mode, QObject* parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_interceptor(interceptor)
+    , m_mode(mode) {
+    connect(&m_mode, &OperationModeHolder::modeChanged, this, &RepositoryProviders::modeChanged);
+}
+
+RepositoryProviders::~RepositoryProviders() = default;
+
+bool RepositoryProviders::clientMode() const {
+    return m_mode.isClientMode();
+}
+
+void RepositoryProviders::modeChanged() {
+    std::apply([](auto&... repositories) { (repositories.reset(), ...); }, m_byMode);
+    emit repositoriesChanged();
+}
+
+template <class Repository, class MakeLocal>
+std::shared_ptr<Repository> RepositoryProviders::forMode(MakeLocal makeLocal) {
+    if (m_mode.isClientMode())
+        remoteUnavailable();
+    std::shared_ptr<Repository>& repository = std::get<std::shared_ptr<Repository>>(m_byMode);
+    if (!repository)
+        repository = makeLocal();
+    return repository;
+}
+
+std::shared_ptr<AreasRepository> RepositoryProviders::areasRepository() {
+    return forMode<AreasRepository>([this] { return std::make_shared<LocalAreasRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<CurrencyRepository> RepositoryProviders::currencyRepository() {
+    return forMode<CurrencyRepository>([this] { return std::make_shared<LocalCurrencyRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<CustomerRepository> RepositoryProviders::customerRepository() {
+    return forMode<CustomerRepository>([this] { return std::make_shared<LocalCustomerRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<IngredientRepository> RepositoryProviders::ingredientRepository() {
+    return forMode<IngredientRepository>([this] { return std::make_shared<LocalIngredientRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<ProductCategoryRepository> RepositoryProviders::productCategoryRepository() {
+    return forMode<ProductCategoryRepository>([this] { return std::make_shared<LocalProductCategoryRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<ProductRepository> RepositoryProviders::productRepository() {
+    return forMode<ProductRepository>([this] { return std::make_shared<LocalProductRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<SalesRepository> RepositoryProviders::salesRepository() {
+    return forMode<SalesRepository>([this] { return std::make_shared<LocalSalesRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<SupplierRepository> RepositoryProviders::supplierRepository() {
+    return forMode<SupplierRepository>([this] { return std::make_shared<LocalSupplierRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<TaxRepository> RepositoryProviders::taxRepository() {
+    return forMode<TaxRepository>([this] { return std::make_shared<LocalTaxRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<UsersRepository> RepositoryProviders::usersRepository() {
+    return forMode<UsersRepository>([this] { return std::make_shared<LocalUsersRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<WorkingTurnRepository> RepositoryProviders::workingTurnRepository() {
+    return forMode<WorkingTurnRepository>([this] { return std::make_shared<LocalWorkingTurnRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<AppSettingRepository> RepositoryProviders::appSettingRepository() {
+    return forMode<AppSettingRepository>([this] { return std::make_shared<LocalAppSettingRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<AuditLogRepository> RepositoryProviders::auditLogRepository() {
+    return forMode<AuditLogRepository>([this] { return std::make_shared<LocalAuditLogRepository>(m_database); });
+}
+
+std::shared_ptr<ExchangeRateRepository> RepositoryProviders::exchangeRateRepository() {
+    return forMode<ExchangeRateRepository>([this] { return std::make_shared<LocalExchangeRateRepository>(m_database); });
+}
+
+std::shared_ptr<ExpenseCategoryRepository> RepositoryProviders::expenseCategoryRepository() {
+    return forMode<ExpenseCategoryRepository>([this] { return std::make_shared<LocalExpenseCategoryRepository>(m_database); });
+}
+
+std::shared_ptr<ExpenseRepository> RepositoryProviders::expenseRepository() {
+    return forMode<ExpenseRepository>([this] { return std::make_shared<LocalExpenseRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<FixedExpenseRepository> RepositoryProviders::fixedExpenseRepository() {
+    return forMode<FixedExpenseRepository>([this] { return std::make_shared<LocalFixedExpenseRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<PaymentMethodRepository> RepositoryProviders::paymentMethodRepository() {
+    if (!m_paymentMethods)
+        m_paymentMethods = std::make_shared<LocalPaymentMethodRepository>(m_database, m_interceptor);
+    return m_paymentMethods;
+}
+
+} // namespace brixo

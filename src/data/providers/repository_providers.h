@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <tuple>
+
+namespace brixo {
+
+class AppDatabase;
+class OperationModeHolder;
+class SyncInterceptor;
+
+class AppSettingRepository;
+class AreasRepository;
+class AuditLogRepository;
+class CurrencyRepository;
+class CustomerRepository;
+class ExchangeRateRepository;
+class ExpenseCategoryRepository;
+class ExpenseRepository;
+class FixedExpenseRepository;
+class IngredientRepository;
+class PaymentMethodRepository;
+class ProductCategoryRepository;
+class ProductRepository;
+class SalesRepository;
+class SupplierRepository;
+class TaxRepository;
+class UsersRepository;
+class WorkingTurnRepository;
+
+// Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
+// local repository over this PC's database, built at first use and kept until the mode changes; on a client
+// PC the remote one of the sync connection. Payment methods are always the one local repository.
+// Callers that must follow a mode change listen to repositoriesChanged and ask again.
+class RepositoryProviders : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool clientMode READ clientMode NOTIFY repositoriesChanged)
+
+public:
+    RepositoryProviders(AppDatabase& database, SyncInterceptor& interceptor, OperationModeHolder& mode,
+                        QObject* parent = nullptr);
+    ~RepositoryProviders() override;
+
+    [[nodiscard]] bool clientMode() const;
+
+    // In client mode each fails with the StateError "RemoteQueryManager not available: not connected to
+    // server" while no connection is usable.
+    [[nodiscard]] std::shared_ptr<AppSettingRepository> appSettingRepository();
+    [[nodiscard]] std::shared_ptr<AreasRepository> areasRepository();
+    [[nodiscard]] std::shared_ptr<AuditLogRepository> auditLogRepository();
+    [[nodiscard]] std::shared_ptr<CurrencyRepository> currencyRepository();
+    [[nodiscard]] std::shared_ptr<CustomerRepository> customerRepository();
+    [[nodiscard]] std::shared_ptr<ExchangeRateRepository> exchangeRateRepository();
+    [[nodiscard]] std::shared_ptr<ExpenseCategoryRepository> expenseCategoryRepository();
+    [[nodiscard]] std::shared_ptr<ExpenseRepository> expenseRepository();
+    [[nodiscard]] std::shared_ptr<FixedExpenseRepository> fixedExpenseRepository();
+    [[nodiscard]] std::shared_ptr<IngredientRepository> ingredientRepository();
+    [[nodiscard]] std::shared_ptr<ProductCategoryRepository> productCategoryRepository();
+    [[nodiscard]] std::shared_ptr<ProductRepository> productRepository();
+    [[nodiscard]] std::shared_ptr<SalesRepository> salesRepository();
+    [[nodiscard]] std::shared_ptr<SupplierRepository> supplierRepository();
+    [[nodiscard]] std::shared_ptr<TaxRepository> taxRepository();
+    [[nodiscard]] std::shared_ptr<UsersRepository> usersRepository();
+    [[nodiscard]] std::shared_ptr<WorkingTurnRepository> workingTurnRepository();
+    // The same local repository in every mode: a client lists and edits its replica's methods.
+    [[nodiscard]] std::shared_ptr<PaymentMethodRepository> paymentMethodRepository();
+
+signals:
+    // The mode changed: every repository but the payment methods' is built anew at its next request.
+    void repositoriesChanged();
+
+private:
+    template <class Repository, class MakeLocal>
+    [[nodiscard]] std::shared_ptr<Repository> forMode(MakeLocal makeLocal);
+    void modeChanged();
+
+    AppDatabase& m_database;
+    SyncInterceptor& m_interceptor;
+    OperationModeHolder& m_mode;
+    std::tuple<std::shared_ptr<AppSettingRepository>, std::shared_ptr<AreasRepository>,
+               std::shared_ptr<AuditLogRepository>, std::shared_ptr<CurrencyRepository>,
+               std::shared_ptr<CustomerRepository>, std::shared_ptr<ExchangeRateRepository>,
+               std::shared_ptr<ExpenseCategoryRepository>, std::shared_ptr<ExpenseRepository>,
+               std::shared_ptr<FixedExpenseRepository>, std::shared_ptr<IngredientRepository>,
+               std::shared_ptr<ProductCategoryRepository>, std::shared_ptr<ProductRepository>,
+               std::shared_ptr<SalesRepository>,
+               std::shared_ptr<SupplierRepository>, std::shared_ptr<TaxRepository>,
+               std::shared_ptr<UsersRepository>, std::shared_ptr<WorkingTurnRepository>>
+        m_byMode;
+    std::shared_ptr<PaymentMethodRepository> m_paymentMethods;
+};
+
+} // namespace brixo
