@@ -26,7 +26,8 @@ const QList<CurrencyViewModel>& CurrencyState::currencies() {
 
 std::optional<CurrencyViewModel> CurrencyState::baseCurrency() {
     const QList<CurrencyViewModel>& all = currencies();
-    const auto base = std::find_if(all.begin(), all.end(), [](const CurrencyViewModel& c) { return c.isBase; });
+    const auto base =
+        std::find_if(all.begin(), all.end(), [](const CurrencyViewModel& c) { return c.isBase; });
     if (base == all.end())
         return std::nullopt;
     return *base;
@@ -62,9 +63,16 @@ void CurrencyState::start() {
 QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(std::shared_ptr<CurrencyRepository> repository) {
     try {
         const std::vector<Currency> currencies = co_await repository->getAll();
-        if (std::none_of(currencies.begin(), currencies.end(), [](const Currency& c) { return c.isBase; }))
-            co_await repository->create(Currency{generateUuid(), QStringLiteral("USD"), QStringLiteral("US Dollar"),
-                                                 1.0, QStringLiteral("US$"), true});
+        if (std::none_of(currencies.begin(), currencies.end(), [](const Currency& c) { return c.isBase; })) {
+            // Named first: GCC 12 destroys a temporary of a co_await expression twice.
+            const Currency dollar{generateUuid(),
+                                  QStringLiteral("USD"),
+                                  QStringLiteral("US Dollar"),
+                                  1.0,
+                                  QStringLiteral("US$"),
+                                  true};
+            co_await repository->create(dollar);
+        }
     } catch (...) {
         AppLogger::debug(QStringLiteral("Error ensuring base currency exists: ") +
                          errorText(std::current_exception()));

@@ -85,6 +85,7 @@ TEST_F(SharedDataTest, ActiveTaxesFollowTheClock) {
     db.execute("INSERT INTO taxes (id, name, rate, is_active, start_date) VALUES ('new', 'Nueva', 7, 1, ?)",
                {now + 1});
     TaxState taxes(providers);
+    (void)taxes.activeTaxes();
     ASSERT_TRUE(QTest::qWaitFor([&] { return taxes.loaded(); }));
     ASSERT_EQ(taxes.activeTaxes().size(), 1u);
     EXPECT_EQ(taxes.activeTaxes()[0].id, "old");
