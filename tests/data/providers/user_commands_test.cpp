@@ -7,6 +7,7 @@
 #include "data/providers/user_commands.h"
 #include "data/repositories/sync_test_scope.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -87,13 +88,13 @@ TEST_F(UserCommandsTest, DISABLED_RoleAndDeletionRulesRefuseWithTheirLocalizedTe
     for (const RuleCase& rule : cases) {
         SCOPED_TRACE(rule.name);
         db.execute("DELETE FROM users WHERE id = 'a2'");
+        if (rule.secondAdmin)
+            addUser("a2", UserRole::admin);
         db.execute("INSERT OR IGNORE INTO users (id, name, password, role) VALUES (?, ?, 'x', ?)",
                    {rule.target, rule.target, QStringLiteral("cashier")});
         db.execute("UPDATE users SET role = 'admin' WHERE id = 'a1'");
         db.execute("UPDATE users SET role = 'manager' WHERE id = 'm1'");
         db.execute("UPDATE users SET role = 'cashier' WHERE id = 'c1'");
-        if (rule.secondAdmin)
-            addUser("a2", UserRole::admin);
         signIn(rule.signedIn);
         const QString before = roleOf(rule.target);
 
@@ -130,7 +131,7 @@ TEST_F(UserCommandsTest, WrongCurrentPasswordChangesNothing) {
     EXPECT_NE(db.scalar("SELECT password FROM users WHERE id = ?", {userId}), stored);
 }
 
-TEST_F(UserCommandsTest, DISABLED_UpdateReplacesModulesAndAreasAndListsShowThem) {
+TEST_F(UserCommandsTest, UpdateReplacesModulesAndAreasAndListsShowThem) {
     signIn("a1");
     db.addArea("k");
     int changes = 0;
@@ -146,7 +147,9 @@ TEST_F(UserCommandsTest, DISABLED_UpdateReplacesModulesAndAreasAndListsShowThem)
     ASSERT_NE(cashier, users.end());
     EXPECT_EQ(cashier->name, "Caja");
     EXPECT_EQ(cashier->role, UserRole::waiter);
-    EXPECT_EQ(cashier->modules, (QList<BrixoModules>{BrixoModules::pos, BrixoModules::comandas}));
+    QList<BrixoModules> modules = cashier->modules;
+    std::sort(modules.begin(), modules.end());
+    EXPECT_EQ(modules, (QList<BrixoModules>{BrixoModules::pos, BrixoModules::comandas}));
     EXPECT_EQ(cashier->areaIds, QStringList{"k"});
 }
 
