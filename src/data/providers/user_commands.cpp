@@ -38,9 +38,8 @@ struct UserRuleRefusal {
 
 QCoro::Task<bool> otherAdminExists(UsersRepository& repository, QString id) {
     const std::vector<User> users = co_await repository.getAll();
-    co_return std::any_of(users.begin(), users.end(), [&id](const User& user) {
-        return user.id != id && user.role == UserRole::admin;
-    });
+    co_return std::any_of(users.begin(), users.end(),
+                          [&id](const User& user) { return user.id != id && user.role == UserRole::admin; });
 }
 
 } // namespace
@@ -96,7 +95,11 @@ QCoro::Task<> UserCommands::checkRoleChange(UsersRepository& repository, QString
         co_return;
     if (id == signedInUserId())
         throw UserRuleRefusal{currentL10n().sNoPuedeDemoverseASiMismoDeAdministrador()};
-    if (storedRole == UserRole::admin && !co_await otherAdminExists(repository, id))
+    if (storedRole != UserRole::admin)
+        co_return;
+    // Awaited on its own line: GCC 12 miscompiles a co_await inside a short-circuit condition.
+    const bool anotherAdmin = co_await otherAdminExists(repository, id);
+    if (!anotherAdmin)
         throw UserRuleRefusal{currentL10n().sDebeExistirAlMenosUnAdministrador()};
 }
 
@@ -131,7 +134,10 @@ QCoro::Task<> UserCommands::checkDeletion(UsersRepository& repository, QString i
     if (id == signedInUserId())
         throw UserRuleRefusal{currentL10n().sNoPuedeEliminarSuPropioUsuario()};
     const std::optional<User> user = co_await repository.getById(id);
-    if (user && user->role == UserRole::admin && !co_await otherAdminExists(repository, id))
+    if (!user || user->role != UserRole::admin)
+        co_return;
+    const bool anotherAdmin = co_await otherAdminExists(repository, id);
+    if (!anotherAdmin)
         throw UserRuleRefusal{currentL10n().sDebeExistirAlMenosUnAdministrador()};
 }
 
@@ -140,8 +146,12 @@ QCoro::Task<std::vector<UserViewModel>> UserCommands::getUsers() {
         const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
         std::vector<UserViewModel> users;
         for (const UserWithModules& entry : co_await repository->getUsersWithModules()) {
-            UserViewModel user{entry.user.id, entry.user.name, entry.user.role,
-                               QList<BrixoModules>(entry.modules.begin(), entry.modules.end()), {}, {}};
+            UserViewModel user{entry.user.id,
+                               entry.user.name,
+                               entry.user.role,
+                               QList<BrixoModules>(entry.modules.begin(), entry.modules.end()),
+                               {},
+                               {}};
             for (const Area& area : co_await repository->getAreasForUser(entry.user.id))
                 user.areaIds.append(area.id);
             users.push_back(std::move(user));

@@ -20,8 +20,9 @@ QCoro::Task<QString> outcomeOf(QCoro::Task<> task) {
     } catch (const PlainError& error) {
         co_return QStringLiteral("refused: ") + error.message();
     } catch (const AppException& error) {
-        co_return error.kind() == AppException::Kind::InvalidCredentials ? QStringLiteral("invalid credentials")
-                                                                         : QStringLiteral("unknown");
+        co_return error.kind() == AppException::Kind::InvalidCredentials
+            ? QStringLiteral("invalid credentials")
+            : QStringLiteral("unknown");
     }
     co_return QString();
 }
@@ -69,11 +70,17 @@ struct RuleCase {
     QString (*refusal)();            // none: passes
 };
 
-QString demoteSelf() { return currentL10n().sNoPuedeDemoverseASiMismoDeAdministrador(); }
-QString lastAdmin() { return currentL10n().sDebeExistirAlMenosUnAdministrador(); }
-QString deleteSelf() { return currentL10n().sNoPuedeEliminarSuPropioUsuario(); }
+QString demoteSelf() {
+    return currentL10n().sNoPuedeDemoverseASiMismoDeAdministrador();
+}
+QString lastAdmin() {
+    return currentL10n().sDebeExistirAlMenosUnAdministrador();
+}
+QString deleteSelf() {
+    return currentL10n().sNoPuedeEliminarSuPropioUsuario();
+}
 
-TEST_F(UserCommandsTest, DISABLED_RoleAndDeletionRulesRefuseWithTheirLocalizedText) {
+TEST_F(UserCommandsTest, RoleAndDeletionRulesRefuseWithTheirLocalizedText) {
     const RuleCase cases[] = {
         {"own role manager to cashier", true, "m1", "m1", UserRole::cashier, demoteSelf},
         {"own role manager to admin", true, "m1", "m1", UserRole::admin, nullptr},
@@ -98,8 +105,9 @@ TEST_F(UserCommandsTest, DISABLED_RoleAndDeletionRulesRefuseWithTheirLocalizedTe
         signIn(rule.signedIn);
         const QString before = roleOf(rule.target);
 
-        const QString result = rule.newRole ? outcome(commands.updateUser(changeRole(rule.target, *rule.newRole)))
-                                            : outcome(commands.deleteUser(rule.target));
+        const QString result = rule.newRole
+                                   ? outcome(commands.updateUser(changeRole(rule.target, *rule.newRole)))
+                                   : outcome(commands.deleteUser(rule.target));
         if (rule.refusal) {
             EXPECT_EQ(result, "refused: " + rule.refusal());
             EXPECT_EQ(roleOf(rule.target), before);
@@ -120,7 +128,9 @@ TEST_F(UserCommandsTest, OtherFailuresBecomeTheGeneralFailure) {
 
 TEST_F(UserCommandsTest, WrongCurrentPasswordChangesNothing) {
     signIn("a1");
-    ASSERT_EQ(outcome(commands.createUser(NewUser{{}, {BrixoModules::pos}, "Eva", "vieja", UserRole::cashier})), "");
+    ASSERT_EQ(
+        outcome(commands.createUser(NewUser{{}, {BrixoModules::pos}, "Eva", "vieja", UserRole::cashier})),
+        "");
     const QString userId = dao::textValue(db.scalar("SELECT id FROM users WHERE name = 'Eva'"));
     const SqlValue stored = db.scalar("SELECT password FROM users WHERE id = ?", {userId});
 
@@ -136,8 +146,8 @@ TEST_F(UserCommandsTest, UpdateReplacesModulesAndAreasAndListsShowThem) {
     db.addArea("k");
     int changes = 0;
     QObject::connect(&commands, &UserCommands::usersChanged, [&changes] { ++changes; });
-    ASSERT_EQ(outcome(commands.updateUser(UserChanges{{"k"}, "c1", {BrixoModules::pos, BrixoModules::comandas}, "Caja",
-                                                      UserRole::waiter})),
+    ASSERT_EQ(outcome(commands.updateUser(UserChanges{
+                  {"k"}, "c1", {BrixoModules::pos, BrixoModules::comandas}, "Caja", UserRole::waiter})),
               "");
     ASSERT_EQ(outcome(commands.updateUser(UserChanges{{}, "m1", {}, "m1", UserRole::manager})), "");
     EXPECT_EQ(changes, 2);

@@ -124,7 +124,13 @@ QCoro::Task<> AuthGuard::backOut(std::shared_ptr<PendingNavigation> navigation, 
 }
 
 QCoro::Task<> AdminSetupGuard::onNavigation(std::shared_ptr<PendingNavigation> navigation, Router& router) {
-    if (m_services.mode.mode() != SyncOperationMode::server || co_await m_services.users.hasAdmin()) {
+    bool adminNeeded = false;
+    if (m_services.mode.mode() == SyncOperationMode::server) {
+        // Awaited on its own line: GCC 12 miscompiles a co_await inside a short-circuit condition.
+        const bool hasAdmin = co_await m_services.users.hasAdmin();
+        adminNeeded = !hasAdmin;
+    }
+    if (!adminNeeded) {
         navigation->resume();
         co_return;
     }
