@@ -259,7 +259,7 @@ def record_source(t: Table, ops: Operations) -> str:
         out.append(f"ColumnMap {r}::toColumns(bool nullToAbsent) const\n{{\n    ColumnMap columns;\n{adds}\n"
                    "    return columns;\n}\n")
         out.append(f"const TableInfo& {r}::table()\n{{\n    return tables::{t.member};\n}}\n")
-    adds = "".join(f"\n        .add({cpp_string(c.field)}, {c.field})" for c in t.columns)
+    adds = "".join(text_form_add(c) for c in t.columns)
     out.append(f"QString {r}::toString() const\n{{\n    return TextForm({cpp_string(r)}){adds}\n"
                "        .finish();\n}\n")
     compares = "\n           && ".join(f"sameField(a.{c.field}, b.{c.field})" for c in t.columns)
@@ -271,6 +271,16 @@ def record_source(t: Table, ops: Operations) -> str:
         out.append(f"size_t qHash(const {r}& value, size_t seed)\n{{\n"
                    f"    return hashFields(seed, {fields});\n}}\n")
     return "\n".join(out)
+
+
+# Text forms reach failure texts and logs; a password hash never does.
+SECRET_FIELDS = {"password"}
+
+
+def text_form_add(c: Column) -> str:
+    if c.field in SECRET_FIELDS:
+        return f'\n        .add({cpp_string(c.field)}, QStringLiteral("<hidden>"))'
+    return f"\n        .add({cpp_string(c.field)}, {c.field})"
 
 
 def move_or_copy(c: Column) -> str:
@@ -302,7 +312,7 @@ def companion_source(t: Table, ops: Operations) -> str:
     adds = "\n".join(f"    addColumn(columns, {cpp_string(c.sql_name)}, {c.field});" for c in t.columns)
     out.append(f"ColumnMap {name}::toColumns() const\n{{\n    ColumnMap columns;\n{adds}\n"
                "    return columns;\n}\n")
-    adds = "".join(f"\n        .add({cpp_string(c.field)}, {c.field})" for c in t.columns)
+    adds = "".join(text_form_add(c) for c in t.columns)
     if has_rowid(t):
         adds += '\n        .add("rowid", rowid)'
     out.append(f"QString {name}::toString() const\n{{\n    return TextForm({cpp_string(name)}){adds}\n"

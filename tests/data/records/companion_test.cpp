@@ -131,5 +131,16 @@ TEST(CompanionTest, TextFormListsEveryMemberThenRowid) {
     EXPECT_FALSE(syncLog.contains("rowid"));
 }
 
+TEST(CompanionTest, TextFormsNeverShowAPassword) {
+    // Text forms end up in failure texts and logs.
+    const QString companion = UsersCompanion{.password = QStringLiteral("pbkdf2:secret")}.toString();
+    User user{};
+    user.password = QStringLiteral("pbkdf2:secret");
+    for (const QString& text : {companion, user.toString()}) {
+        EXPECT_FALSE(text.contains("secret")) << text.toStdString();
+        EXPECT_TRUE(text.contains("password: <hidden>")) << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace brixo
