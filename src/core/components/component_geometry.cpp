@@ -3,6 +3,8 @@
 #include "core/components/dialog_geometry.h"
 #include "core/components/layout_policy.h"
 
+#include <QFileInfo>
+
 namespace brixo {
 
 QVariantMap ComponentGeometry::dialog(int sizeClass, double windowWidth, double windowHeight) const {
@@ -70,6 +72,24 @@ QVariantList ComponentGeometry::tableColumnWidths(const QVariantList& baseWidths
 
 double ComponentGeometry::resizedColumnWidth(double baseWidth, double delta) const {
     return brixo::resizedColumnWidth(baseWidth, delta);
+}
+
+} // namespace brixo
+
+namespace brixo {
+
+QString ComponentGeometry::initials(const QString& name) const {
+    QString letters;
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        letters += word.front().toUpper();
+        if (letters.size() == 2)
+            break;
+    }
+    return letters;
+}
+
+QUrl ComponentGeometry::avatarSource(const QString& path) const {
+    return !path.isEmpty() && QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl();
 }
 
 } // namespace brixo

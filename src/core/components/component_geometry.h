@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -38,6 +39,10 @@ public:
     Q_INVOKABLE QVariantMap itemGrid(double width) const;
     Q_INVOKABLE QVariantList tableColumnWidths(const QVariantList& baseWidths, double tableWidth) const;
     Q_INVOKABLE double resizedColumnWidth(double baseWidth, double delta) const;
+    // Up to two initials of a name, upper-cased ("Ana María" gives "AM").
+    Q_INVOKABLE QString initials(const QString& name) const;
+    // A file URL when a file exists at the path, else an empty URL.
+    Q_INVOKABLE QUrl avatarSource(const QString& path) const;
 };
 
 } // namespace brixo

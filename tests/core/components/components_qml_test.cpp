@@ -212,6 +212,7 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "CurrencyRatesCard { width: 400 }",
         "BrixoColorPicker { width: 400; colorValue: 0xFF388E3C }",
         "ImagePicker { width: 500 }",
+        "UserAvatar { name: 'Ana María'; avatarPath: '/no/such/file.png'; diameter: 40; bordered: true }",
         "BrixoIconPicker { width: 400; iconCode: 62124 }",
         "BrixoIconPicker { width: 400; query: 'zzzz' }",
         "CurrencyPopup { Component.onCompleted: showFor(null, 110, true) }",

@@ -1,6 +1,8 @@
+#include "core/components/component_geometry.h"
 #include "core/components/dialog_geometry.h"
 #include "core/components/layout_policy.h"
 
+#include <QTemporaryFile>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -135,6 +137,23 @@ TEST(LayoutPolicyTest, ResizeKeepsBaseWidthsWithinBounds) {
     EXPECT_DOUBLE_EQ(resizedColumnWidth(120, 30), 150);
     EXPECT_DOUBLE_EQ(resizedColumnWidth(120, -100), 60);
     EXPECT_DOUBLE_EQ(resizedColumnWidth(450, 100), 500);
+}
+
+TEST(UserAvatarTest, InitialsAndPictureSource) {
+    const ComponentGeometry geometry;
+    struct Case {
+        const char* name;
+        const char* initials;
+    };
+    for (const Case& c : {Case{"Ana María López", "AM"}, Case{"  luis ", "L"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(geometry.initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
+    }
+    EXPECT_TRUE(geometry.avatarSource(QStringLiteral("/no/such/avatar.png")).isEmpty());
+    EXPECT_TRUE(geometry.avatarSource(QString()).isEmpty());
+    QTemporaryFile picture;
+    ASSERT_TRUE(picture.open());
+    EXPECT_EQ(geometry.avatarSource(picture.fileName()), QUrl::fromLocalFile(picture.fileName()));
 }
 
 } // namespace
