@@ -3,6 +3,7 @@
 // synchronous = NORMAL, so the layer's own cost is not hidden behind an fsync per commit.
 #include "data/app_database/app_database.h"
 #include "data/converters/uuid.h"
+#include "data/daos/bare_sqlite.h"
 #include "data/daos/products_dao.h"
 #include "data/daos/sales_dao.h"
 
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace {
+
+// The bare baseline's connection settings, those of the application's own connection.
+constexpr const char* bareSqlitePragmas =
+    "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
+    "PRAGMA synchronous = NORMAL";
 
 using brixo::Connection;
 
@@ -56,37 +62,6 @@ std::unique_ptr<Connection> openConnection(const QString& path) {
     return connection;
 }
 
-class Bare {
-public:
-    explicit Bare(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        sqlite3_exec(m_db,
-                     "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-                     "PRAGMA synchronous = NORMAL",
-                     nullptr, nullptr, nullptr);
-    }
-    ~Bare() {
-        for (sqlite3_stmt* statement : m_statements)
-            sqlite3_finalize(statement);
-        sqlite3_close_v2(m_db);
-    }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        m_statements.push_back(statement);
-        return statement;
-    }
-    int changes() const { return sqlite3_changes(m_db); }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::vector<sqlite3_stmt*> m_statements;
-};
-
 void run(sqlite3_stmt* statement) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
     }
@@ -109,7 +84,7 @@ void BM_ReserveCartLine_Dao(benchmark::State& state) {
 
 void BM_ReserveCartLine_Bare(benchmark::State& state) {
     StockDatabase fixture;
-    Bare bare(fixture.path);
+    brixo::bench::BareSqlite bare(fixture.path, bareSqlitePragmas);
     sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
     sqlite3_stmt* commit = bare.prepare("COMMIT");
     sqlite3_stmt* rollback = bare.prepare("ROLLBACK");
@@ -172,7 +147,7 @@ void BM_StoreSale_Dao(benchmark::State& state) {
 
 void BM_StoreSale_Bare(benchmark::State& state) {
     StockDatabase fixture;
-    Bare bare(fixture.path);
+    brixo::bench::BareSqlite bare(fixture.path, bareSqlitePragmas);
     sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
     sqlite3_stmt* commit = bare.prepare("COMMIT");
     sqlite3_stmt* insertSale = bare.prepare(

@@ -2,6 +2,7 @@
 // sales, against the same rows (sale, lines, both tickets, turn, emptied cart and one sync-log row per
 // change) written by bare sqlite3 prepared statements in one transaction on another copy.
 #include "data/app_database/app_database.h"
+#include "data/daos/bare_sqlite.h"
 #include "data/daos/sales_fixture.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/mutation_service.h"
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The bare baseline's connection settings, those of the application's own connection.
+constexpr const char* bareSqlitePragmas = "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL";
 
 using namespace brixo;
 
@@ -137,34 +141,6 @@ void BM_Checkout_MutationService(benchmark::State& state) {
     }
 }
 
-class Bare {
-public:
-    explicit Bare(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        sqlite3_exec(m_db, "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL",
-                     nullptr, nullptr, nullptr);
-    }
-    ~Bare() {
-        for (sqlite3_stmt* statement : m_statements)
-            sqlite3_finalize(statement);
-        sqlite3_close_v2(m_db);
-    }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        m_statements.push_back(statement);
-        return statement;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::vector<sqlite3_stmt*> m_statements;
-};
-
 template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {
     [[maybe_unused]] int index = 0;
     (
@@ -206,7 +182,7 @@ void BM_Checkout_BareSqlite(benchmark::State& state) {
         entries = service.lastEntries(3 * cartLines + 5);
         preSaleId = service.preSaleId().toStdString();
     }
-    Bare bare(fixture.directory.filePath(AppDatabase::fileName));
+    brixo::bench::BareSqlite bare(fixture.directory.filePath(AppDatabase::fileName), bareSqlitePragmas);
     sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
     sqlite3_stmt* commit = bare.prepare("COMMIT");
     sqlite3_stmt* cartLine = bare.prepare(
