@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace brixo {
 
@@ -18,6 +19,13 @@ QString realNumberText(double value) {
 
 QString twoDecimalsText(double value) {
     return QString::number(value, 'f', 2);
+}
+
+Json pickKeys(const Json& entity, std::initializer_list<const char*> keys) {
+    Json data = Json::object();
+    for (const char* key : keys)
+        data[key] = entity.at(key);
+    return data;
 }
 
 } // namespace brixo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/records/record_json.h"
+
 #include <QString>
+#include <initializer_list>
 
 namespace brixo {
 
@@ -9,5 +12,7 @@ namespace brixo {
 [[nodiscard]] QString realNumberText(double value);
 // Two decimals ("100.00").
 [[nodiscard]] QString twoDecimalsText(double value);
+// The keys a capture carries, in the order given, with the entity's own value forms.
+[[nodiscard]] Json pickKeys(const Json& entity, std::initializer_list<const char*> keys);
 
 } // namespace brixo

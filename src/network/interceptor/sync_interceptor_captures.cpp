@@ -11,14 +11,6 @@ namespace brixo {
 
 namespace {
 
-// The keys a capture carries, in the entity's own order and value forms.
-Json pick(const Json& entity, std::initializer_list<const char*> keys) {
-    Json data = Json::object();
-    for (const char* key : keys)
-        data[key] = entity.at(key);
-    return data;
-}
-
 Json objectOf(std::initializer_list<std::pair<const char*, Json>> entries) {
     Json data = Json::object();
     for (const auto& [key, value] : entries)
@@ -71,7 +63,7 @@ Capture SyncInterceptor::syncCurrency(const Currency& row, bool isUpdate) const 
 
 Capture SyncInterceptor::syncCustomer(const Customer& row, bool isUpdate) const {
     return upsertCapture(QStringLiteral("customer"), row.id,
-                         pick(customerToJson(row), {"id", "name", "phone", "email", "address", "notes",
+                         pickKeys(customerToJson(row), {"id", "name", "phone", "email", "address", "notes",
                                                     "defaultDiscountType", "defaultDiscountValue"}),
                          isUpdate, row.name);
 }
@@ -94,14 +86,14 @@ Capture SyncInterceptor::syncProductCategory(const ProductCategory& row, bool is
 Capture SyncInterceptor::syncSupplier(const Supplier& row, bool isUpdate) const {
     return upsertCapture(
         QStringLiteral("supplier"), row.id,
-        pick(supplierToJson(row), {"id", "name", "contact", "phone", "email", "address", "notes"}), isUpdate,
+        pickKeys(supplierToJson(row), {"id", "name", "contact", "phone", "email", "address", "notes"}), isUpdate,
         row.name);
 }
 
 Capture SyncInterceptor::syncTax(const Tax& row, bool isUpdate) const {
     return upsertCapture(
         QStringLiteral("tax"), row.id,
-        pick(taxToJson(row), {"id", "name", "rate", "isActive", "startDate", "endDate", "note"}), isUpdate,
+        pickKeys(taxToJson(row), {"id", "name", "rate", "isActive", "startDate", "endDate", "note"}), isUpdate,
         row.name + QStringLiteral(" - ") + realNumberText(row.rate) + QStringLiteral("%"));
 }
 
@@ -113,7 +105,7 @@ Capture SyncInterceptor::syncUser(const User& row, bool isUpdate) const {
         QList<BrixoModules> modules;
         for (const Permission& permission : users.getModulesForUser(recorder.connection(), row.id))
             modules.append(permission.module);
-        const Json data = pick(userToJson(stored, modules), {"id", "name", "role", "avatarPath", "modules"});
+        const Json data = pickKeys(userToJson(stored, modules), {"id", "name", "role", "avatarPath", "modules"});
         const QString user = QStringLiteral("user");
         recorder.logAudit(isUpdate ? AuditAction::update : AuditAction::create, stored.id, user, stored.name);
         recorder.route(capturedOperation(isUpdate ? OperationType::update : OperationType::create, user,
@@ -122,22 +114,22 @@ Capture SyncInterceptor::syncUser(const User& row, bool isUpdate) const {
 }
 
 Capture SyncInterceptor::syncIngredientCreate(const Ingredient& row) const {
-    return upsertCapture(QStringLiteral("ingredient"), row.id, pick(ingredientToJson(row), ingredientKeys),
+    return upsertCapture(QStringLiteral("ingredient"), row.id, pickKeys(ingredientToJson(row), ingredientKeys),
                          false, row.name);
 }
 
 Capture SyncInterceptor::syncIngredientUpdate(const Ingredient& row) const {
-    return upsertCapture(QStringLiteral("ingredient"), row.id, pick(ingredientToJson(row), ingredientKeys),
+    return upsertCapture(QStringLiteral("ingredient"), row.id, pickKeys(ingredientToJson(row), ingredientKeys),
                          true, row.name);
 }
 
 Capture SyncInterceptor::syncProductCreate(const Product& row) const {
-    return upsertCapture(QStringLiteral("product"), row.id, pick(productToJson(row), productKeys), false,
+    return upsertCapture(QStringLiteral("product"), row.id, pickKeys(productToJson(row), productKeys), false,
                          row.name);
 }
 
 Capture SyncInterceptor::syncProductUpdate(const Product& row) const {
-    return upsertCapture(QStringLiteral("product"), row.id, pick(productToJson(row), productKeys), true,
+    return upsertCapture(QStringLiteral("product"), row.id, pickKeys(productToJson(row), productKeys), true,
                          row.name);
 }
 

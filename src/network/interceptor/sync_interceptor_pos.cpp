@@ -19,14 +19,6 @@ const QString comandaItemEntity = QStringLiteral("comandaItem");
 const QString saleEntity = QStringLiteral("sale");
 const QString workingTurnEntity = QStringLiteral("workingTurn");
 
-// The keys a capture carries, in the order given, with the entity's own value forms.
-Json pickKeys(const Json& entity, std::initializer_list<const char*> keys) {
-    Json data = Json::object();
-    for (const char* key : keys)
-        data[key] = entity.at(key);
-    return data;
-}
-
 Json cartLineData(const CartLineCapture& line) {
     Json data = Json::object();
     data["cartInstanceId"] = toJsonValue(line.tabId);

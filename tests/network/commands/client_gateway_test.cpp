@@ -6,6 +6,7 @@
 #include "network/commands/command_channel.h"
 #include "network/commands/command_gateway_provider.h"
 #include "network/commands/committed_change.h"
+#include "network/commands/fake_sync_client.h"
 #include "network/commands/sync_client_link.h"
 #include "network/commands/sync_operation_mode.h"
 
@@ -151,14 +152,6 @@ public:
     std::vector<std::size_t> batches;
 };
 
-class FakeClient final : public SyncClientLink {
-public:
-    [[nodiscard]] SyncClientState state() const override { return clientState; }
-    [[nodiscard]] CommandGateway* commandGateway() const override { return gateway; }
-    SyncClientState clientState = SyncClientState::disconnected;
-    CommandGateway* gateway = nullptr;
-};
-
 CommandResult resultOf(const std::shared_ptr<CommandGateway>& gateway, Command command) {
     return *QCoro::waitFor(outcomeOf(gateway->sendCommand(std::move(command)))).first;
 }
@@ -169,7 +162,8 @@ TEST(CommandGatewayProviderTest, FollowsTheModeAndTheClientsConnection) {
     SignedInUserHolder users;
     OperationModeHolder mode;
     RecordingBroadcaster broadcaster;
-    FakeClient client;
+    test::FakeClient client;
+    client.clientState = SyncClientState::disconnected;
     FakeChannel channel;
     ClientCommandGateway clientGateway(channel, 100ms);
     CommandGatewayProvider provider(db.app(), users, mode);

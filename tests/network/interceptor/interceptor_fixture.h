@@ -3,11 +3,11 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/logging/app_logger.h"
 #include "data/daos/dao_test_database.h"
+#include "network/commands/fake_sync_client.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/command.h"
 #include "network/commands/command_gateway.h"
-#include "network/commands/sync_client_link.h"
 #include "network/interceptor/sync_interceptor.h"
 
 #include <QCoroTask>
@@ -78,15 +78,6 @@ public:
 
     std::vector<Command> sent;
     std::function<CommandResult(const Command&)> answer;
-};
-
-class FakeClient final : public SyncClientLink {
-public:
-    [[nodiscard]] SyncClientState state() const override { return clientState; }
-    [[nodiscard]] CommandGateway* commandGateway() const override { return gateway; }
-
-    SyncClientState clientState = SyncClientState::connected;
-    CommandGateway* gateway = nullptr;
 };
 
 // The interceptor over a real database, with the signed-in user "u1" (Ana, admin), a broadcast recorder
