@@ -3,7 +3,8 @@
 // (stock checks with the recipes, sale, lines, both tickets, turn, emptied cart) written by bare sqlite3
 // prepared statements in one transaction on another copy. The argument is the connections' synchronous
 // level on both sides: 2 (FULL, the application's default: a WAL sync per commit) and 1 (NORMAL, where
-// the layer's own cost is not hidden behind the sync).
+// the layer's own cost is not hidden behind the sync). Real time: the repository's work runs on the
+// database worker, not on the thread that awaits it.
 #include "data/app_database/app_database.h"
 #include "data/daos/bare_sqlite.h"
 #include "data/daos/sales_fixture.h"
@@ -240,8 +241,13 @@ void BM_Checkout_BareSqlite(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Checkout_LocalRepository)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Checkout_BareSqlite)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Checkout_LocalRepository)
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_Checkout_BareSqlite)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 
