@@ -12,6 +12,11 @@
 #include "data/repositories/local_sales_repository.h"
 #include "data/repositories/local_users_repository.h"
 #include "data/repositories/local_working_turn_repository.h"
+// Stock documents.
+#include "data/repositories/local_merma_repository.h"
+#include "data/repositories/local_purchase_repository.h"
+#include "data/repositories/local_return_repository.h"
+#include "data/repositories/local_stock_movement_repository.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
 
@@ -128,6 +133,24 @@ std::shared_ptr<PaymentMethodRepository> RepositoryProviders::paymentMethodRepos
     if (!m_paymentMethods)
         m_paymentMethods = std::make_shared<LocalPaymentMethodRepository>(m_database, m_interceptor);
     return m_paymentMethods;
+}
+
+// --- Stock documents: purchases, returns, waste records and the stock ledger ---
+
+std::shared_ptr<MermaRepository> RepositoryProviders::mermaRepository() {
+    return forMode<MermaRepository>([this] { return std::make_shared<LocalMermaRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<PurchaseRepository> RepositoryProviders::purchaseRepository() {
+    return forMode<PurchaseRepository>([this] { return std::make_shared<LocalPurchaseRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<ReturnRepository> RepositoryProviders::returnRepository() {
+    return forMode<ReturnRepository>([this] { return std::make_shared<LocalReturnRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<StockMovementRepository> RepositoryProviders::stockMovementRepository() {
+    return forMode<StockMovementRepository>([this] { return std::make_shared<LocalStockMovementRepository>(m_database); });
 }
 
 } // namespace brixo

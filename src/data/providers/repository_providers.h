@@ -28,6 +28,11 @@ class SupplierRepository;
 class TaxRepository;
 class UsersRepository;
 class WorkingTurnRepository;
+// Stock documents.
+class MermaRepository;
+class PurchaseRepository;
+class ReturnRepository;
+class StockMovementRepository;
 
 // Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
 // local repository over this PC's database, built at first use and kept until the mode changes; on a client
@@ -66,6 +71,12 @@ public:
     // The same local repository in every mode: a client lists and edits its replica's methods.
     [[nodiscard]] std::shared_ptr<PaymentMethodRepository> paymentMethodRepository();
 
+    // --- Stock documents: purchases, returns, waste records and the stock ledger ---
+    [[nodiscard]] std::shared_ptr<MermaRepository> mermaRepository();
+    [[nodiscard]] std::shared_ptr<PurchaseRepository> purchaseRepository();
+    [[nodiscard]] std::shared_ptr<ReturnRepository> returnRepository();
+    [[nodiscard]] std::shared_ptr<StockMovementRepository> stockMovementRepository();
+
 signals:
     // The mode changed: every repository but the payment methods' is built anew at its next request.
     void repositoriesChanged();
@@ -85,6 +96,9 @@ private:
                std::shared_ptr<FixedExpenseRepository>, std::shared_ptr<IngredientRepository>,
                std::shared_ptr<ProductCategoryRepository>, std::shared_ptr<ProductRepository>,
                std::shared_ptr<SalesRepository>,
+               // Stock documents.
+               std::shared_ptr<MermaRepository>, std::shared_ptr<PurchaseRepository>,
+               std::shared_ptr<ReturnRepository>, std::shared_ptr<StockMovementRepository>,
                std::shared_ptr<SupplierRepository>, std::shared_ptr<TaxRepository>,
                std::shared_ptr<UsersRepository>, std::shared_ptr<WorkingTurnRepository>>
         m_byMode;

@@ -32,6 +32,11 @@ std::vector<std::function<std::shared_ptr<void>(RepositoryProviders&)>> modeRepo
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.taxRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.usersRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.workingTurnRepository()); },
+        // Stock documents.
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.mermaRepository()); },
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.purchaseRepository()); },
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.returnRepository()); },
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.stockMovementRepository()); },
     };
 }
 
