@@ -14,6 +14,8 @@
 #include "data/repositories/local_working_turn_repository.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
+// Comandas
+#include "data/repositories/local_comandas_repository.h"
 
 namespace brixo {
 
@@ -128,6 +130,15 @@ std::shared_ptr<PaymentMethodRepository> RepositoryProviders::paymentMethodRepos
     if (!m_paymentMethods)
         m_paymentMethods = std::make_shared<LocalPaymentMethodRepository>(m_database, m_interceptor);
     return m_paymentMethods;
+}
+
+// Comandas
+std::shared_ptr<ComandasRepository> RepositoryProviders::comandasRepository() {
+    if (m_mode.isClientMode())
+        remoteUnavailable();
+    if (!m_comandas)
+        m_comandas = std::make_shared<LocalComandasRepository>(m_database, m_interceptor);
+    return m_comandas;
 }
 
 } // namespace brixo
