@@ -1,6 +1,6 @@
 #include "features/comandas/elapsed_ticker.h"
 
-#include "core/timing/timer_durations.h"
+#include "core/services/timer_durations.h"
 
 #include <QQmlEngine>
 
@@ -40,7 +40,7 @@ void ElapsedTicker::acquire() {
     if (m_holders++ > 0)
         return;
     tick();
-    m_timer.start(TimerDurations::instance().comandaElapsedTick);
+    m_timer.start(timerDurations().comandaElapsedTick);
     emit runningChanged();
 }
 

@@ -9,6 +9,11 @@
 namespace brixo::test {
 namespace {
 
+QString textOf(ComandasFixture& f, const QString& sql, const QString& id) {
+    const SqlValue value = f.scope.db.scalar(sql, {id});
+    return std::holds_alternative<QString>(value) ? std::get<QString>(value) : QString();
+}
+
 class ComandaBoardTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -152,8 +157,7 @@ TEST_F(ComandaBoardTest, CardActionsGoThroughTheServiceAndRefusalsReachTheNotice
     EXPECT_FALSE(f.board().cancel(id, QStringLiteral("   "))) << "a blank reason keeps the dialog open";
     f.board().advance(id, int(ComandaStatus::enPreparacion));
     f.settle();
-    EXPECT_EQ(f.scope.db.scalar(QStringLiteral("SELECT status FROM comandas WHERE id = ?"), {id}).toString(),
-              "enPreparacion");
+    EXPECT_EQ(textOf(f, QStringLiteral("SELECT status FROM comandas WHERE id = ?"), id), "enPreparacion");
 
     f.board().advance(id, int(ComandaStatus::entregado));
     f.settle();
@@ -165,10 +169,8 @@ TEST_F(ComandaBoardTest, CardActionsGoThroughTheServiceAndRefusalsReachTheNotice
     f.settle();
     EXPECT_TRUE(f.board().cancel(waiting, QStringLiteral("  sin gas ")));
     f.settle();
-    EXPECT_EQ(
-        f.scope.db.scalar(QStringLiteral("SELECT cancellation_reason FROM comandas WHERE id = ?"), {waiting})
-            .toString(),
-        "sin gas");
+    EXPECT_EQ(textOf(f, QStringLiteral("SELECT cancellation_reason FROM comandas WHERE id = ?"), waiting),
+              "sin gas");
 }
 
 } // namespace

@@ -10,8 +10,8 @@ ComandasFixture::ComandasFixture() {
     scope.db.addCartInstance(QStringLiteral("cart"), QStringLiteral("owner"));
     scope.db.addPreSale(QStringLiteral("presale"), QStringLiteral("cart"));
     filter.followUser(auth);
-    QObject::connect(&notifications, &NotificationCenter::notice,
-                     [this](const QString& message) { notices.append(message); });
+    QObject::connect(&notifications, &NotificationCenter::notified,
+                     [this](const AppException& exception) { notices.append(exception.toString()); });
 }
 
 void ComandasFixture::signIn(UserRole role, QStringList areaIds, QString id) {
@@ -39,13 +39,6 @@ QString ComandasFixture::addComanda(const QString& areaId, ComandaStatus status,
     scope.db.execute(QStringLiteral("UPDATE comandas SET created_at = ? WHERE id = ?"),
                      {QDateTime::currentSecsSinceEpoch() - minutesAgo * 60, id});
     return id;
-}
-
-ComandaBoardModel& ComandasFixture::board() {
-    if (!m_board)
-        m_board = std::make_unique<ComandaBoardModel>(ComandaBoardModel::Dependencies{
-            repositories, auth, turns, filter, service, commands, notifications, areaCommands});
-    return *m_board;
 }
 
 void ComandasFixture::settle() {

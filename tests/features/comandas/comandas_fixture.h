@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/components/inventory_item_view_model.h"
 #include "core/notifications/notification_center.h"
 #include "core/services/comanda_service.h"
 #include "core/session/session_stand_ins.h"
@@ -33,7 +34,7 @@ struct ComandasFixture {
     // A comanda of the open turn with one item per product, created `minutesAgo` before now.
     QString addComanda(const QString& areaId, ComandaStatus status, std::vector<QString> products = {},
                        qint64 minutesAgo = 0);
-    [[nodiscard]] ComandaBoardModel& board();
+    [[nodiscard]] ComandaBoardModel& board() { return boardModel; }
     // Lets the watches deliver what the writes so far caused.
     void settle();
     [[nodiscard]] QStringList groupNames();
@@ -53,8 +54,10 @@ struct ComandasFixture {
     ComandaCommands commands{repositories, moves};
     AreaCommands areaCommands{repositories, carts, moves};
     ComandasFilterNotifier filter;
+    // The text form of each published exception (message and wrapped error).
     QStringList notices;
-    std::unique_ptr<ComandaBoardModel> m_board;
+    ComandaBoardModel boardModel{ComandaBoardModel::Dependencies{repositories, auth, turns, filter, service,
+                                                                 commands, notifications, areaCommands}};
     int m_sequence = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "comandas_fixture.h"
 #include "core/components/date_presets.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
 #include "features/comandas/comandas_history_filter.h"
 #include "features/comandas/comandas_history_model.h"
 #include "features/comandas/comandas_history_table.h"
