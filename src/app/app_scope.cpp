@@ -60,6 +60,8 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });
     addFirstFrameStarts(m_lifecycle);
+    // Comandas views: the board's filter starts again for another user.
+    m_comandasFilter.followUser(m_auth);
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,

@@ -27,6 +27,9 @@
 #include "features/shell/root_view_model.h"
 #include "features/shell/sub_navigation_state.h"
 #include "features/shell/support_links.h"
+// Comandas views
+#include "features/comandas/comanda_board_model.h"
+#include "features/comandas/comandas_filter.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -67,6 +70,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
+    // Comandas views: the board and its filter live for the run.
+    Q_PROPERTY(brixo::ComandaBoardModel* comandaBoard READ comandaBoard CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -109,6 +114,8 @@ public:
     // Comandas
     [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
     [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
+    // Comandas views
+    [[nodiscard]] ComandaBoardModel* comandaBoard() { return &m_comandaBoard; }
 
 signals:
     void phaseChanged();
@@ -174,6 +181,10 @@ private:
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
+    // Comandas views
+    ComandasFilterNotifier m_comandasFilter;
+    ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,
+                                      m_comandaCommands, m_notifications, m_areaCommands}};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;

@@ -107,6 +107,10 @@ protected:
 
     std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
         m_component = std::make_unique<QQmlComponent>(&m_engine, RoutePages::pageUrl(route));
+        if (m_component->isError()) {
+            ADD_FAILURE() << m_component->errorString().toStdString();
+            return nullptr;
+        }
         auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
             {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&m_scope)}}));
         EXPECT_TRUE(page) << m_component->errorString().toStdString();
@@ -183,10 +187,9 @@ TEST_F(ComandasViewsTest, TheHistoryRendersAtThreeWidthsAndOpensTheDetailInBothT
         BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
         const auto window = showPage(routes::comandasHistory, 1024);
         ASSERT_TRUE(window);
-        auto* toggle = findNamed(window->contentItem(), QStringLiteral("filterToggle"));
-        ASSERT_TRUE(toggle);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                          toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+        auto* bar = findNamed(window->contentItem(), QStringLiteral("historyFilterBar"));
+        ASSERT_TRUE(bar);
+        bar->setProperty("expanded", true);
         QTest::qWait(300);
         for (const int width : {599, 600, 1024}) {
             window->resize(width, 900);

@@ -131,7 +131,8 @@ Rectangle {
                                 id: quantity
                                 anchors.centerIn: parent
                                 text: L10n.t.sArg0X(itemRow.modelData.quantity)
-                                font: BrixoTheme.labelMedium
+                                font.family: BrixoTheme.labelMedium.family
+                                font.pixelSize: BrixoTheme.labelMedium.pixelSize
                                 font.bold: true
                                 color: BrixoTheme.onPrimaryContainer
                             }
@@ -141,7 +142,8 @@ Rectangle {
                             text: itemRow.modelData.name
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font: BrixoTheme.bodyMedium
+                            font.family: BrixoTheme.bodyMedium.family
+                            font.pixelSize: BrixoTheme.bodyMedium.pixelSize
                             font.weight: Font.Medium
                             color: BrixoTheme.onSurface
                         }
@@ -157,7 +159,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: itemRow.modelData.notes
                         wrapMode: Text.Wrap
-                        font: BrixoTheme.labelMedium
+                        font.family: BrixoTheme.labelMedium.family
+                        font.pixelSize: BrixoTheme.labelMedium.pixelSize
                         font.italic: true
                         color: BrixoTheme.onSurfaceVariant
                     }
@@ -170,7 +173,8 @@ Rectangle {
             Layout.fillWidth: true
             text: L10n.t.sMotivoDeCancelacionArg0(root.cancellationReason)
             wrapMode: Text.Wrap
-            font: BrixoTheme.labelMedium
+            font.family: BrixoTheme.labelMedium.family
+            font.pixelSize: BrixoTheme.labelMedium.pixelSize
             font.italic: true
             color: BrixoTheme.error
         }

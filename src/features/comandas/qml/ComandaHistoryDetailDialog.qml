@@ -81,7 +81,8 @@ DialogFrame {
             Text {
                 Layout.topMargin: 8
                 text: L10n.t.sItemsArg0((root.detail.items || []).length)
-                font: BrixoTheme.titleMedium
+                font.family: BrixoTheme.titleMedium.family
+                font.pixelSize: BrixoTheme.titleMedium.pixelSize
                 font.bold: true
                 color: BrixoTheme.onSurface
             }
@@ -115,7 +116,8 @@ DialogFrame {
                                     id: qty
                                     anchors.centerIn: parent
                                     text: L10n.t.sArg0X(item.modelData.quantity)
-                                    font: BrixoTheme.labelMedium
+                                    font.family: BrixoTheme.labelMedium.family
+                                    font.pixelSize: BrixoTheme.labelMedium.pixelSize
                                     font.bold: true
                                     color: BrixoTheme.onPrimaryContainer
                                 }
@@ -124,7 +126,8 @@ DialogFrame {
                                 Layout.fillWidth: true
                                 text: item.modelData.name
                                 elide: Text.ElideRight
-                                font: BrixoTheme.bodyMedium
+                                font.family: BrixoTheme.bodyMedium.family
+                                font.pixelSize: BrixoTheme.bodyMedium.pixelSize
                                 font.weight: Font.Medium
                                 color: BrixoTheme.onSurface
                             }
@@ -134,7 +137,8 @@ DialogFrame {
                             Layout.fillWidth: true
                             text: item.modelData.notes
                             wrapMode: Text.Wrap
-                            font: BrixoTheme.labelMedium
+                            font.family: BrixoTheme.labelMedium.family
+                            font.pixelSize: BrixoTheme.labelMedium.pixelSize
                             font.italic: true
                             color: BrixoTheme.onSurfaceVariant
                         }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,6 +27,7 @@ Item {
         spacing: 0
 
         ComandasHistoryFilterBar {
+            objectName: "historyFilterBar"
             Layout.fillWidth: true
             history: history
         }
@@ -77,7 +77,8 @@ Item {
                             text: cell.cellText
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font: BrixoTheme.bodyMedium
+                            font.family: BrixoTheme.bodyMedium.family
+                            font.pixelSize: BrixoTheme.bodyMedium.pixelSize
                             font.bold: cell.columnIndex === 0
                             color: BrixoTheme.onSurface
                         }

@@ -25,7 +25,8 @@ RowLayout {
         objectName: "elapsedText"
         text: root.elapsed.text
         color: root.ink
-        font: BrixoTheme.labelMedium
+        font.family: BrixoTheme.labelMedium.family
+        font.pixelSize: BrixoTheme.labelMedium.pixelSize
         font.weight: root.elapsed.late ? Font.DemiBold : Font.Normal
     }
 }
