@@ -75,8 +75,9 @@ QStringList ComandasFilterNotifier::statusLabels() {
 }
 
 QStringList ComandasFilterNotifier::statusIcons() {
-    return {QStringLiteral("dashboard"),    QStringLiteral("hourglass_top"), QStringLiteral("soup_kitchen"),
-            QStringLiteral("check_circle"), QStringLiteral("task_alt"),      QStringLiteral("block"),
+    return {QStringLiteral("dashboard"),  QStringLiteral("hourglass_empty"),
+            QStringLiteral("restaurant"), QStringLiteral("check_circle"),
+            QStringLiteral("task"),       QStringLiteral("pending_actions"),
             QStringLiteral("cancel")};
 }
 

@@ -55,7 +55,7 @@ Rectangle {
             spacing: 8
             NamedIcon {
                 visible: root.reorderForm
-                name: "drag_indicator"
+                name: "drag_handle"
                 color: BrixoTheme.outline
                 ToolTip.visible: dragHover.hovered
                 ToolTip.text: L10n.t.sArrastrarParaReordenar
@@ -149,7 +149,7 @@ Rectangle {
                         }
                         NamedIcon {
                             visible: itemRow.modelData.notes !== ""
-                            name: "sticky_note_2"
+                            name: "note"
                             size: 16
                             color: BrixoTheme.onSurfaceVariant
                         }
