@@ -1,13 +1,11 @@
 #include "app/app_scope.h"
 
 #include "app/appearance.h"
+#include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
-#include "core/components/inventory_item_view_model.h"
-#include "core/exceptions/dao_errors.h"
 #include "data/database/database_open_error.h"
-#include "data/records/comanda.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -40,7 +38,7 @@ QString openFailureText(const DatabaseOpenError& error) {
 
 // The starts that later work fills in; each does nothing until then.
 void addFirstFrameStarts(AppLifecycle& lifecycle) {
-    for (const char* service : {"Update notifier", "Fixed-expense generator", "Comanda-ready watcher"}) {
+    for (const char* service : {"Update notifier", "Fixed-expense generator"}) {
         lifecycle.addFirstFrameStart([service] {
             AppLogger::debug(QStringLiteral("%1: not part of this build yet").arg(QLatin1String(service)));
         });
@@ -59,8 +57,13 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_supportLinks(m_launcher)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
-    connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
+    connect(&m_mode, &SyncModeNotifier::modeChanged, this,
+            [this] { m_operationMode.setMode(m_mode.mode()); });
     addFirstFrameStarts(m_lifecycle);
+    // Comandas views: the board's filter starts again for another user.
+    m_comandasFilter.followUser(m_auth);
+    // Comandas: idle until somebody signs in.
+    m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
 }
@@ -83,16 +86,6 @@ QCoro::Task<> AppScope::IdleOpenCarts::refreshProductInCart(ProductViewModel) {
 }
 
 QCoro::Task<> AppScope::IdleOpenCarts::clearAreaForCartItems(QString) {
-    co_return;
-}
-
-QCoro::Task<> AppScope::UnavailableComandaMoves::deliverComanda(Comanda) {
-    throw UnsupportedError(QStringLiteral("Comanda moves are not part of this build yet"));
-    co_return;
-}
-
-QCoro::Task<> AppScope::UnavailableComandaMoves::advanceStatus(Comanda, ComandaStatus) {
-    throw UnsupportedError(QStringLiteral("Comanda moves are not part of this build yet"));
     co_return;
 }
 

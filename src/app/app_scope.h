@@ -3,6 +3,11 @@
 #include "app/app_lifecycle.h"
 #include "core/notifications/notification_center.h"
 #include "core/router/app_router.h"
+// Comandas
+#include "core/services/comanda_notification_service.h"
+#include "core/services/comanda_ready_watcher.h"
+#include "core/services/comanda_service.h"
+#include "core/services/desktop_notifier.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/app_database/app_database.h"
@@ -10,6 +15,7 @@
 #include "data/providers/app_language_state.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/catalogue_commands.h"
+#include "data/providers/comanda_commands.h"
 #include "data/providers/currency_state.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/product_category_state.h"
@@ -21,6 +27,9 @@
 #include "features/shell/root_view_model.h"
 #include "features/shell/sub_navigation_state.h"
 #include "features/shell/support_links.h"
+// Comandas views
+#include "features/comandas/comanda_board_model.h"
+#include "features/comandas/comandas_filter.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -61,6 +70,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
+    // Comandas views: the board and its filter live for the run.
+    Q_PROPERTY(brixo::ComandaBoardModel* comandaBoard READ comandaBoard CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -100,6 +111,11 @@ public:
     [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
+    // Comandas
+    [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
+    [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
+    // Comandas views
+    [[nodiscard]] ComandaBoardModel* comandaBoard() { return &m_comandaBoard; }
 
 signals:
     void phaseChanged();
@@ -122,17 +138,11 @@ private:
         const AuthSession& m_auth;
     };
 
-    // The point of sale's cart notifier and comanda service come later; until then open carts are left as
-    // they are and comanda moves are refused.
+    // The point of sale's cart notifier comes later; until then open carts are left as they are.
     class IdleOpenCarts : public OpenCartUpdates {
     public:
         QCoro::Task<> refreshProductInCart(ProductViewModel product) override;
         QCoro::Task<> clearAreaForCartItems(QString areaId) override;
-    };
-    class UnavailableComandaMoves : public ComandaMoves {
-    public:
-        QCoro::Task<> deliverComanda(Comanda comanda) override;
-        QCoro::Task<> advanceStatus(Comanda comanda, ComandaStatus status) override;
     };
 
     QCoro::Task<> open();
@@ -154,7 +164,14 @@ private:
     ProductCategoryState m_productCategories{m_repositories};
     UserListState m_userList{m_database};
     IdleOpenCarts m_openCarts;
-    UnavailableComandaMoves m_comandaMoves;
+    // Comandas
+    ComandaService m_comandaService{[this] { return m_repositories.comandasRepository(); }, m_auth,
+                                    m_operationMode, m_interceptor, m_audit};
+    ComandaServiceMoves m_comandaMoves{m_comandaService};
+    ComandaCommands m_comandaCommands{m_repositories, m_comandaMoves};
+    std::unique_ptr<DesktopNotifier> m_desktopNotifier = makeDesktopNotifier();
+    ComandaNotificationService m_comandaNotices{*m_desktopNotifier};
+    ComandaReadyWatcher m_comandaReadyWatcher{m_auth, m_repositories, m_appLanguage, m_comandaNotices};
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
     MemoryWorkingTurnSource m_turns;
@@ -164,6 +181,10 @@ private:
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
+    // Comandas views
+    ComandasFilterNotifier m_comandasFilter;
+    ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,
+                                      m_comandaCommands, m_notifications, m_areaCommands}};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;

@@ -23,5 +23,7 @@ inline constexpr QLatin1String settings{"SettingsRoute"};
 inline constexpr QLatin1String comandas{"ComandasRoute"};
 inline constexpr QLatin1String adminDebug{"AdminDebugRoute"};
 inline constexpr QLatin1String contact{"ContactRoute"};
+// Comandas
+inline constexpr QLatin1String comandasHistory{"ComandasHistoryRoute"};
 
 } // namespace brixo::routes

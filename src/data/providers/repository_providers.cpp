@@ -19,6 +19,8 @@
 #include "data/repositories/local_stock_movement_repository.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
+// Comandas
+#include "data/repositories/local_comandas_repository.h"
 
 namespace brixo {
 
@@ -151,6 +153,15 @@ std::shared_ptr<ReturnRepository> RepositoryProviders::returnRepository() {
 
 std::shared_ptr<StockMovementRepository> RepositoryProviders::stockMovementRepository() {
     return forMode<StockMovementRepository>([this] { return std::make_shared<LocalStockMovementRepository>(m_database); });
+}
+
+// Comandas
+std::shared_ptr<ComandasRepository> RepositoryProviders::comandasRepository() {
+    if (m_mode.isClientMode())
+        remoteUnavailable();
+    if (!m_comandas)
+        m_comandas = std::make_shared<LocalComandasRepository>(m_database, m_interceptor);
+    return m_comandas;
 }
 
 } // namespace brixo

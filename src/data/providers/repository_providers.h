@@ -1,5 +1,8 @@
 #pragma once
 
+// Comandas: the mode holder's signal is connected in a member initializer.
+#include "network/commands/sync_operation_mode.h"
+
 #include <QObject>
 #include <memory>
 #include <tuple>
@@ -33,6 +36,8 @@ class MermaRepository;
 class PurchaseRepository;
 class ReturnRepository;
 class StockMovementRepository;
+// Comandas
+class ComandasRepository;
 
 // Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
 // local repository over this PC's database, built at first use and kept until the mode changes; on a client
@@ -70,6 +75,8 @@ public:
     [[nodiscard]] std::shared_ptr<WorkingTurnRepository> workingTurnRepository();
     // The same local repository in every mode: a client lists and edits its replica's methods.
     [[nodiscard]] std::shared_ptr<PaymentMethodRepository> paymentMethodRepository();
+    // Comandas: built and dropped by mode like the others.
+    [[nodiscard]] std::shared_ptr<ComandasRepository> comandasRepository();
 
     // --- Stock documents: purchases, returns, waste records and the stock ledger ---
     [[nodiscard]] std::shared_ptr<MermaRepository> mermaRepository();
@@ -103,6 +110,11 @@ private:
                std::shared_ptr<UsersRepository>, std::shared_ptr<WorkingTurnRepository>>
         m_byMode;
     std::shared_ptr<PaymentMethodRepository> m_paymentMethods;
+    // Comandas: dropped on a mode change by a connection made before the constructor's own, so callers
+    // that ask again on repositoriesChanged get the new one.
+    std::shared_ptr<ComandasRepository> m_comandas;
+    QMetaObject::Connection m_comandasReset =
+        connect(&m_mode, &OperationModeHolder::modeChanged, this, [this] { m_comandas.reset(); });
 };
 
 } // namespace brixo

@@ -3,6 +3,8 @@
 #include "data/repositories/payment_method_repository.h"
 #include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
+// Comandas
+#include "data/repositories/comandas_repository.h"
 #include "data/repositories/sync_test_scope.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,8 @@ std::vector<std::function<std::shared_ptr<void>(RepositoryProviders&)>> modeRepo
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.purchaseRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.returnRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.stockMovementRepository()); },
+        // Comandas
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.comandasRepository()); },
     };
 }
 
@@ -83,6 +87,17 @@ TEST_F(RepositoryProvidersTest, PaymentMethodsAreTheSameLocalRepositoryInEveryMo
         scope.mode.setMode(mode);
         EXPECT_EQ(providers.paymentMethodRepository(), methods);
     }
+}
+
+// Comandas
+TEST_F(RepositoryProvidersTest, AListenerOfTheModeChangeGetsTheNewComandasRepository) {
+    const std::shared_ptr<ComandasRepository> before = providers.comandasRepository();
+    std::shared_ptr<ComandasRepository> seen;
+    QObject::connect(&providers, &RepositoryProviders::repositoriesChanged,
+                     [&] { seen = providers.comandasRepository(); });
+    scope.mode.setMode(SyncOperationMode::local);
+    ASSERT_TRUE(seen);
+    EXPECT_NE(seen, before);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "core/router/route_pages.h"
+
+#include "core/router/route_names.h"
+
+#include <QHash>
+#include <QQmlEngine>
+
+namespace brixo {
+
+RoutePages* RoutePages::create(QQmlEngine*, QJSEngine*) {
+    return new RoutePages;
+}
+
+QUrl RoutePages::pageUrl(const QString& routeName) {
+    static const QHash<QString, QUrl> pages{
+        // Comandas
+        {routes::comandas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasPage.qml"))},
+        {routes::comandasHistory,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasHistoryPage.qml"))},
+    };
+    return pages.value(routeName);
+}
+
+} // namespace brixo

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "data/daos/comandas_dao.h"
+#include "data/enums/comanda_status.h"
+#include "data/enums/user_role.h"
+#include "data/providers/point_of_sale_ports.h"
+#include "data/records/comanda.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brixo {
+
+class AuditService;
+class AuthSession;
+class CaptureRecorder;
+class ComandasRepository;
+class OperationModeHolder;
+class SyncInterceptor;
+
+enum class ComandaRight {
+    manageStatus, // start preparation, mark ready, cancel
+    deliver,
+    reorder, // change the order of an area's comandas
+};
+
+// Whether the role holds the right; nobody signed in (no role) holds none. The service enforces it and the
+// board and card show only the controls it allows, so they never disagree.
+[[nodiscard]] bool hasComandaRight(std::optional<UserRole> role, ComandaRight right);
+
+// The right a move to the status needs: deliver for entregado, manage status for any other.
+[[nodiscard]] ComandaRight rightForStatus(ComandaStatus status);
+
+// The comandas repository of the PC's current mode, asked anew at every call.
+using ComandasRepositorySource = std::function<std::shared_ptr<ComandasRepository>()>;
+
+// The one place where a user moves a comanda, cancels it or reorders an area. Each operation checks the
+// signed-in user's right before anything is read, writes through the repository, frees the comandas of
+// the same pre-sale that were waiting for its products, and reports every change, except on a client PC,
+// where the server records and broadcasts the commands itself. A report's failure never fails the
+// operation: it is logged and the next report is still made. Data-layer refusals reach the caller
+// unchanged. Every call reads the user, the mode and the repository anew; the service keeps no state.
+class ComandaService {
+public:
+    ComandaService(ComandasRepositorySource repositories, AuthSession& auth, const OperationModeHolder& mode,
+                   SyncInterceptor& interceptor, AuditService& audit);
+
+    // The comandas the move released (as read, still "bloqueado"); only listo and entregado release.
+    [[nodiscard]] QCoro::Task<std::vector<Comanda>> advanceStatus(Comanda comanda, ComandaStatus status);
+    // Only a comanda that the caller read as listo; the released comandas.
+    [[nodiscard]] QCoro::Task<std::vector<Comanda>> deliverComanda(Comanda comanda);
+    // Only a pendiente or bloqueado comanda (the data layer refuses the others); a cancelled comanda counts
+    // as done for the comandas waiting on its products.
+    [[nodiscard]] QCoro::Task<> cancelComanda(Comanda comanda, QString reason);
+    // The (id, priority) pairs that were written; an audit entry when there is at least one.
+    [[nodiscard]] QCoro::Task<std::vector<ComandaPriority>>
+    reorderComandasInArea(QString areaId, QStringList orderedComandaIds);
+    // For each product of the comanda, in item order, the comandas of the pre-sale that waited for it and
+    // are free now. Reports nothing itself.
+    [[nodiscard]] QCoro::Task<std::vector<Comanda>> releaseBlockedDependents(QString preSaleId,
+                                                                             Comanda comanda);
+
+private:
+    QCoro::Task<> requireRight(ComandaRight right);
+    [[nodiscard]] QCoro::Task<std::optional<UserRole>> currentUserRole();
+    // Releases into `released` as it goes, so that what was written is known when a later step fails.
+    QCoro::Task<> releaseInto(std::shared_ptr<ComandasRepository> repository, QString preSaleId,
+                              QString comandaId, std::vector<Comanda>& released);
+    QCoro::Task<std::vector<Comanda>> moveAndRelease(Comanda comanda, ComandaStatus status, bool releases);
+    [[nodiscard]] bool shouldSync() const;
+    QCoro::Task<> reportStatus(QString comandaId, ComandaStatus status, std::vector<Comanda> released);
+    QCoro::Task<> reportReleased(const std::vector<Comanda>& released);
+    // The report's database step in its own transaction, then its send; a failure is logged with `what`.
+    QCoro::Task<> report(std::function<void(CaptureRecorder&)> capture, QString what);
+
+    ComandasRepositorySource m_repositories;
+    AuthSession& m_auth;
+    const OperationModeHolder& m_mode;
+    SyncInterceptor& m_interceptor;
+    AuditService& m_audit;
+};
+
+// The moves of a comanda card, as the comanda commands ask for them, made by the service.
+class ComandaServiceMoves final : public ComandaMoves {
+public:
+    explicit ComandaServiceMoves(ComandaService& service)
+        : m_service(service) {}
+
+    QCoro::Task<> deliverComanda(Comanda comanda) override;
+    QCoro::Task<> advanceStatus(Comanda comanda, ComandaStatus status) override;
+
+private:
+    ComandaService& m_service;
+};
+
+} // namespace brixo

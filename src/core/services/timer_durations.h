@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+namespace brixo {
+
+// The durations of the application's timers, in one place so that tests can shorten them.
+struct TimerDurations {
+    // The comanda board's elapsed-time badges refresh on one shared tick.
+    std::chrono::milliseconds comandaElapsedTick{15'000};
+    // A ready-comanda watcher that failed starts again after this pause.
+    std::chrono::milliseconds comandaWatcherRetry{5'000};
+};
+
+// UI thread.
+[[nodiscard]] const TimerDurations& timerDurations();
+// Tests: every timer started afterwards takes these durations.
+void setTimerDurations(const TimerDurations& durations);
+
+} // namespace brixo

@@ -1,0 +1,233 @@
+#include "features/comandas/comandas_history_model.h"
+
+#include "core/components/date_presets.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
+#include "core/notifications/friendly_error_message.h"
+#include "core/services/task_spawner.h"
+#include "data/enums/labels/enum_labels.h"
+#include "data/enums/stored_enum.h"
+#include "data/models/comanda_display_id.h"
+#include "data/providers/area_commands.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/comandas_repository.h"
+#include "features/comandas/card_actions.h"
+#include "features/comandas/comanda_card_list_model.h"
+#include "features/comandas/comandas_history_filter.h"
+#include "features/comandas/comandas_history_table.h"
+
+#include <algorithm>
+
+namespace brixo {
+
+class ComandasHistoryModel::Table : public SortableTableModelOf<ComandaHistoryEntry> {
+public:
+    Table()
+        : SortableTableModelOf<ComandaHistoryEntry>(historyTable(currentL10n()), historyCellText) {
+        setExportFileName(QStringLiteral("comandas"));
+    }
+};
+
+ComandasHistoryModel::ComandasHistoryModel(QObject* parent)
+    : QObject(parent)
+    , m_table(std::make_unique<Table>()) {}
+
+ComandasHistoryModel::~ComandasHistoryModel() = default;
+
+SortableTableModel* ComandasHistoryModel::table() const {
+    return m_table.get();
+}
+
+void ComandasHistoryModel::setFilter(ComandasHistoryFilter* filter) {
+    if (filter == m_filter)
+        return;
+    if (m_filter)
+        disconnect(m_filter, nullptr, this, nullptr);
+    m_filter = filter;
+    if (m_filter) {
+        connect(m_filter, &ComandasHistoryFilter::queryChanged, this, &ComandasHistoryModel::restartQuery);
+        connect(m_filter, &ComandasHistoryFilter::searchChanged, this, &ComandasHistoryModel::applySearch);
+    }
+    emit dependenciesChanged();
+    restartQuery();
+}
+
+void ComandasHistoryModel::setRepositories(RepositoryProviders* repositories) {
+    if (repositories == m_repositories)
+        return;
+    if (m_repositories)
+        disconnect(m_repositories, nullptr, this, nullptr);
+    m_repositories = repositories;
+    if (m_repositories)
+        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this,
+                &ComandasHistoryModel::restartQuery);
+    emit dependenciesChanged();
+    restartQuery();
+}
+
+void ComandasHistoryModel::setAreaCommands(AreaCommands* commands) {
+    if (commands == m_areaCommands)
+        return;
+    if (m_areaCommands)
+        disconnect(m_areaCommands, nullptr, this, nullptr);
+    m_areaCommands = commands;
+    if (m_areaCommands)
+        connect(m_areaCommands, &AreaCommands::areasChanged, this, &ComandasHistoryModel::loadAreas);
+    emit dependenciesChanged();
+    loadAreas();
+}
+
+bool ComandasHistoryModel::empty() const {
+    return !m_loading && m_errorText.isEmpty() && m_shown.empty();
+}
+
+void ComandasHistoryModel::setState(bool loading, QString errorText) {
+    m_loading = loading;
+    m_errorText = std::move(errorText);
+    m_table->setLoading(loading);
+    emit stateChanged();
+}
+
+void ComandasHistoryModel::restartQuery() {
+    m_watch.stop();
+    updateSubtitle();
+    if (!m_filter || !m_repositories)
+        return;
+    setState(true, {});
+    try {
+        const auto repository = m_repositories->comandasRepository();
+        m_watch = repository->watchComandasHistory(m_filter->queryFilters())
+                      .listen(
+                          [this](std::vector<ComandaHistoryEntry> entries) {
+                              m_queried = std::move(entries);
+                              m_loading = false;
+                              m_errorText.clear();
+                              applySearch();
+                          },
+                          this,
+                          [this](std::exception_ptr error) {
+                              setState(false, friendlyErrorMessage(currentL10n(), error));
+                          });
+    } catch (...) {
+        setState(false, friendlyErrorMessage(currentL10n(), std::current_exception()));
+    }
+}
+
+void ComandasHistoryModel::applySearch() {
+    updateSubtitle();
+    if (!m_filter || m_loading)
+        return;
+    m_shown = brixo::applySearch(m_queried, m_filter->searchQuery());
+    m_table->setRows(m_shown);
+    m_table->setLoading(false);
+    emit stateChanged();
+}
+
+void ComandasHistoryModel::loadAreas() {
+    if (!m_areaCommands)
+        return;
+    const int generation = ++m_areasGeneration;
+    m_areasLoading = true;
+    emit areasChanged();
+    spawn(loadAreasInto(this, generation, m_areaCommands));
+}
+
+// Parameters, not captures: they live in the coroutine's frame for as long as it runs.
+QCoro::Task<> ComandasHistoryModel::loadAreasInto(QPointer<ComandasHistoryModel> self, int generation,
+                                                  QPointer<AreaCommands> commands) {
+    std::vector<Area> areas;
+    bool failed = false;
+    try {
+        areas = co_await commands->getAreas();
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || generation != self->m_areasGeneration)
+        co_return;
+    self->m_areas = std::move(areas);
+    self->m_areasLoading = false;
+    self->m_areasFailed = failed;
+    emit self->areasChanged();
+    self->updateSubtitle();
+}
+
+QVariantList ComandasHistoryModel::areaChoices() const {
+    QVariantList choices;
+    for (const Area& area : m_areas)
+        choices.append(QVariantMap{{QStringLiteral("id"), area.id}, {QStringLiteral("name"), area.name}});
+    return choices;
+}
+
+QVariantList ComandasHistoryModel::statusChoices() {
+    QVariantList choices{
+        QVariantMap{{QStringLiteral("value"), -1}, {QStringLiteral("label"), currentL10n().sTodos()}}};
+    for (const ComandaStatus status : enumValues<ComandaStatus>())
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), int(status)}, {QStringLiteral("label"), label(status)}});
+    return choices;
+}
+
+QString ComandasHistoryModel::filterDescription() const {
+    const AppLocalizations& texts = currentL10n();
+    if (!m_filter)
+        return buildFilterDescription(texts, {});
+    std::optional<QString> areaName;
+    if (m_filter->areaId() && !m_areasLoading) {
+        const auto found = std::find_if(m_areas.begin(), m_areas.end(),
+                                        [&](const Area& a) { return a.id == *m_filter->areaId(); });
+        if (found != m_areas.end())
+            areaName = found->name;
+    }
+    const auto status = m_filter->status();
+    const QString search = m_filter->searchQuery();
+    return buildFilterDescription(
+        texts, {{texts.sFecha(), formatDateRange(texts, m_filter->startDate(), m_filter->endDate())},
+                {texts.productAreaLabel(), areaName},
+                {texts.productStatus(), status ? std::optional(label(*status)) : std::nullopt},
+                {texts.sBusqueda(), search.isEmpty() ? std::nullopt : std::optional(search)}});
+}
+
+void ComandasHistoryModel::updateSubtitle() {
+    m_table->setExportSubtitle(filterDescription());
+}
+
+QVariantMap ComandasHistoryModel::rowInfo(int row) const {
+    if (row < 0 || row >= m_table->rowCount())
+        return {};
+    const Comanda& comanda = m_table->rowAt(row).comanda;
+    return {{QStringLiteral("status"), int(comanda.status)},
+            {QStringLiteral("statusLabel"), label(comanda.status)},
+            {QStringLiteral("statusColor"), statusColor(comanda.status)},
+            {QStringLiteral("displayId"), formatComandaDisplayId(comanda.id, comanda.turnNumber)},
+            {QStringLiteral("saleId"), comanda.saleId.value_or(QString())}};
+}
+
+QVariantMap ComandasHistoryModel::detail(int row) const {
+    if (row < 0 || row >= m_table->rowCount())
+        return {};
+    const ComandaHistoryEntry& entry = m_table->rowAt(row);
+    const Comanda& comanda = entry.comanda;
+    const auto orDash = [](const std::optional<QString>& text) {
+        return text && !text->isEmpty() ? *text : QStringLiteral("-");
+    };
+    QVariantMap detail = rowInfo(row);
+    detail.insert(QStringLiteral("id"), comanda.id);
+    detail.insert(QStringLiteral("createdAt"),
+                  comanda.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    detail.insert(QStringLiteral("areaName"),
+                  orDash(entry.area ? std::optional(entry.area->name) : std::nullopt));
+    detail.insert(QStringLiteral("cartName"),
+                  orDash(entry.cartInstance ? std::optional(entry.cartInstance->name) : std::nullopt));
+    detail.insert(QStringLiteral("userName"),
+                  orDash(entry.user ? std::optional(entry.user->name) : std::nullopt));
+    detail.insert(QStringLiteral("turnStart"), entry.workingTurn ? entry.workingTurn->startTime.toString(
+                                                                       QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                                 : QStringLiteral("-"));
+    detail.insert(QStringLiteral("cancellationReason"), comanda.status == ComandaStatus::cancelado
+                                                            ? comanda.cancellationReason.value_or(QString())
+                                                            : QString());
+    detail.insert(QStringLiteral("items"), itemRows(entry.items));
+    return detail;
+}
+
+} // namespace brixo

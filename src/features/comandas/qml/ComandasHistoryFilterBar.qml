@@ -1,0 +1,183 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brixo.Comandas
+import Brixo.Components
+import Brixo.L10n
+import Brixo.Theme
+
+// The history's date bar with the filter toggle, and the panel of search, area and status.
+ColumnLayout {
+    id: root
+
+    required property ComandasHistoryModel history
+    readonly property ComandasHistoryFilter filter: history.filter
+    property bool expanded: false
+    readonly property bool wideToggle: Window.width >= 600
+    readonly property bool oneRow: width >= 1024
+
+    spacing: 0
+
+    function clearAll() {
+        search.text = ""
+        root.filter.clearAll()
+    }
+
+    ReportFiltersBar {
+        Layout.fillWidth: true
+        start: root.filter.startDate
+        end: root.filter.endDate
+        onRangeChosen: (start, end) => root.filter.setDateRange(start, end)
+        leading: Component {
+            AbstractButton {
+                id: toggle
+                objectName: "filterToggle"
+                readonly property int count: root.filter.extraFilterCount
+                implicitHeight: 40
+                implicitWidth: root.wideToggle ? chipRow.implicitWidth + 24 : 40
+                onClicked: root.expanded = !root.expanded
+                ToolTip.visible: !root.wideToggle && hovered
+                ToolTip.text: root.expanded ? "Ocultar filtros" : "Mostrar filtros"
+                background: Rectangle {
+                    radius: root.wideToggle ? 8 : 20
+                    color: toggle.count > 0 ? Qt.alpha(BrixoTheme.primaryContainer, 0.3) : "transparent"
+                    border.width: root.wideToggle ? 1 : 0
+                    border.color: BrixoTheme.outlineVariant
+                }
+                contentItem: Item {
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Item {
+                            width: 24
+                            height: 24
+                            NamedIcon {
+                                anchors.centerIn: parent
+                                name: root.expanded ? "expand_less" : "tune"
+                                color: BrixoTheme.onSurface
+                            }
+                            Rectangle {
+                                objectName: "filterBadge"
+                                visible: toggle.count > 0
+                                anchors { right: parent.right; top: parent.top; rightMargin: -6; topMargin: -4 }
+                                width: 16
+                                height: 16
+                                radius: 8
+                                color: BrixoTheme.error
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: toggle.count
+                                    font: BrixoTheme.labelSmall
+                                    color: BrixoTheme.onError
+                                }
+                            }
+                        }
+                        Text {
+                            visible: root.wideToggle
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.expanded ? "Ocultar" : "Filtros"
+                            font: BrixoTheme.labelLarge
+                            color: BrixoTheme.onSurface
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: panel
+        objectName: "filterPanel"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        clip: true
+        implicitHeight: root.expanded ? grid.implicitHeight + 8 : 0
+        visible: implicitHeight > 0
+        Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+        GridLayout {
+            id: grid
+            width: parent.width
+            columns: root.oneRow ? 4 : 3
+            rowSpacing: 12
+            columnSpacing: 12
+
+            OutlinedField {
+                id: search
+                objectName: "historySearch"
+                Layout.columnSpan: root.oneRow ? 1 : 3
+                Layout.fillWidth: true
+                Layout.preferredWidth: 3
+                label: L10n.t.sBuscarComandas
+                leftPadding: 40
+                onTextEdited: root.filter.setSearchQuery(text)
+                Connections {
+                    target: root.filter
+                    function onSearchChanged() {
+                        if (root.filter.searchQuery === "" && search.text !== "")
+                            search.text = ""
+                    }
+                }
+                NamedIcon {
+                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    name: "search"
+                    size: 20
+                    color: BrixoTheme.onSurfaceVariant
+                }
+                ToolButton {
+                    objectName: "clearSearch"
+                    visible: search.text !== ""
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    icon.name: "clear"
+                    text: "✕"
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.t.commonClearSearch
+                    onClicked: {
+                        search.text = ""
+                        root.filter.setSearchQuery("")
+                    }
+                }
+            }
+            ProgressBar {
+                visible: root.history.areasLoading
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                Layout.preferredHeight: 40
+                indeterminate: true
+            }
+            ComboBox {
+                objectName: "historyArea"
+                visible: !root.history.areasLoading && !root.history.areasFailed
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                textRole: "name"
+                valueRole: "id"
+                model: [{ id: "", name: L10n.t.sTodas }].concat(root.history.areaChoices)
+                currentIndex: Math.max(0, indexOfValue(root.filter.areaId))
+                onActivated: root.filter.setArea(currentValue)
+            }
+            ComboBox {
+                objectName: "historyStatus"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                textRole: "label"
+                valueRole: "value"
+                model: root.history.statusChoices
+                currentIndex: Math.max(0, indexOfValue(root.filter.status))
+                onActivated: root.filter.setStatus(currentValue)
+            }
+            Button {
+                objectName: "clearAll"
+                visible: root.filter.extraFilterCount > 0
+                flat: true
+                text: root.oneRow ? L10n.t.sLimpiarFiltros : ""
+                icon.name: "clear_all"
+                ToolTip.visible: !root.oneRow && hovered
+                ToolTip.text: L10n.t.sLimpiarFiltros
+                onClicked: root.clearAll()
+            }
+        }
+    }
+}

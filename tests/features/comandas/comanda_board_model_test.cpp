@@ -1,0 +1,177 @@
+#include "comandas_fixture.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brixo::test {
+namespace {
+
+QString textOf(ComandasFixture& f, const QString& sql, const QString& id) {
+    const SqlValue value = f.scope.db.scalar(sql, {id});
+    return std::holds_alternative<QString>(value) ? std::get<QString>(value) : QString();
+}
+
+class ComandaBoardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f.scope.db.addArea(QStringLiteral("kitchen"), QStringLiteral("Cocina"));
+        f.scope.db.addArea(QStringLiteral("bar"), QStringLiteral("Bar"));
+        f.scope.db.addArea(QStringLiteral("lbar"), QStringLiteral("bar"));
+        f.scope.db.addProduct(QStringLiteral("soup"), 10);
+    }
+    ComandasFixture f;
+};
+
+TEST_F(ComandaBoardTest, GroupsTheOpenTurnByAreaNameInCodeUnitOrderAndNamesMissingAreas) {
+    f.signIn(UserRole::manager);
+    f.openTurn();
+    f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente, {QStringLiteral("soup")});
+    f.addComanda(QStringLiteral("lbar"), ComandaStatus::listo);
+    f.addComanda(QStringLiteral("bar"), ComandaStatus::enPreparacion);
+    QAbstractItemModelTester tester(&f.board(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    f.settle();
+    EXPECT_FALSE(f.board().loading());
+    EXPECT_EQ(f.groupNames(), (QStringList{"Bar", "Cocina", "bar"}));
+    EXPECT_TRUE(f.board().showFilterBar());
+    EXPECT_TRUE(f.board().showAreaSelector());
+    EXPECT_TRUE(f.board().reorderMode());
+    f.filter.setStatus(ComandaFilterStatus::listo);
+    f.settle();
+    EXPECT_FALSE(f.board().reorderMode()) << "reorder mode needs status all";
+    EXPECT_EQ(f.groupNames(), (QStringList{"bar"}));
+}
+
+TEST_F(ComandaBoardTest, AWaiterSeesOnlyReadyComandasAndNoFilterBar) {
+    f.openTurn();
+    f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    const QString ready = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::listo);
+    const QString readyAtBar = f.addComanda(QStringLiteral("bar"), ComandaStatus::listo);
+    f.signIn(UserRole::manager, {}, QStringLiteral("manager"));
+    f.filter.setAreaId(QStringLiteral("bar"));
+    f.filter.setStatus(ComandaFilterStatus::pendiente);
+    f.signIn(UserRole::waiter, {}, QStringLiteral("waiter"));
+    f.settle();
+    EXPECT_FALSE(f.board().showFilterBar());
+    EXPECT_FALSE(f.board().reorderMode());
+    EXPECT_EQ(f.filter.filter(), ComandasFilter{}) << "another user starts from every area and status";
+    EXPECT_EQ(f.cardIds(QStringLiteral("kitchen")), QStringList{ready});
+    EXPECT_EQ(f.cardIds(QStringLiteral("bar")), QStringList{readyAtBar});
+}
+
+TEST_F(ComandaBoardTest, AnAreaWorkerSeesOnlyTheirAreasAndWithoutAreasNothing) {
+    f.openTurn();
+    f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    const QString atBar = f.addComanda(QStringLiteral("bar"), ComandaStatus::pendiente);
+    f.signIn(UserRole::areaWorker, {QStringLiteral("bar")});
+    f.settle();
+    EXPECT_TRUE(f.board().showFilterBar());
+    EXPECT_FALSE(f.board().showAreaSelector());
+    EXPECT_EQ(f.groupNames(), QStringList{"Bar"});
+    EXPECT_EQ(f.cardIds(QStringLiteral("bar")), QStringList{atBar});
+
+    f.signIn(UserRole::areaWorker, {}, QStringLiteral("other"));
+    f.settle();
+    EXPECT_TRUE(f.board().empty());
+}
+
+TEST_F(ComandaBoardTest, AComandaOfAnAreaMissingFromTheListShowsUnderAPlaceholder) {
+    f.openTurn();
+    // Written before its area went away; the schema's reference is not what this test is about.
+    f.scope.db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    f.addComanda(QStringLiteral("gone"), ComandaStatus::pendiente);
+    f.signIn(UserRole::areaWorker, {QStringLiteral("gone")});
+    f.settle();
+    EXPECT_EQ(f.groupNames(), QStringList{QStringLiteral("Área eliminada")});
+}
+
+TEST_F(ComandaBoardTest, WithoutAnOpenTurnOrAUserTheBoardIsEmpty) {
+    f.signIn(UserRole::admin);
+    f.settle();
+    EXPECT_TRUE(f.board().empty()) << "no turn is open";
+    f.openTurn();
+    f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    f.settle();
+    EXPECT_EQ(f.board().rowCount(), 1);
+    resultOf(f.auth.logout());
+    f.settle();
+    EXPECT_TRUE(f.board().empty());
+}
+
+TEST_F(ComandaBoardTest, AReEmissionKeepsTheRowsOfUnchangedCards) {
+    f.signIn(UserRole::admin);
+    f.openTurn();
+    const QString first = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    const QString second = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    f.settle();
+    auto* cards = f.board().cardsOf(QStringLiteral("kitchen"));
+    ASSERT_TRUE(cards);
+    QAbstractItemModelTester tester(cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+
+    resultOf(f.commands.updateComandaStatus(second, ComandaStatus::enPreparacion));
+    f.addComanda(QStringLiteral("bar"), ComandaStatus::pendiente);
+    f.settle();
+    EXPECT_EQ(f.board().cardsOf(QStringLiteral("kitchen")), cards) << "the group keeps its card model";
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1) << "only the changed card";
+    EXPECT_EQ(cards->entryAt(changed.front().at(0).toModelIndex().row()).comanda.id, second);
+    EXPECT_EQ(cards->comandaIds(), (QStringList{first, second}));
+}
+
+TEST_F(ComandaBoardTest, ADropReordersTheAreaAndADropInPlaceSendsNothing) {
+    f.signIn(UserRole::cashier);
+    f.openTurn();
+    QStringList ids;
+    for (int i = 0; i < 4; ++i)
+        ids.append(f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente));
+    f.settle();
+    const QStringList before = f.cardIds(QStringLiteral("kitchen"));
+    const auto auditRows = [&] { return f.scope.db.count(QStringLiteral("audit_logs")); };
+    const qint64 auditBefore = auditRows();
+
+    f.board().reorder(QStringLiteral("kitchen"), 2, 2);
+    f.settle();
+    EXPECT_EQ(f.cardIds(QStringLiteral("kitchen")), before);
+    EXPECT_EQ(auditRows(), auditBefore) << "nothing was sent";
+
+    f.board().reorder(QStringLiteral("kitchen"), 0, 3);
+    f.settle();
+    EXPECT_EQ(f.cardIds(QStringLiteral("kitchen")),
+              (QStringList{before[1], before[2], before[3], before[0]}));
+    EXPECT_TRUE(f.notices.isEmpty()) << f.notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComandaBoardTest, CardActionsGoThroughTheServiceAndRefusalsReachTheNotices) {
+    f.signIn(UserRole::admin);
+    f.openTurn();
+    const QString id = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente);
+    f.settle();
+    EXPECT_FALSE(f.board().cancel(id, QStringLiteral("   "))) << "a blank reason keeps the dialog open";
+    f.board().advance(id, int(ComandaStatus::enPreparacion));
+    f.settle();
+    EXPECT_EQ(textOf(f, QStringLiteral("SELECT status FROM comandas WHERE id = ?"), id), "enPreparacion");
+
+    f.board().advance(id, int(ComandaStatus::entregado));
+    f.settle();
+    ASSERT_EQ(f.notices.size(), 1);
+    EXPECT_TRUE(f.notices.front().contains(QStringLiteral("Transición de estado no válida")))
+        << f.notices.front().toStdString();
+
+    const QString waiting = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::bloqueado);
+    f.settle();
+    EXPECT_TRUE(f.board().cancel(waiting, QStringLiteral("  sin gas ")));
+    f.settle();
+    EXPECT_EQ(textOf(f, QStringLiteral("SELECT cancellation_reason FROM comandas WHERE id = ?"), waiting),
+              "sin gas");
+}
+
+} // namespace
+} // namespace brixo::test
