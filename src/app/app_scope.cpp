@@ -52,7 +52,11 @@ void addFirstFrameStarts(AppLifecycle& lifecycle) {
 AppScope::AppScope(const QString& dataFolder, QObject* parent)
     : QObject(parent)
     , m_database(dataFolder)
-    , m_auth(m_mode, m_syncSettings)
+    , m_auth(AuthServices{m_mode, m_syncSettings, m_client, [this] { return m_repositories.usersRepository(); },
+                          m_audit})
+    , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
+                                  [this](QString turnId) { return pendingComandas(std::move(turnId)); },
+                                  [this](QString turnId) { return expectedCash(std::move(turnId)); }})
     , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_syncSettings, m_notifications})
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
@@ -60,6 +64,8 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
+    // Sign-in, start-up pages and working turns.
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_turns, &CurrentWorkingTurn::rebind);
     addFirstFrameStarts(m_lifecycle);
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
@@ -94,6 +100,22 @@ QCoro::Task<> AppScope::UnavailableComandaMoves::deliverComanda(Comanda) {
 QCoro::Task<> AppScope::UnavailableComandaMoves::advanceStatus(Comanda, ComandaStatus) {
     throw UnsupportedError(QStringLiteral("Comanda moves are not part of this build yet"));
     co_return;
+}
+
+// Sign-in, start-up pages and working turns. The comandas repository comes with the point of sale; until
+// then the count is read from this PC's database, which a client fills by replication.
+QCoro::Task<qint64> AppScope::pendingComandas(QString turnId) {
+    auto count = [this, turnId](Connection& connection) {
+        return m_database.comandasDao().getPendingComandasCountByWorkingTurn(connection, turnId);
+    };
+    co_return co_await m_database.database().run(std::move(count));
+}
+
+QCoro::Task<double> AppScope::expectedCash(QString turnId) {
+    auto report = [this, turnId](Connection& connection) {
+        return m_database.salesDao().getZReport(connection, turnId).expectedCash;
+    };
+    co_return co_await m_database.database().run(std::move(report));
 }
 
 AppScope* AppScope::instance() {

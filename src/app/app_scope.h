@@ -21,6 +21,10 @@
 #include "features/shell/root_view_model.h"
 #include "features/shell/sub_navigation_state.h"
 #include "features/shell/support_links.h"
+// Sign-in, start-up pages and working turns.
+#include "features/auth/auth.h"
+#include "features/auth/startup_services.h"
+#include "features/working_turns/current_working_turn.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -37,8 +41,8 @@ namespace brixo {
 class DatabaseOpenError;
 
 // The composition root: it owns the database and every long-lived service and hands them to QML as the
-// singleton App. Until later work provides them, the sign-in state, the working turn and sync are the
-// in-memory stand-ins.
+// singleton App. Until later work provides them, sync (mode settings, server, client, discovery) runs on
+// the in-memory stand-ins.
 class AppScope : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -61,6 +65,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
+    // Sign-in, start-up pages and working turns.
+    Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
+    Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
+    Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -89,7 +97,7 @@ public:
     [[nodiscard]] ConnectionGate* connectionGate() { return &m_connectionGate; }
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
-    [[nodiscard]] MemoryAuthSession& auth() { return m_auth; }
+    [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
     [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
     [[nodiscard]] AppLanguageState* appLanguage() { return &m_appLanguage; }
@@ -100,6 +108,10 @@ public:
     [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
+    // Sign-in, start-up pages and working turns.
+    [[nodiscard]] Auth* signIn() { return &m_auth; }
+    [[nodiscard]] CurrentWorkingTurn* workingTurn() { return &m_turns; }
+    [[nodiscard]] StartupServices* startup() { return &m_startup; }
 
 signals:
     void phaseChanged();
@@ -137,13 +149,16 @@ private:
 
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
+    // Sign-in, start-up pages and working turns.
+    [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
+    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
     // The mode as the data layer reads it; it follows m_mode.
     OperationModeHolder m_operationMode;
     MemorySyncSettings m_syncSettings;
-    MemoryAuthSession m_auth;
+    Auth m_auth;
     SignedInActingUser m_actingUser{m_auth};
     AuditService m_audit{m_database, m_actingUser};
     SyncInterceptor m_interceptor{m_database, m_audit, m_operationMode};
@@ -157,10 +172,13 @@ private:
     UnavailableComandaMoves m_comandaMoves;
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
-    MemoryWorkingTurnSource m_turns;
+    CurrentWorkingTurn m_turns;
     MemoryUsersDirectory m_users;
     MemorySyncServer m_server;
     MemorySyncClient m_client;
+    // Sign-in, start-up pages and working turns.
+    MemoryServerDiscovery m_discovery;
+    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
