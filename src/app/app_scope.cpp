@@ -5,6 +5,7 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
+#include "data/repositories/comandas_repository.h"
 #include "data/database/database_open_error.h"
 
 #include <QGuiApplication>
@@ -50,15 +51,20 @@ void addFirstFrameStarts(AppLifecycle& lifecycle) {
 AppScope::AppScope(const QString& dataFolder, QObject* parent)
     : QObject(parent)
     , m_database(dataFolder)
-    , m_auth(m_mode, m_syncSettings)
+    , m_auth(AuthServices{m_mode, m_syncSettings, m_client, [this] { return m_repositories.usersRepository(); },
+                          m_audit})
+    , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
+                                  [this](QString turnId) { return pendingComandas(std::move(turnId)); },
+                                  [this](QString turnId) { return expectedCash(std::move(turnId)); }})
     , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_syncSettings, m_notifications})
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
-    connect(&m_mode, &SyncModeNotifier::modeChanged, this,
-            [this] { m_operationMode.setMode(m_mode.mode()); });
+    connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
+    // Sign-in, start-up pages and working turns.
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_turns, &CurrentWorkingTurn::rebind);
     addFirstFrameStarts(m_lifecycle);
     // Comandas views: the board's filter starts again for another user.
     m_comandasFilter.followUser(m_auth);
@@ -87,6 +93,19 @@ QCoro::Task<> AppScope::IdleOpenCarts::refreshProductInCart(ProductViewModel) {
 
 QCoro::Task<> AppScope::IdleOpenCarts::clearAreaForCartItems(QString) {
     co_return;
+}
+
+// Sign-in, start-up pages and working turns.
+QCoro::Task<qint64> AppScope::pendingComandas(QString turnId) {
+    const std::shared_ptr<ComandasRepository> comandas = m_repositories.comandasRepository();
+    co_return co_await comandas->getPendingComandasCountByWorkingTurn(std::move(turnId));
+}
+
+QCoro::Task<double> AppScope::expectedCash(QString turnId) {
+    auto report = [this, turnId](Connection& connection) {
+        return m_database.salesDao().getZReport(connection, turnId).expectedCash;
+    };
+    co_return co_await m_database.database().run(std::move(report));
 }
 
 AppScope* AppScope::instance() {

@@ -30,6 +30,10 @@
 // Comandas views
 #include "features/comandas/comanda_board_model.h"
 #include "features/comandas/comandas_filter.h"
+// Sign-in, start-up pages and working turns.
+#include "features/auth/auth.h"
+#include "features/auth/startup_services.h"
+#include "features/working_turns/current_working_turn.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -46,8 +50,8 @@ namespace brixo {
 class DatabaseOpenError;
 
 // The composition root: it owns the database and every long-lived service and hands them to QML as the
-// singleton App. Until later work provides them, the sign-in state, the working turn and sync are the
-// in-memory stand-ins.
+// singleton App. Until later work provides them, sync (mode settings, server, client, discovery) runs on
+// the in-memory stand-ins.
 class AppScope : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -72,6 +76,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
     // Comandas views: the board and its filter live for the run.
     Q_PROPERTY(brixo::ComandaBoardModel* comandaBoard READ comandaBoard CONSTANT)
+    // Sign-in, start-up pages and working turns.
+    Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
+    Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
+    Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -100,7 +108,7 @@ public:
     [[nodiscard]] ConnectionGate* connectionGate() { return &m_connectionGate; }
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
-    [[nodiscard]] MemoryAuthSession& auth() { return m_auth; }
+    [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
     [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
     [[nodiscard]] AppLanguageState* appLanguage() { return &m_appLanguage; }
@@ -116,6 +124,10 @@ public:
     [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
     // Comandas views
     [[nodiscard]] ComandaBoardModel* comandaBoard() { return &m_comandaBoard; }
+    // Sign-in, start-up pages and working turns.
+    [[nodiscard]] Auth* signIn() { return &m_auth; }
+    [[nodiscard]] CurrentWorkingTurn* workingTurn() { return &m_turns; }
+    [[nodiscard]] StartupServices* startup() { return &m_startup; }
 
 signals:
     void phaseChanged();
@@ -147,13 +159,16 @@ private:
 
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
+    // Sign-in, start-up pages and working turns.
+    [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
+    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
     // The mode as the data layer reads it; it follows m_mode.
     OperationModeHolder m_operationMode;
     MemorySyncSettings m_syncSettings;
-    MemoryAuthSession m_auth;
+    Auth m_auth;
     SignedInActingUser m_actingUser{m_auth};
     AuditService m_audit{m_database, m_actingUser};
     SyncInterceptor m_interceptor{m_database, m_audit, m_operationMode};
@@ -174,10 +189,13 @@ private:
     ComandaReadyWatcher m_comandaReadyWatcher{m_auth, m_repositories, m_appLanguage, m_comandaNotices};
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
-    MemoryWorkingTurnSource m_turns;
+    CurrentWorkingTurn m_turns;
     MemoryUsersDirectory m_users;
     MemorySyncServer m_server;
     MemorySyncClient m_client;
+    // Sign-in, start-up pages and working turns.
+    MemoryServerDiscovery m_discovery;
+    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};

@@ -217,7 +217,7 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
     ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find(routes::startupMode.latin1()) != nullptr; }, 5000));
 
-    scope.auth().signIn(everyModule());
+    scope.auth().updateUser(everyModule());
     scope.router()->removeWhere({routes::startupMode});
     scope.router()->push(routes::root);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));

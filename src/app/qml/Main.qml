@@ -5,6 +5,9 @@ import Brixo.App
 import Brixo.L10n
 import Brixo.Shell
 import Brixo.Theme
+// Sign-in, start-up pages and working turns.
+import Brixo.WorkingTurns
+import Brixo.Auth
 
 ApplicationWindow {
     id: window
@@ -47,7 +50,28 @@ ApplicationWindow {
                 anchors.fill: parent
                 visible: index === App.router.stack.length - 1
                 enabled: visible
-                sourceComponent: modelData === "RootRoute" ? rootPage : placeholder
+                sourceComponent: modelData === "RootRoute" ? rootPage : (startupPages[modelData] ?? placeholder)
+                // Sign-in, start-up pages and working turns.
+                readonly property var startupPages: ({ StartupModeRoute: startupModePage,
+                                                       ClientSetupRoute: clientSetupPage,
+                                                       AdminSetupRoute: adminSetupPage,
+                                                       AuthRoute: authPage })
+                Component {
+                    id: startupModePage
+                    StartupModePage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
+                }
+                Component {
+                    id: clientSetupPage
+                    ClientSetupPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
+                }
+                Component {
+                    id: adminSetupPage
+                    AdminSetupPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
+                }
+                Component {
+                    id: authPage
+                    AuthPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
+                }
 
                 Component {
                     id: rootPage
@@ -67,6 +91,12 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    // Sign-in, start-up pages and working turns: the dialogs of the shift control.
+    WorkingTurnDialogHost {
+        visible: App.phase === App.Running
+        turns: App.workingTurn
     }
 
     // Each notice once, as an error snackbar.

@@ -6,7 +6,9 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
+#include <vector>
 
 namespace brixo {
 
@@ -54,12 +56,25 @@ public:
     [[nodiscard]] virtual QCoro::Task<bool> hasAdmin() = 0;
 };
 
+// A server found on the network or typed by the user.
+struct DiscoveredServer {
+    QString name;
+    QString address;
+    int port = 8080;
+    QVariantMap metadata;
+
+    [[nodiscard]] QString url() const;
+    friend bool operator==(const DiscoveredServer&, const DiscoveredServer&) = default;
+};
+
 // The sync server of this PC.
 class SyncServerControl {
 public:
     virtual ~SyncServerControl() = default;
     [[nodiscard]] virtual bool isRunning() const = 0;
     [[nodiscard]] virtual QCoro::Task<> stop() = 0;
+    // The WebSocket server and its announcement; fails when the server cannot start.
+    [[nodiscard]] virtual QCoro::Task<> start() = 0;
 };
 
 // The stored sync preferences.
@@ -69,6 +84,29 @@ public:
     // Removes the stored mode and server; the device name and id stay.
     [[nodiscard]] virtual QCoro::Task<> clearSettings() = 0;
     [[nodiscard]] virtual QString storedServerUrl() const = 0;
+    // Stores the mode server ("sync_mode_name", "sync_mode").
+    [[nodiscard]] virtual QCoro::Task<> setServerMode() = 0;
+    // Stores the server's address and name, then the mode client.
+    [[nodiscard]] virtual QCoro::Task<> setClientMode(DiscoveredServer server) = 0;
+    // This PC's device name ("sync_client_name").
+    [[nodiscard]] virtual QCoro::Task<> setClientName(QString name) = 0;
+    [[nodiscard]] virtual std::optional<QString> clientName() const = 0;
+};
+
+// The servers that announce themselves on the network.
+class ServerDiscovery : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] virtual std::vector<DiscoveredServer> servers() const = 0;
+    // Starting twice keeps the one discovery; a failure to start is only logged.
+    virtual void startDiscovery() = 0;
+    virtual void stopDiscovery() = 0;
+
+signals:
+    void serversChanged();
 };
 
 enum class SyncClientState { disconnected, connecting, connected, reconnecting, error };
@@ -88,6 +126,17 @@ public:
     // Makes an existing, unconnected client reconnect at once; never fails.
     virtual void forceReconnect() = 0;
     [[nodiscard]] virtual QCoro::Task<> connectTo(QString serverUrl) = 0;
+    // The server of the signed-in connection, when connected.
+    [[nodiscard]] virtual std::optional<DiscoveredServer> connectedServer() const = 0;
+    // Fails (and discovery starts again) when the connection cannot be made.
+    [[nodiscard]] virtual QCoro::Task<> connectToServer(DiscoveredServer server) = 0;
+    // Ends the connection and forgets the kept credentials; discovery starts again.
+    [[nodiscard]] virtual QCoro::Task<> disconnect() = 0;
+    // The server's answer to a sign-in ("success", "user", ...), or none; the credentials are kept for
+    // signing in again after a reconnection.
+    [[nodiscard]] virtual QCoro::Task<std::optional<QVariantMap>> remoteLogin(QString name, QString password) = 0;
+    // The server's full data into the local replica; fails when the connection is gone or after 30 s.
+    [[nodiscard]] virtual QCoro::Task<> syncInitialData() = 0;
 
 signals:
     void stateChanged();

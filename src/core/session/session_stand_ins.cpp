@@ -1,13 +1,62 @@
 #include "core/session/session_stand_ins.h"
 
+#include "core/exceptions/dao_errors.h"
+#include "core/l10n/l10n.h"
 #include "core/session/sync_mode_notifier.h"
 
 namespace brixo {
 
+namespace {
+
+const QString modeNameKey = QStringLiteral("sync_mode_name");
+const QString modeKey = QStringLiteral("sync_mode");
+const QString serverUrlKey = QStringLiteral("sync_server_url");
+const QString serverNameKey = QStringLiteral("sync_server_name");
+const QString clientNameKey = QStringLiteral("sync_client_name");
+
+} // namespace
+
+QString DiscoveredServer::url() const {
+    return QStringLiteral("ws://%1:%2/ws").arg(address).arg(port);
+}
+
 QCoro::Task<> MemorySyncSettings::clearSettings() {
-    m_serverUrl.clear();
+    for (const QString& key : {modeNameKey, modeKey, serverUrlKey, serverNameKey})
+        m_values.remove(key);
     ++m_clearCount;
     co_return;
+}
+
+QString MemorySyncSettings::storedServerUrl() const {
+    return m_values.value(serverUrlKey).toString();
+}
+
+void MemorySyncSettings::setStoredServerUrl(QString url) {
+    m_values.insert(serverUrlKey, url);
+}
+
+QCoro::Task<> MemorySyncSettings::setServerMode() {
+    m_values.insert(modeNameKey, QStringLiteral("server"));
+    m_values.insert(modeKey, 1);
+    co_return;
+}
+
+QCoro::Task<> MemorySyncSettings::setClientMode(DiscoveredServer server) {
+    m_values.insert(serverUrlKey, server.url());
+    m_values.insert(serverNameKey, server.name);
+    m_values.insert(modeNameKey, QStringLiteral("client"));
+    m_values.insert(modeKey, 2);
+    co_return;
+}
+
+QCoro::Task<> MemorySyncSettings::setClientName(QString name) {
+    m_values.insert(clientNameKey, name);
+    co_return;
+}
+
+std::optional<QString> MemorySyncSettings::clientName() const {
+    const QVariant name = m_values.value(clientNameKey);
+    return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
 }
 
 MemoryAuthSession::MemoryAuthSession(SyncModeNotifier& mode, SyncSettingsControl& settings, QObject* parent)
@@ -70,6 +119,11 @@ QCoro::Task<> MemorySyncServer::stop() {
     co_return;
 }
 
+QCoro::Task<> MemorySyncServer::start() {
+    m_running = true;
+    co_return;
+}
+
 void MemorySyncClient::forceReconnect() {
     if (m_hasClient && m_state != SyncClientState::connected)
         ++m_reconnects;
@@ -77,6 +131,29 @@ void MemorySyncClient::forceReconnect() {
 
 QCoro::Task<> MemorySyncClient::connectTo(QString serverUrl) {
     m_connects.append(serverUrl);
+    co_return;
+}
+
+QCoro::Task<> MemorySyncClient::connectToServer(DiscoveredServer server) {
+    m_connects.append(server.url());
+    throw PlainError(currentL10n().sNoHayConexionConElServidor());
+    co_return;
+}
+
+QCoro::Task<> MemorySyncClient::disconnect() {
+    m_hasClient = false;
+    m_state = SyncClientState::disconnected;
+    emit stateChanged();
+    co_return;
+}
+
+QCoro::Task<std::optional<QVariantMap>> MemorySyncClient::remoteLogin(QString, QString) {
+    throw StateError(QStringLiteral("Sync client is not connected"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> MemorySyncClient::syncInitialData() {
+    throw StateError(currentL10n().sNoHayConexionConElServidor());
     co_return;
 }
 

@@ -12,15 +12,22 @@ class SyncModeNotifier;
 // In-memory stand-ins for the services that later work provides; the application runs on them until the
 // repositories land, and tests drive them directly.
 
+// The sync preferences by their stored keys ("sync_mode_name", "sync_server_url", ...).
 class MemorySyncSettings : public SyncSettingsControl {
 public:
     QCoro::Task<> clearSettings() override;
-    [[nodiscard]] QString storedServerUrl() const override { return m_serverUrl; }
-    void setStoredServerUrl(QString url) { m_serverUrl = std::move(url); }
+    [[nodiscard]] QString storedServerUrl() const override;
+    void setStoredServerUrl(QString url);
     [[nodiscard]] int clearCount() const { return m_clearCount; }
+    QCoro::Task<> setServerMode() override;
+    QCoro::Task<> setClientMode(DiscoveredServer server) override;
+    QCoro::Task<> setClientName(QString name) override;
+    [[nodiscard]] std::optional<QString> clientName() const override;
+    [[nodiscard]] const QVariantMap& values() const { return m_values; }
+    void setValue(const QString& key, const QVariant& value) { m_values.insert(key, value); }
 
 private:
-    QString m_serverUrl;
+    QVariantMap m_values;
     int m_clearCount = 0;
 };
 
@@ -72,16 +79,19 @@ private:
     bool m_hasAdmin = false;
 };
 
+// Until the sync server exists a start succeeds without serving anything.
 class MemorySyncServer : public SyncServerControl {
 public:
     [[nodiscard]] bool isRunning() const override { return m_running; }
     QCoro::Task<> stop() override;
+    QCoro::Task<> start() override;
     void setRunning(bool running) { m_running = running; }
 
 private:
     bool m_running = false;
 };
 
+// Until the sync client exists every connection fails with "No connection to the server".
 class MemorySyncClient : public SyncClientControl {
     Q_OBJECT
 
@@ -92,6 +102,11 @@ public:
     [[nodiscard]] bool hasClient() const override { return m_hasClient; }
     void forceReconnect() override;
     QCoro::Task<> connectTo(QString serverUrl) override;
+    [[nodiscard]] std::optional<DiscoveredServer> connectedServer() const override { return std::nullopt; }
+    QCoro::Task<> connectToServer(DiscoveredServer server) override;
+    QCoro::Task<> disconnect() override;
+    QCoro::Task<std::optional<QVariantMap>> remoteLogin(QString name, QString password) override;
+    QCoro::Task<> syncInitialData() override;
 
     void setState(SyncClientState state, bool hasClient);
     [[nodiscard]] int reconnectCount() const { return m_reconnects; }
@@ -102,6 +117,22 @@ private:
     bool m_hasClient = false;
     int m_reconnects = 0;
     QStringList m_connects;
+};
+
+// Until discovery exists no server is ever found.
+class MemoryServerDiscovery : public ServerDiscovery {
+    Q_OBJECT
+
+public:
+    using ServerDiscovery::ServerDiscovery;
+
+    [[nodiscard]] std::vector<DiscoveredServer> servers() const override { return {}; }
+    void startDiscovery() override { m_running = true; }
+    void stopDiscovery() override { m_running = false; }
+    [[nodiscard]] bool running() const { return m_running; }
+
+private:
+    bool m_running = false;
 };
 
 } // namespace brixo

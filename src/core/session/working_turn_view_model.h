@@ -10,12 +10,16 @@ namespace brixo {
 struct WorkingTurnViewModel {
     QString id;
     QString openedByUserId;
+    std::optional<QString> closedByUserId;
     QDateTime startTime;
     std::optional<QDateTime> endTime;
     double initialCash = 0;
     double accumulatedSales = 0;
+    std::optional<double> declaredCash;
+    std::optional<QString> notes;
 
     [[nodiscard]] bool isOpen() const { return !endTime.has_value(); }
+    friend bool operator==(const WorkingTurnViewModel&, const WorkingTurnViewModel&) = default;
 };
 
 } // namespace brixo

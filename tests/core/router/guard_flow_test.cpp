@@ -240,7 +240,7 @@ struct AccessCase {
 
 WorkingTurnViewModel openTurn() {
     return WorkingTurnViewModel{
-        QStringLiteral("t1"), QStringLiteral("u1"), QDateTime::currentDateTime(), std::nullopt, 100, 0};
+        QStringLiteral("t1"), QStringLiteral("u1"), std::nullopt, QDateTime::currentDateTime(), std::nullopt, 100, 0};
 }
 
 WorkingTurnViewModel closedTurn() {

@@ -1,6 +1,8 @@
 import QtQuick
 import Brixo.L10n
 import Brixo.Theme
+// Sign-in, start-up pages and working turns.
+import Brixo.Session
 
 // The turn badge: "Active Shift" in the tertiary colour, "Closed Shift" in the outline colour.
 Rectangle {
@@ -14,6 +16,10 @@ Rectangle {
     border.width: 1
     border.color: open ? Qt.alpha(BrixoTheme.tertiary, 0.3) : BrixoTheme.outlineVariant
     color: open ? Qt.alpha(BrixoTheme.tertiary, 0.15) : BrixoTheme.surfaceContainerHighest
+    // Sign-in, start-up pages and working turns: a tap opens the open or the close dialog.
+    objectName: "shiftControl"
+    TapHandler { onTapped: ShiftControl.requestDialog() }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     Row {
         id: row

@@ -1,0 +1,43 @@
+#include "features/working_turns/close_working_turn_dialog_model.h"
+
+#include "core/l10n/l10n.h"
+#include "core/services/task_spawner.h"
+#include "features/working_turns/current_working_turn.h"
+
+namespace brixo {
+
+CloseWorkingTurnDialogModel::CloseWorkingTurnDialogModel(QObject* parent)
+    : TurnDialogModel(QStringLiteral("declaredCash"), parent) {}
+
+void CloseWorkingTurnDialogModel::load() {
+    const std::optional<WorkingTurnViewModel> turn = turns() ? turns()->turnNow() : std::nullopt;
+    if (!turn)
+        return;
+    m_turnId = turn->id;
+    m_initialCash = turn->initialCash;
+    m_accumulatedSales = turn->accumulatedSales;
+    m_expectedCash = turn->initialCash;
+    emit turnRead();
+    spawn(readExpectedCash(this, turns()->expectedCash(m_turnId)));
+}
+
+QCoro::Task<> CloseWorkingTurnDialogModel::readExpectedCash(QPointer<CloseWorkingTurnDialogModel> self,
+                                                            QCoro::Task<double> read) {
+    const double expected = co_await std::move(read);
+    if (!self)
+        co_return;
+    self->m_expectedCash = expected;
+    emit self->turnRead();
+}
+
+QCoro::Task<> CloseWorkingTurnDialogModel::run(CurrentWorkingTurn& turns, double amount,
+                                               std::optional<QString> notes) {
+    return turns.closeTurn(m_turnId, amount, std::move(notes));
+}
+
+TurnDialogModel::Outcome CloseWorkingTurnDialogModel::outcome() const {
+    return {currentL10n().sTurnoCerradoExitosamente(),
+            [](const QString& failure) { return currentL10n().sErrorAlCerrarTurnoE(failure); }};
+}
+
+} // namespace brixo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/working_turns/turn_dialog_model.h"
+
+namespace brixo {
+
+// The close dialog of the turn open when it was shown: its starting cash and sales, the cash expected in
+// the drawer (read once, when the dialog opens) and the counted cash with notes.
+class CloseWorkingTurnDialogModel : public TurnDialogModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString turnId READ turnId NOTIFY turnRead)
+    Q_PROPERTY(double initialCash READ initialCash NOTIFY turnRead)
+    Q_PROPERTY(double accumulatedSales READ accumulatedSales NOTIFY turnRead)
+    Q_PROPERTY(double expectedCash READ expectedCash NOTIFY turnRead)
+
+public:
+    explicit CloseWorkingTurnDialogModel(QObject* parent = nullptr);
+
+    [[nodiscard]] QString turnId() const { return m_turnId; }
+    [[nodiscard]] double initialCash() const { return m_initialCash; }
+    [[nodiscard]] double accumulatedSales() const { return m_accumulatedSales; }
+    [[nodiscard]] double expectedCash() const { return m_expectedCash; }
+
+    // Takes the open turn as it is now; the expected cash follows once read.
+    Q_INVOKABLE void load();
+
+signals:
+    void turnRead();
+
+protected:
+    QCoro::Task<> run(CurrentWorkingTurn& turns, double amount, std::optional<QString> notes) override;
+    [[nodiscard]] Outcome outcome() const override;
+
+private:
+    static QCoro::Task<> readExpectedCash(QPointer<CloseWorkingTurnDialogModel> self, QCoro::Task<double> read);
+
+    QString m_turnId;
+    double m_initialCash = 0;
+    double m_accumulatedSales = 0;
+    double m_expectedCash = 0;
+};
+
+} // namespace brixo

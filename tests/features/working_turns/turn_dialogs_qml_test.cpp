@@ -1,0 +1,87 @@
+#include "auth/quick_test_window.h"
+#include "working_turns/turn_fixture.h"
+
+#include "core/l10n/l10n.h"
+#include "data/database/wait_for_task.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_WorkingTurnsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_SessionPlugin)
+
+namespace brixo::test {
+namespace {
+
+class TurnDialogsQmlTest : public testing::Test {
+protected:
+    TurnDialogsQmlTest() {
+        setCurrentLanguage(AppLanguage::en);
+        quick.engine().rootContext()->setContextProperty(QStringLiteral("currentTurn"), &scope.turns);
+        scope.signIn("c1", UserRole::cashier);
+    }
+
+    // The host in a window, asked for its dialog as the shift control asks.
+    QObject* showDialog(std::unique_ptr<QQuickWindow>& window, const char* name) {
+        window = quick.show("import Brixo.WorkingTurns\nimport Brixo.Session",
+                            "WorkingTurnDialogHost { id: host; objectName: 'host'; turns: currentTurn }");
+        if (!window)
+            return nullptr;
+        QObject* host = window->findChild<QObject*>("host");
+        QMetaObject::invokeMethod(host, "show", Qt::DirectConnection);
+        QTest::qWait(100);
+        return window->findChild<QObject*>(QString::fromLatin1(name));
+    }
+
+    QuickTestWindow quick;
+    TurnScope scope;
+};
+
+TEST_F(TurnDialogsQmlTest, TheOpenDialogAsksBeforeDroppingTypedValues) {
+    std::unique_ptr<QQuickWindow> window;
+    QObject* dialog = showDialog(window, "openWorkingTurnDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("OpenWorkingTurnDialog")));
+    auto* guard = qvariant_cast<QObject*>(dialog->property("guard"));
+    ASSERT_TRUE(guard);
+    auto* confirm = findNamed(window->contentItem(), "confirmButton");
+    ASSERT_TRUE(confirm);
+    EXPECT_FALSE(confirm->isEnabled()) << "no amount yet";
+
+    auto* amount = qvariant_cast<QObject*>(findNamed(window->contentItem(), "amountInput")->property("control"));
+    amount->setProperty("value", 0.0);
+    QTest::qWait(20);
+    EXPECT_TRUE(confirm->isEnabled()) << "zero is an amount";
+    QMetaObject::invokeMethod(dialog, "requestClose", Q_ARG(QVariant, QVariant()));
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog->property("visible").toBool()) << "the discard question comes first";
+    EXPECT_EQ(guard->property("state").toInt(), 2) << "prompting";
+    EXPECT_TRUE(QuickTestWindow::warnings().isEmpty()) << QuickTestWindow::warnings().join('\n').toStdString();
+}
+
+TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheExpectedCashOfTheOpenTurn) {
+    scope.addOpenTurn("t1", "c1", 100.0);
+    scope.addSale("t1", 250.50, "Efectivo");
+    scope.addSale("t1", 40.00, "Tarjeta");
+    scope.db.execute("UPDATE working_turns SET accumulated_sales = 290.50");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.turns.open(); }, 2000));
+    std::unique_ptr<QQuickWindow> window;
+    QObject* dialog = showDialog(window, "closeWorkingTurnDialog");
+    ASSERT_TRUE(dialog);
+    auto* expected = findNamed(window->contentItem(), "expectedCash");
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return expected->property("amount").toDouble() == 350.50; }, 2000));
+    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("CloseWorkingTurnDialog")));
+    EXPECT_TRUE(QuickTestWindow::warnings().isEmpty()) << QuickTestWindow::warnings().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace brixo::test
