@@ -61,9 +61,10 @@ public:
 
     // A delete when `deleted` or when the row is gone, else a full-row update with the row as stored. The
     // operations of one command pass one timestamp: reading the local clock costs a time-zone check.
-    [[nodiscard]] Operation canonicalOperation(Connection& connection, EntityType entity, const QString& id,
-                                               bool deleted = false, bool includeImages = true,
-                                               const QDateTime& timestamp = QDateTime::currentDateTime()) const;
+    [[nodiscard]] Operation
+    canonicalOperation(Connection& connection, EntityType entity, const QString& id, bool deleted = false,
+                       bool includeImages = true,
+                       const QDateTime& timestamp = QDateTime::currentDateTime()) const;
     [[nodiscard]] std::optional<Json> fetchEntityJson(Connection& connection, EntityType entity,
                                                       const QString& id, bool includeImages) const;
 
