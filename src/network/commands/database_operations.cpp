@@ -91,17 +91,18 @@ std::vector<Operation> DatabaseOperations::executeAndCollect(Connection& connect
 
     const std::optional<QString> storedAfter = deleting ? std::nullopt : storedLineId(connection, entity, id);
     const QString canonicalId = storedAfter.value_or(storedBefore.value_or(id));
-    std::vector<Operation> result{canonicalOperation(connection, entity, canonicalId, deleting)};
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<Operation> result{canonicalOperation(connection, entity, canonicalId, deleting, true, now)};
     for (const auto& [kind, childId] : before.children)
-        result.push_back(canonicalOperation(connection, kind, childId, true));
+        result.push_back(canonicalOperation(connection, kind, childId, true, true, now));
     for (const auto& [kind, relativeId] : before.relatives)
-        result.push_back(canonicalOperation(connection, kind, relativeId, false, false));
+        result.push_back(canonicalOperation(connection, kind, relativeId, false, false, now));
     if (mermaUpdate) {
         const AffectedRows after = captureAffected(connection, entity, id);
         for (const auto& [kind, relativeId] : after.relatives)
-            result.push_back(canonicalOperation(connection, kind, relativeId, false, false));
+            result.push_back(canonicalOperation(connection, kind, relativeId, false, false, now));
         for (const auto& [kind, childId] : after.children)
-            result.push_back(canonicalOperation(connection, kind, childId, false, false));
+            result.push_back(canonicalOperation(connection, kind, childId, false, false, now));
     }
     return result;
 }
@@ -126,11 +127,11 @@ DatabaseOperations::executeCustomAndCollect(Connection& connection, const QStrin
 }
 
 Operation DatabaseOperations::canonicalOperation(Connection& connection, EntityType entity, const QString& id,
-                                                 bool deleted, bool includeImages) const {
+                                                 bool deleted, bool includeImages,
+                                                 const QDateTime& timestamp) const {
     std::optional<Json> row = deleted ? std::nullopt : fetchEntityJson(connection, entity, id, includeImages);
     const OperationType type = row ? OperationType::update : OperationType::delete_;
-    return {generateCanonicalOperationId(), type, toName(entity), id, std::move(row),
-            QDateTime::currentDateTime()};
+    return {generateCanonicalOperationId(), type, toName(entity), id, std::move(row), timestamp};
 }
 
 std::optional<Json> DatabaseOperations::fetchEntityJson(Connection& connection, EntityType entity,

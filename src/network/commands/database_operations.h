@@ -4,6 +4,7 @@
 #include "data/records/json_value.h"
 #include "network/commands/operation.h"
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <functional>
@@ -58,9 +59,12 @@ public:
                             const std::optional<Json>& data, const std::optional<QString>& entityId,
                             const QString& entityType, const ActingUserContext& actingUser) const;
 
-    // A delete when `deleted` or when the row is gone, else a full-row update with the row as stored.
-    [[nodiscard]] Operation canonicalOperation(Connection& connection, EntityType entity, const QString& id,
-                                               bool deleted = false, bool includeImages = true) const;
+    // A delete when `deleted` or when the row is gone, else a full-row update with the row as stored. The
+    // operations of one command pass one timestamp: reading the local clock costs a time-zone check.
+    [[nodiscard]] Operation
+    canonicalOperation(Connection& connection, EntityType entity, const QString& id, bool deleted = false,
+                       bool includeImages = true,
+                       const QDateTime& timestamp = QDateTime::currentDateTime()) const;
     [[nodiscard]] std::optional<Json> fetchEntityJson(Connection& connection, EntityType entity,
                                                       const QString& id, bool includeImages) const;
 

@@ -68,23 +68,39 @@ CustomActionOutcome CustomCommandExecutor::executeCustom(Connection& connection,
 std::vector<Operation> CustomCommandExecutor::resolveOps(Connection& connection,
                                                          const std::vector<RowRef>& refresh,
                                                          const std::vector<RowRef>& deleted) const {
+    // Each row once, where it was first named: a re-read replaces a delete of the same row, and a row named
+    // again is not read again (nothing writes between the reads). The rank is kept beside the operation so
+    // that sorting compares numbers, and the operations of one command share one reading of the clock.
+    struct Ranked {
+        int rank;
+        bool reRead;
+        Operation operation;
+    };
+    const QDateTime timestamp = QDateTime::currentDateTime();
     std::map<RowRef, std::size_t> positions;
-    std::vector<Operation> operations;
-    const auto store = [&](const RowRef& row, Operation operation) {
-        const auto [at, added] = positions.try_emplace(row, operations.size());
+    std::vector<Ranked> ranked;
+    const auto store = [&](const RowRef& row, bool reRead) {
+        const auto [at, added] = positions.try_emplace(row, ranked.size());
+        if (!added && (!reRead || ranked[at->second].reRead))
+            return;
+        Ranked entry{entityRank(row.first), reRead,
+                     m_operations.canonicalOperation(connection, row.first, row.second, !reRead, false,
+                                                     timestamp)};
         if (added)
-            operations.push_back(std::move(operation));
+            ranked.push_back(std::move(entry));
         else
-            operations[at->second] = std::move(operation);
+            ranked[at->second] = std::move(entry);
     };
     for (const RowRef& row : deleted)
-        store(row, m_operations.canonicalOperation(connection, row.first, row.second, true));
+        store(row, false);
     for (const RowRef& row : refresh)
-        store(row, m_operations.canonicalOperation(connection, row.first, row.second, false, false));
-    std::stable_sort(operations.begin(), operations.end(), [](const Operation& a, const Operation& b) {
-        return entityRank(entityTypeFromName(a.entityType())) <
-               entityRank(entityTypeFromName(b.entityType()));
-    });
+        store(row, true);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    std::vector<Operation> operations;
+    operations.reserve(ranked.size());
+    for (Ranked& entry : ranked)
+        operations.push_back(std::move(entry.operation));
     return operations;
 }
 
