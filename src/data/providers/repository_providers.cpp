@@ -4,6 +4,7 @@
 #include "data/app_database/app_database.h"
 #include "data/repositories/local_admin_repositories.h"
 #include "data/repositories/local_areas_repository.h"
+#include "data/repositories/local_comandas_repository.h"
 #include "data/repositories/local_catalogue_repositories.h"
 #include "data/repositories/local_expense_repositories.h"
 #include "data/repositories/local_ingredient_repository.h"
@@ -19,8 +20,6 @@
 #include "data/repositories/local_stock_movement_repository.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
-// Comandas
-#include "data/repositories/local_comandas_repository.h"
 
 namespace brixo {
 
@@ -155,13 +154,8 @@ std::shared_ptr<StockMovementRepository> RepositoryProviders::stockMovementRepos
     return forMode<StockMovementRepository>([this] { return std::make_shared<LocalStockMovementRepository>(m_database); });
 }
 
-// Comandas
 std::shared_ptr<ComandasRepository> RepositoryProviders::comandasRepository() {
-    if (m_mode.isClientMode())
-        remoteUnavailable();
-    if (!m_comandas)
-        m_comandas = std::make_shared<LocalComandasRepository>(m_database, m_interceptor);
-    return m_comandas;
+    return forMode<ComandasRepository>([this] { return std::make_shared<LocalComandasRepository>(m_database, m_interceptor); });
 }
 
 } // namespace brixo

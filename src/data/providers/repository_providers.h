@@ -1,8 +1,5 @@
 #pragma once
 
-// Comandas: the mode holder's signal is connected in a member initializer.
-#include "network/commands/sync_operation_mode.h"
-
 #include <QObject>
 #include <memory>
 #include <tuple>
@@ -16,6 +13,7 @@ class SyncInterceptor;
 class AppSettingRepository;
 class AreasRepository;
 class AuditLogRepository;
+class ComandasRepository;
 class CurrencyRepository;
 class CustomerRepository;
 class ExchangeRateRepository;
@@ -36,8 +34,6 @@ class MermaRepository;
 class PurchaseRepository;
 class ReturnRepository;
 class StockMovementRepository;
-// Comandas
-class ComandasRepository;
 
 // Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
 // local repository over this PC's database, built at first use and kept until the mode changes; on a client
@@ -75,7 +71,6 @@ public:
     [[nodiscard]] std::shared_ptr<WorkingTurnRepository> workingTurnRepository();
     // The same local repository in every mode: a client lists and edits its replica's methods.
     [[nodiscard]] std::shared_ptr<PaymentMethodRepository> paymentMethodRepository();
-    // Comandas: built and dropped by mode like the others.
     [[nodiscard]] std::shared_ptr<ComandasRepository> comandasRepository();
 
     // --- Stock documents: purchases, returns, waste records and the stock ledger ---
@@ -97,7 +92,8 @@ private:
     SyncInterceptor& m_interceptor;
     OperationModeHolder& m_mode;
     std::tuple<std::shared_ptr<AppSettingRepository>, std::shared_ptr<AreasRepository>,
-               std::shared_ptr<AuditLogRepository>, std::shared_ptr<CurrencyRepository>,
+               std::shared_ptr<AuditLogRepository>, std::shared_ptr<ComandasRepository>,
+               std::shared_ptr<CurrencyRepository>,
                std::shared_ptr<CustomerRepository>, std::shared_ptr<ExchangeRateRepository>,
                std::shared_ptr<ExpenseCategoryRepository>, std::shared_ptr<ExpenseRepository>,
                std::shared_ptr<FixedExpenseRepository>, std::shared_ptr<IngredientRepository>,
@@ -110,11 +106,6 @@ private:
                std::shared_ptr<UsersRepository>, std::shared_ptr<WorkingTurnRepository>>
         m_byMode;
     std::shared_ptr<PaymentMethodRepository> m_paymentMethods;
-    // Comandas: dropped on a mode change by a connection made before the constructor's own, so callers
-    // that ask again on repositoriesChanged get the new one.
-    std::shared_ptr<ComandasRepository> m_comandas;
-    QMetaObject::Connection m_comandasReset =
-        connect(&m_mode, &OperationModeHolder::modeChanged, this, [this] { m_comandas.reset(); });
 };
 
 } // namespace brixo

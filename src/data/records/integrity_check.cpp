@@ -61,10 +61,10 @@ QString integrityMessage(const QString& rowText, const std::vector<IntegrityProb
 }
 
 void checkIntegrity(const TableInfo& table, const ColumnMap& columns, bool isInserting,
-                    const QString& rowText) {
+                    const RowText& rowText) {
     const auto problems = validateIntegrity(table, columns, isInserting);
     if (!problems.empty())
-        throw InvalidDataError(integrityMessage(rowText, problems));
+        throw InvalidDataError(integrityMessage(rowText(), problems));
 }
 
 } // namespace brixo

@@ -3,11 +3,15 @@
 #include "data/records/column_map.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace brixo {
 
 struct TableInfo;
+
+// The row's text form, built only when a failure quotes it: most writes never need it.
+using RowText = std::function<QString()>;
 
 struct IntegrityProblem {
     QString field;   // the column's field name
@@ -27,6 +31,6 @@ validateIntegrity(const TableInfo& table, const ColumnMap& columns, bool isInser
 
 // Throws InvalidDataError when validateIntegrity finds a problem.
 void checkIntegrity(const TableInfo& table, const ColumnMap& columns, bool isInserting,
-                    const QString& rowText);
+                    const RowText& rowText);
 
 } // namespace brixo

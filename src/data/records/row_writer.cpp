@@ -87,7 +87,7 @@ int runUpdate(Connection& connection, const TableInfo& table, const ColumnMap& c
 } // namespace
 
 qint64 insertRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
-                 const QString& rowText) {
+                 const RowText& rowText) {
     checkIntegrity(table, columns, true, rowText);
     const InsertStatement statement = insertStatement(table, withClientDefaults(table, columns));
     connection.execute(statement.sql, statement.args);
@@ -95,7 +95,7 @@ qint64 insertRow(Connection& connection, const TableInfo& table, const ColumnMap
 }
 
 bool insertRowOrIgnore(Connection& connection, const TableInfo& table, const ColumnMap& columns,
-                       const QString& rowText) {
+                       const RowText& rowText) {
     checkIntegrity(table, columns, true, rowText);
     InsertStatement statement = insertStatement(table, withClientDefaults(table, columns));
     statement.sql.replace(0, 6, QStringLiteral("INSERT OR IGNORE"));
@@ -104,13 +104,13 @@ bool insertRowOrIgnore(Connection& connection, const TableInfo& table, const Col
 }
 
 int updateRows(Connection& connection, const TableInfo& table, const ColumnMap& columns,
-               const QString& rowText, const QString& where, const std::vector<SqlValue>& whereArgs) {
+               const RowText& rowText, const QString& where, const std::vector<SqlValue>& whereArgs) {
     checkIntegrity(table, columns, false, rowText);
     return runUpdate(connection, table, columns, where, whereArgs);
 }
 
 void upsertRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
-               const QString& rowText) {
+               const RowText& rowText) {
     checkIntegrity(table, columns, true, rowText);
     const ColumnMap complete = withClientDefaults(table, columns);
     InsertStatement statement = insertStatement(table, complete);
@@ -134,7 +134,7 @@ void upsertRow(Connection& connection, const TableInfo& table, const ColumnMap& 
 }
 
 bool replaceRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
-                const QString& rowText) {
+                const RowText& rowText) {
     checkIntegrity(table, columns, true, rowText);
     const auto key = conflictKey(table);
     QStringList conditions;
@@ -144,7 +144,7 @@ bool replaceRow(Connection& connection, const TableInfo& table, const ColumnMap&
             return entry.column == column;
         });
         if (found == columns.end())
-            throw InvalidDataError(QStringLiteral("Cannot replace ") + rowText +
+            throw InvalidDataError(QStringLiteral("Cannot replace ") + rowText() +
                                    QStringLiteral(": its primary key is not present"));
         conditions.append(quoted(column) + QStringLiteral(" = ?"));
         keyArgs.push_back(found->value);
