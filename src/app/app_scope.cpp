@@ -8,6 +8,9 @@
 #include "core/exceptions/dao_errors.h"
 #include "data/database/database_open_error.h"
 #include "data/records/comanda.h"
+// Commands: the server's executors in the PC's own mutation service.
+#include "network/commands/mutation_service.h"
+#include "network/custom_commands/custom_command_executor.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -61,6 +64,9 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
     addFirstFrameStarts(m_lifecycle);
+    // Commands: every mutation service the gateway provider builds runs the server's executors.
+    m_commandGateways.setServiceSetup(
+        [this](MutationService& service) { installServerExecutors(service.operations(), m_database); });
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
 }

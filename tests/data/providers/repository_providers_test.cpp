@@ -32,6 +32,9 @@ std::vector<std::function<std::shared_ptr<void>(RepositoryProviders&)>> modeRepo
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.taxRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.usersRepository()); },
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.workingTurnRepository()); },
+        // Point of sale: carts and pre-sales.
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.cartRepository()); },
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.preSaleRepository()); },
     };
 }
 
