@@ -7,6 +7,9 @@
 #include "core/services/task_spawner.h"
 #include "data/repositories/comandas_repository.h"
 #include "data/database/database_open_error.h"
+// Commands: the server's executors in the PC's own mutation service.
+#include "network/commands/mutation_service.h"
+#include "network/custom_commands/custom_command_executor.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -70,6 +73,9 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     m_comandasFilter.followUser(m_auth);
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
+    // Commands: every mutation service the gateway provider builds runs the server's executors.
+    m_commandGateways.setServiceSetup(
+        [this](MutationService& service) { installServerExecutors(service.operations(), m_database); });
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
 }

@@ -38,6 +38,8 @@
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
+// Commands: the gateway of the PC's own mutation service.
+#include "network/commands/command_gateway_provider.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -128,6 +130,9 @@ public:
     [[nodiscard]] Auth* signIn() { return &m_auth; }
     [[nodiscard]] CurrentWorkingTurn* workingTurn() { return &m_turns; }
     [[nodiscard]] StartupServices* startup() { return &m_startup; }
+    // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
+    // chosen the PC's own mutation service with the server's executors installed.
+    [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
 
 signals:
     void phaseChanged();
@@ -172,6 +177,8 @@ private:
     SignedInActingUser m_actingUser{m_auth};
     AuditService m_audit{m_database, m_actingUser};
     SyncInterceptor m_interceptor{m_database, m_audit, m_operationMode};
+    // Commands: the gateway of the PC's own mutation service.
+    CommandGatewayProvider m_commandGateways{m_database, m_actingUser, m_operationMode};
     RepositoryProviders m_repositories{m_database, m_interceptor, m_operationMode};
     AppLanguageState m_appLanguage{m_repositories};
     CurrencyState m_currencies{m_repositories};

@@ -42,9 +42,7 @@ std::vector<CartWithItems> CartDao::getCartInstancesForUser(Connection& connecti
     for (CartInstance& instance : dao::selectRecords<CartInstancesTable>(
              connection, QStringLiteral("SELECT * FROM cart_instances WHERE user_id = ?"), {userId})) {
         CartWithItems cart{std::move(instance), {}};
-        for (CartItem& item : dao::selectRecords<CartItemsTable>(
-                 connection, QStringLiteral("SELECT * FROM cart_items WHERE cart_instance_id = ?"),
-                 {cart.instance.id})) {
+        for (CartItem& item : getCartItems(connection, cart.instance.id)) {
             if (auto product = dao::recordById<ProductsTable>(connection, item.productId))
                 cart.items.emplace_back(std::move(item), std::move(*product));
         }
@@ -132,6 +130,16 @@ void CartDao::updateCartItemDiscount(Connection& connection, const QString& cart
 
 void CartDao::clearCart(Connection& connection, const QString& cartInstanceId) const {
     connection.execute(QStringLiteral("DELETE FROM cart_items WHERE cart_instance_id = ?"), {cartInstanceId});
+}
+
+std::vector<CartItem> CartDao::getCartItems(Connection& connection, const QString& cartInstanceId) const {
+    return dao::selectRecords<CartItemsTable>(
+        connection, QStringLiteral("SELECT * FROM cart_items WHERE cart_instance_id = ?"), {cartInstanceId});
+}
+
+std::optional<CartItem> CartDao::getCartItem(Connection& connection, const QString& cartInstanceId,
+                                             const QString& productId) const {
+    return findLine(connection, cartInstanceId, productId);
 }
 
 } // namespace brixo

@@ -46,6 +46,12 @@ public:
                                 double discountValue) const;
     // Deletes the lines, keeps the instance.
     void clearCart(Connection& connection, const QString& cartInstanceId) const;
+    // The cart's lines, whatever became of their products.
+    [[nodiscard]] std::vector<CartItem> getCartItems(Connection& connection,
+                                                     const QString& cartInstanceId) const;
+    // The product's line in the cart, or none.
+    [[nodiscard]] std::optional<CartItem> getCartItem(Connection& connection, const QString& cartInstanceId,
+                                                      const QString& productId) const;
 };
 
 } // namespace brixo

@@ -19,6 +19,9 @@
 #include "data/repositories/local_return_repository.h"
 #include "data/repositories/local_stock_movement_repository.h"
 #include "network/commands/sync_operation_mode.h"
+// Point of sale: carts and pre-sales.
+#include "data/repositories/local_cart_repository.h"
+#include "data/repositories/local_pre_sale_repository.h"
 #include "network/interceptor/sync_interceptor.h"
 
 namespace brixo {
@@ -128,6 +131,15 @@ std::shared_ptr<ExpenseRepository> RepositoryProviders::expenseRepository() {
 
 std::shared_ptr<FixedExpenseRepository> RepositoryProviders::fixedExpenseRepository() {
     return forMode<FixedExpenseRepository>([this] { return std::make_shared<LocalFixedExpenseRepository>(m_database, m_interceptor); });
+}
+
+// Point of sale: carts and pre-sales.
+std::shared_ptr<CartRepository> RepositoryProviders::cartRepository() {
+    return forMode<CartRepository>([this] { return std::make_shared<LocalCartRepository>(m_database, m_interceptor); });
+}
+
+std::shared_ptr<PreSaleRepository> RepositoryProviders::preSaleRepository() {
+    return forMode<PreSaleRepository>([this] { return std::make_shared<LocalPreSaleRepository>(m_database, m_interceptor); });
 }
 
 std::shared_ptr<PaymentMethodRepository> RepositoryProviders::paymentMethodRepository() {

@@ -34,6 +34,9 @@ class MermaRepository;
 class PurchaseRepository;
 class ReturnRepository;
 class StockMovementRepository;
+// Point of sale: carts and pre-sales.
+class CartRepository;
+class PreSaleRepository;
 
 // Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
 // local repository over this PC's database, built at first use and kept until the mode changes; on a client
@@ -69,6 +72,9 @@ public:
     [[nodiscard]] std::shared_ptr<TaxRepository> taxRepository();
     [[nodiscard]] std::shared_ptr<UsersRepository> usersRepository();
     [[nodiscard]] std::shared_ptr<WorkingTurnRepository> workingTurnRepository();
+    // Point of sale: carts and pre-sales.
+    [[nodiscard]] std::shared_ptr<CartRepository> cartRepository();
+    [[nodiscard]] std::shared_ptr<PreSaleRepository> preSaleRepository();
     // The same local repository in every mode: a client lists and edits its replica's methods.
     [[nodiscard]] std::shared_ptr<PaymentMethodRepository> paymentMethodRepository();
     [[nodiscard]] std::shared_ptr<ComandasRepository> comandasRepository();
@@ -102,6 +108,8 @@ private:
                // Stock documents.
                std::shared_ptr<MermaRepository>, std::shared_ptr<PurchaseRepository>,
                std::shared_ptr<ReturnRepository>, std::shared_ptr<StockMovementRepository>,
+               // Point of sale: carts and pre-sales.
+               std::shared_ptr<CartRepository>, std::shared_ptr<PreSaleRepository>,
                std::shared_ptr<SupplierRepository>, std::shared_ptr<TaxRepository>,
                std::shared_ptr<UsersRepository>, std::shared_ptr<WorkingTurnRepository>>
         m_byMode;

@@ -41,6 +41,9 @@ std::vector<std::function<std::shared_ptr<void>(RepositoryProviders&)>> modeRepo
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.stockMovementRepository()); },
         // Comandas
         [](RepositoryProviders& p) { return std::shared_ptr<void>(p.comandasRepository()); },
+        // Point of sale: carts and pre-sales.
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.cartRepository()); },
+        [](RepositoryProviders& p) { return std::shared_ptr<void>(p.preSaleRepository()); },
     };
 }
 

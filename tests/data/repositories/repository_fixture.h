@@ -26,6 +26,9 @@ template <class T> QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
         co_return Outcome{error.message(), error.kind()};
     } catch (const TextFormError& error) {
         co_return Outcome{error.message(), std::nullopt};
+    } catch (const std::exception& error) {
+        // A constraint error of the database, which an escaping exception would leave waitFor hanging on.
+        co_return Outcome{QString::fromUtf8(error.what()), std::nullopt};
     }
 }
 
