@@ -61,6 +61,7 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
     addFirstFrameStarts(m_lifecycle);
+    followSystemBrightness(m_systemBrightness);
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
 }

@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
+#include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
 #include "data/providers/app_language_state.h"
@@ -171,6 +172,7 @@ private:
     DesktopUrlLauncher m_launcher;
     SupportLinks m_supportLinks;
     AppLifecycle m_lifecycle;
+    SystemBrightness m_systemBrightness;
     WatchHandle m_appearanceWatch;
     int m_phase = Starting;
     QString m_openErrorMessage;
