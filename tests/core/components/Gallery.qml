@@ -7,7 +7,7 @@ import Brixo.Theme
 // Every control once, for the screenshot test in both themes.
 Rectangle {
     width: 1300
-    height: 3300
+    height: 3600
     color: BrixoTheme.surface
 
     GridLayout {

@@ -336,7 +336,7 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
-        window.resize(1300, 3300);
+        window.resize(1300, 3600);
         qobject_cast<QQuickItem*>(gallery.get())->setParentItem(window.contentItem());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
