@@ -76,6 +76,7 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     // Commands: every mutation service the gateway provider builds runs the server's executors.
     m_commandGateways.setServiceSetup(
         [this](MutationService& service) { installServerExecutors(service.operations(), m_database); });
+    followSystemBrightness(m_systemBrightness);
     connect(qApp, &QGuiApplication::applicationStateChanged, &m_lifecycle,
             &AppLifecycle::applicationStateChanged);
 }

@@ -10,6 +10,7 @@
 #include "core/services/desktop_notifier.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
+#include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
 #include "data/providers/app_language_state.h"
@@ -217,6 +218,7 @@ private:
     DesktopUrlLauncher m_launcher;
     SupportLinks m_supportLinks;
     AppLifecycle m_lifecycle;
+    SystemBrightness m_systemBrightness;
     WatchHandle m_appearanceWatch;
     int m_phase = Starting;
     QString m_openErrorMessage;

@@ -2,6 +2,7 @@
 
 #include "core/l10n/l10n.h"
 #include "core/theme/brixo_theme.h"
+#include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 
 #include <QLocale>
@@ -27,6 +28,12 @@ void applyAppearance(const AppearanceSettings& settings) {
     QLocale::setDefault(QLocale(languageCode(resolveLanguage(language))));
     setCurrentLanguage(language);
     BrixoTheme::instance()->setMode(settings.themeMode.value_or(QStringLiteral("system")));
+}
+
+void followSystemBrightness(const SystemBrightness& brightness) {
+    auto* theme = BrixoTheme::instance();
+    theme->setSystemDark(brightness.dark());
+    QObject::connect(&brightness, &SystemBrightness::darkChanged, theme, &BrixoTheme::setSystemDark);
 }
 
 } // namespace brixo

@@ -12,6 +12,7 @@ namespace brixo {
 
 class AppDatabase;
 class Connection;
+class SystemBrightness;
 
 // The two settings the whole screen follows.
 struct AppearanceSettings {
@@ -29,5 +30,8 @@ struct AppearanceSettings {
 
 // Makes the language current (texts, QML's L10n, the default formatting locale) and sets the theme mode.
 void applyAppearance(const AppearanceSettings& settings);
+
+// The "system" theme mode follows the desktop's brightness from now on.
+void followSystemBrightness(const SystemBrightness& brightness);
 
 } // namespace brixo

@@ -1,4 +1,5 @@
 #include "app/app_scope.h"
+#include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
 #include "core/theme/brixo_theme.h"
@@ -39,6 +40,16 @@ QQuickItem* findItem(QQuickItem* item, QLatin1String name) {
             return found;
     }
     return nullptr;
+}
+
+// Visible items showing exactly this text; the overlay hangs under the content item.
+int countTexts(QQuickItem* item, const QString& text) {
+    if (!item->isVisible())
+        return 0;
+    int count = item->property("text").toString() == text ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countTexts(child, text);
+    return count;
 }
 
 // The window on the offscreen platform; every QML warning fails the test.
@@ -244,6 +255,11 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
                 QDir(shots).filePath(QStringLiteral("root_%1_%2.png").arg(w.width).arg(QLatin1String(mode))));
         }
     }
+
+    // A published notice shows as a snackbar of the shared stack, once.
+    scope.notifications()->notify(AppException::unauthorized());
+    const QString notice = AppException::unauthorized().message();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
 }
 
 } // namespace

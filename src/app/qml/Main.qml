@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brixo.App
+import Brixo.Components
 import Brixo.L10n
 import Brixo.Shell
 import Brixo.Theme
@@ -99,31 +100,16 @@ ApplicationWindow {
         turns: App.workingTurn
     }
 
-    // Each notice once, as an error snackbar.
+    // Each notice once, as an error snackbar, above every page and dialog.
+    SnackbarHost {
+        id: snackbars
+        objectName: "snackbars"
+        parent: Overlay.overlay
+    }
     Connections {
         target: App.notifications
         function onNotice(message) {
-            snackbar.text = message;
-            snackbar.open();
-        }
-    }
-    Popup {
-        id: snackbar
-        objectName: "snackbar"
-        property alias text: snackbarText.text
-        x: (window.width - width) / 2
-        y: window.height - height - 24
-        padding: 16
-        closePolicy: Popup.CloseOnEscape
-        background: Rectangle { radius: 8; color: BrixoTheme.errorContainer }
-        Label {
-            id: snackbarText
-            color: BrixoTheme.onErrorContainer
-        }
-        Timer {
-            running: snackbar.visible
-            interval: 4000
-            onTriggered: snackbar.close()
+            snackbars.show(message, SnackbarHost.Error)
         }
     }
 }

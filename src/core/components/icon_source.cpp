@@ -21,6 +21,14 @@ QString IconSource::named(const QString& name) const {
     return namedIcon(name).value_or(helpOutlineIcon()).text();
 }
 
+QString IconSource::filledFontFamily() const {
+    return filledIconFontFamily();
+}
+
+QString IconSource::filled(const QString& name) const {
+    return filledIcon(name).value_or(helpOutlineIcon()).text();
+}
+
 QUrl IconSource::brandAsset(qint64 code) const {
     const auto brand = code < 0 ? paymentBrandById(code) : std::nullopt;
     return brand ? QUrl(QStringLiteral("qrc:/") + brand->assetPath()) : QUrl();

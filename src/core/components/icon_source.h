@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE QString glyph(qint64 code) const;
     // The glyph text of an icon the screens name, e.g. "close" (help icon when unknown).
     Q_INVOKABLE QString named(const QString& name) const;
+    // The same in the filled font, for a selected destination.
+    Q_INVOKABLE QString filledFontFamily() const;
+    Q_INVOKABLE QString filled(const QString& name) const;
     // The logo of a brand id, or an empty URL.
     Q_INVOKABLE QUrl brandAsset(qint64 code) const;
     // The icon picker's cells for a query: every matching brand, then every matching catalogue icon, each

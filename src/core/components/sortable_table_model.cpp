@@ -1,5 +1,8 @@
 #include "core/components/sortable_table_model.h"
 
+#include "core/l10n/l10n.h"
+#include "core/notifications/friendly_error_message.h"
+
 #include <chrono>
 
 namespace brixo {
@@ -20,7 +23,10 @@ QVariant toVariant(const SortValue& value) {
 
 SortableTableModel::SortableTableModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_errorText([](const std::exception& error) { return QString::fromUtf8(error.what()); }) {}
+    // Called inside the export's catch, so the error in flight is the one given, with its own kind.
+    , m_errorText([](const std::exception&) {
+        return friendlyErrorMessage(currentL10n(), std::current_exception());
+    }) {}
 
 QVariant SortableTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -111,6 +117,9 @@ QCoro::Task<> SortableTableModel::runExport(TableExport data) {
         failed = true;
         if (self)
             failure = m_errorText(error);
+    } catch (...) {
+        failed = true;
+        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
     }
     if (!self)
         co_return;

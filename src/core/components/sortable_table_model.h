@@ -45,7 +45,7 @@ public:
 
     // Writes the file; throws (or finishes with an exception) when it cannot.
     using Exporter = std::function<QCoro::Task<>(TableExport)>;
-    // The text shown for a failure; the shell passes its friendly error message.
+    // The text shown for a failure; the friendly error message unless a screen passes its own.
     using ErrorText = std::function<QString(const std::exception&)>;
 
     explicit SortableTableModel(QObject* parent = nullptr);

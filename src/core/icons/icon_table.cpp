@@ -54,6 +54,8 @@ constexpr Row namedRows[] = {
     {-1, 0xE5CF, u"expand_more"},
     {-1, 0xE8AC, u"power_settings_new"},
     {-1, 0xF116, u"image_not_supported"},
+    {-1, 0xE898, u"lock_open"},
+    {-1, 0xE5C5, u"arrow_drop_down"},
 };
 
 IconGlyph glyphOf(const Row& row) {
@@ -80,6 +82,18 @@ std::optional<IconGlyph> namedIcon(QStringView name) {
             if (name == QStringView(row.name))
                 return glyphOf(row);
     return std::nullopt;
+}
+
+QString filledIconFontFamily() {
+    return QStringLiteral("Material Icons");
+}
+
+// Both fonts give a name the same code point.
+std::optional<IconGlyph> filledIcon(QStringView name) {
+    auto glyph = namedIcon(name);
+    if (glyph)
+        glyph->fontFamily = filledIconFontFamily();
+    return glyph;
 }
 
 std::optional<qint64> iconCodeForName(QStringView name) {

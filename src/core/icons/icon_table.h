@@ -25,6 +25,11 @@ struct IconGlyph {
 // "help_outline"); nothing when the font has no such name in the table.
 [[nodiscard]] std::optional<IconGlyph> namedIcon(QStringView name);
 
+// The same icon in the filled font, for a selected destination ("dashboard" selected beside "dashboard"
+// outlined); nothing when the table has no such name.
+[[nodiscard]] std::optional<IconGlyph> filledIcon(QStringView name);
+[[nodiscard]] QString filledIconFontFamily();
+
 // The lowest stored code whose glyph has this name.
 [[nodiscard]] std::optional<qint64> iconCodeForName(QStringView name);
 

@@ -14,8 +14,7 @@ class QJSEngine;
 namespace brixo {
 
 // The one theme object: the colour roles of the active brightness and the type scale. The shell sets
-// mode from the "themeMode" setting; systemDark stands in for the platform's brightness (light until a
-// platform can tell).
+// mode from the "themeMode" setting and systemDark from the desktop (SystemBrightness); light until told.
 class BrixoTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -3,9 +3,12 @@
 #include "core/l10n/l10n.h"
 #include "core/notifications/notification_center.h"
 #include "core/router/route_names.h"
+#include "core/router/router.h"
 #include "core/services/task_spawner.h"
 #include "core/session/session_services.h"
 #include "features/shell/shell_layout.h"
+
+#include <QCoreApplication>
 
 namespace brixo {
 
@@ -13,6 +16,15 @@ namespace {
 
 QList<ModuleTab> tabsOf(const std::optional<UserViewModel>& user) {
     return user ? moduleTabs(user->modules) : QList<ModuleTab>{};
+}
+
+// A page over the root layout, once; its back action takes it away again.
+void pushOverRoot(Router& router, const QString& route) {
+    if (router.contains(route))
+        return;
+    RouteArgs args;
+    args.onBack = [&router, route] { router.removeWhere({route}); };
+    router.push(route, std::move(args));
 }
 
 } // namespace
@@ -23,6 +35,7 @@ RootViewModel::RootViewModel(AuthSession& auth, WorkingTurnSource& turns, Notifi
     , m_auth(auth)
     , m_turns(turns)
     , m_notifications(notifications)
+    , m_router(router)
     , m_tabs(router) {
     connect(&auth, &AuthSession::userChanged, this, &RootViewModel::followUser);
     connect(&turns, &WorkingTurnSource::turnChanged, this, &RootViewModel::followTurn);
@@ -42,11 +55,27 @@ QString RootViewModel::userName() const {
     return user ? user->name : QString();
 }
 
+QString RootViewModel::userAvatarPath() const {
+    const auto user = m_auth.userNow();
+    return user ? user->avatarPath.value_or(QString()) : QString();
+}
+
+QString RootViewModel::appVersion() {
+    return QCoreApplication::applicationVersion();
+}
+
 QStringList RootViewModel::tabLabels() const {
     QStringList labels;
     for (const ModuleTab& tab : tabsOf(m_auth.userNow()))
         labels.append(tabLabel(tab.module));
     return labels;
+}
+
+QStringList RootViewModel::tabIcons() const {
+    QStringList icons;
+    for (const ModuleTab& tab : tabsOf(m_auth.userNow()))
+        icons.append(tab.icon);
+    return icons;
 }
 
 int RootViewModel::posIndex() const {
@@ -87,6 +116,14 @@ int RootViewModel::signOutStep() {
 
 void RootViewModel::logout() {
     spawn(m_auth.logout());
+}
+
+void RootViewModel::openProfile() {
+    pushOverRoot(m_router, routes::userProfile);
+}
+
+void RootViewModel::openUserManual() {
+    pushOverRoot(m_router, routes::userManual);
 }
 
 void RootViewModel::followUser() {

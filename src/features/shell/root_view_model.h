@@ -21,12 +21,15 @@ class RootViewModel : public QObject {
     QML_UNCREATABLE("Owned by the application scope")
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
+    Q_PROPERTY(QString userAvatarPath READ userAvatarPath NOTIFY userChanged)
     Q_PROPERTY(QStringList tabRoutes READ tabRoutes NOTIFY tabsChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged)
+    Q_PROPERTY(QStringList tabIcons READ tabIcons NOTIFY tabsChanged)
     Q_PROPERTY(int posIndex READ posIndex NOTIFY tabsChanged)
     Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY tabsChanged)
     Q_PROPERTY(bool turnOpen READ turnOpen NOTIFY turnOpenChanged)
     Q_PROPERTY(brixo::TabRouter* tabs READ tabs CONSTANT)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
 
 public:
     enum SignOutStep { ConfirmSignOut, OpenTurnChoice, SignOutRefused };
@@ -37,12 +40,16 @@ public:
 
     [[nodiscard]] bool hasUser() const;
     [[nodiscard]] QString userName() const;
+    [[nodiscard]] QString userAvatarPath() const;
     [[nodiscard]] QStringList tabRoutes() const { return m_tabs.routes(); }
     [[nodiscard]] QStringList tabLabels() const;
+    [[nodiscard]] QStringList tabIcons() const;
     [[nodiscard]] int posIndex() const;
     [[nodiscard]] QString sectionTitle() const;
     [[nodiscard]] bool turnOpen() const { return m_turnOpen; }
     [[nodiscard]] TabRouter* tabs() { return &m_tabs; }
+    // The running version; empty while unknown, which the drawer shows as "...".
+    [[nodiscard]] static QString appVersion();
 
     // The rail refuses the point of sale without an open turn and says why; the bottom bar's item is
     // disabled instead, so its selection is ignored.
@@ -51,6 +58,9 @@ public:
     // What choosing sign-out from a bar leads to; a refusal has already published its notice.
     Q_INVOKABLE int signOutStep();
     Q_INVOKABLE void logout();
+    // The pages of the user menu, over the root layout.
+    Q_INVOKABLE void openProfile();
+    Q_INVOKABLE void openUserManual();
 
 signals:
     void userChanged();
@@ -64,6 +74,7 @@ private:
     AuthSession& m_auth;
     WorkingTurnSource& m_turns;
     NotificationCenter& m_notifications;
+    Router& m_router;
     TabRouter m_tabs;
     bool m_turnOpen = false;
     bool m_hadTurn = false;

@@ -37,13 +37,13 @@ bool desktopBar(double barWidth) {
 
 QList<ModuleTab> moduleTabs(const QList<BrixoModules>& modules) {
     static const std::array<ModuleTab, 7> order{{
-        {BrixoModules::dashboard, routes::dashboard},
-        {BrixoModules::pos, routes::pos},
-        {BrixoModules::comandas, routes::comandas},
-        {BrixoModules::inventory, routes::stocks},
-        {BrixoModules::management, routes::management},
-        {BrixoModules::reports, routes::reports},
-        {BrixoModules::settings, routes::settings},
+        {BrixoModules::dashboard, routes::dashboard, QStringLiteral("dashboard")},
+        {BrixoModules::pos, routes::pos, QStringLiteral("point_of_sale")},
+        {BrixoModules::comandas, routes::comandas, QStringLiteral("receipt_long")},
+        {BrixoModules::inventory, routes::stocks, QStringLiteral("warehouse")},
+        {BrixoModules::management, routes::management, QStringLiteral("admin_panel_settings")},
+        {BrixoModules::reports, routes::reports, QStringLiteral("assessment")},
+        {BrixoModules::settings, routes::settings, QStringLiteral("settings")},
     }};
     QList<ModuleTab> tabs;
     for (const ModuleTab& tab : order) {

@@ -40,6 +40,8 @@ enum class SubNavigation { chips, railExtended, railCollapsed };
 struct ModuleTab {
     BrixoModules module;
     QString route;
+    // The destination's icon: outlined while unselected, filled when selected.
+    QString icon;
 };
 
 // The user's tabs in the fixed tab order, whatever order the modules are stored in.

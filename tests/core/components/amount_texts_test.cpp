@@ -65,6 +65,26 @@ TEST(AmountTextsTest, OneTableOfTexts) {
         EXPECT_EQ(row.actual, QString::fromUtf8(row.expected)) << row.what;
 }
 
+// The search subtitle of the seven other languages: the amount, then " $".
+TEST(AmountTextsTest, SearchSubtitleInTheOtherLanguages) {
+    const struct {
+        AppLanguage language;
+        const char* expected;
+    } rows[] = {
+        {AppLanguage::de, "Stückpreis: 1,234.50 $ · 2.34 kg auf Lager"},
+        {AppLanguage::fr, "Prix unitaire : 1,234.50 $ · 2.34 kg en stock"},
+        {AppLanguage::it, "Prezzo unitario: 1,234.50 $ · 2.34 kg in giacenza"},
+        {AppLanguage::ja, "単価: 1,234.50 $ · 在庫2.34 kg個"},
+        {AppLanguage::pt, "Preço unitário: 1,234.50 $ · 2.34 kg em estoque"},
+        {AppLanguage::ru, "Цена за единицу: 1,234.50 $ · На складе: 2.34 kg"},
+        {AppLanguage::zh, "单价: 1,234.50 $ · 库存2.34 kg件"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(searchSubtitle(l10nForLanguage(row.language), 1234.5, 2.349, UnitType::kg),
+                  QString::fromUtf8(row.expected))
+            << languageCode(row.language).toStdString();
+}
+
 TEST(AmountTextsTest, EquivalentsReferenceAndHighlight) {
     const auto rows = currencyEquivalents(110, currencies, "USD");
     ASSERT_EQ(rows.size(), 3);

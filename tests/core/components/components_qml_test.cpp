@@ -1,4 +1,5 @@
 #include "core/components/currency_context.h"
+#include "core/components/image_picker_model.h"
 #include "core/components/inventory_item_details.h"
 #include "core/components/inventory_item_list_model.h"
 #include "core/components/memory_images.h"
@@ -295,6 +296,36 @@ TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackba
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+bool showsTextStartingWith(QQuickItem* item, const QString& start) {
+    if (item->isVisible() && item->property("text").toString().startsWith(start))
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return showsTextStartingWith(child, start); });
+}
+
+TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
+    FormControl pictures;
+    const auto window = show("SnackbarHost { id: bars }\n"
+                             "ImagePicker { objectName: 'picker'; width: 500; snackbars: bars }");
+    ASSERT_TRUE(window);
+    auto* picker = find(window.get(), "picker");
+    picker->setProperty("control", QVariant::fromValue(static_cast<QObject*>(&pictures)));
+    auto* model = picker->findChild<ImagePickerModel*>();
+    ASSERT_TRUE(model);
+    // What the drop area hands over for a dropped file that is gone by the time it is read.
+    model->addDropped(
+        {QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("brixo-missing-picture.png")))});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return showsTextStartingWith(window->contentItem(),
+                                         QStringLiteral("No se pudieron cargar las imágenes: "));
+        },
+        2000));
+    EXPECT_TRUE(model->images().isEmpty());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     QImage shots[2];
     int i = 0;
@@ -305,11 +336,12 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
-        window.resize(900, 1300);
+        window.resize(1300, 3600);
         qobject_cast<QQuickItem*>(gallery.get())->setParentItem(window.contentItem());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
+        // The dialogs, snackbars and the equivalents card open after 300 ms and animate in for 180 ms.
+        QTest::qWait(1000);
         shots[i] = window.grabWindow();
         ASSERT_FALSE(shots[i].isNull());
         shots[i].save(

@@ -1,4 +1,8 @@
 #include "core/components/sortable_table_model.h"
+#include "core/exceptions/app_exception.h"
+#include "core/exceptions/dao_errors.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -126,6 +130,43 @@ TEST_F(SortableTableModelTest, ExportHandsOverTheDisplayOrderAndReportsTheOutcom
     ASSERT_EQ(failed.count(), 1) << "a failed export is reported, not lost";
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Friendly: disk full"));
     EXPECT_FALSE(model->exporting()) << "the export button comes back after a failure";
+}
+
+TEST_F(SortableTableModelTest, AFailedExportSaysWhatWentWrongInFriendlyWords) {
+    setCurrentLanguage(AppLanguage::en);
+    const struct {
+        const char* name;
+        SortableTableModel::Exporter exporter;
+        QString text;
+    } cases[] = {
+        {"app error",
+         [](TableExport) -> QCoro::Task<> {
+             throw AppException::unauthorized();
+             co_return;
+         },
+         AppException::unauthorized().message()},
+        {"plain error",
+         [](TableExport) -> QCoro::Task<> {
+             throw PlainError(QStringLiteral("locked"));
+             co_return;
+         },
+         QStringLiteral("locked")},
+        {"not an exception",
+         [](TableExport) -> QCoro::Task<> {
+             throw 42;
+             co_return;
+         },
+         currentL10n().errorUnexpected()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setExporter(c.exporter);
+        QSignalSpy failed(model.get(), &SortableTableModel::exportFailed);
+        model->exportAs(SortableTableModel::Xls);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), c.text);
+        EXPECT_FALSE(model->exporting());
+    }
 }
 
 TEST_F(SortableTableModelTest, ASecondExportWaitsForTheFirst) {

@@ -23,15 +23,15 @@ protected:
         static QGuiApplication app(argc, argv);
     }
 
-    static QFont iconFont() {
-        QFont font(iconFontFamily());
+    static QFont iconFont(const QString& family = iconFontFamily()) {
+        QFont font(family);
         font.setPixelSize(24);
         return font;
     }
 
     // The glyph the font draws for the icon's name through its ligatures.
-    static quint32 ligatureGlyph(const QString& name) {
-        QTextLayout layout(name, iconFont());
+    static quint32 ligatureGlyph(const QString& name, const QString& family = iconFontFamily()) {
+        QTextLayout layout(name, iconFont(family));
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
@@ -106,6 +106,45 @@ TEST_F(IconsTest, EveryCodeOfTheTableDrawsARealGlyph) {
     EXPECT_TRUE(QRawFont::fromFont(iconFont()).supportsCharacter(uint(help.codePoint)));
     EXPECT_EQ(QRawFont::fromFont(iconFont()).glyphIndexesForString(help.text()).first(),
               ligatureGlyph(help.name));
+}
+
+// The destinations, the bars' controls and the user menu: outlined, and filled where a selection shows.
+TEST_F(IconsTest, TheShellsNamedIconsDrawTheirGlyphs) {
+    const struct {
+        const char* name;
+        bool filledToo;
+    } icons[] = {{"dashboard", true},
+                 {"point_of_sale", true},
+                 {"receipt_long", true},
+                 {"warehouse", true},
+                 {"admin_panel_settings", true},
+                 {"assessment", true},
+                 {"settings", true},
+                 {"menu", false},
+                 {"lock", false},
+                 {"lock_open", false},
+                 {"person_outline", false},
+                 {"menu_book", false},
+                 {"logout", false},
+                 {"arrow_drop_down", false}};
+    for (const auto& icon : icons) {
+        const QString name = QString::fromLatin1(icon.name);
+        SCOPED_TRACE(icon.name);
+        std::vector<IconGlyph> glyphs{namedIcon(name).value_or(IconGlyph{})};
+        if (icon.filledToo)
+            glyphs.push_back(filledIcon(name).value_or(IconGlyph{}));
+        for (const IconGlyph& glyph : glyphs) {
+            ASSERT_EQ(glyph.name, name);
+            EXPECT_EQ(QFontInfo(iconFont(glyph.fontFamily)).family(), glyph.fontFamily);
+            const auto indexes =
+                QRawFont::fromFont(iconFont(glyph.fontFamily)).glyphIndexesForString(glyph.text());
+            ASSERT_EQ(indexes.size(), 1);
+            EXPECT_NE(indexes.first(), 0u) << glyph.fontFamily.toStdString();
+            EXPECT_EQ(indexes.first(), ligatureGlyph(name, glyph.fontFamily))
+                << glyph.fontFamily.toStdString();
+        }
+    }
+    EXPECT_NE(filledIconFontFamily(), iconFontFamily());
 }
 
 TEST_F(IconsTest, CatalogueAnchors) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brixo.Components
 import Brixo.L10n
 import Brixo.Shell
 import Brixo.Theme
@@ -22,8 +23,12 @@ Page {
     objectName: "rootPage"
     background: Rectangle { color: BrixoTheme.surface }
 
-    function requestSignOut() {
-        switch (model.signOutStep()) {
+    // From the drawer the confirmation opens over it; the open-turn choice and a refusal close it first.
+    function requestSignOut(fromDrawer) {
+        const step = model.signOutStep();
+        if (fromDrawer && step !== RootViewModel.ConfirmSignOut)
+            drawer.close();
+        switch (step) {
         case RootViewModel.ConfirmSignOut:
             signOutDialog.open();
             break;
@@ -53,8 +58,9 @@ Page {
             ToolButton {
                 objectName: "menuButton"
                 visible: root.hasDrawer
-                text: "\u2630"
+                contentItem: NamedIcon { name: "menu"; horizontalAlignment: Text.AlignHCenter }
                 ToolTip.text: L10n.t.sMenu
+                ToolTip.visible: hovered
                 onClicked: drawer.open()
             }
             Label {
@@ -86,23 +92,11 @@ Page {
                 visible: root.desktop || root.tabCount === 0
                 open: root.model.turnOpen
             }
-            ToolButton {
+            UserMenuButton {
                 objectName: "userMenuButton"
-                visible: root.desktop || root.tabCount === 0
-                text: root.model.userName + " \u25be"
-                onClicked: userMenu.popup(0, height + 4)
-                Menu {
-                    id: userMenu
-                    MenuItem { text: root.model.userName }
-                    MenuItem { text: L10n.t.sManualDeUsuario }
-                    MenuItem { text: L10n.t.sSoporte }
-                    MenuSeparator {}
-                    MenuItem {
-                        objectName: "signOutItem"
-                        text: L10n.t.sCerrarSesion
-                        onTriggered: root.requestSignOut()
-                    }
-                }
+                visible: (root.desktop || root.tabCount === 0) && root.model.hasUser
+                model: root.model
+                onSignOutRequested: root.requestSignOut(false)
             }
         }
     }
@@ -112,48 +106,12 @@ Page {
         spacing: 0
         visible: root.tabCount > 0
 
-        Rectangle {
+        NavigationRail {
             objectName: "rootRail"
             visible: root.navigation === ShellLayout.Rail
             Layout.fillHeight: true
             Layout.preferredWidth: ShellLayout.railWidth()
-            color: BrixoTheme.surfaceContainerLow
-            Column {
-                anchors.top: parent.top
-                anchors.topMargin: 8
-                width: parent.width
-                spacing: 4
-                Repeater {
-                    model: root.model.tabLabels
-                    delegate: ItemDelegate {
-                        required property int index
-                        required property string modelData
-                        readonly property bool greyed: index === root.model.posIndex && !root.model.turnOpen
-                        width: parent.width
-                        height: 56
-                        highlighted: index === root.model.tabs.activeIndex
-                        contentItem: Text {
-                            text: parent.modelData
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            font.family: BrixoTheme.fontFamily
-                            font.pixelSize: 12
-                            font.weight: parent.highlighted ? Font.DemiBold : Font.Medium
-                            color: parent.greyed ? Qt.alpha(BrixoTheme.onSurface, 0.38)
-                                 : parent.highlighted ? BrixoTheme.primary : BrixoTheme.navigationInactive
-                        }
-                        background: Rectangle {
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            radius: 16
-                            color: parent.highlighted ? BrixoTheme.primaryContainer : "transparent"
-                            opacity: 0.3
-                        }
-                        onClicked: root.model.selectFromRail(index)
-                    }
-                }
-            }
+            model: root.model
         }
         Rectangle {
             visible: root.navigation === ShellLayout.Rail
@@ -195,116 +153,34 @@ Page {
         }
     }
 
-    ColumnLayout {
+    EmptyState {
         objectName: "noModules"
-        anchors.centerIn: parent
+        anchors.fill: parent
         visible: root.tabCount === 0
-        spacing: 12
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: L10n.t.sNoTienesAccesoANingunModulo
-            font: BrixoTheme.titleLarge
-            color: BrixoTheme.onSurface
-        }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: L10n.t.sContactaAlAdministradorParaQueTeAsignePermisos
-            font: BrixoTheme.bodyMedium
-            color: BrixoTheme.onSurfaceVariant
-        }
-        Button {
-            Layout.alignment: Qt.AlignHCenter
-            text: L10n.t.sCerrarSesion
-            onClicked: root.model.logout()
-        }
+        // The outlined font draws "lock" as the outline.
+        iconName: "lock"
+        title: L10n.t.sNoTienesAccesoANingunModulo
+        message: L10n.t.sContactaAlAdministradorParaQueTeAsignePermisos
+        actionLabel: L10n.t.sCerrarSesion
+        hasAction: true
+        // At once: no question and no look at the working turn.
+        onActionTriggered: root.model.logout()
     }
 
-    footer: Rectangle {
+    footer: BottomNavBar {
         objectName: "bottomBar"
         visible: root.navigation === ShellLayout.BottomBar
         height: visible ? 80 : 0
-        color: BrixoTheme.surfaceContainer
-        Behavior on color { ColorAnimation { duration: 200 } }
-        Row {
-            anchors.fill: parent
-            Repeater {
-                model: root.model.tabLabels
-                delegate: ItemDelegate {
-                    required property int index
-                    required property string modelData
-                    width: parent.width / Math.max(1, root.tabCount)
-                    height: parent.height
-                    enabled: !(index === root.model.posIndex && !root.model.turnOpen)
-                    highlighted: index === root.model.tabs.activeIndex
-                    contentItem: Text {
-                        text: parent.modelData
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                        font.family: BrixoTheme.fontFamily
-                        font.pixelSize: 12
-                        font.weight: parent.highlighted ? Font.DemiBold : Font.Medium
-                        color: !parent.enabled ? Qt.alpha(BrixoTheme.onSurface, 0.38)
-                             : parent.highlighted ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurfaceVariant
-                    }
-                    background: Rectangle {
-                        anchors.centerIn: parent
-                        width: 56
-                        height: 32
-                        radius: 16
-                        color: parent.highlighted ? BrixoTheme.primaryContainer : "transparent"
-                    }
-                    onClicked: root.model.selectFromBar(index)
-                }
-            }
-        }
+        model: root.model
     }
 
-    Drawer {
+    MobileMenuDrawer {
         id: drawer
-        objectName: "mobileDrawer"
         interactive: root.hasDrawer
         width: Math.min(root.width * 0.85, 320)
         height: root.height
-        background: Rectangle { color: BrixoTheme.surface }
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 4
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 140
-                gradient: Gradient {
-                    orientation: Gradient.Vertical
-                    GradientStop { position: 0; color: BrixoTheme.primaryContainer }
-                    GradientStop { position: 1; color: BrixoTheme.primary }
-                }
-                Column {
-                    anchors.fill: parent
-                    anchors.margins: 24
-                    spacing: 16
-                    Label {
-                        text: root.model.userName
-                        font: BrixoTheme.titleMedium
-                        color: BrixoTheme.onPrimaryContainer
-                    }
-                    ClockText {}
-                }
-            }
-            ItemDelegate {
-                Layout.fillWidth: true
-                text: root.model.turnOpen ? L10n.t.sTocaParaCerrarTurno : L10n.t.sTocaParaAbrirTurno
-            }
-            ItemDelegate { Layout.fillWidth: true; text: L10n.t.sMiPerfil }
-            ItemDelegate { Layout.fillWidth: true; text: L10n.t.sManualDeUsuario }
-            ItemDelegate { Layout.fillWidth: true; text: L10n.t.sSoporte }
-            Item { Layout.fillHeight: true }
-            ItemDelegate {
-                Layout.fillWidth: true
-                text: L10n.t.sCerrarSesion
-                palette.text: BrixoTheme.error
-                onClicked: root.requestSignOut()
-            }
-        }
+        model: root.model
+        onSignOutRequested: root.requestSignOut(true)
     }
 
     Dialog {
