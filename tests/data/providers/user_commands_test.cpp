@@ -6,6 +6,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/providers/user_commands.h"
 #include "data/repositories/sync_test_scope.h"
+#include "data/repositories/users_repository.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -214,7 +215,6 @@ TEST_F(UserPrivilegeTest, OnlyAnAdministratorGivesTheAdminRoleOrTouchesAnAdminis
     const PrivilegeCase allowed[] = {
         {"manager renames a cashier", "m1", renameCashier},
         {"manager sets a cashier's password", "m1", setCashierPassword},
-        {"manager deletes a cashier", "m1", deleteCashier},
         {"admin sets an admin's password", "a1", setAdminPassword},
         {"admin renames an admin", "a1", renameAdmin},
         {"admin promotes a manager", "a1", promoteSelf},
@@ -228,7 +228,10 @@ TEST_F(UserPrivilegeTest, OnlyAnAdministratorGivesTheAdminRoleOrTouchesAnAdminis
         EXPECT_EQ(outcome(change.change(commands)), "");
         EXPECT_NE(snapshot(), before);
     }
-    EXPECT_TRUE(signsIn("c1", "nueva"));
+    EXPECT_TRUE(signsIn("Caja", "nueva")); // renamed above
+    signIn("m1");
+    EXPECT_EQ(outcome(deleteCashier(commands)), "");
+    EXPECT_EQ(roleOf("c1"), "");
 }
 
 TEST_F(UserCommandsTest, TheFirstAdministratorNeedsNobodySignedIn) {
