@@ -71,7 +71,7 @@ bool ScreenHarness::screenshot(QQuickWindow& window, const QString& name) {
 
 QQuickItem* ScreenHarness::find(QQuickWindow& window, const QString& name) {
     QQuickItem* found = nullptr;
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
         [&] {
             found = window.findChild<QQuickItem*>(name);
             return found && found->isVisible();

@@ -20,7 +20,7 @@ template <class Row> struct SortableColumn {
     double width = 120;
     bool sortable = true;
     // What an export writes when it is not the sort value (a duration sorted by length, exported as text).
-    std::function<SortValue(const Row&)> exportValue = {};
+    std::function<SortValue(const Row&)> exportValue;
 };
 
 // The sort state and sorted copy of a data table. The caller's rows are never reordered; the copy is

@@ -104,7 +104,7 @@ QCoro::Task<> AreaForm::save() {
     setBusy(false);
     if (!failure.isEmpty()) {
         emit failed(currentL10n().sErrorErr(failure));
-        return;
+        co_return;
     }
     // The saved values are the new starting point: the guard has nothing to ask.
     m_openedName = m_name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/providers/area_commands.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-class AreaCommands;
 
 // The values of the area edit dialog. The name is stored trimmed and must not be empty; an empty
 // description is stored as none. Changed while the texts differ from the opening ones or since the icon,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/database/watch_handle.h"
+#include "data/providers/area_commands.h"
+#include "data/providers/repository_providers.h"
 #include "data/records/area.h"
 
 #include <QAbstractListModel>
@@ -13,9 +15,6 @@
 class QColor;
 
 namespace brixo {
-
-class AreaCommands;
-class RepositoryProviders;
 
 // The icon code and colour a new area starts with, and that stand in where an area has none.
 inline constexpr qint64 defaultAreaIconCode = 62124;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/providers/repository_providers.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-class RepositoryProviders;
 
 // The preparation areas an area worker can be given, active or not, newest first: each {id, name}.
 // Read once when the repositories are set.

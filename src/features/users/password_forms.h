@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/providers/user_commands.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-class UserCommands;
 
 // The administrator's dialog for another user's password: both texts compared and stored as typed; only a
 // password of blanks counts as empty.

@@ -177,7 +177,7 @@ QCoro::Task<> UserForm::save(UserFormModel values) {
     setBusy(false);
     if (!failure.isEmpty()) {
         emit failed(currentL10n().sErrorErr(failure));
-        return;
+        co_return;
     }
     tracker()->reset();
     emit saved();

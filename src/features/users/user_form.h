@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/forms/form_group.h"
 #include "core/session/user_view_model.h"
 #include "data/enums/user_role.h"
+#include "data/providers/user_commands.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -13,8 +15,6 @@
 namespace brixo {
 
 class DirtyTracker;
-class FormGroup;
-class UserCommands;
 
 // The editor's values.
 struct UserFormModel {

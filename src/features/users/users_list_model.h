@@ -2,6 +2,8 @@
 
 #include "core/session/user_view_model.h"
 #include "data/database/watch_handle.h"
+#include "data/providers/repository_providers.h"
+#include "data/providers/user_commands.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -12,8 +14,6 @@
 
 namespace brixo {
 
-class RepositoryProviders;
-class UserCommands;
 struct UserWithModules;
 
 // A user as QML reads it: id, name, role (its stored name), modules (names), moduleLabels, areaIds and

@@ -3,6 +3,8 @@
 #include "core/components/sortable_table_model.h"
 #include "data/database/watch_handle.h"
 #include "data/models/working_turn_with_user.h"
+#include "data/providers/repository_providers.h"
+#include "features/working_turns_history/working_turns_filters.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -10,9 +12,6 @@
 #include <functional>
 
 namespace brixo {
-
-class RepositoryProviders;
-class WorkingTurnsFilters;
 
 enum class WorkingTurnStatus { open, closed };
 

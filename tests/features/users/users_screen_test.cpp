@@ -91,7 +91,7 @@ protected:
         form.submit();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
         EXPECT_EQ(!saved.isEmpty(), expectSaved)
-            << (failed.isEmpty() ? QString() : failed.front().front().toString());
+            << (failed.isEmpty() ? QString() : failed.front().front().toString()).toStdString();
     }
     FormControl& control(const char* name) { return *form.form()->control(QString::fromLatin1(name)); }
 
@@ -118,7 +118,7 @@ TEST_F(UserEditorTest, ANewUserStartsWithTheCashiersModulesAndSavesItsRolesDefau
 TEST_F(UserEditorTest, EditsStoreTheDefaultsDropAreasAndKeepThePassword) {
     form.setCommands(&commands);
     addUser("w1", "Walter", UserRole::areaWorker, 200);
-    resultOf(scope.db.app().usersDao().changePassword(scope.db.app().database(), "w1", "vieja"));
+    test::resultOf(scope.db.app().usersDao().changePassword(scope.db.app().database(), "w1", "vieja"));
     scope.db.execute("INSERT INTO permissions (id, user_id, module) VALUES ('p1', 'w1', 'settings')");
     scope.db.addArea("k1");
 
