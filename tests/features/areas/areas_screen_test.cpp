@@ -1,4 +1,6 @@
+#include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
+#include "data/records/comanda.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
@@ -50,7 +52,7 @@ protected:
         QSignalSpy failed(&form, &AreaForm::failed);
         form.submit();
         if (failed.isEmpty() && saved.isEmpty())
-            QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     [[nodiscard]] SqlValue column(const char* name, const QString& id) {
@@ -78,7 +80,7 @@ TEST_F(AreasScreenTest, ANewAreaSavedUntouchedGetsTheDefaults) {
     EXPECT_EQ(dao::integerValue(column("icon_code", id)), 62124);
     EXPECT_EQ(dao::integerValue(column("color_value", id)), 0xFF1976D2);
     EXPECT_EQ(dao::integerValue(column("active", id)), 1);
-    EXPECT_TRUE(column("description", id).isNull());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(column("description", id)));
     EXPECT_FALSE(form.dirty());
 }
 

@@ -1,4 +1,6 @@
+#include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
+#include "data/records/comanda.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"

@@ -44,7 +44,7 @@ TEST(WorkingTurnsHistoryScreensTest, HistoryPageWithItsFiltersOpenAndEmpty) {
     ASSERT_TRUE(search);
     search->setProperty("text", "nadie");
     QMetaObject::invokeMethod(search, "textEdited");
-    QTest::qWaitFor([&] { return !table->isVisible(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table->isVisible(); }, 5000));
     EXPECT_FALSE(table->isVisible());
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "turns_history_no_match"));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
