@@ -51,8 +51,9 @@ protected:
         QSignalSpy saved(&form, &AreaForm::saved);
         QSignalSpy failed(&form, &AreaForm::failed);
         form.submit();
-        if (failed.isEmpty() && saved.isEmpty())
+        if (failed.isEmpty() && saved.isEmpty()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        }
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     [[nodiscard]] SqlValue column(const char* name, const QString& id) {
