@@ -67,7 +67,8 @@ QCoro::Task<> UserCommands::createUser(NewUser user) {
     const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
     try {
         UserSave save{std::nullopt, user.name, user.password, user.role, user.modules, user.areaIds};
-        co_await repository->saveUser(actingUser(), std::move(save));
+        std::optional<UserActor> actor = actingUser();
+        co_await repository->saveUser(std::move(actor), std::move(save));
     } catch (...) {
         rethrowAsCommandFailure(QStringLiteral("createUser failed: "));
     }
@@ -78,7 +79,8 @@ QCoro::Task<> UserCommands::updateUser(UserChanges changes) {
     try {
         const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
         UserSave save{changes.id, changes.name, {}, changes.role, changes.modules, changes.areaIds};
-        co_await repository->saveUser(actingUser(), std::move(save));
+        std::optional<UserActor> actor = actingUser();
+        co_await repository->saveUser(std::move(actor), std::move(save));
     } catch (...) {
         rethrowAsCommandFailure(QStringLiteral("updateUser failed: "));
     }
@@ -88,7 +90,8 @@ QCoro::Task<> UserCommands::updateUser(UserChanges changes) {
 QCoro::Task<> UserCommands::changePassword(QString id, QString newPassword) {
     try {
         const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
-        co_await repository->setPassword(actingUser(), id, newPassword);
+        std::optional<UserActor> actor = actingUser();
+        co_await repository->setPassword(std::move(actor), id, newPassword);
     } catch (...) {
         rethrowAsCommandFailure(QStringLiteral("changePassword failed: "));
     }
@@ -100,7 +103,8 @@ QCoro::Task<> UserCommands::changeOwnPassword(QString userId, QString currentPas
     if (!verified)
         throw AppException::invalidCredentials();
     try {
-        co_await repository->setPassword(actingUser(), userId, newPassword);
+        std::optional<UserActor> actor = actingUser();
+        co_await repository->setPassword(std::move(actor), userId, newPassword);
     } catch (...) {
         rethrowAsCommandFailure(QStringLiteral("changePassword failed: "));
     }
@@ -109,7 +113,8 @@ QCoro::Task<> UserCommands::changeOwnPassword(QString userId, QString currentPas
 QCoro::Task<> UserCommands::deleteUser(QString id) {
     const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
     try {
-        co_await repository->deleteUser(actingUser(), id);
+        std::optional<UserActor> actor = actingUser();
+        co_await repository->deleteUser(std::move(actor), id);
     } catch (...) {
         rethrowAsCommandFailure(QStringLiteral("deleteUser failed: "));
     }

@@ -157,8 +157,8 @@ QCoro::Task<> AreasListModel::runToggle(Area area) {
     QPointer<AreasListModel> self(this);
     QString failure;
     try {
-        co_await m_commands->updateArea(
-            area.id, AreaFields{!area.active, area.colorValue, area.description, area.iconCode, area.name});
+        const AreaFields fields{!area.active, area.colorValue, area.description, area.iconCode, area.name};
+        co_await m_commands->updateArea(area.id, fields);
     } catch (...) {
         failure = areaFailureText(std::current_exception());
     }

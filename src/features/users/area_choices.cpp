@@ -22,7 +22,9 @@ QCoro::Task<> AreaChoices::load() {
     QVariantList areas;
     QString failure;
     try {
-        for (const Area& area : co_await m_repositories->areasRepository()->getAll())
+        const std::shared_ptr<AreasRepository> repository = m_repositories->areasRepository();
+        const std::vector<Area> all = co_await repository->getAll();
+        for (const Area& area : all)
             areas.append(QVariantMap{{QStringLiteral("id"), area.id}, {QStringLiteral("name"), area.name}});
     } catch (...) {
         failure = errorText(std::current_exception());

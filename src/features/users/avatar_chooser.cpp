@@ -35,9 +35,13 @@ QCoro::Task<> AvatarChooser::chooseFile(QString userId, QString path) {
     QString failure;
     try {
         name = store.place(userId, path);
-        co_await m_repositories.usersRepository()->updateAvatarPath(userId, name);
-        co_await m_audit.log(AuditAction::update, QStringLiteral("user_avatar"), userId,
-                             QStringLiteral("Avatar actualizado"));
+        const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
+        co_await repository->updateAvatarPath(userId, name);
+        QString entityType = QStringLiteral("user_avatar");
+        std::optional<QString> entityId = userId;
+        std::optional<QString> details = QStringLiteral("Avatar actualizado");
+        co_await m_audit.log(AuditAction::update, std::move(entityType), std::move(entityId),
+                             std::move(details));
         store.removeOthers(userId, name);
     } catch (const AvatarError& error) {
         failure = error.text();

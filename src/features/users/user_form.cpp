@@ -164,11 +164,13 @@ QCoro::Task<> UserForm::save(UserFormModel values) {
         areaIds.assign(values.areaIds.begin(), values.areaIds.end());
     QString failure;
     try {
-        if (m_param)
-            co_await m_commands->updateUser(UserChanges{areaIds, m_param->id, modules, values.name, role});
-        else
-            co_await m_commands->createUser(
-                NewUser{areaIds, modules, values.name, values.password.value_or(QString()), role});
+        if (m_param) {
+            UserChanges changes{areaIds, m_param->id, modules, values.name, role};
+            co_await m_commands->updateUser(std::move(changes));
+        } else {
+            NewUser user{areaIds, modules, values.name, values.password.value_or(QString()), role};
+            co_await m_commands->createUser(std::move(user));
+        }
     } catch (...) {
         failure = friendlyErrorMessage(currentL10n(), std::current_exception());
     }

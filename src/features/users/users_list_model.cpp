@@ -143,7 +143,8 @@ QCoro::Task<> UsersListModel::loadAreas(std::vector<UserWithModules> users, int 
     std::vector<UserArea> links;
     QString failure;
     try {
-        links = co_await m_repositories->usersRepository()->getAllUserAreas();
+        const std::shared_ptr<UsersRepository> repository = m_repositories->usersRepository();
+        links = co_await repository->getAllUserAreas();
     } catch (...) {
         failure = friendlyErrorMessage(currentL10n(), std::current_exception());
     }
