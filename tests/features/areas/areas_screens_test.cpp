@@ -1,9 +1,9 @@
 #include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
-#include "data/records/comanda.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
+#include "data/records/comanda.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
 
@@ -50,11 +50,11 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
     scope.db.execute("UPDATE areas SET active = 0, description = 'Pausada' WHERE id = 'a3'");
 
     test::ScreenHarness harness;
-    auto window = harness.show(
-        "import Brixo.Areas",
-        "SnackbarHost { id: bars }\nAreasView { anchors.fill: parent; repositories: "
-        "repositories; commands: commands; snackbars: bars }",
-        {{"repositories", QVariant::fromValue(&providers)}, {"commands", QVariant::fromValue(&commands)}});
+    auto window = harness.show("import Brixo.Areas",
+                               "SnackbarHost { id: bars }\nAreasView { anchors.fill: parent; repositories: "
+                               "testRepositories; commands: testCommands; snackbars: bars }",
+                               {{"testRepositories", QVariant::fromValue(&providers)},
+                                {"testCommands", QVariant::fromValue(&commands)}});
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "areasCount") == "3 areas"; }, 5000));
     EXPECT_EQ(textOf(*window, "activeCount"), "2 active");

@@ -25,9 +25,9 @@ protected:
 
     std::unique_ptr<QQuickWindow> show(const QByteArray& body, QSize size = {900, 700}) {
         return harness.show("import Brixo.Users", "SnackbarHost { id: bars }\n" + body,
-                            {{"repositories", QVariant::fromValue(&providers)},
-                             {"commands", QVariant::fromValue(&commands)},
-                             {"chooser", QVariant::fromValue(&chooser)}},
+                            {{"testRepositories", QVariant::fromValue(&providers)},
+                             {"testCommands", QVariant::fromValue(&commands)},
+                             {"testChooser", QVariant::fromValue(&chooser)}},
                             size);
     }
     void expectNoWarnings() {
@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(UsersScreensTest, UsersPageAndItsDialogsLoadWithoutWarnings) {
-    auto window = show("UsersView { id: view; anchors.fill: parent; repositories: repositories; "
-                       "commands: commands; snackbars: bars }");
+    auto window = show("UsersView { id: view; anchors.fill: parent; repositories: testRepositories; "
+                       "commands: testCommands; snackbars: bars }");
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -91,11 +91,11 @@ TEST_F(UsersScreensTest, ProfileInAllThreeLayoutsAndItsDialogs) {
     for (const int width : {500, 800, 1200}) {
         SCOPED_TRACE(width);
         auto window =
-            show("UserProfileContent { anchors.fill: parent; commands: commands; chooser: chooser; "
+            show("UserProfileContent { anchors.fill: parent; commands: testCommands; chooser: testChooser; "
                  "snackbars: bars; user: ({id: 'a1', name: 'Ana Admin', moduleLabels: ['Dashboard', "
                  "'Point of Sale'], avatarPath: ''}) }\n"
-                 "UserProfileDialog { id: dialog; objectName: 'profileDialog'; commands: commands;"
-                 " chooser: chooser; user: ({id: 'a1', name: 'Ana Admin', moduleLabels: [], "
+                 "UserProfileDialog { id: dialog; objectName: 'profileDialog'; commands: testCommands;"
+                 " chooser: testChooser; user: ({id: 'a1', name: 'Ana Admin', moduleLabels: [], "
                  "avatarPath: ''}) }",
                  {width, 800});
         ASSERT_TRUE(window);

@@ -30,8 +30,8 @@ TEST(WorkingTurnsHistoryScreensTest, HistoryPageWithItsFiltersOpenAndEmpty) {
     test::ScreenHarness harness;
     auto window = harness.show("import Brixo.WorkingTurnsHistory",
                                "SnackbarHost { id: bars }\nWorkingTurnsHistoryView { anchors.fill: parent; "
-                               "repositories: repositories; snackbars: bars }",
-                               {{"repositories", QVariant::fromValue(&providers)}}, {1100, 600});
+                               "repositories: testRepositories; snackbars: bars }",
+                               {{"testRepositories", QVariant::fromValue(&providers)}}, {1100, 600});
     ASSERT_TRUE(window);
     auto* table = test::ScreenHarness::find(*window, "turnsTable");
     ASSERT_TRUE(table);
