@@ -78,22 +78,23 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
     // Only the switch changed: leaving asks whether to discard.
     QObject* editor = window->findChild<QObject*>("areaEditDialog");
     QMetaObject::invokeMethod(editor, "showEdit", Q_ARG(QVariant, area));
-    QTest::qWait(100);
+    // The guard arms once the dialog has finished opening (after its enter transition).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_edit"));
     auto* toggle = window->findChild<QQuickItem*>("areaActive");
     ASSERT_TRUE(toggle);
     QMetaObject::invokeMethod(toggle, "toggle");
     QMetaObject::invokeMethod(toggle, "toggled");
     QMetaObject::invokeMethod(editor, "requestClose", Q_ARG(QVariant, QVariant()));
-    QTest::qWait(100);
+    const auto asked = [&] {
+        const QList<QObject*> objects = window->findChildren<QObject*>();
+        return std::any_of(objects.begin(), objects.end(), [](const QObject* dialog) {
+            return QString(dialog->metaObject()->className()).startsWith("DiscardChangesDialog") &&
+                   dialog->property("visible").toBool();
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(asked, 3000));
     EXPECT_TRUE(editor->property("visible").toBool());
-    bool asked = false;
-    for (QObject* dialog : window->findChildren<QObject*>()) {
-        if (QString(dialog->metaObject()->className()).startsWith("DiscardChangesDialog") &&
-            dialog->property("visible").toBool())
-            asked = true;
-    }
-    EXPECT_TRUE(asked);
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_discard"));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
         << test::ScreenHarness::warnings().join('\n').toStdString();
