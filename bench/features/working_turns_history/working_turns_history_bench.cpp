@@ -37,8 +37,9 @@ struct HistoryFixture {
                         {QStringLiteral("user-%1").arg(u), QStringLiteral("Usuario %1").arg(u)});
                 for (int t = 0; t < turnCount; ++t) {
                     const qint64 start = firstStart.toSecsSinceEpoch() + qint64(t) * 3000;
-                    const SqlValue end =
-                        t + 1 == turnCount ? SqlValue() : SqlValue(start + 600 + (t % 48) * 590);
+                    SqlValue end;
+                    if (t + 1 < turnCount)
+                        end = SqlValue(start + 600 + (t % 48) * 590);
                     connection.execute(
                         QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, "
                                        "start_time, end_time, initial_cash, accumulated_sales) "
