@@ -28,7 +28,6 @@ const QDateTime firstStart(QDate(2025, 1, 1), QTime(8, 0));
 // Turns every 50 minutes, each lasting 10 minutes to 8 hours; the last one still open.
 struct HistoryFixture {
     HistoryFixture() {
-        database = std::make_unique<AppDatabase>(directory.path());
         database->database().runSync([](Connection& connection) {
             connection.transaction([&] {
                 for (int u = 0; u < userCount; ++u)
@@ -52,7 +51,8 @@ struct HistoryFixture {
     }
 
     QTemporaryDir directory;
-    std::unique_ptr<AppDatabase> database;
+    // Opened before the members below, which keep a reference to it.
+    std::unique_ptr<AppDatabase> database = std::make_unique<AppDatabase>(directory.path());
     OperationModeHolder mode;
     SignedInUserHolder users;
     AuditService audit{*database, users};
