@@ -1,9 +1,8 @@
 #include "core/components/component_geometry.h"
 
+#include "core/components/avatar_files.h"
 #include "core/components/dialog_geometry.h"
 #include "core/components/layout_policy.h"
-
-#include <QFileInfo>
 
 namespace brixo {
 
@@ -89,7 +88,8 @@ QString ComponentGeometry::initials(const QString& name) const {
 }
 
 QUrl ComponentGeometry::avatarSource(const QString& path) const {
-    return !path.isEmpty() && QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl();
+    const QString file = resolveAvatarFile(avatarsFolder(), path);
+    return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
 }
 
 } // namespace brixo

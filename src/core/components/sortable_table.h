@@ -19,6 +19,8 @@ template <class Row> struct SortableColumn {
     bool numeric = false;
     double width = 120;
     bool sortable = true;
+    // What an export writes when it is not the sort value (a duration sorted by length, exported as text).
+    std::function<SortValue(const Row&)> exportValue;
 };
 
 // The sort state and sorted copy of a data table. The caller's rows are never reordered; the copy is
@@ -61,7 +63,7 @@ public:
         for (const auto& row : sorted(rows)) {
             auto& values = out.emplace_back();
             for (const auto& column : m_columns)
-                values.push_back(column.value(row));
+                values.push_back(column.exportValue ? column.exportValue(row) : column.value(row));
         }
         return out;
     }

@@ -35,7 +35,8 @@ AreaCommands::AreaCommands(RepositoryProviders& repositories, OpenCartUpdates& c
 
 QCoro::Task<std::vector<Area>> AreaCommands::getAreas() {
     try {
-        co_return co_await m_repositories.areasRepository()->getAll();
+        const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
+        co_return co_await repository->getAll();
     } catch (...) {
         rethrowWrapped();
     }
@@ -43,7 +44,8 @@ QCoro::Task<std::vector<Area>> AreaCommands::getAreas() {
 
 QCoro::Task<std::vector<Area>> AreaCommands::getActiveAreas() {
     try {
-        co_return co_await m_repositories.areasRepository()->getActiveAreas();
+        const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
+        co_return co_await repository->getActiveAreas();
     } catch (...) {
         rethrowWrapped();
     }
@@ -53,8 +55,14 @@ QCoro::Task<> AreaCommands::createArea(AreaFields fields) {
     try {
         const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
         const QDateTime now = QDateTime::currentDateTime();
-        const Area area{generateUuid(),   fields.name,   fields.description, fields.iconCode,
-                        fields.colorValue, fields.active, now,                now};
+        const Area area{generateUuid(),
+                        fields.name,
+                        fields.description,
+                        fields.iconCode,
+                        fields.colorValue,
+                        fields.active,
+                        now,
+                        now};
         co_await repository->create(area);
     } catch (...) {
         rethrowWrapped();
@@ -68,12 +76,13 @@ QCoro::Task<> AreaCommands::updateArea(QString id, AreaFields fields) {
         const std::optional<Area> stored = co_await repository->getById(id);
         if (!stored)
             co_return;
-        co_await repository->update(stored->copyWith({.name = fields.name,
-                                                      .description = fields.description,
-                                                      .iconCode = fields.iconCode,
-                                                      .colorValue = fields.colorValue,
-                                                      .active = fields.active,
-                                                      .updatedAt = QDateTime::currentDateTime()}));
+        const Area updated = stored->copyWith({.name = fields.name,
+                                               .description = fields.description,
+                                               .iconCode = fields.iconCode,
+                                               .colorValue = fields.colorValue,
+                                               .active = fields.active,
+                                               .updatedAt = QDateTime::currentDateTime()});
+        co_await repository->update(updated);
     } catch (...) {
         rethrowWrapped();
     }
@@ -82,7 +91,8 @@ QCoro::Task<> AreaCommands::updateArea(QString id, AreaFields fields) {
 
 QCoro::Task<> AreaCommands::deleteArea(QString areaId) {
     try {
-        co_await m_repositories.areasRepository()->deleteById(areaId);
+        const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
+        co_await repository->deleteById(areaId);
         emit areasChanged();
         co_await m_carts.clearAreaForCartItems(areaId);
     } catch (...) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/session/user_view_model.h"
+#include "data/daos/user_change_rules.h"
+#include "data/daos/users_dao.h"
 #include "data/enums/brixo_modules.h"
 #include "data/enums/user_role.h"
 
@@ -14,6 +16,7 @@ namespace brixo {
 class AuthSession;
 class RepositoryProviders;
 class UsersRepository;
+struct UserArea;
 
 struct NewUser {
     std::vector<QString> areaIds;
@@ -31,9 +34,10 @@ struct UserChanges {
     UserRole role = UserRole::cashier;
 };
 
-// The writes of user administration. Nobody demotes or deletes his own account and the installation keeps
-// an administrator: those refusals reach the caller as a PlainError with the localized text; any other
-// failure is logged and becomes the general AppException.
+// The writes of user administration, for the signed-in user, under the rules of user_change_rules.h in
+// the transaction of each write. A refusal of privilege reaches the caller as the unauthorized AppException,
+// the others (own account, last administrator, a user with history) as a PlainError with the localized
+// text; any other failure is logged and becomes the general AppException.
 class UserCommands : public QObject {
     Q_OBJECT
 
@@ -42,12 +46,13 @@ public:
 
     [[nodiscard]] QCoro::Task<> createUser(NewUser user);
     [[nodiscard]] QCoro::Task<> updateUser(UserChanges changes);
-    // An administrator sets another user's password.
+    // Sets a user's password without the old one, exactly as given.
     [[nodiscard]] QCoro::Task<> changePassword(QString id, QString newPassword);
     // The invalid-credentials AppException when the current password does not match; nothing changes then.
-    [[nodiscard]] QCoro::Task<> changeOwnPassword(QString userId, QString currentPassword, QString newPassword);
+    [[nodiscard]] QCoro::Task<> changeOwnPassword(QString userId, QString currentPassword,
+                                                  QString newPassword);
     [[nodiscard]] QCoro::Task<> deleteUser(QString id);
-    // Every user with its modules and area ids (no avatar).
+    // Every user with its modules, area ids and avatar.
     [[nodiscard]] QCoro::Task<std::vector<UserViewModel>> getUsers();
 
 signals:
@@ -55,13 +60,19 @@ signals:
     void usersChanged();
 
 private:
-    [[nodiscard]] QString signedInUserId() const;
-    [[nodiscard]] QCoro::Task<> checkRoleChange(UsersRepository& repository, QString id, UserRole storedRole,
-                                                UserRole role);
-    [[nodiscard]] QCoro::Task<> checkDeletion(UsersRepository& repository, QString id);
+    [[nodiscard]] std::optional<UserActor> actingUser() const;
 
     RepositoryProviders& m_repositories;
     const AuthSession& m_auth;
 };
+
+// Why a password set for another user is refused, or none. Only blanks count as empty; both texts are
+// compared, and the password stored, as typed.
+[[nodiscard]] std::optional<QString> otherPasswordRefusal(const QString& password,
+                                                          const QString& confirmation);
+
+// The users as screens list them, each with its area ids out of one read of every link.
+[[nodiscard]] std::vector<UserViewModel> usersWithAreas(const std::vector<UserWithModules>& users,
+                                                        const std::vector<UserArea>& links);
 
 } // namespace brixo

@@ -2,10 +2,12 @@
 
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
+#include "data/daos/user_admin_queries.h"
 #include "data/repositories/local_writer.h"
 #include "network/commands/entity_json.h"
 #include "network/interceptor/sync_interceptor.h"
 
+#include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace brixo {
@@ -51,11 +53,35 @@ Capture userAreasReplaced(const std::vector<UserArea>& before, const std::vector
     std::vector<Operation> operations;
     const QString entityType = QStringLiteral("userArea");
     for (const UserArea& row : before)
-        operations.push_back(
-            capturedOperation(OperationType::delete_, entityType, row.userId + QLatin1Char(':') + row.areaId));
+        operations.push_back(capturedOperation(OperationType::delete_, entityType,
+                                               row.userId + QLatin1Char(':') + row.areaId));
     for (const UserArea& row : after)
-        operations.push_back(capturedOperation(OperationType::create, entityType, row.id, userAreaToJson(row)));
+        operations.push_back(
+            capturedOperation(OperationType::create, entityType, row.id, userAreaToJson(row)));
     return routeOperations(std::move(operations));
+}
+
+// The steps in order, as one capture.
+Capture allOf(std::vector<Capture> steps) {
+    return [steps = std::move(steps)](CaptureRecorder& recorder) {
+        for (const Capture& step : steps) {
+            if (step)
+                step(recorder);
+        }
+    };
+}
+
+UsersCompanion savedFields(const UserSave& save, const QString& storedPassword) {
+    UsersCompanion companion;
+    companion.name = save.name;
+    companion.role = save.role;
+    if (save.id) {
+        companion.id = *save.id;
+        companion.updatedAt = std::optional(QDateTime::currentDateTime());
+    } else {
+        companion.password = storedPassword;
+    }
+    return companion;
 }
 
 } // namespace
@@ -70,7 +96,9 @@ QCoro::Task<std::vector<User>> LocalUsersRepository::getAll() {
 }
 
 QCoro::Task<std::optional<User>> LocalUsersRepository::getById(QString id) {
-    auto read = [this, id](Connection& connection) { return m_database.usersDao().getUserById(connection, id); };
+    auto read = [this, id](Connection& connection) {
+        return m_database.usersDao().getUserById(connection, id);
+    };
     co_return co_await m_database.database().run(std::move(read));
 }
 
@@ -137,7 +165,9 @@ QCoro::Task<std::optional<UserWithModules>> LocalUsersRepository::getUserWithMod
 }
 
 QCoro::Task<std::vector<UserWithModules>> LocalUsersRepository::getUsersWithModules() {
-    auto read = [this](Connection& connection) { return m_database.usersDao().getUsersWithModules(connection); };
+    auto read = [this](Connection& connection) {
+        return m_database.usersDao().getUsersWithModules(connection);
+    };
     co_return co_await m_database.database().run(std::move(read));
 }
 
@@ -146,12 +176,16 @@ WatchStream<std::vector<UserWithModules>> LocalUsersRepository::watchUsersWithMo
 }
 
 QCoro::Task<std::vector<Permission>> LocalUsersRepository::getModulesForUser(QString id) {
-    auto read = [this, id](Connection& connection) { return m_database.usersDao().getModulesForUser(connection, id); };
+    auto read = [this, id](Connection& connection) {
+        return m_database.usersDao().getModulesForUser(connection, id);
+    };
     co_return co_await m_database.database().run(std::move(read));
 }
 
 QCoro::Task<std::vector<Area>> LocalUsersRepository::getAreasForUser(QString id) {
-    auto read = [this, id](Connection& connection) { return m_database.usersDao().getAreasForUser(connection, id); };
+    auto read = [this, id](Connection& connection) {
+        return m_database.usersDao().getAreasForUser(connection, id);
+    };
     co_return co_await m_database.database().run(std::move(read));
 }
 
@@ -184,6 +218,75 @@ QCoro::Task<> LocalUsersRepository::replaceUserAreas(QString userId, std::vector
         return userAreasReplaced(before, userAreaRows(connection, userId));
     };
     co_await m_writer.write(std::move(store));
+}
+
+QCoro::Task<std::vector<UserArea>> LocalUsersRepository::getAllUserAreas() {
+    auto read = [](Connection& connection) { return user_admin::allUserAreas(connection); };
+    co_return co_await m_database.database().run(std::move(read));
+}
+
+Capture LocalUsersRepository::savedUserReport(Connection& connection, const QString& userId, bool isUpdate,
+                                              const std::vector<UserArea>& areasBefore) const {
+    const UsersDao& dao = m_database.usersDao();
+    const std::optional<User> row = dao.getUserById(connection, userId);
+    if (!row)
+        return {};
+    return allOf({m_writer.interceptor().syncUser(*row, isUpdate), storedUserReport(connection, dao, userId),
+                  userAreasReplaced(areasBefore, userAreaRows(connection, userId))});
+}
+
+QCoro::Task<QString> LocalUsersRepository::saveUser(std::optional<UserActor> acting, UserSave save) {
+    const bool creating = !save.id;
+    QString storedPassword;
+    if (creating) {
+        auto hash = [plain = save.password] { return PasswordHasher::hash(plain); };
+        storedPassword = co_await QtConcurrent::run(std::move(hash));
+    }
+    auto store = [this, &acting, &save, &storedPassword, creating](Connection& connection) {
+        const UsersDao& dao = m_database.usersDao();
+        const UserChange change{creating ? UserChangeKind::create : UserChangeKind::update,
+                                save.id.value_or(QString()), save.role};
+        requireUserChangeAllowed(connection, dao, acting, change);
+        const UsersCompanion fields = savedFields(save, storedPassword);
+        std::vector<UserArea> areasBefore;
+        QString id;
+        if (creating) {
+            id = dao.createUserFromSync(connection, fields, save.modules);
+        } else {
+            id = *save.id;
+            areasBefore = userAreaRows(connection, id);
+            dao.updateUserFromSync(connection, fields, save.modules);
+        }
+        if (!creating || !save.areaIds.empty())
+            dao.replaceUserAreas(connection, id, save.areaIds);
+        return Reported<QString>{id, savedUserReport(connection, id, !creating, areasBefore)};
+    };
+    co_return co_await m_writer.writeWithResult<QString>(std::move(store));
+}
+
+QCoro::Task<> LocalUsersRepository::deleteUser(std::optional<UserActor> acting, QString userId) {
+    auto remove = [this, &acting, &userId](Connection& connection) {
+        const UsersDao& dao = m_database.usersDao();
+        requireUserChangeAllowed(connection, dao, acting, {UserChangeKind::remove, userId, std::nullopt});
+        dao.deleteUser(connection, userId);
+        return m_writer.interceptor().syncUserDelete(userId);
+    };
+    co_await m_writer.write(std::move(remove));
+}
+
+QCoro::Task<> LocalUsersRepository::setPassword(std::optional<UserActor> acting, QString userId,
+                                                QString password) {
+    auto hash = [password] { return PasswordHasher::hash(password); };
+    const QString stored = co_await QtConcurrent::run(std::move(hash));
+    auto write = [this, &acting, &userId, &stored](Connection& connection) {
+        connection.transaction([&] {
+            const UsersDao& dao = m_database.usersDao();
+            requireUserChangeAllowed(connection, dao, acting,
+                                     {UserChangeKind::setPassword, userId, std::nullopt});
+            user_admin::storePassword(connection, userId, stored);
+        });
+    };
+    co_await m_database.database().run(std::move(write));
 }
 
 } // namespace brixo

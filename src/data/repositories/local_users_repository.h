@@ -37,8 +37,16 @@ public:
     QCoro::Task<> replaceUserAreas(QString userId, std::vector<QString> areaIds) override;
     // Reported as replaceModules is.
     QCoro::Task<> updateAvatarPath(QString userId, std::optional<QString> path) override;
+    QCoro::Task<std::vector<UserArea>> getAllUserAreas() override;
+    // Reported as create (or update), replaceModules and replaceUserAreas would be, in one transaction.
+    QCoro::Task<QString> saveUser(std::optional<UserActor> acting, UserSave save) override;
+    QCoro::Task<> deleteUser(std::optional<UserActor> acting, QString userId) override;
+    // Not reported, as changePassword.
+    QCoro::Task<> setPassword(std::optional<UserActor> acting, QString userId, QString password) override;
 
 private:
+    [[nodiscard]] Capture savedUserReport(Connection& connection, const QString& userId, bool isUpdate,
+                                          const std::vector<UserArea>& areasBefore) const;
     [[nodiscard]] QCoro::Task<> writeUserFields(QString userId, std::function<void(Connection&)> write);
 
     AppDatabase& m_database;

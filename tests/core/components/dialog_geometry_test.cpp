@@ -1,7 +1,11 @@
+#include "core/components/avatar_files.h"
 #include "core/components/component_geometry.h"
 #include "core/components/dialog_geometry.h"
 #include "core/components/layout_policy.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -151,9 +155,17 @@ TEST(UserAvatarTest, InitialsAndPictureSource) {
     }
     EXPECT_TRUE(geometry.avatarSource(QStringLiteral("/no/such/avatar.png")).isEmpty());
     EXPECT_TRUE(geometry.avatarSource(QString()).isEmpty());
-    QTemporaryFile picture;
+    // Only a file of that name in this PC's avatars folder is opened, whatever folder the value names.
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(QDir().mkpath(avatarsFolder()));
+    QTemporaryFile picture(QDir(avatarsFolder()).filePath(QStringLiteral("user_XXXXXX.png")));
     ASSERT_TRUE(picture.open());
-    EXPECT_EQ(geometry.avatarSource(picture.fileName()), QUrl::fromLocalFile(picture.fileName()));
+    const QString name = QFileInfo(picture.fileName()).fileName();
+    EXPECT_EQ(geometry.avatarSource(QStringLiteral("C:\\old\\pc\\") + name),
+              QUrl::fromLocalFile(picture.fileName()));
+    QTemporaryFile outside;
+    ASSERT_TRUE(outside.open());
+    EXPECT_TRUE(geometry.avatarSource(outside.fileName()).isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/providers/user_commands.h"
 #include "data/repositories/sync_test_scope.h"
+#include "data/repositories/users_repository.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,9 +21,14 @@ QCoro::Task<QString> outcomeOf(QCoro::Task<> task) {
     } catch (const PlainError& error) {
         co_return QStringLiteral("refused: ") + error.message();
     } catch (const AppException& error) {
-        co_return error.kind() == AppException::Kind::InvalidCredentials
-            ? QStringLiteral("invalid credentials")
-            : QStringLiteral("unknown");
+        switch (error.kind()) {
+        case AppException::Kind::InvalidCredentials:
+            co_return QStringLiteral("invalid credentials");
+        case AppException::Kind::Unauthorized:
+            co_return QStringLiteral("unauthorized");
+        default:
+            co_return QStringLiteral("unknown");
+        }
     }
     co_return QString();
 }
@@ -44,7 +50,11 @@ protected:
         db.addUser(id);
         db.execute("UPDATE users SET role = ? WHERE id = ?", {QString(toName(role)), id});
     }
-    void signIn(const QString& id) { auth.signIn(UserViewModel{id, id, UserRole::admin, {}, {}, {}}); }
+    // Signed in with the role the user has stored.
+    void signIn(const QString& id) {
+        const std::optional<UserRole> role = userRoleFromName(roleOf(id));
+        auth.signIn(UserViewModel{id, id, role.value_or(UserRole::cashier), {}, {}, {}});
+    }
     [[nodiscard]] QString roleOf(const QString& id) {
         return dao::textValue(db.scalar("SELECT role FROM users WHERE id = ?", {id}));
     }
@@ -83,10 +93,10 @@ QString deleteSelf() {
 TEST_F(UserCommandsTest, RoleAndDeletionRulesRefuseWithTheirLocalizedText) {
     const RuleCase cases[] = {
         {"own role manager to cashier", true, "m1", "m1", UserRole::cashier, demoteSelf},
-        {"own role manager to admin", true, "m1", "m1", UserRole::admin, nullptr},
-        {"demote one of two admins", true, "m1", "a2", UserRole::manager, nullptr},
+        {"own role admin to admin", true, "a1", "a1", UserRole::admin, nullptr},
+        {"demote one of two admins", true, "a1", "a2", UserRole::manager, nullptr},
         {"demote the last admin", false, "m1", "a1", UserRole::manager, lastAdmin},
-        {"delete one of two admins", true, "m1", "a2", std::nullopt, nullptr},
+        {"delete one of two admins", true, "a1", "a2", std::nullopt, nullptr},
         {"delete the last admin", false, "m1", "a1", std::nullopt, lastAdmin},
         {"delete oneself as admin", true, "a1", "a1", std::nullopt, deleteSelf},
         {"delete oneself as cashier", true, "c1", "c1", std::nullopt, deleteSelf},
@@ -116,6 +126,150 @@ TEST_F(UserCommandsTest, RoleAndDeletionRulesRefuseWithTheirLocalizedText) {
             EXPECT_EQ(roleOf(rule.target), rule.newRole ? QString(toName(*rule.newRole)) : QString());
         }
     }
+}
+
+// What one privilege case changes, by whom; a2 is a second administrator whose password is "old".
+struct PrivilegeCase {
+    const char* name;
+    const char* acting;
+    QCoro::Task<> (*change)(UserCommands&);
+};
+
+QCoro::Task<> createAdmin(UserCommands& commands) {
+    return commands.createUser(NewUser{{}, {BrixoModules::pos}, "Nuevo", "clave", UserRole::admin});
+}
+QCoro::Task<> promoteSelf(UserCommands& commands) {
+    return commands.updateUser(UserChanges{{}, "m1", {BrixoModules::pos}, "m1", UserRole::admin});
+}
+QCoro::Task<> promoteCashier(UserCommands& commands) {
+    return commands.updateUser(UserChanges{{}, "c1", {BrixoModules::pos}, "c1", UserRole::admin});
+}
+QCoro::Task<> renameAdmin(UserCommands& commands) {
+    return commands.updateUser(UserChanges{{}, "a2", {BrixoModules::pos}, "Otro", UserRole::admin});
+}
+QCoro::Task<> demoteAdmin(UserCommands& commands) {
+    return commands.updateUser(UserChanges{{}, "a2", {BrixoModules::pos}, "a2", UserRole::cashier});
+}
+QCoro::Task<> deleteAdmin(UserCommands& commands) {
+    return commands.deleteUser("a2");
+}
+QCoro::Task<> setAdminPassword(UserCommands& commands) {
+    return commands.changePassword("a2", "hijacked");
+}
+QCoro::Task<> renameCashier(UserCommands& commands) {
+    return commands.updateUser(UserChanges{{}, "c1", {BrixoModules::pos}, "Caja", UserRole::waiter});
+}
+QCoro::Task<> deleteCashier(UserCommands& commands) {
+    return commands.deleteUser("c1");
+}
+QCoro::Task<> setCashierPassword(UserCommands& commands) {
+    return commands.changePassword("c1", "nueva");
+}
+
+class UserPrivilegeTest : public UserCommandsTest {
+protected:
+    UserPrivilegeTest() {
+        addUser("a2", UserRole::admin);
+        test::resultOf(db.app().usersDao().changePassword(db.app().database(), "a2", "old"));
+    }
+    // Every column of every user and their modules and areas: a refused change leaves all of it.
+    [[nodiscard]] std::vector<QString> snapshot() {
+        std::vector<QString> rows;
+        auto read = [&rows](Connection& connection) {
+            for (const char* sql :
+                 {"SELECT id || name || password || role || ifnull(updated_at, '') FROM users",
+                  "SELECT user_id || module FROM permissions", "SELECT user_id || area_id FROM user_areas"}) {
+                for (const SqlRow& row : connection.select(QString::fromLatin1(sql)))
+                    rows.push_back(dao::textValue(row.value(0)));
+            }
+        };
+        db.run(read);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    [[nodiscard]] bool signsIn(const QString& name, const QString& password) {
+        return test::resultOf(providers.usersRepository()->login(name, password)).has_value();
+    }
+};
+
+TEST_F(UserPrivilegeTest, OnlyAnAdministratorGivesTheAdminRoleOrTouchesAnAdministrator) {
+    const PrivilegeCase reserved[] = {
+        {"create an admin", "m1", createAdmin},
+        {"promote oneself", "m1", promoteSelf},
+        {"promote a cashier", "m1", promoteCashier},
+        {"rename an admin", "m1", renameAdmin},
+        {"demote an admin", "m1", demoteAdmin},
+        {"delete an admin", "m1", deleteAdmin},
+        {"set an admin's password", "m1", setAdminPassword},
+        {"cashier promotes itself", "c1", promoteCashier},
+    };
+    for (const PrivilegeCase& change : reserved) {
+        SCOPED_TRACE(change.name);
+        signIn(change.acting);
+        const std::vector<QString> before = snapshot();
+        EXPECT_EQ(outcome(change.change(commands)), "unauthorized");
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(signsIn("a2", "old"));
+    }
+
+    const PrivilegeCase allowed[] = {
+        {"manager renames a cashier", "m1", renameCashier},
+        {"manager sets a cashier's password", "m1", setCashierPassword},
+        {"admin sets an admin's password", "a1", setAdminPassword},
+        {"admin renames an admin", "a1", renameAdmin},
+        {"admin promotes a manager", "a1", promoteSelf},
+        {"admin creates an admin", "a1", createAdmin},
+        {"admin deletes an admin", "a1", deleteAdmin},
+    };
+    for (const PrivilegeCase& change : allowed) {
+        SCOPED_TRACE(change.name);
+        signIn(change.acting);
+        const std::vector<QString> before = snapshot();
+        EXPECT_EQ(outcome(change.change(commands)), "");
+        EXPECT_NE(snapshot(), before);
+    }
+    EXPECT_TRUE(signsIn("Caja", "nueva")); // renamed above
+    signIn("m1");
+    EXPECT_EQ(outcome(deleteCashier(commands)), "");
+    EXPECT_EQ(roleOf("c1"), "");
+}
+
+TEST_F(UserCommandsTest, TheFirstAdministratorNeedsNobodySignedIn) {
+    // The scope's own user ("admin") is a cashier.
+    db.execute("DELETE FROM users WHERE id <> 'admin'");
+    EXPECT_EQ(outcome(createAdmin(commands)), "");
+    EXPECT_EQ(roleOf(dao::textValue(db.scalar("SELECT id FROM users WHERE name = 'Nuevo'"))), "admin");
+    db.execute("UPDATE users SET name = 'Primero' WHERE name = 'Nuevo'");
+    EXPECT_EQ(outcome(createAdmin(commands)), "unauthorized");
+    EXPECT_EQ(db.count("users"), 2);
+}
+
+TEST_F(UserCommandsTest, AUserWithHistoryIsKeptWithItsOwnText) {
+    signIn("a1");
+    db.addWorkingTurn("t1", "c1");
+    db.execute("INSERT INTO audit_logs (id, user_id, user_name, user_role, action, entity_type) "
+               "VALUES ('l1', 'm1', 'm1', 'manager', 'update', 'user')");
+    for (const QString id : {"c1", "m1"}) {
+        EXPECT_EQ(outcome(commands.deleteUser(id)), "refused: " + currentL10n().userDeleteHasHistory());
+        EXPECT_EQ(roleOf(id).isEmpty(), false);
+    }
+    db.addUser("n1");
+    EXPECT_EQ(outcome(commands.deleteUser("n1")), "");
+}
+
+TEST_F(UserCommandsTest, AnotherUsersPasswordIsStoredAsTyped) {
+    signIn("a1");
+    EXPECT_EQ(otherPasswordRefusal("   ", "   "), currentL10n().sLaContrasenaNoPuedeEstarVacia());
+    EXPECT_EQ(otherPasswordRefusal("", ""), currentL10n().sLaContrasenaNoPuedeEstarVacia());
+    EXPECT_EQ(otherPasswordRefusal("abc", "abc "), currentL10n().sLasContrasenasNoCoinciden());
+    EXPECT_EQ(otherPasswordRefusal("abc ", "abc "), std::nullopt);
+
+    ASSERT_EQ(outcome(commands.changePassword("c1", "abc ")), "");
+    auto signsIn = [this](const QString& password) {
+        return test::resultOf(providers.usersRepository()->login("c1", password)).has_value();
+    };
+    EXPECT_TRUE(signsIn("abc "));
+    EXPECT_FALSE(signsIn("abc"));
 }
 
 TEST_F(UserCommandsTest, OtherFailuresBecomeTheGeneralFailure) {

@@ -1,0 +1,83 @@
+#include "screen_harness.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brixo::test {
+
+namespace {
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // XDG_RUNTIME_DIR is unset on CI machines; that notice is the platform's, not ours.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths")))
+        ScreenHarness::warnings().append(message);
+}
+
+} // namespace
+
+void prepareScreens() {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+QStringList& ScreenHarness::warnings() {
+    static QStringList list;
+    return list;
+}
+
+ScreenHarness::ScreenHarness() {
+    qInstallMessageHandler(collectWarnings);
+    warnings().clear();
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+        for (const auto& error : errors)
+            warnings().append(error.toString());
+    });
+}
+
+std::unique_ptr<QQuickWindow> ScreenHarness::show(const QByteArray& imports, const QByteArray& body,
+                                                  const QVariantMap& context, QSize size) {
+    for (auto entry = context.begin(); entry != context.end(); ++entry)
+        m_engine.rootContext()->setContextProperty(entry.key(), entry.value());
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Brixo.Components\n" + imports +
+                          "\nApplicationWindow { visible: true; width: " + QByteArray::number(size.width()) +
+                          "; height: " + QByteArray::number(size.height()) + "\n" + body + "\n}",
+                      QUrl(QStringLiteral("qrc:/screen_test.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(50);
+    return window;
+}
+
+bool ScreenHarness::screenshot(QQuickWindow& window, const QString& name) {
+    QTest::qWait(50);
+    const QImage shot = window.grabWindow();
+    if (shot.isNull())
+        return false;
+    shot.save(QDir::current().filePath(name + QStringLiteral(".png")));
+    return shot.pixelColor(shot.width() / 2, shot.height() / 2).isValid();
+}
+
+QQuickItem* ScreenHarness::find(QQuickWindow& window, const QString& name) {
+    QQuickItem* found = nullptr;
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+        [&] {
+            found = window.findChild<QQuickItem*>(name);
+            return found && found->isVisible();
+        },
+        3000);
+    return found;
+}
+
+} // namespace brixo::test

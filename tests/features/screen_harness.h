@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+namespace brixo::test {
+
+// Runs before the application exists: the software renderer and the Material style of the application.
+void prepareScreens();
+
+// A QML engine over the application's modules that records every warning, and shows a screen or dialog in
+// a window of its own with the given objects as context properties.
+class ScreenHarness {
+public:
+    ScreenHarness();
+
+    // The snippet inside an ApplicationWindow of the size, with the imports given.
+    [[nodiscard]] std::unique_ptr<QQuickWindow> show(const QByteArray& imports, const QByteArray& body,
+                                                     const QVariantMap& context, QSize size = {800, 600});
+    // Saves the window as <name>.png in the working folder and answers whether it drew anything.
+    static bool screenshot(QQuickWindow& window, const QString& name);
+    // Waits for an item of that objectName to be shown.
+    static QQuickItem* find(QQuickWindow& window, const QString& name);
+
+    [[nodiscard]] static QStringList& warnings();
+
+private:
+    QQmlEngine m_engine;
+};
+
+} // namespace brixo::test
