@@ -234,12 +234,12 @@ TEST_F(StartupPagesTest, TheFirstAdministratorGetsEveryModuleAndAHashedPassword)
     EXPECT_EQ(scope.db.count("user_areas"), 0);
     EXPECT_FALSE(scope.auth.userNow()) << "nobody is signed in";
 
-    // The same name again.
+    // Again, now that an administrator exists: only an administrator may create another one.
     reports.clear();
     page.createAdmin();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 5000));
     EXPECT_EQ(reports, QStringList{"onSetup(false)"});
-    EXPECT_EQ(notices, QStringList{"Unknown error"});
+    EXPECT_EQ(notices, QStringList{"Unauthorized"});
     EXPECT_EQ(scope.db.count("users"), 1);
 }
 

@@ -20,7 +20,8 @@ void ComandasFixture::signIn(UserRole role, QStringList areaIds, QString id) {
 
 void ComandasFixture::openTurn(const QString& id) {
     scope.db.addWorkingTurn(id, QStringLiteral("owner"));
-    turns.setTurn(WorkingTurnViewModel{id, QStringLiteral("owner"), QDateTime::currentDateTime(), {}, 0, 0});
+    turns.setTurn(WorkingTurnViewModel{
+        .id = id, .openedByUserId = QStringLiteral("owner"), .startTime = QDateTime::currentDateTime()});
 }
 
 QString ComandasFixture::addComanda(const QString& areaId, ComandaStatus status,

@@ -36,8 +36,13 @@ protected:
             return nullptr;
         QObject* host = window->findChild<QObject*>("host");
         QMetaObject::invokeMethod(host, "show", Qt::DirectConnection);
-        QTest::qWait(100);
-        return window->findChild<QObject*>(QString::fromLatin1(name));
+        QObject* dialog = nullptr;
+        // The unsaved-changes guard arms once the dialog is open, after its enter transition.
+        const bool opened = QTest::qWaitFor([&] {
+            dialog = window->findChild<QObject*>(QString::fromLatin1(name));
+            return dialog && dialog->property("opened").toBool();
+        });
+        return opened ? dialog : nullptr;
     }
 
     QuickTestWindow quick;
