@@ -97,6 +97,8 @@ TEST_F(AreasScreenTest, HeaderCountsFollowTheToggle) {
         scope.db.addArea(id);
     scope.db.execute("UPDATE areas SET active = 0 WHERE id = 'a3'");
     waitForAreas(3);
+    // The watch may first show the three rows before the deactivation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 2; }, 5000));
     EXPECT_EQ(model.countText(), "3 areas");
     EXPECT_EQ(model.activeCountText(), "2 active");
 
