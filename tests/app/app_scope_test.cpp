@@ -294,6 +294,14 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     QMetaObject::invokeMethod(back, "clicked");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(routes::userProfile); }, 5000));
 
+    // A new avatar reaches the sign-in state and the bars without a new sign-in.
+    int signIns = 0;
+    QObject::connect(&scope.auth(), &AuthSession::authStateChanges, [&signIns] { ++signIns; });
+    scope.profile()->avatarChanged(QStringLiteral("user_u1.png"));
+    EXPECT_EQ(scope.auth().userNow()->avatarPath, QStringLiteral("user_u1.png"));
+    EXPECT_EQ(scope.rootView()->userAvatarPath(), QStringLiteral("user_u1.png"));
+    EXPECT_EQ(signIns, 0);
+
     scope.updateStatus().startCheck();
     scope.updateStatus().setStatus(UpdateStatus::available);
     EXPECT_TRUE(QTest::qWaitFor(
