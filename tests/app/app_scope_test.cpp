@@ -2,7 +2,6 @@
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
-#include "core/router/route_pages.h"
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
@@ -280,9 +279,17 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") != nullptr; }, 5000));
     QQuickItem* management = window.find("managementView");
     ASSERT_NE(management, nullptr);
-    management->setProperty("activeIndex", RoutePages::Areas);
+    management->setProperty("activeIndex",
+                            management->property("routes").toStringList().indexOf(routes::areas));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") == nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("areasCount") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::reports);
+    QQuickItem* reports = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+    reports->setProperty("activeIndex",
+                         reports->property("routes").toStringList().indexOf(routes::workingTurnsHistory));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("turnsTable") != nullptr; }, 5000));
 
     scope.rootView()->tabs()->activateRoute(routes::comandas);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));

@@ -144,7 +144,8 @@ Page {
                         target: root.model.tabs
                         function onActiveIndexChanged() { tabLoader.showIfActive() }
                     }
-                    sourceComponent: modelData === "ManagementRoute" ? management : featurePage
+                    sourceComponent: modelData === "ManagementRoute" ? management
+                        : modelData === "ReportsRoute" ? reports : featurePage
                     Component {
                         id: featurePage
                         SectionPage {
@@ -162,6 +163,10 @@ Page {
     Component {
         id: management
         ManagementView { state: root.subNavigation; scope: root.scope; snackbars: root.snackbars }
+    }
+    Component {
+        id: reports
+        ReportsView { state: root.subNavigation; scope: root.scope; snackbars: root.snackbars }
     }
 
     EmptyState {

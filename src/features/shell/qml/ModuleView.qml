@@ -1,0 +1,23 @@
+import QtQuick
+import Brixo.Components
+import Brixo.Router
+import Brixo.Shell
+
+// A module of several pages: its section routes behind the sub-navigation, each section's page the one its
+// feature registered for the route.
+SubNavigationShell {
+    id: module
+
+    required property var scope
+    required property var routes
+    property SnackbarHost snackbars: null
+
+    page: Component {
+        SectionPage {
+            url: RoutePages.pageUrl(module.routes[module.activeIndex])
+            title: module.labels[module.activeIndex]
+            scope: module.scope
+            snackbars: module.snackbars
+        }
+    }
+}
