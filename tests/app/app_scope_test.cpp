@@ -294,6 +294,16 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     scope.rootView()->tabs()->activateRoute(routes::comandas);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));
 
+    scope.rootView()->openSupport();
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return settings->property("activeIndex").toInt() ==
+                   settings->property("routes").toStringList().indexOf(routes::contact);
+        },
+        5000));
+
     scope.rootView()->openProfile();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("userProfilePage") != nullptr; }, 5000));
     QQuickItem* back = window.find("backButton");

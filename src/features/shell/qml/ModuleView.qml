@@ -11,6 +11,16 @@ SubNavigationShell {
     required property var scope
     required property var routes
     property SnackbarHost snackbars: null
+    // A section asked for from outside the module, such as support from the user menu.
+    property string requestedSection: ""
+
+    function showRequestedSection() {
+        const index = routes.indexOf(requestedSection)
+        if (index >= 0)
+            activeIndex = index
+    }
+    onRequestedSectionChanged: showRequestedSection()
+    Component.onCompleted: showRequestedSection()
 
     page: Component {
         SectionPage {

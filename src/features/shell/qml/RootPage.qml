@@ -18,6 +18,16 @@ Page {
     // The application facade and the snackbars that the module pages read.
     property var scope: null
     property SnackbarHost snackbars: null
+    // The section the user menu last asked for; the module views follow it.
+    property string requestedSection: ""
+
+    Connections {
+        target: root.model
+        function onSectionRequested(route) {
+            root.requestedSection = ""
+            root.requestedSection = route
+        }
+    }
 
     readonly property int tabCount: model.tabRoutes.length
     readonly property int navigation: ShellLayout.navigation(width, tabCount)
@@ -144,8 +154,9 @@ Page {
                         target: root.model.tabs
                         function onActiveIndexChanged() { tabLoader.showIfActive() }
                     }
-                    sourceComponent: modelData === "ManagementRoute" ? management
-                        : modelData === "ReportsRoute" ? reports : featurePage
+                    sourceComponent: moduleViews[modelData] ?? featurePage
+                    readonly property var moduleViews: ({ ManagementRoute: management, ReportsRoute: reports,
+                                                          StocksRoute: stocks, SettingsRoute: settings })
                     Component {
                         id: featurePage
                         SectionPage {
@@ -162,11 +173,31 @@ Page {
 
     Component {
         id: management
-        ManagementView { state: root.subNavigation; scope: root.scope; snackbars: root.snackbars }
+        ManagementView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
     }
     Component {
         id: reports
-        ReportsView { state: root.subNavigation; scope: root.scope; snackbars: root.snackbars }
+        ReportsView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
+    }
+    Component {
+        id: stocks
+        StocksView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
+    }
+    Component {
+        id: settings
+        SettingsView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
     }
 
     EmptyState {
