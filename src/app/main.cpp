@@ -3,6 +3,7 @@
 #include "core/components/memory_images.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
+#include "data/converters/date_time_converter.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -49,6 +50,8 @@ void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Local dates are converted for every row read: the time zone is read once.
+    brixo::readLocalTimeZoneOnce();
     brixo::installMessageHandler();
     brixo::BrixoApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));

@@ -3,6 +3,7 @@
 // rows in the table by Start and by Duration.
 #include "core/components/sortable_table.h"
 #include "data/app_database/app_database.h"
+#include "data/converters/date_time_converter.h"
 #include "data/daos/bare_sqlite.h"
 #include "data/database/connection.h"
 #include "data/repositories/local_working_turn_repository.h"
@@ -172,6 +173,9 @@ BENCHMARK(BM_SortByDuration)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application starts; BRIXO_BENCH_TZ_UNCACHED=1 measures without it.
+    if (!qEnvironmentVariableIsSet("BRIXO_BENCH_TZ_UNCACHED"))
+        brixo::readLocalTimeZoneOnce();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

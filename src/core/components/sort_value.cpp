@@ -1,5 +1,7 @@
 #include "core/components/sort_value.h"
 
+#include <limits>
+
 namespace brixo {
 
 bool sortValueLess(const SortValue& a, const SortValue& b) {
@@ -15,6 +17,18 @@ bool sortValueLess(const SortValue& a, const SortValue& b) {
                 return left < right;
         },
         a);
+}
+
+SortKey sortKeyOf(SortValue value) {
+    return std::visit(
+        [](auto&& v) -> SortKey {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QDateTime>)
+                return v.isValid() ? v.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            else
+                return std::move(v);
+        },
+        std::move(value));
 }
 
 } // namespace brixo

@@ -15,4 +15,9 @@ using SortValue = std::variant<double, QString, QDateTime, std::chrono::millisec
 // strict weak order.
 [[nodiscard]] bool sortValueLess(const SortValue& a, const SortValue& b);
 
+// A sort value as a sort compares it: a date as its instant in milliseconds since the epoch (an invalid
+// date before every valid one), in the same place of the variant, so that the order is sortValueLess's.
+using SortKey = std::variant<double, QString, qint64, std::chrono::milliseconds>;
+[[nodiscard]] SortKey sortKeyOf(SortValue value);
+
 } // namespace brixo

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,8 +25,9 @@ template <class Row> struct SortableColumn {
 };
 
 // The sort state and sorted copy of a data table. The caller's rows are never reordered; the copy is
-// made again only when the column, the direction or the rows' content hash changes, so a layout pass with
-// unchanged rows reuses it. Row needs a hash function found by qHash(row, seed).
+// made again only when the column, the direction or the rows' content changes, so a layout pass with
+// unchanged rows reuses it. Row needs operator==: comparing with the rows last sorted is much cheaper than
+// hashing them (a hashed date is converted to the epoch through the C library every time).
 template <class Row> class SortableTable {
 public:
     SortableTable(std::vector<SortableColumn<Row>> columns, int sortColumn, bool ascending)
@@ -47,10 +49,11 @@ public:
 
     // The rows in display order.
     const std::vector<Row>& sorted(const std::vector<Row>& rows) {
-        const Key key{m_sortColumn, m_ascending, rowsHash(rows)};
-        if (m_key == key)
+        const Key key{m_sortColumn, m_ascending};
+        if (m_key == key && m_input == rows)
             return m_sorted;
         m_key = key;
+        m_input = rows;
         m_sorted = rows;
         if (m_sortColumn >= 0 && m_sortColumn < int(m_columns.size()))
             sortCopy(m_columns[std::size_t(m_sortColumn)].value);
@@ -79,31 +82,26 @@ private:
     struct Key {
         int column;
         bool ascending;
-        std::size_t hash;
         bool operator==(const Key&) const = default;
     };
 
-    static std::size_t rowsHash(const std::vector<Row>& rows) {
-        std::size_t seed = rows.size();
-        for (const auto& row : rows)
-            seed = seed * 31 + qHash(row, 0);
-        return seed;
-    }
-
     void sortCopy(const std::function<SortValue(const Row&)>& value) {
-        // Extract each key once: the value functions may build texts or dates.
-        std::vector<std::pair<SortValue, std::size_t>> keys;
+        // Extract each key once: the value functions may build texts or dates, and a date compared as a
+        // date may be converted at every comparison.
+        std::vector<SortKey> keys;
         keys.reserve(m_sorted.size());
-        for (std::size_t i = 0; i < m_sorted.size(); ++i)
-            keys.emplace_back(value(m_sorted[i]), i);
+        for (const Row& row : m_sorted)
+            keys.push_back(sortKeyOf(value(row)));
+        std::vector<std::size_t> order(m_sorted.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
         const bool asc = m_ascending;
-        std::sort(keys.begin(), keys.end(), [asc](const auto& a, const auto& b) {
-            return asc ? sortValueLess(a.first, b.first) : sortValueLess(b.first, a.first);
+        std::sort(order.begin(), order.end(), [&keys, asc](std::size_t a, std::size_t b) {
+            return asc ? keys[a] < keys[b] : keys[b] < keys[a];
         });
         std::vector<Row> ordered;
         ordered.reserve(m_sorted.size());
-        for (const auto& entry : keys)
-            ordered.push_back(std::move(m_sorted[entry.second]));
+        for (const std::size_t index : order)
+            ordered.push_back(std::move(m_sorted[index]));
         m_sorted = std::move(ordered);
     }
 
@@ -111,6 +109,7 @@ private:
     int m_sortColumn;
     bool m_ascending;
     std::optional<Key> m_key;
+    std::vector<Row> m_input;
     std::vector<Row> m_sorted;
 };
 

@@ -33,6 +33,22 @@ bool releasesDependents(ComandaStatus status) {
     return status == ComandaStatus::listo || status == ComandaStatus::entregado;
 }
 
+Capture priorityUpdate(const SyncInterceptor& interceptor, const ComandaPriority& pair) {
+    return interceptor.syncComandaPriorityUpdate(pair.id, static_cast<int>(pair.priority));
+}
+
+// The reports of the pairs, in order, as one step.
+Capture priorityUpdates(const SyncInterceptor& interceptor, const std::vector<ComandaPriority>& pairs) {
+    std::vector<Capture> steps;
+    steps.reserve(pairs.size());
+    for (const ComandaPriority& pair : pairs)
+        steps.push_back(priorityUpdate(interceptor, pair));
+    return [steps = std::move(steps)](CaptureRecorder& recorder) {
+        for (const Capture& step : steps)
+            step(recorder);
+    };
+}
+
 } // namespace
 
 bool hasComandaRight(std::optional<UserRole> role, ComandaRight right) {
@@ -102,10 +118,22 @@ ComandaService::reorderComandasInArea(QString areaId, QStringList orderedComanda
     const std::shared_ptr<ComandasRepository> repository = m_repositories();
     std::vector<ComandaPriority> written =
         co_await repository->reorderComandasInArea(areaId, orderedComandaIds);
-    if (shouldSync()) {
-        for (const ComandaPriority& pair : written)
-            co_await report(m_interceptor.syncComandaPriorityUpdate(pair.id, static_cast<int>(pair.priority)),
-                            QStringLiteral("comanda priority update"));
+    if (shouldSync() && !written.empty()) {
+        // A drop may renumber an area's whole history: all pairs go in one capture, one transaction
+        // instead of one per pair. Should it fail, each pair is reported alone, so that one refused report
+        // keeps the others and logs its own line.
+        bool batched = true;
+        Capture all = priorityUpdates(m_interceptor, written);
+        try {
+            co_await m_interceptor.capture(std::move(all));
+        } catch (...) {
+            batched = false;
+        }
+        if (!batched) {
+            for (const ComandaPriority& pair : written)
+                co_await report(priorityUpdate(m_interceptor, pair),
+                                QStringLiteral("comanda priority update"));
+        }
     }
     if (!written.empty()) {
         const QString details = QStringLiteral("Área: ") + areaId +

@@ -2,6 +2,9 @@
 
 #include "data/converters/conversion_error.h"
 
+#include <QFileInfo>
+#include <QtGlobal>
+
 namespace brixo {
 
 namespace {
@@ -17,6 +20,13 @@ QDateTime dateTimeFromSeconds(qint64 seconds) {
     if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
         throw ConversionError("Date-time out of range: " + std::to_string(seconds));
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+}
+
+void readLocalTimeZoneOnce() {
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }
 
 } // namespace brixo

@@ -20,6 +20,8 @@ struct ComandaHistoryEntry {
     std::optional<CartInstance> cartInstance;  // the cart of the comanda's pre-sale
     std::optional<User> user;                  // the user of that cart
     std::optional<WorkingTurn> workingTurn;
+
+    friend bool operator==(const ComandaHistoryEntry&, const ComandaHistoryEntry&) = default;
 };
 
 } // namespace brixo

@@ -22,10 +22,6 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-size_t qHash(const Line& line, size_t seed) {
-    return qHashMulti(seed, line.item, line.amount);
-}
-
 using LineModel = SortableTableModelOf<Line>;
 
 std::unique_ptr<LineModel> lineModel() {

@@ -1,6 +1,5 @@
 #include "core/components/sortable_table.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -12,10 +11,6 @@ struct Row {
     QDateTime when;
     bool operator==(const Row&) const = default;
 };
-
-size_t qHash(const Row& row, size_t seed) {
-    return qHashMulti(seed, row.name, row.amount, row.when);
-}
 
 std::vector<SortableColumn<Row>> columns() {
     return {
@@ -85,6 +80,31 @@ TEST(SortableTableTest, DurationsSortChronologically) {
     using std::chrono::milliseconds;
     EXPECT_TRUE(sortValueLess(SortValue(milliseconds(5)), SortValue(milliseconds(60))));
     EXPECT_FALSE(sortValueLess(SortValue(2.0), SortValue(2.0)));
+}
+
+// A sort compares keys made once per row; they must order exactly as the values do, a date by its
+// instant whatever its time spec.
+TEST(SortableTableTest, SortKeysOrderAsTheirValues) {
+    using std::chrono::milliseconds;
+    const QDateTime utc = t0.toUTC();
+    const QDateTime east = t0.toOffsetFromUtc(3 * 3600);
+    const std::vector<SortValue> values{-1.5,
+                                        2.0,
+                                        QString("B"),
+                                        QString("a"),
+                                        t0,
+                                        utc,
+                                        east.addSecs(1),
+                                        t0.addDays(-400),
+                                        milliseconds(5),
+                                        milliseconds(-5)};
+    for (const SortValue& a : values)
+        for (const SortValue& b : values)
+            EXPECT_EQ(sortKeyOf(a) < sortKeyOf(b), sortValueLess(a, b)) << a.index() << " " << b.index();
+    EXPECT_FALSE(sortKeyOf(t0) < sortKeyOf(utc));
+    EXPECT_FALSE(sortKeyOf(utc) < sortKeyOf(t0));
+    EXPECT_TRUE(sortKeyOf(QDateTime()) < sortKeyOf(QDateTime::fromSecsSinceEpoch(-1'000'000'000)))
+        << "an invalid date sorts before every valid one";
 }
 
 } // namespace
