@@ -3,26 +3,31 @@ import QtQuick.Dialogs
 import Brixo.Export
 
 // Answers the save-file requests of an export; a screen that exports hosts one.
-FileDialog {
+Item {
     id: root
 
     property SaveFileRequests requests: null
     property int request: -1
+    readonly property alias dialog: dialog
 
-    objectName: "saveFileDialog"
-    fileMode: FileDialog.SaveFile
+    FileDialog {
+        id: dialog
 
-    onAccepted: if (requests) requests.answer(request, selectedFile)
-    onRejected: if (requests) requests.answer(request, "")
+        objectName: "saveFileDialog"
+        fileMode: FileDialog.SaveFile
+        onAccepted: if (root.requests) root.requests.answer(root.request, selectedFile)
+        onRejected: if (root.requests) root.requests.answer(root.request, "")
+    }
 
     Connections {
         target: root.requests
         function onRequested(request, title, suggestedFile) {
+            const file = suggestedFile.toString()
             root.request = request
-            root.title = title
-            root.currentFolder = suggestedFile.toString().substring(0, suggestedFile.toString().lastIndexOf("/"))
-            root.selectedFile = suggestedFile
-            root.open()
+            dialog.title = title
+            dialog.currentFolder = file.substring(0, file.lastIndexOf("/"))
+            dialog.selectedFile = suggestedFile
+            dialog.open()
         }
     }
 }
