@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Dialogs
+import Brixo.Export
+
+// Answers the save-file requests of an export; a screen that exports hosts one.
+Item {
+    id: root
+
+    property SaveFileRequests requests: null
+    property int request: -1
+    readonly property alias dialog: dialog
+
+    FileDialog {
+        id: dialog
+
+        objectName: "saveFileDialog"
+        fileMode: FileDialog.SaveFile
+        onAccepted: if (root.requests) root.requests.answer(root.request, selectedFile)
+        onRejected: if (root.requests) root.requests.answer(root.request, "")
+    }
+
+    Connections {
+        target: root.requests
+        function onRequested(request, title, suggestedFile) {
+            const file = suggestedFile.toString()
+            root.request = request
+            dialog.title = title
+            dialog.currentFolder = file.substring(0, file.lastIndexOf("/"))
+            dialog.selectedFile = suggestedFile
+            dialog.open()
+        }
+    }
+}

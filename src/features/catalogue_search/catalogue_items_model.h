@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/components/inventory_item_list_model.h"
+#include "core/export/export_table.h"
+#include "core/export/save_file_requests.h"
+#include "data/database/watch_handle.h"
+#include "data/providers/repository_providers.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace brixo {
+
+// The searched list of one catalogue screen. It follows its repository's live list, keeps each item's name
+// and code normalized once per change of the item (so a keystroke only compares texts), and shows the items
+// its filters keep in the list's order. Its filter state lives as long as it does. The rows have the roles
+// of InventoryItemListModel, so the item grid shows them.
+class CatalogueItemsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A product or ingredient search")
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
+                   repositoriesChanged)
+    Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles WRITE setSaveFiles NOTIFY saveFilesChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Nothing found for a typed query: the empty list offers to create an item with the query as its code.
+    Q_PROPERTY(bool offersCreate READ offersCreate NOTIFY countChanged)
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+
+public:
+    enum Role { IdRole = Qt::UserRole + 100 };
+    enum ExportChoice { Xls, Pdf };
+    Q_ENUM(ExportChoice)
+
+    explicit CatalogueItemsModel(QObject* parent = nullptr);
+    ~CatalogueItemsModel() override;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
+    void setRepositories(RepositoryProviders* repositories);
+    [[nodiscard]] SaveFileRequests* saveFiles() const { return m_saveFiles; }
+    void setSaveFiles(SaveFileRequests* requests);
+    // Where exports go; tests hand their own chooser.
+    void setChooser(SaveFileChooser* chooser) { m_chooser = chooser; }
+
+    [[nodiscard]] QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] QString errorText() const { return m_errorText; }
+    [[nodiscard]] int count() const { return int(m_shown.size()); }
+    [[nodiscard]] bool offersCreate() const;
+    [[nodiscard]] bool exporting() const { return m_exporting; }
+
+    [[nodiscard]] const InventoryItemViewModel& itemAt(int row) const;
+    Q_INVOKABLE [[nodiscard]] QString idAt(int row) const;
+    Q_INVOKABLE void clear() { setQuery(QString()); }
+    // Writes the shown rows, in their order; exportFinished or exportFailed follows.
+    Q_INVOKABLE void exportAs(int choice);
+
+signals:
+    void repositoriesChanged();
+    void saveFilesChanged();
+    void queryChanged();
+    void stateChanged();
+    void countChanged();
+    void exportingChanged();
+    void exportFinished();
+    void exportFailed(const QString& message);
+
+protected:
+    // What an item is searched by, normalized.
+    struct SearchTexts {
+        QString name;
+        QString code;
+    };
+    struct ExportSpec {
+        QString baseName;
+        QString title;
+        QStringList headers;
+        std::vector<ExportRow> rows;
+    };
+
+    // Starts following the repository's list; called again after a mode change.
+    virtual WatchHandle listen(RepositoryProviders& repositories) = 0;
+    [[nodiscard]] virtual bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
+                                       const QString& normalizedQuery) const = 0;
+    [[nodiscard]] virtual ExportSpec
+    exportSpec(const std::vector<const InventoryItemViewModel*>& shown) const = 0;
+
+    // A new list from the repository, in its order.
+    void setItems(std::vector<InventoryItemViewModel> items);
+    void setFailed(const QString& message);
+    // The filters other than the query changed.
+    void refilter();
+    void restart();
+
+private:
+    struct CachedTexts {
+        QString rawName;
+        QString rawCode;
+        SearchTexts texts;
+    };
+    QCoro::Task<> runExport(int choice, ExportSpec spec);
+    void setExporting(bool exporting);
+
+    QPointer<RepositoryProviders> m_repositories;
+    QPointer<SaveFileRequests> m_saveFiles;
+    SaveFileChooser* m_chooser = nullptr;
+    WatchHandle m_watch;
+    InventoryItemListModel m_all;
+    std::vector<SearchTexts> m_texts;
+    QHash<QString, CachedTexts> m_cache;
+    std::vector<int> m_shown;
+    QString m_query;
+    bool m_loading = false;
+    QString m_errorText;
+    bool m_exporting = false;
+};
+
+} // namespace brixo
