@@ -35,6 +35,9 @@
 #include "features/auth/auth.h"
 #include "features/auth/startup_services.h"
 #include "features/working_turns/current_working_turn.h"
+// Payment methods: the two streams and the writes, kept for the run.
+#include "features/payment_methods/payment_method_commands.h"
+#include "features/payment_methods/payment_method_streams.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -83,6 +86,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
     Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
     Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
+    // Payment methods: the two streams and the writes, kept for the run.
+    Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
+    Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -131,6 +137,9 @@ public:
     [[nodiscard]] Auth* signIn() { return &m_auth; }
     [[nodiscard]] CurrentWorkingTurn* workingTurn() { return &m_turns; }
     [[nodiscard]] StartupServices* startup() { return &m_startup; }
+    // Payment methods: the two streams and the writes, kept for the run.
+    [[nodiscard]] PaymentMethodStreams* paymentMethods() { return &m_paymentMethods; }
+    [[nodiscard]] PaymentMethodCommands* paymentMethodCommands() { return &m_paymentMethodCommands; }
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
@@ -203,7 +212,8 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     MemoryServerDiscovery m_discovery;
-    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
+    StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
+                              m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
@@ -211,6 +221,9 @@ private:
     ComandasFilterNotifier m_comandasFilter;
     ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,
                                       m_comandaCommands, m_notifications, m_areaCommands}};
+    // Payment methods: the two streams and the writes, kept for the run.
+    PaymentMethodStreams m_paymentMethods{m_repositories};
+    PaymentMethodCommands m_paymentMethodCommands{m_repositories};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;
