@@ -64,6 +64,8 @@ constexpr Row namedRows[] = {
     {-1, 0xE935, u"calendar_today"},
     {-1, 0xE615, u"event_busy"},
     {-1, 0xE92E, u"delete_outline"},
+    // The payment method cards' drag handle.
+    {-1, 0xE945, u"drag_indicator"},
 };
 
 IconGlyph glyphOf(const Row& row) {
