@@ -35,6 +35,12 @@
 #include "features/auth/auth.h"
 #include "features/auth/startup_services.h"
 #include "features/working_turns/current_working_turn.h"
+// Users administration: the profile's user and the avatar chooser; the update dialog listener.
+#include "core/components/avatar_files.h"
+#include "core/session/update_status.h"
+#include "features/shell/update_dialog_listener.h"
+#include "features/users/avatar_chooser.h"
+#include "features/users/signed_in_profile.h"
 // Payment methods: the two streams and the writes, kept for the run.
 #include "features/payment_methods/payment_method_commands.h"
 #include "features/payment_methods/payment_method_streams.h"
@@ -86,6 +92,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
     Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
     Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
+    // Users administration and the update dialog.
+    Q_PROPERTY(brixo::SignedInProfile* profile READ profile CONSTANT)
+    Q_PROPERTY(brixo::AvatarChooser* avatarChooser READ avatarChooser CONSTANT)
+    Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
     // Payment methods: the two streams and the writes, kept for the run.
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
     Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
@@ -143,6 +153,11 @@ public:
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
+    // Users administration and the update dialog.
+    [[nodiscard]] SignedInProfile* profile() { return &m_profile; }
+    [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
+    [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
+    [[nodiscard]] MemoryUpdateStatus& updateStatus() { return m_updateStatus; }
 
 signals:
     void phaseChanged();
@@ -221,6 +236,11 @@ private:
     ComandasFilterNotifier m_comandasFilter;
     ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,
                                       m_comandaCommands, m_notifications, m_areaCommands}};
+    // Users administration and the update dialog.
+    SignedInProfile m_profile{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); }};
+    AvatarChooser m_avatarChooser{m_repositories, m_audit, avatarsFolder()};
+    MemoryUpdateStatus m_updateStatus;
+    UpdateDialogListener m_updateDialog{m_updateStatus};
     // Payment methods: the two streams and the writes, kept for the run.
     PaymentMethodStreams m_paymentMethods{m_repositories};
     PaymentMethodCommands m_paymentMethodCommands{m_repositories};

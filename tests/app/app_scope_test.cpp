@@ -2,6 +2,7 @@
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
+#include "core/router/route_pages.h"
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
@@ -259,7 +260,45 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
     // A published notice shows as a snackbar of the shared stack, once.
     scope.notifications()->notify(AppException::unauthorized());
     const QString notice = AppException::unauthorized().message();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
+}
+
+// The module tabs and the management sections show their features' pages; the profile opens over the
+// root layout; an available update opens the update dialog.
+TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::management);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") != nullptr; }, 5000));
+    QQuickItem* management = window.find("managementView");
+    ASSERT_NE(management, nullptr);
+    management->setProperty("activeIndex", RoutePages::Areas);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("areasCount") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::comandas);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));
+
+    scope.rootView()->openProfile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("userProfilePage") != nullptr; }, 5000));
+    QQuickItem* back = window.find("backButton");
+    ASSERT_NE(back, nullptr);
+    QMetaObject::invokeMethod(back, "clicked");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(routes::userProfile); }, 5000));
+
+    scope.updateStatus().startCheck();
+    scope.updateStatus().setStatus(UpdateStatus::available);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
+        2000));
 }
 
 } // namespace

@@ -25,5 +25,7 @@ inline constexpr QLatin1String adminDebug{"AdminDebugRoute"};
 inline constexpr QLatin1String contact{"ContactRoute"};
 // Comandas
 inline constexpr QLatin1String comandasHistory{"ComandasHistoryRoute"};
+// Working turns
+inline constexpr QLatin1String workingTurnsHistory{"WorkingTurnsHistoryRoute"};
 
 } // namespace brixo::routes

@@ -17,8 +17,25 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::comandas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasPage.qml"))},
         {routes::comandasHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasHistoryPage.qml"))},
+        // Users administration: the profile over the root layout
+        {routes::userProfile, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UserProfilePage.qml"))},
+        // Working turns
+        {routes::workingTurnsHistory,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},
     };
     return pages.value(routeName);
+}
+
+QUrl RoutePages::managementPageUrl(int section) {
+    static const QHash<int, QUrl> pages{
+        // Users and preparation areas
+        {Users, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UsersPage.qml"))},
+        {Areas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Areas/qml/AreasPage.qml"))},
+        // Currencies and payment methods
+        {Currencies, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Currencies/qml/CurrenciesPage.qml"))},
+        {PaymentMethods, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/PaymentMethods/qml/PaymentMethodsPage.qml"))},
+    };
+    return pages.value(section);
 }
 
 } // namespace brixo
