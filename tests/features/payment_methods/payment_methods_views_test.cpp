@@ -49,9 +49,14 @@ protected:
         QMetaObject::invokeMethod(list, "methodAt", Q_RETURN_ARG(QVariantMap, method), Q_ARG(int, row));
         return method;
     }
-    // The texts of the visible entries of a card's menu.
+    // The texts of the visible entries of a card's menu, while it is open.
     static QStringList menuOf(QQuickItem* card) {
         QObject* menu = card->findChild<QObject*>("methodMenu");
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return {};
+        QMetaObject::invokeMethod(menu, "open");
+        QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 3000);
         QStringList entries;
         for (int i = 0; menu && i < menu->property("count").toInt(); ++i) {
             QQuickItem* item = nullptr;
@@ -59,12 +64,20 @@ protected:
             if (item && item->property("visible").toBool())
                 entries.append(item->property("text").toString());
         }
+        QMetaObject::invokeMethod(menu, "close");
+        QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 3000);
         return entries;
+    }
+    // List delegates sit in the visual tree, not among the window's children.
+    static void collectCards(QQuickItem* item, QList<QQuickItem*>& found) {
+        if (item->objectName() == QLatin1String("methodCard") && item->isVisible())
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            collectCards(child, found);
     }
     static QList<QQuickItem*> cards(QQuickWindow& window) {
         QList<QQuickItem*> found;
-        for (QQuickItem* item : window.findChildren<QQuickItem*>("methodCard"))
-            found.append(item);
+        collectCards(window.contentItem(), found);
         std::sort(found.begin(), found.end(),
                   [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         return found;
