@@ -56,7 +56,7 @@ protected:
         if (!menu)
             return {};
         QMetaObject::invokeMethod(menu, "open");
-        QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 3000));
         QStringList entries;
         for (int i = 0; menu && i < menu->property("count").toInt(); ++i) {
             QQuickItem* item = nullptr;
@@ -65,7 +65,7 @@ protected:
                 entries.append(item->property("text").toString());
         }
         QMetaObject::invokeMethod(menu, "close");
-        QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 3000));
         return entries;
     }
     // List delegates sit in the visual tree, not among the window's children.
