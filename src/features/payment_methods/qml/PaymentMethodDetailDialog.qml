@@ -72,6 +72,7 @@ DialogFrame {
                         text: root.method.label ?? ""
                         elide: Text.ElideRight
                         font.weight: Font.Bold
+                        color: BrixoTheme.onSurface
                     }
                 }
             }
@@ -108,15 +109,29 @@ DialogFrame {
                 Layout.fillWidth: true
                 iconName: "category"
                 label: L10n.t.sTipo
-                value: root.method.isBuiltIn ? "" : L10n.t.sPersonalizado
-                valueComponent: root.method.isBuiltIn ? presetPill : null
-                Component {
-                    id: presetPill
-                    Pill {
-                        iconName: "lock"
-                        text: L10n.t.sPredefinido
-                        fill: BrixoTheme.secondaryContainer
-                        ink: BrixoTheme.onSecondaryContainer
+                // One component for both kinds, so the row's value slot never switches while shown.
+                valueComponent: Component {
+                    Item {
+                        implicitWidth: root.method.isBuiltIn ? preset.implicitWidth : custom.implicitWidth
+                        implicitHeight: Math.max(preset.implicitHeight, custom.implicitHeight)
+                        Pill {
+                            id: preset
+                            anchors.right: parent.right
+                            visible: root.method.isBuiltIn ?? false
+                            iconName: "lock"
+                            text: L10n.t.sPredefinido
+                            fill: BrixoTheme.secondaryContainer
+                            ink: BrixoTheme.onSecondaryContainer
+                        }
+                        Label {
+                            id: custom
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !(root.method.isBuiltIn ?? false)
+                            text: L10n.t.sPersonalizado
+                            font.weight: Font.Bold
+                            color: BrixoTheme.onSurface
+                        }
                     }
                 }
             }
