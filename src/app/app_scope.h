@@ -41,6 +41,9 @@
 #include "features/shell/update_dialog_listener.h"
 #include "features/users/avatar_chooser.h"
 #include "features/users/signed_in_profile.h"
+// Payment methods: the two streams and the writes, kept for the run.
+#include "features/payment_methods/payment_method_commands.h"
+#include "features/payment_methods/payment_method_streams.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -93,6 +96,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SignedInProfile* profile READ profile CONSTANT)
     Q_PROPERTY(brixo::AvatarChooser* avatarChooser READ avatarChooser CONSTANT)
     Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
+    // Payment methods: the two streams and the writes, kept for the run.
+    Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
+    Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -141,6 +147,9 @@ public:
     [[nodiscard]] Auth* signIn() { return &m_auth; }
     [[nodiscard]] CurrentWorkingTurn* workingTurn() { return &m_turns; }
     [[nodiscard]] StartupServices* startup() { return &m_startup; }
+    // Payment methods: the two streams and the writes, kept for the run.
+    [[nodiscard]] PaymentMethodStreams* paymentMethods() { return &m_paymentMethods; }
+    [[nodiscard]] PaymentMethodCommands* paymentMethodCommands() { return &m_paymentMethodCommands; }
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
@@ -232,6 +241,9 @@ private:
     AvatarChooser m_avatarChooser{m_repositories, m_audit, avatarsFolder()};
     MemoryUpdateStatus m_updateStatus;
     UpdateDialogListener m_updateDialog{m_updateStatus};
+    // Payment methods: the two streams and the writes, kept for the run.
+    PaymentMethodStreams m_paymentMethods{m_repositories};
+    PaymentMethodCommands m_paymentMethodCommands{m_repositories};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;

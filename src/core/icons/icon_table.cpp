@@ -56,6 +56,16 @@ constexpr Row namedRows[] = {
     {-1, 0xF116, u"image_not_supported"},
     {-1, 0xE898, u"lock_open"},
     {-1, 0xE5C5, u"arrow_drop_down"},
+    // Menus, detail rows and date fields of the management screens.
+    {-1, 0xE5D4, u"more_vert"},
+    {-1, 0xE9EF, u"tag"},
+    {-1, 0xE9F6, u"toggle_on"},
+    {-1, 0xE1A2, u"pause_circle"},
+    {-1, 0xE935, u"calendar_today"},
+    {-1, 0xE615, u"event_busy"},
+    {-1, 0xE92E, u"delete_outline"},
+    // The payment method cards' drag handle.
+    {-1, 0xE945, u"drag_indicator"},
 };
 
 IconGlyph glyphOf(const Row& row) {

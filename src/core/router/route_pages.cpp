@@ -21,6 +21,10 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::userProfile, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UserProfilePage.qml"))},
         {routes::users, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UsersPage.qml"))},
         {routes::areas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Areas/qml/AreasPage.qml"))},
+        // Currencies and payment methods
+        {routes::currencies, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Currencies/qml/CurrenciesPage.qml"))},
+        {routes::paymentMethods,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/PaymentMethods/qml/PaymentMethodsPage.qml"))},
         // Working turns
         {routes::workingTurnsHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},

@@ -97,6 +97,19 @@ Rectangle {
                 UserAvatar { name: "Kenji"; avatarPath: "/no/such/file.png"; diameter: 56 }
             }
             InfoField { width: 200; label: "Code"; value: "CAFE-001" }
+            FieldWithInfo {
+                width: 300
+                title: "Name"
+                explanation: "Shown on the receipt"
+                OutlinedField { label: "Name" }
+            }
+            DetailRow { width: 300; iconName: "label"; label: "Name"; value: "IVA" }
+            DetailRow {
+                width: 300
+                iconName: "tag"
+                label: "ID"
+                valueComponent: Component { CopyableId { identifier: "5f0c-11aa" } }
+            }
             CurrencyText { amount: 12; showCode: true }
             CurrencyText { id: price; amount: 2500.5; prefix: "$"; hint: true }
             // Room for the equivalents card, which opens below the amount.

@@ -196,6 +196,12 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
         "implicitHeight: 10 },"
         " Rectangle { implicitHeight: 10 }] }",
         "InfoIcon { title: 't'; message: 'm' }",
+        "FieldWithInfo { width: 400; title: 'Name'; explanation: 'Shown on the receipt'; OutlinedField { "
+        "label: 'Name' } }",
+        "FieldWithInfo { width: 300 }",
+        "DetailRow { width: 400; iconName: 'tag'; label: 'ID'; valueComponent: Component { CopyableId { "
+        "identifier: 'abc' } } }",
+        "DetailRow { width: 400; iconName: 'label'; label: 'Name'; value: 'IVA' }",
         "SnackbarHost { Component.onCompleted: show('Saved', SnackbarHost.Success) }",
         "DialogScrollableContent { Text { text: 'body' } }",
         "SortableDataTable { width: 500; height: 300; model: demoTable }",
@@ -476,6 +482,48 @@ TEST_F(ComponentsQmlTest, ColorPickerGivesTheSwatchOrTheSelectedCustomColour) {
     QTest::qWait(250);
     EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF1976D2)
         << "select without a drag keeps the colour";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComponentsQmlTest, FieldWithInfoGivesItsFieldTheWidthLeftOfTheIcon) {
+    const auto window =
+        show("FieldWithInfo { objectName: 'row'; width: 400; title: 'Rate'; explanation: 'Percent'\n"
+             " OutlinedField { objectName: 'field' } }");
+    ASSERT_TRUE(window);
+    QQuickItem* field = find(window.get(), "field");
+    QQuickItem* info = find(window.get(), "fieldInfo");
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(info);
+    EXPECT_DOUBLE_EQ(field->width(), 400 - 8 - info->width());
+    EXPECT_EQ(info->property("title").toString(), "Rate");
+    window->setWidth(260);
+    find(window.get(), "row")->setWidth(260);
+    QTest::qWait(20);
+    EXPECT_DOUBLE_EQ(field->width(), 260 - 8 - info->width()) << "the field follows the row's width";
+}
+
+TEST_F(ComponentsQmlTest, DetailRowShowsTheValueTextOrTheGivenComponentInItsPlace) {
+    const auto window =
+        show("Column { width: 400\n"
+             " DetailRow { objectName: 'text'; width: 400; label: 'Name'; value: 'IVA' }\n"
+             " DetailRow { objectName: 'badge'; width: 400; label: 'Status'; value: 'ignored'\n"
+             "  valueComponent: Component { Text { objectName: 'given'; text: 'Activo' } } } }");
+    ASSERT_TRUE(window);
+    QQuickItem* plain = find(window.get(), "text");
+    QQuickItem* badge = find(window.get(), "badge");
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(badge);
+    QQuickItem* plainValue = plain->findChild<QQuickItem*>(QStringLiteral("detailValue"));
+    QQuickItem* badgeValue = badge->findChild<QQuickItem*>(QStringLiteral("detailValue"));
+    ASSERT_TRUE(plainValue);
+    ASSERT_TRUE(badgeValue);
+    EXPECT_TRUE(plainValue->isVisible());
+    EXPECT_EQ(plainValue->property("text").toString(), "IVA");
+    EXPECT_FALSE(badgeValue->isVisible());
+    QQuickItem* given = find(window.get(), "given");
+    ASSERT_TRUE(given);
+    EXPECT_TRUE(given->isVisible());
+    EXPECT_GT(given->mapToItem(badge, QPointF()).x(), 200) << "the given value sits at the row's end";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
