@@ -1,6 +1,8 @@
 #include "cart_fixture.h"
 #include "core/l10n/l10n.h"
+#include "features/cart/active_cart_comandas_model.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace brixo::test {
@@ -121,6 +123,26 @@ TEST(CartSendStrategy, NotSentAndTheLastUnitCancelTheWaitingComandasForAWaiterTo
               (QStringList{QStringLiteral("cancelado"), QStringLiteral("cancelado")}));
     EXPECT_EQ(f.scope.db.productStock(QStringLiteral("soup")), 10);
     EXPECT_TRUE(f.notices.isEmpty());
+}
+
+TEST(CartSendStrategy, TheShownCartsComandasAreListedAndFollowTheShownCart) {
+    KitchenCart f;
+    ActiveCartComandasModel model(f.cart(), [&f] { return f.repositories.comandasRepository(); });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(f.send(f.soup, SendStrategy::immediate));
+    f.settle();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0).data(ActiveCartComandasModel::StatusRole).toString(),
+              QStringLiteral("pendiente"));
+    EXPECT_EQ(model.index(0).data(ActiveCartComandasModel::DisplayIdRole).toString(), QStringLiteral("#1"));
+    const QVariantList items = model.index(0).data(ActiveCartComandasModel::ItemsRole).toList();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toMap().value(QStringLiteral("productName")).toString(), QStringLiteral("soup"));
+
+    resultOf(f.cart().addInstance(QStringLiteral("Mesa 2")));
+    f.settle();
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 } // namespace
