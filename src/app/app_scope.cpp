@@ -6,7 +6,16 @@
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
 #include "data/repositories/comandas_repository.h"
+// Point of sale: carts.
 #include "data/database/database_open_error.h"
+#include "data/repositories/areas_repository.h"
+#include "data/repositories/cart_repository.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/ingredient_repository.h"
+#include "data/repositories/pre_sale_repository.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/sales_repository.h"
+#include "data/repositories/working_turn_repository.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
@@ -54,8 +63,8 @@ void addFirstFrameStarts(AppLifecycle& lifecycle) {
 AppScope::AppScope(const QString& dataFolder, QObject* parent)
     : QObject(parent)
     , m_database(dataFolder)
-    , m_auth(AuthServices{m_mode, m_syncSettings, m_client, [this] { return m_repositories.usersRepository(); },
-                          m_audit})
+    , m_auth(AuthServices{m_mode, m_syncSettings, m_client,
+                          [this] { return m_repositories.usersRepository(); }, m_audit})
     , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
                                   [this](QString turnId) { return pendingComandas(std::move(turnId)); },
                                   [this](QString turnId) { return expectedCash(std::move(turnId)); }})
@@ -65,9 +74,15 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_supportLinks(m_launcher)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
-    connect(&m_mode, &SyncModeNotifier::modeChanged, this, [this] { m_operationMode.setMode(m_mode.mode()); });
+    connect(&m_mode, &SyncModeNotifier::modeChanged, this,
+            [this] { m_operationMode.setMode(m_mode.mode()); });
     // Sign-in, start-up pages and working turns.
-    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_turns, &CurrentWorkingTurn::rebind);
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_turns,
+            &CurrentWorkingTurn::rebind);
+    // Point of sale: carts follow the mode's repositories.
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_cart, &CartNotifier::rebuild);
+    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_activeCartComandas,
+            &ActiveCartComandasModel::relisten);
     addFirstFrameStarts(m_lifecycle);
     // Comandas views: the board's filter starts again for another user.
     m_comandasFilter.followUser(m_auth);
@@ -94,12 +109,13 @@ std::optional<ActingUser> AppScope::SignedInActingUser::actingUser() const {
     return ActingUser{user->id, user->name, user->role};
 }
 
-QCoro::Task<> AppScope::IdleOpenCarts::refreshProductInCart(ProductViewModel) {
-    co_return;
-}
-
-QCoro::Task<> AppScope::IdleOpenCarts::clearAreaForCartItems(QString) {
-    co_return;
+// Point of sale: carts.
+CartRepositories AppScope::cartRepositories() {
+    return CartRepositories{m_repositories.cartRepository(),       m_repositories.preSaleRepository(),
+                            m_repositories.productRepository(),    m_repositories.comandasRepository(),
+                            m_repositories.customerRepository(),   m_repositories.areasRepository(),
+                            m_repositories.ingredientRepository(), m_repositories.salesRepository(),
+                            m_repositories.workingTurnRepository()};
 }
 
 // Sign-in, start-up pages and working turns.

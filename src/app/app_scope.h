@@ -44,6 +44,10 @@
 // Payment methods: the two streams and the writes, kept for the run.
 #include "features/payment_methods/payment_method_commands.h"
 #include "features/payment_methods/payment_method_streams.h"
+// Point of sale: carts.
+#include "features/cart/active_cart_comandas_model.h"
+#include "features/cart/cart_notifier.h"
+#include "features/cart/open_cart_updates.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -99,6 +103,9 @@ class AppScope : public QObject {
     // Payment methods: the two streams and the writes, kept for the run.
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
     Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
+    // Point of sale: carts.
+    Q_PROPERTY(brixo::CartNotifier* cart READ cart CONSTANT)
+    Q_PROPERTY(brixo::ActiveCartComandasModel* activeCartComandas READ activeCartComandas CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -150,6 +157,9 @@ public:
     // Payment methods: the two streams and the writes, kept for the run.
     [[nodiscard]] PaymentMethodStreams* paymentMethods() { return &m_paymentMethods; }
     [[nodiscard]] PaymentMethodCommands* paymentMethodCommands() { return &m_paymentMethodCommands; }
+    // Point of sale: carts.
+    [[nodiscard]] CartNotifier* cart() { return &m_cart; }
+    [[nodiscard]] ActiveCartComandasModel* activeCartComandas() { return &m_activeCartComandas; }
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
@@ -180,18 +190,13 @@ private:
         const AuthSession& m_auth;
     };
 
-    // The point of sale's cart notifier comes later; until then open carts are left as they are.
-    class IdleOpenCarts : public OpenCartUpdates {
-    public:
-        QCoro::Task<> refreshProductInCart(ProductViewModel product) override;
-        QCoro::Task<> clearAreaForCartItems(QString areaId) override;
-    };
-
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
     // Sign-in, start-up pages and working turns.
     [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
     [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
+    // Point of sale: carts.
+    [[nodiscard]] CartRepositories cartRepositories();
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
@@ -210,7 +215,6 @@ private:
     TaxState m_taxes{m_repositories};
     ProductCategoryState m_productCategories{m_repositories};
     UserListState m_userList{m_database};
-    IdleOpenCarts m_openCarts;
     // Comandas
     ComandaService m_comandaService{[this] { return m_repositories.comandasRepository(); }, m_auth,
                                     m_operationMode, m_interceptor, m_audit};
@@ -231,6 +235,13 @@ private:
                               m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
+    // Point of sale: carts. The area and catalogue commands reach the open carts through m_openCarts.
+    CartNotifier m_cart{CartServices{[this] { return cartRepositories(); }, m_auth, m_turns, m_taxes,
+                                     m_operationMode, m_interceptor, m_audit, m_comandaService,
+                                     m_notifications}};
+    CartOpenCartUpdates m_openCarts{m_cart};
+    ActiveCartComandasModel m_activeCartComandas{m_cart,
+                                                 [this] { return m_repositories.comandasRepository(); }};
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
     // Comandas views
     ComandasFilterNotifier m_comandasFilter;

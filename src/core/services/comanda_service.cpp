@@ -94,6 +94,19 @@ QCoro::Task<std::vector<Comanda>> ComandaService::deliverComanda(Comanda comanda
 
 QCoro::Task<> ComandaService::cancelComanda(Comanda comanda, QString reason) {
     co_await requireRight(ComandaRight::manageStatus);
+    co_await cancelAndRelease(std::move(comanda), std::move(reason));
+}
+
+QCoro::Task<> ComandaService::cancelCartComanda(QString preSaleId, Comanda comanda, QString reason) {
+    if (comanda.preSaleId != preSaleId)
+        throw PlainError(QStringLiteral("Comanda no encontrada: ") + comanda.id);
+    if (comanda.status != ComandaStatus::pendiente && comanda.status != ComandaStatus::bloqueado)
+        throw PlainError(QStringLiteral("No se puede cancelar una comanda en estado ") +
+                         toName(comanda.status));
+    co_await cancelAndRelease(std::move(comanda), std::move(reason));
+}
+
+QCoro::Task<> ComandaService::cancelAndRelease(Comanda comanda, QString reason) {
     const std::shared_ptr<ComandasRepository> repository = m_repositories();
     co_await repository->cancelComanda(comanda.id, reason);
     std::vector<Comanda> released;

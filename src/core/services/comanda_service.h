@@ -57,6 +57,10 @@ public:
     // Only a pendiente or bloqueado comanda (the data layer refuses the others); a cancelled comanda counts
     // as done for the comandas waiting on its products.
     [[nodiscard]] QCoro::Task<> cancelComanda(Comanda comanda, QString reason);
+    // A cart's own cancellation (a last unit, notSent, emptying, removing, a payment's undo), made for
+    // whoever works the cart, without the manage-status right: only an unstarted comanda of that cart's
+    // pre-sale ("No se puede cancelar una comanda en estado " + status otherwise).
+    [[nodiscard]] QCoro::Task<> cancelCartComanda(QString preSaleId, Comanda comanda, QString reason);
     // The (id, priority) pairs that were written; an audit entry when there is at least one.
     [[nodiscard]] QCoro::Task<std::vector<ComandaPriority>>
     reorderComandasInArea(QString areaId, QStringList orderedComandaIds);
@@ -67,6 +71,7 @@ public:
 
 private:
     QCoro::Task<> requireRight(ComandaRight right);
+    QCoro::Task<> cancelAndRelease(Comanda comanda, QString reason);
     [[nodiscard]] QCoro::Task<std::optional<UserRole>> currentUserRole();
     // Releases into `released` as it goes, so that what was written is known when a later step fails.
     QCoro::Task<> releaseInto(std::shared_ptr<ComandasRepository> repository, QString preSaleId,
