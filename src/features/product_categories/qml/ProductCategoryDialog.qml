@@ -46,7 +46,8 @@ ResponsiveDialog {
     }
 
     DialogScrollableContent {
-        Layout.fillWidth: true
+        // The frame's body is a column: the width is given, not laid out.
+        width: parent.width
         ColumnLayout {
             width: parent.width
             spacing: 16

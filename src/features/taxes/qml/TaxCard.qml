@@ -48,17 +48,17 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             RowLayout {
+                id: titleRow
                 Layout.fillWidth: true
                 spacing: 8
                 Label {
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: titleRow.width - badge.implicitWidth - titleRow.spacing
                     text: root.name
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.weight: Font.DemiBold
                 }
-                TaxStatusBadge { objectName: "taxBadge"; active: root.active }
+                TaxStatusBadge { id: badge; objectName: "taxBadge"; active: root.active }
                 Item { Layout.fillWidth: true }
             }
             Label {

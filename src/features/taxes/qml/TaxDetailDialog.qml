@@ -26,7 +26,8 @@ DialogFrame {
     subtitle: L10n.t.sDetalleDelImpuesto
 
     DialogScrollableContent {
-        Layout.fillWidth: true
+        // The frame's body is a column: the width is given, not laid out.
+        width: parent.width
         ColumnLayout {
             width: parent.width
             spacing: 8

@@ -56,7 +56,8 @@ ResponsiveDialog {
     }
 
     DialogScrollableContent {
-        Layout.fillWidth: true
+        // The frame's body is a column: the width is given, not laid out.
+        width: parent.width
         ColumnLayout {
             width: parent.width
             spacing: 16
@@ -122,6 +123,11 @@ ResponsiveDialog {
                         objectName: "taxNote"
                         placeholderText: L10n.t.sDetallesOExplicacionDelImpuesto
                         wrapMode: TextEdit.Wrap
+                        color: BrixoTheme.onSurface
+                        placeholderTextColor: BrixoTheme.onSurfaceVariant
+                        font: BrixoTheme.bodyLarge
+                        padding: 12
+                        leftPadding: 16
                         text: form.note
                         onTextChanged: if (text !== form.note) form.note = text
                         background: Rectangle {
