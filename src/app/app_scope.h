@@ -35,6 +35,12 @@
 #include "features/auth/auth.h"
 #include "features/auth/startup_services.h"
 #include "features/working_turns/current_working_turn.h"
+// Users administration: the profile's user and the avatar chooser; the update dialog listener.
+#include "core/components/avatar_files.h"
+#include "core/session/update_status.h"
+#include "features/shell/update_dialog_listener.h"
+#include "features/users/avatar_chooser.h"
+#include "features/users/signed_in_profile.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -83,6 +89,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
     Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
     Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
+    // Users administration and the update dialog.
+    Q_PROPERTY(brixo::SignedInProfile* profile READ profile CONSTANT)
+    Q_PROPERTY(brixo::AvatarChooser* avatarChooser READ avatarChooser CONSTANT)
+    Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -134,6 +144,11 @@ public:
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
+    // Users administration and the update dialog.
+    [[nodiscard]] SignedInProfile* profile() { return &m_profile; }
+    [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
+    [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
+    [[nodiscard]] MemoryUpdateStatus& updateStatus() { return m_updateStatus; }
 
 signals:
     void phaseChanged();
@@ -203,7 +218,8 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     MemoryServerDiscovery m_discovery;
-    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
+    StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
+                              m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
@@ -211,6 +227,11 @@ private:
     ComandasFilterNotifier m_comandasFilter;
     ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,
                                       m_comandaCommands, m_notifications, m_areaCommands}};
+    // Users administration and the update dialog.
+    SignedInProfile m_profile{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); }};
+    AvatarChooser m_avatarChooser{m_repositories, m_audit, avatarsFolder()};
+    MemoryUpdateStatus m_updateStatus;
+    UpdateDialogListener m_updateDialog{m_updateStatus};
     AppRouter m_appRouter;
     RootViewModel m_rootView;
     SubNavigationState m_subNavigation;

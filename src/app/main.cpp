@@ -53,6 +53,8 @@ int main(int argc, char* argv[]) {
     brixo::BrixoApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
     QGuiApplication::setOrganizationName(QStringLiteral("brixo"));
+    // The running version, as the build's package information gives it; the drawer's version line reads it.
+    QGuiApplication::setApplicationVersion(QStringLiteral(BRIXO_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -259,7 +259,71 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
     // A published notice shows as a snackbar of the shared stack, once.
     scope.notifications()->notify(AppException::unauthorized());
     const QString notice = AppException::unauthorized().message();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
+}
+
+// The module tabs and the management sections show their features' pages; the profile opens over the
+// root layout; an available update opens the update dialog.
+TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::management);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") != nullptr; }, 5000));
+    QQuickItem* management = window.find("managementView");
+    ASSERT_NE(management, nullptr);
+    management->setProperty("activeIndex",
+                            management->property("routes").toStringList().indexOf(routes::areas));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("areasCount") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::reports);
+    QQuickItem* reports = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+    reports->setProperty("activeIndex",
+                         reports->property("routes").toStringList().indexOf(routes::workingTurnsHistory));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("turnsTable") != nullptr; }, 5000));
+
+    scope.rootView()->tabs()->activateRoute(routes::comandas);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));
+
+    scope.rootView()->openSupport();
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return settings->property("activeIndex").toInt() ==
+                   settings->property("routes").toStringList().indexOf(routes::contact);
+        },
+        5000));
+
+    scope.rootView()->openProfile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("userProfilePage") != nullptr; }, 5000));
+    QQuickItem* back = window.find("backButton");
+    ASSERT_NE(back, nullptr);
+    QMetaObject::invokeMethod(back, "clicked");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(routes::userProfile); }, 5000));
+
+    // A new avatar reaches the sign-in state and the bars without a new sign-in.
+    int signIns = 0;
+    QObject::connect(&scope.auth(), &AuthSession::authStateChanges, [&signIns] { ++signIns; });
+    scope.profile()->avatarChanged(QStringLiteral("user_u1.png"));
+    EXPECT_EQ(scope.auth().userNow()->avatarPath, QStringLiteral("user_u1.png"));
+    EXPECT_EQ(scope.rootView()->userAvatarPath(), QStringLiteral("user_u1.png"));
+    EXPECT_EQ(signIns, 0);
+
+    scope.updateStatus().startCheck();
+    scope.updateStatus().setStatus(UpdateStatus::available);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
+        2000));
 }
 
 } // namespace

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Brixo.App
 import Brixo.Components
 import Brixo.L10n
+import Brixo.Router
 import Brixo.Shell
 import Brixo.Theme
 // Sign-in, start-up pages and working turns.
@@ -51,7 +52,12 @@ ApplicationWindow {
                 anchors.fill: parent
                 visible: index === App.router.stack.length - 1
                 enabled: visible
-                sourceComponent: modelData === "RootRoute" ? rootPage : (startupPages[modelData] ?? placeholder)
+                readonly property url pageUrl: RoutePages.pageUrl(modelData)
+                sourceComponent: modelData === "RootRoute" ? rootPage
+                    : (startupPages[modelData] ?? (pageUrl.toString() !== "" ? null : placeholder))
+                Component.onCompleted: if (!sourceComponent)
+                    setSource(pageUrl, { scope: App, stackIndex: index })
+                onLoaded: if (item.hasOwnProperty("snackbars")) item.snackbars = snackbarHost
                 // Sign-in, start-up pages and working turns.
                 readonly property var startupPages: ({ StartupModeRoute: startupModePage,
                                                        ClientSetupRoute: clientSetupPage,
@@ -80,6 +86,8 @@ ApplicationWindow {
                         model: App.rootView
                         gate: App.connectionGate
                         subNavigation: App.subNavigation
+                        scope: App
+                        snackbars: snackbarHost
                     }
                 }
                 Component {
@@ -102,14 +110,14 @@ ApplicationWindow {
 
     // Each notice once, as an error snackbar, above every page and dialog.
     SnackbarHost {
-        id: snackbars
+        id: snackbarHost
         objectName: "snackbars"
         parent: Overlay.overlay
     }
     Connections {
         target: App.notifications
         function onNotice(message) {
-            snackbars.show(message, SnackbarHost.Error)
+            snackbarHost.show(message, SnackbarHost.Error)
         }
     }
 }

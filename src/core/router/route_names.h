@@ -26,4 +26,13 @@ inline constexpr QLatin1String contact{"ContactRoute"};
 // Comandas
 inline constexpr QLatin1String comandasHistory{"ComandasHistoryRoute"};
 
+// Sections of the modules that have pages.
+inline constexpr QLatin1String users{"UsersRoute"};
+inline constexpr QLatin1String areas{"AreasRoute"};
+inline constexpr QLatin1String productCategories{"ProductCategoriesRoute"};
+inline constexpr QLatin1String paymentMethods{"PaymentMethodsRoute"};
+inline constexpr QLatin1String currencies{"CurrenciesRoute"};
+inline constexpr QLatin1String taxes{"TaxesRoute"};
+inline constexpr QLatin1String workingTurnsHistory{"WorkingTurnsHistoryRoute"};
+
 } // namespace brixo::routes

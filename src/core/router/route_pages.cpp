@@ -17,6 +17,13 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::comandas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasPage.qml"))},
         {routes::comandasHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasHistoryPage.qml"))},
+        // Users administration and preparation areas
+        {routes::userProfile, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UserProfilePage.qml"))},
+        {routes::users, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Users/qml/UsersPage.qml"))},
+        {routes::areas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Areas/qml/AreasPage.qml"))},
+        // Working turns
+        {routes::workingTurnsHistory,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -9,9 +9,9 @@ class QJSEngine;
 
 namespace brixo {
 
-// The QML page that a feature shows for a route, by route name. A page takes one required property,
-// `scope`, the application facade it reads its services from; a route without a page here shows the
-// shell's placeholder.
+// The QML page that a feature shows for a route, by route name: a module tab, a section of a module or a
+// page over the root layout. A page takes one required property, `scope`, the application facade it reads its
+// services from, and an optional `snackbars`; a route without a page here shows the shell's placeholder.
 class RoutePages : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -126,6 +126,16 @@ void RootViewModel::openUserManual() {
     pushOverRoot(m_router, routes::userManual);
 }
 
+void RootViewModel::openSupport() {
+    // The contact page is a section of the settings module, behind that module's guard.
+    if (!m_tabs.routes().contains(routes::settings)) {
+        m_notifications.notify(AppException::unauthorized());
+        return;
+    }
+    m_tabs.activateRoute(routes::settings);
+    emit sectionRequested(routes::contact);
+}
+
 void RootViewModel::followUser() {
     QStringList routes;
     for (const ModuleTab& tab : tabsOf(m_auth.userNow()))

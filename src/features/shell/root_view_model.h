@@ -61,11 +61,15 @@ public:
     // The pages of the user menu, over the root layout.
     Q_INVOKABLE void openProfile();
     Q_INVOKABLE void openUserManual();
+    // Support: the contact section of the settings module.
+    Q_INVOKABLE void openSupport();
 
 signals:
     void userChanged();
     void tabsChanged();
     void turnOpenChanged();
+    // A module's section to show, by its route name.
+    void sectionRequested(const QString& route);
 
 private:
     void followUser();

@@ -161,6 +161,25 @@ TEST_F(RootViewModelTest, UserMenuPagesStackOnceAndGoBack) {
     EXPECT_EQ(router.names(), (QStringList{routes::root, routes::userProfile}));
 }
 
+// Support is the settings module's contact section: a user without that module is refused like its guard.
+TEST_F(RootViewModelTest, SupportShowsTheContactSectionOfTheSettings) {
+    QStringList sections;
+    QObject::connect(&model, &RootViewModel::sectionRequested,
+                     [&sections](const QString& route) { sections.append(route); });
+    auth.signIn(user(UserRole::cashier, {BrixoModules::dashboard, BrixoModules::pos}));
+    notices.clear();
+    model.openSupport();
+    EXPECT_EQ(notices, QStringList{AppException::unauthorized().message()});
+    EXPECT_TRUE(sections.isEmpty());
+
+    auth.signIn(user(UserRole::admin, {BrixoModules::dashboard, BrixoModules::settings}));
+    notices.clear();
+    model.openSupport();
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(model.tabRoutes().at(model.tabs()->activeIndex()), routes::settings);
+    EXPECT_EQ(sections, QStringList{routes::contact});
+}
+
 TEST_F(RootViewModelTest, SignOutEmptiesTheTabs) {
     auth.signIn(user(UserRole::admin, {BrixoModules::dashboard, BrixoModules::pos}));
     ASSERT_EQ(model.tabRoutes().size(), 2);

@@ -1,24 +1,15 @@
 import QtQuick
-import QtQuick.Controls
 import Brixo.L10n
 import Brixo.Shell
-import Brixo.Theme
 
-// The management module: eleven pages behind the sub-navigation; each page is its own feature's view.
-SubNavigationShell {
-    id: management
-
+// The management module: eleven sections in the order the user sees them.
+ModuleView {
+    objectName: "managementView"
     title: L10n.t.sGestion
     labels: [L10n.t.sUsuarios, L10n.t.sClientes, L10n.t.sProveedores, L10n.t.sGastos, L10n.t.sGastosFijos,
         L10n.t.sCategoriasDeGastos, L10n.t.sCategoriasDeProductos, L10n.t.sMetodosDePagos, L10n.t.sMonedas,
         L10n.t.sAreas, L10n.t.ticketTaxesDefault]
-    page: Component {
-        Label {
-            text: management.labels[management.activeIndex]
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: BrixoTheme.titleLarge
-            color: BrixoTheme.onSurfaceVariant
-        }
-    }
+    routes: ["UsersRoute", "CustomersRoute", "SuppliersRoute", "ExpensesRoute", "FixedExpensesRoute",
+        "ExpenseCategoriesRoute", "ProductCategoriesRoute", "PaymentMethodsRoute", "CurrenciesRoute",
+        "AreasRoute", "TaxesRoute"]
 }

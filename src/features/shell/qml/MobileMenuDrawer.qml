@@ -124,6 +124,12 @@ Drawer {
             text: L10n.t.sManualDeUsuario
             onClicked: { drawer.close(); drawer.model.openUserManual() }
         }
+        DrawerTile {
+            objectName: "drawerSupport"
+            iconName: "support_agent"
+            text: L10n.t.sSoporte
+            onClicked: { drawer.close(); drawer.model.openSupport() }
+        }
         Item { Layout.fillHeight: true }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: BrixoTheme.outlineVariant }
         DrawerTile {

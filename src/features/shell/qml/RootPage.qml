@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
 import Brixo.L10n
+import Brixo.Router
 import Brixo.Shell
 import Brixo.Theme
 
@@ -14,6 +15,19 @@ Page {
     required property RootViewModel model
     required property ConnectionGate gate
     required property SubNavigationState subNavigation
+    // The application facade and the snackbars that the module pages read.
+    property var scope: null
+    property SnackbarHost snackbars: null
+    // The section the user menu last asked for; the module views follow it.
+    property string requestedSection: ""
+
+    Connections {
+        target: root.model
+        function onSectionRequested(route) {
+            root.requestedSection = ""
+            root.requestedSection = route
+        }
+    }
 
     readonly property int tabCount: model.tabRoutes.length
     readonly property int navigation: ShellLayout.navigation(width, tabCount)
@@ -126,13 +140,32 @@ Page {
             Repeater {
                 model: root.model.tabRoutes
                 delegate: Loader {
+                    id: tabLoader
                     required property int index
                     required property string modelData
                     // Built the first time its tab is shown, kept afterwards.
-                    property bool visited: false
-                    active: visited || index === root.model.tabs.activeIndex
-                    onActiveChanged: if (active) visited = true
-                    sourceComponent: modelData === "ManagementRoute" ? management : sectionPlaceholder
+                    active: false
+                    Component.onCompleted: showIfActive()
+                    function showIfActive() {
+                        if (index === root.model.tabs.activeIndex)
+                            active = true
+                    }
+                    Connections {
+                        target: root.model.tabs
+                        function onActiveIndexChanged() { tabLoader.showIfActive() }
+                    }
+                    sourceComponent: moduleViews[modelData] ?? featurePage
+                    readonly property var moduleViews: ({ ManagementRoute: management, ReportsRoute: reports,
+                                                          StocksRoute: stocks, SettingsRoute: settings })
+                    Component {
+                        id: featurePage
+                        SectionPage {
+                            url: RoutePages.pageUrl(tabLoader.modelData)
+                            title: root.model.sectionTitle
+                            scope: root.scope
+                            snackbars: root.snackbars
+                        }
+                    }
                 }
             }
         }
@@ -140,16 +173,30 @@ Page {
 
     Component {
         id: management
-        ManagementView { state: root.subNavigation }
+        ManagementView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
     }
     Component {
-        id: sectionPlaceholder
-        Label {
-            text: root.model.sectionTitle
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: BrixoTheme.titleLarge
-            color: BrixoTheme.onSurfaceVariant
+        id: reports
+        ReportsView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
+    }
+    Component {
+        id: stocks
+        StocksView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
+        }
+    }
+    Component {
+        id: settings
+        SettingsView {
+            state: root.subNavigation; scope: root.scope; snackbars: root.snackbars
+            requestedSection: root.requestedSection
         }
     }
 
@@ -225,6 +272,23 @@ Page {
             Button { text: L10n.t.commonAccept; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: root.gate.logout()
+    }
+
+    // The update checker's dialog: once per check for an available update, once per change into ready.
+    Connections {
+        target: root.scope ? root.scope.updateDialog : null
+        function onShowDialog() { updateAvailableDialog.open() }
+    }
+    Dialog {
+        id: updateAvailableDialog
+        objectName: "updateDialog"
+        anchors.centerIn: parent
+        width: Math.min(root.width - 48, 420)
+        modal: true
+        title: L10n.t.updateAvailableTitle
+        footer: DialogButtonBox {
+            Button { text: L10n.t.commonClose; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        }
     }
 
     ConnectionGateOverlay {

@@ -47,6 +47,12 @@ ToolButton {
             text: L10n.t.sManualDeUsuario
             onTriggered: button.model.openUserManual()
         }
+        MenuEntry {
+            objectName: "supportItem"
+            iconName: "support_agent"
+            text: L10n.t.sSoporte
+            onTriggered: button.model.openSupport()
+        }
         MenuSeparator { height: 16 }
         MenuEntry {
             objectName: "signOutItem"

@@ -1,0 +1,13 @@
+import QtQuick
+import Brixo.L10n
+import Brixo.Shell
+
+// The settings module: seven sections; the administrator tools are reached from the debug route, not a tab.
+ModuleView {
+    objectName: "settingsView"
+    title: L10n.t.sConfiguracion
+    labels: [L10n.t.sGeneral, L10n.t.sTicket, L10n.t.sServidor, L10n.t.sDatos, L10n.t.sManual, L10n.t.sSoporte,
+        L10n.t.sLegal]
+    routes: ["GeneralSettingsRoute", "TicketSettingsRoute", "SyncModeRoute", "DataManagementRoute",
+        "UserManualSettingsRoute", "ContactRoute", "LegalRoute"]
+}
