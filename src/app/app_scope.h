@@ -54,6 +54,8 @@
 #include "network/interceptor/sync_interceptor.h"
 // Commands: the gateway of the PC's own mutation service.
 #include "network/commands/command_gateway_provider.h"
+// Management catalogue: product categories.
+#include "features/product_categories/product_category_commands.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -106,6 +108,8 @@ class AppScope : public QObject {
     // Point of sale: carts.
     Q_PROPERTY(brixo::CartNotifier* cart READ cart CONSTANT)
     Q_PROPERTY(brixo::ActiveCartComandasModel* activeCartComandas READ activeCartComandas CONSTANT)
+    // Management catalogue: product categories.
+    Q_PROPERTY(brixo::ProductCategoryCommands* productCategoryCommands READ productCategoryCommands CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -144,6 +148,8 @@ public:
     [[nodiscard]] UserListState* userList() { return &m_userList; }
     [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
+    // Management catalogue: product categories.
+    [[nodiscard]] ProductCategoryCommands* productCategoryCommands() { return &m_productCategoryCommands; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
     // Comandas
     [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
@@ -225,6 +231,8 @@ private:
     ComandaReadyWatcher m_comandaReadyWatcher{m_auth, m_repositories, m_appLanguage, m_comandaNotices};
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
+    // Management catalogue: product categories.
+    ProductCategoryCommands m_productCategoryCommands{m_repositories, m_audit};
     CurrentWorkingTurn m_turns;
     MemoryUsersDirectory m_users;
     MemorySyncServer m_server;

@@ -22,7 +22,8 @@ void UnsavedChangesGuard::setTracker(DirtyTracker* tracker) {
 
 void UnsavedChangesGuard::attach(bool insideRoute) {
     m_attached = insideRoute;
-    if (insideRoute && m_state == State::notArmed)
+    // A dialog opened again after it closed (or was closed while asking) starts guarding afresh.
+    if (insideRoute)
         setState(State::armed);
 }
 

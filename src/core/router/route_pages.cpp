@@ -28,6 +28,10 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Working turns
         {routes::workingTurnsHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},
+        // Management catalogue: product categories and taxes
+        {routes::productCategories,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ProductCategories/qml/ProductCategoriesPage.qml"))},
+        {routes::taxes, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Taxes/qml/TaxesPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -177,6 +177,25 @@ TEST_F(DirtyTrackingTest, KeepEditingRearmsAndTheNextAttemptAsksAgain) {
     EXPECT_EQ(closed.at(0).at(0).toInt(), 42);
 }
 
+TEST_F(DirtyTrackingTest, GuardOfADialogOpenedAgainAsksAgain) {
+    UnsavedChangesGuard guard;
+    bool dirty = false;
+    guard.setIsDirty([&dirty] { return dirty; });
+    QSignalSpy asked(&guard, &UnsavedChangesGuard::askDiscard);
+    guard.attach();
+    EXPECT_TRUE(guard.requestClose());
+    processEvents();
+    guard.detach();
+    EXPECT_EQ(guard.state(), UnsavedChangesGuard::State::leaving);
+
+    guard.attach();
+    EXPECT_EQ(guard.state(), UnsavedChangesGuard::State::armed);
+    dirty = true;
+    EXPECT_TRUE(guard.requestClose()) << "the second opening holds its close as the first did";
+    processEvents();
+    EXPECT_EQ(asked.count(), 1);
+}
+
 TEST_F(DirtyTrackingTest, GuardOutsideARouteOrLeftStaysOutOfTheWay) {
     UnsavedChangesGuard outside;
     outside.attach(false);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/database/watch_handle.h"
+#include "data/records/product_category.h"
+#include "features/product_categories/product_category_commands.h"
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace brixo {
+
+// The categories screen's list, by name as the repository's stream gives them, with the count line and the
+// confirmed deletion. Each row shows its stored icon and colour, else the ones its name suggests.
+class ProductCategoriesListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_MOC_INCLUDE("features/product_categories/product_category_commands.h")
+    QML_ELEMENT
+    Q_PROPERTY(
+        brixo::ProductCategoryCommands* commands READ commands WRITE setCommands NOTIFY commandsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(int count READ count NOTIFY stateChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole,
+        NameRole,
+        IconCodeRole,
+        ColorValueRole,
+        ColorRole,
+    };
+    Q_ENUM(Role)
+
+    explicit ProductCategoriesListModel(QObject* parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] ProductCategoryCommands* commands() const { return m_commands; }
+    void setCommands(ProductCategoryCommands* commands);
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] QString error() const { return m_error; }
+    [[nodiscard]] int count() const { return static_cast<int>(m_categories.size()); }
+    [[nodiscard]] QString countText() const;
+    [[nodiscard]] const std::vector<ProductCategory>& categories() const { return m_categories; }
+
+    // The category of a row for the dialog: id, name, iconCode, colorValue (derived ones stand in).
+    [[nodiscard]] Q_INVOKABLE QVariantMap categoryAt(int row) const;
+    [[nodiscard]] const ProductCategory* find(const QString& id) const;
+    // deleted() after the deletion; failed(message) leaves the confirmation open.
+    Q_INVOKABLE void deleteCategory(const QString& id);
+
+signals:
+    void commandsChanged();
+    void stateChanged();
+    void deleted();
+    void failed(const QString& message);
+
+private:
+    void restart();
+    [[nodiscard]] QCoro::Task<> runDelete(QString id);
+
+    QPointer<ProductCategoryCommands> m_commands;
+    bool m_loading = false;
+    QString m_error;
+    WatchHandle m_watch;
+    std::vector<ProductCategory> m_categories;
+};
+
+// What a failed write of these screens shows: "Error: " and the failure's text for the user.
+[[nodiscard]] QString categoryWriteFailure(const std::exception_ptr& failure);
+
+} // namespace brixo

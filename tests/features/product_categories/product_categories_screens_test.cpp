@@ -1,0 +1,141 @@
+#include "core/l10n/l10n.h"
+#include "core/theme/brixo_theme.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/sync_test_scope.h"
+#include "features/product_categories/product_category_commands.h"
+#include "screen_harness.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ProductCategoriesPlugin)
+
+namespace brixo {
+namespace {
+
+QString textOf(QQuickWindow& window, const char* name) {
+    auto* item = window.findChild<QQuickItem*>(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+bool discardAsked(QQuickWindow& window) {
+    const QList<QObject*> objects = window.findChildren<QObject*>();
+    return std::any_of(objects.begin(), objects.end(), [](const QObject* dialog) {
+        return QString(dialog->metaObject()->className()).startsWith("DiscardChangesDialog") &&
+               dialog->property("visible").toBool();
+    });
+}
+
+class ProductCategoriesScreensTest : public testing::Test {
+protected:
+    ProductCategoriesScreensTest() { setCurrentLanguage(AppLanguage::en); }
+    ~ProductCategoriesScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
+
+    std::unique_ptr<QQuickWindow> showView(QSize size) {
+        return harness.show("import Brixo.ProductCategories",
+                            "SnackbarHost { id: bars }\nProductCategoriesView { anchors.fill: parent; "
+                            "commands: testCommands; snackbars: bars }",
+                            {{"testCommands", QVariant::fromValue(&commands)}}, size);
+    }
+    static void open(QQuickWindow& window, const char* dialog, const char* method,
+                     const QVariant& argument = {}) {
+        QObject* found = window.findChild<QObject*>(dialog);
+        ASSERT_TRUE(found) << dialog;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(found, method, Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(found, method);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 3000)) << dialog;
+    }
+    static void close(QQuickWindow& window, const char* dialog) {
+        QMetaObject::invokeMethod(window.findChild<QObject*>(dialog), "close");
+        QTest::qWait(50);
+    }
+
+    test::SyncTestScope scope;
+    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
+    ProductCategoryCommands commands{providers, scope.audit};
+    test::ScreenHarness harness;
+};
+
+TEST_F(ProductCategoriesScreensTest, EmptyListThenRowsAndDialogsAtBothWidthsInBothThemes) {
+    for (const char* theme : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
+        auto window = showView({400, 700});
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(test::ScreenHarness::find(*window, "categoriesEmpty"));
+        EXPECT_TRUE(
+            test::ScreenHarness::screenshot(*window, QStringLiteral("categories_empty_%1").arg(theme)));
+    }
+    scope.db.execute("INSERT INTO product_categories (id, name) VALUES ('c1', 'Bebidas'), ('c2', 'Postres')");
+    scope.db.execute("INSERT INTO product_categories (id, name, icon_code, color_value) VALUES ('c3', "
+                     "'Pizzas', 62124, 4281896508)");
+    const QVariantMap category{
+        {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
+    for (const char* theme : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
+        for (const int width : {400, 1280}) {
+            SCOPED_TRACE(testing::Message() << theme << " " << width);
+            const QString suffix = QStringLiteral("%1_%2").arg(width).arg(theme);
+            auto window = showView({width, 800});
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "3 categories"; }, 5000));
+            EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_list_" + suffix));
+            open(*window, "categoryDialog", "showEdit", category);
+            EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_dialog_" + suffix));
+            close(*window, "categoryDialog");
+            open(*window, "deleteCategoryDialog", "open");
+            EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_delete_" + suffix));
+        }
+    }
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
+}
+
+TEST_F(ProductCategoriesScreensTest, ClosingAsksOnlyAfterAPickAndABlankNameShowsItsMessage) {
+    scope.db.execute("INSERT INTO product_categories (id, name) VALUES ('c1', 'Bebidas')");
+    auto window = showView({1280, 800});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "1 categories"; }, 5000));
+    const QVariantMap category{
+        {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
+    QObject* dialog = window->findChild<QObject*>("categoryDialog");
+
+    open(*window, "categoryDialog", "showEdit", category);
+    QMetaObject::invokeMethod(dialog, "requestClose", Q_ARG(QVariant, QVariant()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_FALSE(discardAsked(*window));
+
+    open(*window, "categoryDialog", "showEdit", category);
+    QObject* picker = window->findChild<QObject*>("categoryColor");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "changed", Q_ARG(double, double(0xFF388E3C))));
+    QMetaObject::invokeMethod(dialog, "requestClose", Q_ARG(QVariant, QVariant()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return discardAsked(*window); }, 3000));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_discard"));
+    close(*window, "categoryDialog");
+
+    open(*window, "categoryDialog", "showNew");
+    auto* save = window->findChild<QQuickItem*>("saveCategory");
+    ASSERT_TRUE(save);
+    QMetaObject::invokeMethod(save, "activated");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return textOf(*window, "categoryNameError") == "Name is required"; }, 3000));
+    EXPECT_TRUE(window->findChild<QQuickItem*>("categoryNameError")->isVisible());
+    EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_name_required"));
+    EXPECT_EQ(scope.db.count("product_categories"), 1);
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace brixo
