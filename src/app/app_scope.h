@@ -41,6 +41,8 @@
 #include "network/interceptor/sync_interceptor.h"
 // Commands: the gateway of the PC's own mutation service.
 #include "network/commands/command_gateway_provider.h"
+// Exports: the save-file chooser the export menus ask.
+#include "core/export/save_file_requests.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -83,6 +85,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::Auth* signIn READ signIn CONSTANT)
     Q_PROPERTY(brixo::CurrentWorkingTurn* workingTurn READ workingTurn CONSTANT)
     Q_PROPERTY(brixo::StartupServices* startup READ startup CONSTANT)
+    // Exports: the save-file chooser the export menus ask.
+    Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -134,6 +138,8 @@ public:
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
+    // Exports: the save-file chooser the export menus ask.
+    [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
 
 signals:
     void phaseChanged();
@@ -203,7 +209,8 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     MemoryServerDiscovery m_discovery;
-    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
+    StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
+                              m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
@@ -220,6 +227,8 @@ private:
     AppLifecycle m_lifecycle;
     SystemBrightness m_systemBrightness;
     WatchHandle m_appearanceWatch;
+    // Exports: the save-file chooser the export menus ask.
+    SaveFileRequests m_saveFiles;
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;
