@@ -48,6 +48,9 @@
 #include "features/cart/active_cart_comandas_model.h"
 #include "features/cart/cart_notifier.h"
 #include "features/cart/open_cart_updates.h"
+// Barcode actions: the point of sale's scans add through the cart.
+#include "features/barcode/barcode_action_service.h"
+#include "features/barcode/barcode_ports.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
@@ -56,6 +59,8 @@
 #include "network/commands/command_gateway_provider.h"
 // Management catalogue: product categories.
 #include "features/product_categories/product_category_commands.h"
+// Exports: the save-file chooser the export menus ask.
+#include "core/export/save_file_requests.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -110,6 +115,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::ActiveCartComandasModel* activeCartComandas READ activeCartComandas CONSTANT)
     // Management catalogue: product categories.
     Q_PROPERTY(brixo::ProductCategoryCommands* productCategoryCommands READ productCategoryCommands CONSTANT)
+    // Exports: the save-file chooser the export menus ask.
+    Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
+    // Barcode actions.
+    Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -174,6 +183,10 @@ public:
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
     [[nodiscard]] MemoryUpdateStatus& updateStatus() { return m_updateStatus; }
+    // Exports: the save-file chooser the export menus ask.
+    [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
+    // Barcode actions.
+    [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
 
 signals:
     void phaseChanged();
@@ -194,6 +207,17 @@ private:
 
     private:
         const AuthSession& m_auth;
+    };
+
+    // A scan at the point of sale adds its product through the cart notifier.
+    class CartBarcodeAdder : public CartAdder {
+    public:
+        explicit CartBarcodeAdder(CartNotifier& cart)
+            : m_cart(cart) {}
+        QCoro::Task<bool> addToCart(ProductViewModel product) override;
+
+    private:
+        CartNotifier& m_cart;
     };
 
     QCoro::Task<> open();
@@ -272,6 +296,12 @@ private:
     AppLifecycle m_lifecycle;
     SystemBrightness m_systemBrightness;
     WatchHandle m_appearanceWatch;
+    // Exports: the save-file chooser the export menus ask.
+    SaveFileRequests m_saveFiles;
+    // Barcode actions.
+    LogBarcodeFeedback m_barcodeFeedback;
+    CartBarcodeAdder m_barcodeCart{m_cart};
+    BarcodeActionService m_barcodeActions{m_database, m_barcodeCart, m_barcodeFeedback};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -10,6 +10,8 @@ struct TimerDurations {
     std::chrono::milliseconds comandaElapsedTick{15'000};
     // A ready-comanda watcher that failed starts again after this pause.
     std::chrono::milliseconds comandaWatcherRetry{5'000};
+    // Barcode input: a scanned code without Enter ends after this pause after its last key.
+    std::chrono::milliseconds barcodePause{100};
 };
 
 // UI thread.

@@ -21,6 +21,7 @@ Q_IMPORT_QML_PLUGIN(Brixo_ComandasPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ExportPlugin)
 
 namespace brixo::test {
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Comandas
 import Brixo.Components
+import Brixo.Export
 import Brixo.L10n
 import Brixo.Theme
 
@@ -10,7 +11,7 @@ import Brixo.Theme
 Item {
     id: root
 
-    // The application facade: repositories and area commands.
+    // The application facade: repositories, area commands and the save-file chooser of the exports.
     required property var scope
     readonly property alias history: history
 
@@ -21,6 +22,11 @@ Item {
         repositories: root.scope.repositories
         areaCommands: root.scope.areaCommands
     }
+    ComandasHistoryExport {
+        table: history.table
+        saveFiles: root.scope.saveFiles ?? null
+    }
+    SaveFileDialog { requests: root.scope.saveFiles ?? null }
 
     ColumnLayout {
         anchors.fill: parent
