@@ -41,6 +41,8 @@
 #include "network/interceptor/sync_interceptor.h"
 // Commands: the gateway of the PC's own mutation service.
 #include "network/commands/command_gateway_provider.h"
+// Catalogue editors.
+#include "data/providers/catalogue_editing.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -77,6 +79,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
+    // Catalogue editors.
+    Q_PROPERTY(brixo::CatalogueEditing* catalogueEditing READ catalogueEditing CONSTANT)
     // Comandas views: the board and its filter live for the run.
     Q_PROPERTY(brixo::ComandaBoardModel* comandaBoard READ comandaBoard CONSTANT)
     // Sign-in, start-up pages and working turns.
@@ -122,6 +126,8 @@ public:
     [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
+    // Catalogue editors.
+    [[nodiscard]] CatalogueEditing* catalogueEditing() { return &m_catalogueEditing; }
     // Comandas
     [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
     [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
@@ -203,10 +209,13 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     MemoryServerDiscovery m_discovery;
-    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
+    StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
+                              m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
+    // Catalogue editors.
+    CatalogueEditing m_catalogueEditing{m_repositories, m_catalogueCommands, m_currencies};
     // Comandas views
     ComandasFilterNotifier m_comandasFilter;
     ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,

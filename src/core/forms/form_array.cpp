@@ -9,8 +9,10 @@ namespace brixo {
 FormArray::FormArray(QObject* parent)
     : QObject(parent) {}
 
-FormGroup* FormArray::appendGroup() {
+FormGroup* FormArray::appendGroup(const std::function<void(FormGroup&)>& build) {
     auto* group = new FormGroup(this);
+    if (build)
+        build(*group);
     m_groups.append(group);
     connect(group, &FormGroup::valueChanged, this, &FormArray::valueChanged);
     connect(group, &FormGroup::statusChanged, this, &FormArray::statusChanged);

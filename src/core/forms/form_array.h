@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 namespace brixo {
 
@@ -21,8 +22,8 @@ class FormArray : public QObject {
 public:
     explicit FormArray(QObject* parent = nullptr);
 
-    // An empty line group appended at the end; the caller adds its controls.
-    FormGroup* appendGroup();
+    // A line group appended at the end, its controls added by build before the change is announced.
+    FormGroup* appendGroup(const std::function<void(FormGroup&)>& build = {});
     Q_INVOKABLE void removeAt(int index);
     void clear();
 
