@@ -209,8 +209,7 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     MemoryServerDiscovery m_discovery;
-    StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
-                              m_client, m_discovery, m_userCommands};
+    StartupServices m_startup{m_auth, m_mode, m_syncSettings, m_server, m_client, m_discovery, m_userCommands};
     IdleUpdates m_updates;
     NotificationCenter m_notifications;
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};

@@ -144,13 +144,14 @@ void IngredientEditor::chooseUnit(int index) {
 }
 
 void IngredientEditor::submit() {
-    if (m_busy || !m_services)
+    if (m_busy)
         return;
     if (!form()->valid()) {
         form()->markAllAsTouched();
         return;
     }
-    spawn(save(ingredientForm()->model()));
+    if (m_services)
+        spawn(save(ingredientForm()->model()));
 }
 
 QCoro::Task<> IngredientEditor::save(IngredientFormModel values) {
@@ -194,7 +195,8 @@ QCoro::Task<> IngredientEditor::openStored(QString ingredientId) {
     std::optional<Ingredient> row;
     if (m_services) {
         try {
-            row = co_await m_services->repositories().ingredientRepository()->getById(ingredientId);
+            auto repository = m_services->repositories().ingredientRepository();
+            row = co_await repository->getById(ingredientId);
         } catch (...) {
             row.reset();
         }

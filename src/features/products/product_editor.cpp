@@ -236,13 +236,14 @@ void ProductEditor::removeLine(int index) {
 }
 
 void ProductEditor::submit() {
-    if (m_busy || !m_services)
+    if (m_busy)
         return;
     if (!form()->valid()) {
         form()->markAllAsTouched();
         return;
     }
-    spawn(save(productForm()->model()));
+    if (m_services)
+        spawn(save(productForm()->model()));
 }
 
 QCoro::Task<> ProductEditor::save(ProductFormModel values) {
@@ -291,7 +292,8 @@ QCoro::Task<> ProductEditor::loadIngredients() {
     const int generation = m_generation;
     std::vector<Ingredient> rows;
     try {
-        rows = co_await m_services->repositories().ingredientRepository()->getAll();
+        auto repository = m_services->repositories().ingredientRepository();
+        rows = co_await repository->getAll();
     } catch (...) {
         // The section keeps its progress indicator; the recipe stays editable.
         co_return;
@@ -309,16 +311,17 @@ QCoro::Task<> ProductEditor::loadIngredients() {
 QCoro::Task<> ProductEditor::loadChoices() {
     QPointer<ProductEditor> self(this);
     const int generation = m_generation;
+    // Taken before the first wait: the editor may be gone when it ends.
+    auto areasRepository = m_services->repositories().areasRepository();
+    auto categoriesRepository = m_services->repositories().productCategoryRepository();
     QVariantList areas;
     QVariantList categories;
     try {
-        const std::vector<Area> activeAreas =
-            co_await m_services->repositories().areasRepository()->getActiveAreas();
+        const std::vector<Area> activeAreas = co_await areasRepository->getActiveAreas();
         for (const Area& area : activeAreas)
             areas.append(
                 QVariantMap{{QStringLiteral("value"), area.id}, {QStringLiteral("name"), area.name}});
-        const std::vector<ProductCategory> all =
-            co_await m_services->repositories().productCategoryRepository()->getAll();
+        const std::vector<ProductCategory> all = co_await categoriesRepository->getAll();
         for (const ProductCategory& category : all)
             categories.append(
                 QVariantMap{{QStringLiteral("value"), category.id}, {QStringLiteral("name"), category.name}});

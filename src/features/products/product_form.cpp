@@ -35,8 +35,9 @@ void logInvalid(const QString& logger) {
 void addLineControls(FormGroup& line, const std::optional<ProductIngredientFormModel>& model) {
     line.addControl(QStringLiteral("ingredient"), model ? QVariant::fromValue(model->ingredient) : QVariant(),
                     {validators::required()});
+    // A negative quantity would make every sale give stock back to the ingredient.
     line.addControl(QStringLiteral("quantity"), model ? QVariant(model->quantity) : QVariant(),
-                    {validators::required()});
+                    {validators::required(), validators::min(0)});
 }
 
 } // namespace

@@ -133,8 +133,8 @@ TEST(FormArrayTest, LinesPathsValuesAndSignals) {
     int formChanges = 0;
     QObject::connect(&form, &FormGroup::valueChanged, [&] { ++formChanges; });
     for (const double quantity : {1.0, 2.0, 3.0}) {
-        auto* line = lines->appendGroup();
-        line->addControl("quantity", quantity, {validators::required()});
+        lines->appendGroup(
+            [quantity](FormGroup& line) { line.addControl("quantity", quantity, {validators::required()}); });
     }
     EXPECT_EQ(formChanges, 3) << "each added line is a change of the form";
     EXPECT_EQ(lines->count(), 3);
