@@ -48,7 +48,9 @@ ColumnLayout {
 
     BrixoOutlinerContainer {
         Layout.fillWidth: true
-        implicitHeight: lines.implicitHeight + 16
+        // The lines follow the box's width, so the box's own width must not follow them.
+        implicitWidth: 320
+        implicitHeight: Math.max(lines.implicitHeight + 16, 120)
 
         EmptyInfo {
             anchors.centerIn: parent
