@@ -61,6 +61,8 @@
 #include "features/product_categories/product_category_commands.h"
 // Exports: the save-file chooser the export menus ask.
 #include "core/export/save_file_requests.h"
+// Catalogue editors.
+#include "data/providers/catalogue_editing.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -97,6 +99,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
+    // Catalogue editors.
+    Q_PROPERTY(brixo::CatalogueEditing* catalogueEditing READ catalogueEditing CONSTANT)
     // Comandas views: the board and its filter live for the run.
     Q_PROPERTY(brixo::ComandaBoardModel* comandaBoard READ comandaBoard CONSTANT)
     // Sign-in, start-up pages and working turns.
@@ -160,6 +164,8 @@ public:
     // Management catalogue: product categories.
     [[nodiscard]] ProductCategoryCommands* productCategoryCommands() { return &m_productCategoryCommands; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
+    // Catalogue editors.
+    [[nodiscard]] CatalogueEditing* catalogueEditing() { return &m_catalogueEditing; }
     // Comandas
     [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
     [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
@@ -275,6 +281,8 @@ private:
     ActiveCartComandasModel m_activeCartComandas{m_cart,
                                                  [this] { return m_repositories.comandasRepository(); }};
     CatalogueCommands m_catalogueCommands{m_repositories, m_database, m_notifications, m_openCarts};
+    // Catalogue editors.
+    CatalogueEditing m_catalogueEditing{m_repositories, m_catalogueCommands, m_currencies};
     // Comandas views
     ComandasFilterNotifier m_comandasFilter;
     ComandaBoardModel m_comandaBoard{{m_repositories, m_auth, m_turns, m_comandasFilter, m_comandaService,

@@ -53,6 +53,10 @@ void FormControl::setExternalError(const QString& key) {
     emit statusChanged();
 }
 
+void FormControl::setValidators(std::vector<FormValidator> validators) {
+    m_validators = std::move(validators);
+}
+
 void FormControl::validate() {
     QStringList errors;
     for (const auto& validator : m_validators)

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     void setExternalError(const QString& key);
+    // Replaces the validators without running them: the control keeps its errors until its value next
+    // changes, and only then do the new ones apply.
+    void setValidators(std::vector<FormValidator> validators);
 
 signals:
     void valueChanged();

@@ -1,5 +1,7 @@
 #include "core/forms/form_group.h"
 
+#include <algorithm>
+
 namespace brixo {
 
 FormGroup::FormGroup(QObject* parent)
@@ -25,6 +27,14 @@ FormGroup* FormGroup::addGroup(const QString& name) {
     return group;
 }
 
+FormArray* FormGroup::addArray(const QString& name) {
+    auto* array = new FormArray(this);
+    m_children.emplace_back(name, array);
+    connect(array, &FormArray::valueChanged, this, &FormGroup::valueChanged);
+    connect(array, &FormArray::statusChanged, this, &FormGroup::statusChanged);
+    return array;
+}
+
 void FormGroup::addValidator(GroupValidator validator) {
     m_validators.push_back(std::move(validator));
     runGroupValidators();
@@ -44,6 +54,33 @@ FormGroup* FormGroup::group(const QString& name) const {
     return nullptr;
 }
 
+FormArray* FormGroup::array(const QString& name) const {
+    for (const auto& [key, child] : m_children)
+        if (key == name)
+            return qobject_cast<FormArray*>(child);
+    return nullptr;
+}
+
+QObject* FormGroup::find(const QString& path) const {
+    QObject* current = const_cast<FormGroup*>(this);
+    for (const QString& part : path.split(u'.')) {
+        if (const auto* group = qobject_cast<FormGroup*>(current)) {
+            const auto it = std::find_if(group->m_children.begin(), group->m_children.end(),
+                                         [&part](const auto& entry) { return entry.first == part; });
+            current = it == group->m_children.end() ? nullptr : it->second;
+        } else if (const auto* array = qobject_cast<FormArray*>(current)) {
+            bool ok = false;
+            const int index = part.toInt(&ok);
+            current = ok ? array->at(index) : nullptr;
+        } else {
+            current = nullptr;
+        }
+        if (!current)
+            return nullptr;
+    }
+    return current;
+}
+
 QVariantMap FormGroup::rawValue() const {
     QVariantMap value;
     for (const auto& [key, child] : m_children) {
@@ -51,6 +88,8 @@ QVariantMap FormGroup::rawValue() const {
             value.insert(key, control->value());
         else if (const auto* group = qobject_cast<FormGroup*>(child))
             value.insert(key, group->rawValue());
+        else if (const auto* array = qobject_cast<FormArray*>(child))
+            value.insert(key, array->rawValue());
     }
     return value;
 }
@@ -60,6 +99,8 @@ bool FormGroup::valid() const {
         if (const auto* control = qobject_cast<FormControl*>(child); control && !control->valid())
             return false;
         if (const auto* group = qobject_cast<FormGroup*>(child); group && !group->valid())
+            return false;
+        if (const auto* array = qobject_cast<FormArray*>(child); array && !array->valid())
             return false;
     }
     return true;
@@ -71,6 +112,8 @@ void FormGroup::markAllAsTouched() {
             control->setTouched(true);
         else if (auto* group = qobject_cast<FormGroup*>(child))
             group->markAllAsTouched();
+        else if (auto* array = qobject_cast<FormArray*>(child))
+            array->markAllAsTouched();
     }
 }
 

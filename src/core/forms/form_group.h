@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/form_array.h"
 #include "core/forms/form_control.h"
 
 #include <QObject>
@@ -10,8 +11,9 @@
 
 namespace brixo {
 
-// Named controls and nested groups with group-level rules. rawValue holds every control, disabled ones
-// too, with nested groups as maps: the form of the value a dirty tracker compares.
+// Named controls, nested groups and arrays with group-level rules. rawValue holds every control, disabled
+// ones too, with nested groups as maps and arrays as lists of maps: the form of the value a dirty tracker
+// compares.
 class FormGroup : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,10 +26,15 @@ public:
     FormControl* addControl(const QString& name, const QVariant& initial = {},
                             std::vector<FormValidator> validators = {});
     FormGroup* addGroup(const QString& name);
+    FormArray* addArray(const QString& name);
     void addValidator(GroupValidator validator);
 
     [[nodiscard]] Q_INVOKABLE brixo::FormControl* control(const QString& name) const;
     [[nodiscard]] Q_INVOKABLE brixo::FormGroup* group(const QString& name) const;
+    [[nodiscard]] Q_INVOKABLE brixo::FormArray* array(const QString& name) const;
+    // A control, group or array by its dotted path: names of groups and controls, indexes of array lines
+    // ("ingredients.0.quantity"); nothing when a part is missing.
+    [[nodiscard]] Q_INVOKABLE QObject* find(const QString& path) const;
     [[nodiscard]] QVariantMap rawValue() const;
     [[nodiscard]] bool valid() const;
     Q_INVOKABLE void markAllAsTouched();

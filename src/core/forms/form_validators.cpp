@@ -23,6 +23,15 @@ FormValidator min(double minimum) {
     };
 }
 
+FormValidator atLeast(double minimum) {
+    return [minimum](const QVariant& value) -> std::optional<QString> {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        const bool absent = !value.isValid() || value.isNull() || !ok;
+        return absent || number < minimum ? std::optional<QString>(QStringLiteral("min")) : std::nullopt;
+    };
+}
+
 GroupValidator mustMatch(const QString& source, const QString& confirm) {
     return [source, confirm](const FormGroup& group) -> std::optional<GroupError> {
         const auto* a = group.control(source);

@@ -24,6 +24,8 @@ namespace validators {
 [[nodiscard]] FormValidator required();
 // A number below the minimum; no value passes (required reports that).
 [[nodiscard]] FormValidator min(double minimum);
+// A number below the minimum, or no value at all: both report "min".
+[[nodiscard]] FormValidator atLeast(double minimum);
 // The control named confirm must equal the control named source, else it gets "mustMatch".
 [[nodiscard]] GroupValidator mustMatch(const QString& source, const QString& confirm);
 

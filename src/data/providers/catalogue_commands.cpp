@@ -125,8 +125,9 @@ QCoro::Task<> CatalogueCommands::updateProduct(QString id, ProductForm form) {
         const std::optional<Product> existing = co_await repository->getById(id);
         if (!existing)
             co_return;
-        // The stored stock stays; the form's change of it is applied as a difference below.
-        co_await repository->update(existing->copyWith({.name = form.name,
+        // The stored stock stays; the form's change of it is applied as a difference below. The record is
+        // named before the wait: GCC 12 destroys the temporaries of a co_await expression twice.
+        const Product updated = existing->copyWith({.name = form.name,
                                                         .code = form.code,
                                                         .unitaryPriceBuy = form.unitaryPriceBuy,
                                                         .unitaryPriceSell = form.unitaryPriceSell,
@@ -136,10 +137,12 @@ QCoro::Task<> CatalogueCommands::updateProduct(QString id, ProductForm form) {
                                                         .areaId = form.areaId,
                                                         .categoryId = form.categoryId,
                                                         .active = form.active,
-                                                        .updatedAt = QDateTime::currentDateTime()}));
+                                                        .updatedAt = QDateTime::currentDateTime()});
+        co_await repository->update(updated);
         if (form.stock != form.openedStock)
             co_await repository->applyStockDelta(id, form.stock - form.openedStock);
-        for (const RecipeStep& step : recipeSteps(co_await repository->getIngredientsForProduct(id), form.ingredients))
+        const std::vector<ProductIngredient> stored = co_await repository->getIngredientsForProduct(id);
+        for (const RecipeStep& step : recipeSteps(stored, form.ingredients))
             co_await applyRecipeStep(*repository, id, step);
         if (const std::optional<Product> product = co_await repository->getById(id))
             co_await m_carts.refreshProductInCart(ProductViewModel::fromEntity(*product));
@@ -168,14 +171,15 @@ QCoro::Task<> CatalogueCommands::updateIngredient(QString id, IngredientForm for
         const std::optional<Ingredient> existing = co_await repository->getById(id);
         if (!existing)
             co_return;
-        co_await repository->update(existing->copyWith({.name = form.name,
+        const Ingredient updated = existing->copyWith({.name = form.name,
                                                         .code = form.code,
                                                         .unitaryPriceBuy = form.unitaryPriceBuy,
                                                         .stockMin = form.stockMin,
                                                         .description = form.description,
                                                         .images = imageBytes(form.images),
                                                         .unit = form.unit,
-                                                        .updatedAt = QDateTime::currentDateTime()}));
+                                                        .updatedAt = QDateTime::currentDateTime()});
+        co_await repository->update(updated);
         if (form.stock != form.openedStock)
             co_await repository->applyStockDelta(id, form.stock - form.openedStock);
     } catch (...) {

@@ -107,5 +107,61 @@ TEST(FormGroupTest, ErrorKeysOfControlsAndGroupRules) {
     EXPECT_EQ(form.rawValue(), expected);
 }
 
+TEST(FormControlTest, ValidatorsSetWithoutRunningApplyAtTheNextChange) {
+    FormGroup form;
+    auto* stock = form.addControl("stock");
+    auto* price = form.addControl("price", 0.0, {validators::required()});
+    stock->setValidators({validators::atLeast(0)});
+    price->setValidators({validators::required(), validators::atLeast(0.001)});
+    EXPECT_TRUE(stock->valid()) << "an untouched empty stock keeps its validity";
+    EXPECT_TRUE(price->valid()) << "a stored 0 passes while left alone";
+
+    stock->setValue(3.0);
+    EXPECT_TRUE(stock->valid());
+    stock->setValue(QVariant());
+    EXPECT_EQ(stock->errors(), QStringList{QStringLiteral("min")}) << "typed then cleared";
+    price->setValue(0.0005);
+    EXPECT_EQ(price->firstError(), QStringLiteral("min"));
+    price->setValue(QVariant());
+    EXPECT_EQ(price->errors(), (QStringList{QStringLiteral("required"), QStringLiteral("min")}));
+    EXPECT_FALSE(form.valid());
+}
+
+TEST(FormArrayTest, LinesPathsValuesAndSignals) {
+    FormGroup form;
+    auto* lines = form.addArray("ingredients");
+    int formChanges = 0;
+    QObject::connect(&form, &FormGroup::valueChanged, [&] { ++formChanges; });
+    for (const double quantity : {1.0, 2.0, 3.0}) {
+        lines->appendGroup(
+            [quantity](FormGroup& line) { line.addControl("quantity", quantity, {validators::required()}); });
+    }
+    EXPECT_EQ(formChanges, 3) << "each added line is a change of the form";
+    EXPECT_EQ(lines->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* quantity =
+            qobject_cast<FormControl*>(form.find(QStringLiteral("ingredients.%1.quantity").arg(i)));
+        ASSERT_NE(quantity, nullptr) << i;
+        EXPECT_EQ(quantity->value().toDouble(), i + 1.0);
+    }
+    EXPECT_EQ(form.find(QStringLiteral("ingredients.3.quantity")), nullptr);
+    EXPECT_EQ(form.find(QStringLiteral("ingredients.x")), nullptr);
+    EXPECT_EQ(form.find(QStringLiteral("name")), nullptr);
+
+    lines->at(1)->control("quantity")->setValue(QVariant());
+    EXPECT_EQ(formChanges, 4) << "a line's change reaches the form";
+    EXPECT_FALSE(form.valid());
+    form.markAllAsTouched();
+    EXPECT_TRUE(lines->at(1)->control("quantity")->touched());
+
+    lines->removeAt(1);
+    EXPECT_TRUE(form.valid());
+    const QVariantMap expected{
+        {"ingredients", QVariantList{QVariantMap{{"quantity", 1.0}}, QVariantMap{{"quantity", 3.0}}}}};
+    EXPECT_EQ(form.rawValue(), expected) << "the others keep their order";
+    lines->clear();
+    EXPECT_EQ(form.rawValue(), (QVariantMap{{"ingredients", QVariantList{}}}));
+}
+
 } // namespace
 } // namespace brixo
