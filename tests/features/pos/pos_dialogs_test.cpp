@@ -165,6 +165,8 @@ TEST_F(PosDialogsTest, DiscountChipAndDialog) {
     click(*window, named(window->contentItem(), "discountChip"));
     auto* dialog = window->findChild<QObject*>("discountDialog");
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+    // Under load the dialog may still be laying itself out when it reports opened.
+    QTest::qWait(150);
     auto* field = named(window->contentItem(), "discountValue");
     type(*window, field, "101");
     EXPECT_EQ(field->property("text").toString(), "");
