@@ -13,10 +13,6 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-size_t qHash(const Row& row, size_t seed) {
-    return qHashMulti(seed, row.name, row.amount);
-}
-
 std::vector<Row> makeRows(std::size_t count) {
     std::mt19937 random(42);
     std::uniform_real_distribution<double> amount(0, 10000);

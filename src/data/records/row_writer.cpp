@@ -135,7 +135,8 @@ void upsertRow(Connection& connection, const TableInfo& table, const ColumnMap& 
 
 bool replaceRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
                 const RowText& rowText) {
-    checkIntegrity(table, columns, true, rowText);
+    // The row exists: an absent column keeps its stored value, so only the present ones are checked.
+    checkIntegrity(table, columns, false, rowText);
     const auto key = conflictKey(table);
     QStringList conditions;
     std::vector<SqlValue> keyArgs;

@@ -41,10 +41,6 @@ struct DemoRow {
     bool operator==(const DemoRow&) const = default;
 };
 
-size_t qHash(const DemoRow& row, size_t seed) {
-    return qHashMulti(seed, row.name, row.amount);
-}
-
 // The table the snippets and the gallery show.
 std::unique_ptr<SortableTableModelOf<DemoRow>> demoTable() {
     SortableTable<DemoRow> table(

@@ -133,6 +133,18 @@ TEST_F(IngredientEditorTest, ADuplicateCodeKeepsTheEditorOpen) {
     EXPECT_EQ(editor.ingredientForm()->nameControl()->value().toString(), QStringLiteral("Otra"));
 }
 
+// The editor never writes back the stock it opened with: a unit taken meanwhile stays taken.
+TEST_F(IngredientEditorTest, SavingMovesTheStoredStockByTheDifference) {
+    const Ingredient opened = create("H4", 1.0, 2.5);
+    IngredientEditor editor;
+    editor.setServices(&services);
+    editor.start(UpsertIngredientParam::fromIngredient(opened));
+    test::resultOf(repositories.ingredientRepository()->applyStockDelta(opened.id, -1.0));
+    editor.ingredientForm()->stockControl()->setValue(3.0);
+    EXPECT_EQ(saveFailure(editor).toStdString(), "");
+    EXPECT_DOUBLE_EQ(stored("H4").stock, 2.0);
+}
+
 TEST(IngredientFormModelTest, ValueMembers) {
     IngredientFormModel model;
     model.name = QStringLiteral("Sal");

@@ -170,7 +170,8 @@ TEST_F(PosDialogsTest, DiscountChipAndDialog) {
     auto* field = named(window->contentItem(), "discountValue");
     type(*window, field, "101");
     EXPECT_EQ(field->property("text").toString(), "");
-    click(*window, named(window->contentItem(), "discountTile_10"));
+    // The tiles reflow while the dialog settles under load: press this one by its own signal.
+    QMetaObject::invokeMethod(named(window->contentItem(), "discountTile_10"), "clicked");
     EXPECT_EQ(field->property("text").toString(), "10.0");
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(mode);

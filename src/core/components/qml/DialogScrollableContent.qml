@@ -11,6 +11,8 @@ ScrollView {
     property real parentMaxHeight: -1
     readonly property real maxHeight: Geometry.scrollableMaxHeight(Window.height, parentMaxHeight)
 
+    // A dialog frame's body is a column, which sizes no child: take its width (a layout still overrides it).
+    width: parent ? parent.width : implicitWidth
     implicitWidth: column.implicitWidth
     implicitHeight: Math.min(column.implicitHeight, maxHeight)
     contentWidth: availableWidth
