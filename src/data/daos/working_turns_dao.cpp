@@ -4,6 +4,8 @@
 #include "core/l10n/l10n.h"
 #include "data/records/user.h"
 
+#include <QHash>
+
 namespace brixo {
 
 namespace {
@@ -86,11 +88,20 @@ std::vector<WorkingTurnWithUser> WorkingTurnsDao::getWorkingTurns(Connection& co
             "SELECT %1, %2 FROM working_turns INNER JOIN users ON users.id = working_turns.opened_by_user_id")
             .arg(dao::prefixedColumns(WorkingTurnsTable::info(), u"working_turns"),
                  dao::prefixedColumns(UsersTable::info(), u"users"));
+    const std::vector<SqlRow> rows = connection.select(
+        select + conditions.where() + QStringLiteral(" ORDER BY working_turns.start_time DESC"),
+        conditions.values());
     std::vector<WorkingTurnWithUser> turns;
-    for (const SqlRow& row : connection.select(select + conditions.where() +
-                                                   QStringLiteral(" ORDER BY working_turns.start_time DESC"),
-                                               conditions.values()))
-        turns.push_back({WorkingTurnsTable::map(row, u"working_turns"), UsersTable::map(row, u"users")});
+    turns.reserve(rows.size());
+    // Many turns share an opener, whose row (modules as JSON among it) is read once per emission.
+    QHash<QString, User> openers;
+    for (const SqlRow& row : rows) {
+        WorkingTurn turn = WorkingTurnsTable::map(row, u"working_turns");
+        auto opener = openers.constFind(turn.openedByUserId);
+        if (opener == openers.constEnd())
+            opener = openers.insert(turn.openedByUserId, UsersTable::map(row, u"users"));
+        turns.push_back({std::move(turn), *opener});
+    }
     return turns;
 }
 
