@@ -34,6 +34,8 @@ def kind(output):
         if output.endswith(".a") or "." not in name and "_autogen" not in output and name != "timestamp":
             return "links"
         return "generation (moc, rcc, QML, codegen)"
+    if "brixo_pch_" in output:  # the donors that exist to build the precompiled headers
+        return "precompiled headers"
     if "/qmlcache/" in output:
         return "compiled-QML objects"
     if "mocs_compilation" in output:
