@@ -230,6 +230,8 @@ private:
     QCoro::Task<> releaseIfParentResolved(QString preSaleId, QString productId);
     // The bloqueado comandas that waited for the product become pendiente when its last unit left.
     QCoro::Task<> releaseDependentsOfRemovedProduct(QString preSaleId, QString productId);
+    // A bloqueado comanda becomes pendiente; a failure is only logged.
+    QCoro::Task<> releaseComanda(QString comandaId);
     QCoro::Task<> syncComandaItemQuantity(QString productId, qint64 quantity);
 
     // --- Payment (cart_payment.cpp) ---

@@ -70,23 +70,6 @@ CheckoutRequest checkoutOf(const CartInstanceViewModel& cart, const WorkingTurnV
     return CheckoutRequest{.cartInstanceId = cart.id, .preSaleId = *cart.preSaleId, .sale = std::move(sale)};
 }
 
-// The sale with its lines, and the stored cart lines the checkout removed (gone on the replicas too).
-ResultReport<CheckoutResult> saleReport(const SyncInterceptor& interceptor,
-                                        const CartInstanceViewModel& cart) {
-    std::vector<Capture> removedLines;
-    for (const CartItemViewModel& line : cart.items)
-        removedLines.push_back(
-            interceptor.syncCartItemUpsert({.tabId = cart.id, .productId = line.product.id}));
-    return [&interceptor, removedLines = std::move(removedLines)](const CheckoutResult& sold) {
-        Capture sale = interceptor.syncSale(sold.saleId);
-        return Capture([sale = std::move(sale), removedLines](CaptureRecorder& recorder) {
-            sale(recorder);
-            for (const Capture& line : removedLines)
-                line(recorder);
-        });
-    };
-}
-
 // A report in its own transaction whose failure is only logged.
 QCoro::Task<> reportOnItsOwn(SyncInterceptor& interceptor, Capture capture, QString what) {
     try {
@@ -134,8 +117,11 @@ QCoro::Task<std::optional<QString>> CartNotifier::doProcessPayment(PaymentReques
         co_return std::nullopt;
     const UserViewModel user = co_await requireUser();
     ResultReport<CheckoutResult> report;
-    if (shouldSync())
-        report = saleReport(m_services.interceptor, cart);
+    if (shouldSync()) {
+        report = [&interceptor = m_services.interceptor](const CheckoutResult& sold) {
+            return interceptor.syncSale(sold.saleId);
+        };
+    }
     // The sale's report commits with the sale: when it fails nothing is stored and the cart is as it was.
     const CheckoutResult sold =
         co_await repositories().sales->checkout(checkoutOf(cart, *turn, user, request), std::move(report));
@@ -185,18 +171,8 @@ QCoro::Task<> CartNotifier::releaseOrphanedBlockedComandas(QString preSaleId) {
         const bool waitsForOne = std::any_of(parents.cbegin(), parents.cend(), [](const Comanda& parent) {
             return parent.status != ComandaStatus::cancelado;
         });
-        if (waitsForOne)
-            continue;
-        WriteReport report;
-        if (shouldSync())
-            report = m_services.interceptor.syncComandaStatusUpdate(comanda.id, ComandaStatus::pendiente);
-        try {
-            co_await repos.comandas->updateComandaStatus(comanda.id, ComandaStatus::pendiente,
-                                                         std::move(report));
-        } catch (...) {
-            AppLogger::debug(QStringLiteral("Sync failed (non-fatal) for released comanda: ") +
-                             errorText(std::current_exception()));
-        }
+        if (!waitsForOne)
+            co_await releaseComanda(comanda.id);
     }
 }
 
