@@ -6,6 +6,10 @@
 // against the bare DAO reservation alone. Real time: the work runs on the database worker.
 //
 // BuildCarts: the state built again for a user with 8 carts of 15 lines each.
+//
+// Payment: processPayment of a 30-line cart (each product with a recipe of 5 ingredients, no areas), with its
+// refusal checks, reports and next sale, against SalesRepository.checkout of the same cart alone. The lines
+// are stored again and the state rebuilt outside the timed part of each iteration.
 #include "core/notifications/notification_center.h"
 #include "core/services/comanda_service.h"
 #include "core/session/session_stand_ins.h"
@@ -283,10 +287,130 @@ void BM_BuildCarts_8x15(benchmark::State& state) {
     }
 }
 
+constexpr int paidLines = 30;
+constexpr int paidRecipeLines = 5;
+const QString turnId = QStringLiteral("bench-turn");
+
+QString paidProductOf(int line) {
+    return QStringLiteral("bench-paid-%1").arg(line);
+}
+
+// An open turn and the 30 products with their own 5-ingredient recipes.
+void seedPaidProducts(Connection& c) {
+    c.execute(
+        QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, start_time) VALUES (?, ?, 0)"),
+        {turnId, userId});
+    for (int line = 0; line < paidLines; ++line) {
+        const QString product = paidProductOf(line);
+        c.execute(QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_sell) "
+                                 "VALUES (?, ?, ?, 1000000000, 1.5)"),
+                  {product, product, product});
+        for (int part = 0; part < paidRecipeLines; ++part) {
+            const QString ingredient = product + QStringLiteral("-i%1").arg(part);
+            c.execute(QStringLiteral(
+                          "INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, stock_min, "
+                          "unit) VALUES (?, ?, ?, 0, 1e12, 0, 'g')"),
+                      {ingredient, ingredient, ingredient});
+            c.execute(QStringLiteral("INSERT INTO product_ingredients (product_id, ingredient_id, quantity) "
+                                     "VALUES (?, ?, 0.1)"),
+                      {product, ingredient});
+        }
+    }
+}
+
+struct PayingServer : ServerCart {
+    PayingServer() {
+        database.database().runSync(seedPaidProducts);
+        turns.setTurn(WorkingTurnViewModel{.id = turnId, .openedByUserId = userId, .startTime = {}});
+    }
+
+    // The shown cart's 30 lines of 2 units stored again, and the state built from them.
+    void refill() {
+        const QString cartId = cart->data()->activeInstance().id;
+        database.database().runSync([&cartId](Connection& c) {
+            for (int line = 0; line < paidLines; ++line)
+                c.execute(
+                    QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) "
+                                   "VALUES (?, ?, ?, 2)"),
+                    {QUuid::createUuid().toString(QUuid::WithoutBraces), cartId, paidProductOf(line)});
+        });
+        cart->rebuild();
+        settle();
+    }
+
+    // The request the payment makes of the shown cart.
+    [[nodiscard]] CheckoutRequest checkoutRequest() const {
+        const CartInstanceViewModel shown = cart->data()->activeInstance();
+        NewSale sale{.amountPaid = 1000.0,
+                     .paymentMethod = QStringLiteral("Efectivo"),
+                     .servedByUserId = userId,
+                     .subtotal = shown.cartSubtotal(),
+                     .taxAmount = shown.totalTaxAmount(),
+                     .taxBreakdown = shown.taxBreakdown(),
+                     .taxRate = shown.taxRateSum(),
+                     .total = shown.grandTotal(),
+                     .workingTurnId = turnId};
+        for (const CartItemViewModel& line : shown.items)
+            sale.items.push_back({.productId = line.product.id,
+                                  .quantity = line.quantity,
+                                  .price = line.product.unitaryPriceSell,
+                                  .total = line.lineTotal()});
+        return {.cartInstanceId = shown.id, .preSaleId = *shown.preSaleId, .sale = std::move(sale)};
+    }
+};
+
+QCoro::Task<std::optional<QString>> paid(CartNotifier& cart) {
+    try {
+        co_return co_await cart.processPayment(std::nullopt, std::nullopt, std::nullopt,
+                                               QStringLiteral("Efectivo"), 1000.0, 0.0, 1.0);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> checkedOut(SalesRepository& sales, CheckoutRequest request) {
+    try {
+        const CheckoutResult result = co_await sales.checkout(std::move(request));
+        co_return result.saleId;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+void BM_Payment_30Lines_Notifier(benchmark::State& state) {
+    PayingServer server;
+    for (auto _ : state) {
+        state.PauseTiming();
+        server.refill();
+        state.ResumeTiming();
+        if (!QCoro::waitFor(paid(*server.cart))) {
+            state.SkipWithError("payment failed");
+            break;
+        }
+    }
+}
+
+void BM_Payment_30Lines_Checkout(benchmark::State& state) {
+    PayingServer server;
+    const std::shared_ptr<SalesRepository> sales = server.repositories.salesRepository();
+    for (auto _ : state) {
+        state.PauseTiming();
+        server.refill();
+        CheckoutRequest request = server.checkoutRequest();
+        state.ResumeTiming();
+        if (!QCoro::waitFor(checkedOut(*sales, std::move(request)))) {
+            state.SkipWithError("checkout failed");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_AddToCart_Notifier)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddToCart_BareSqlite)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReserveStock_Dao)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildCarts_8x15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Payment_30Lines_Notifier)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Payment_30Lines_Checkout)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -267,20 +267,22 @@ QCoro::Task<> CartNotifier::releaseIfParentResolved(QString preSaleId, QString p
 }
 
 QCoro::Task<> CartNotifier::releaseDependentsOfRemovedProduct(QString preSaleId, QString productId) {
-    const CartRepositories repos = repositories();
-    const std::vector<Comanda> comandas = co_await repos.comandas->getComandasByPreSaleId(preSaleId);
+    const std::vector<Comanda> comandas = co_await repositories().comandas->getComandasByPreSaleId(preSaleId);
     for (const Comanda& comanda : comandas) {
-        if (comanda.status != ComandaStatus::bloqueado || comanda.dependsOnProductId != productId)
-            continue;
-        WriteReport report;
-        if (shouldSync())
-            report = m_services.interceptor.syncComandaStatusUpdate(comanda.id, ComandaStatus::pendiente);
-        try {
-            co_await repos.comandas->updateComandaStatus(comanda.id, ComandaStatus::pendiente,
-                                                         std::move(report));
-        } catch (...) {
-            logNonFatal(QStringLiteral("Sync failed (non-fatal) for released comanda: "));
-        }
+        if (comanda.status == ComandaStatus::bloqueado && comanda.dependsOnProductId == productId)
+            co_await releaseComanda(comanda.id);
+    }
+}
+
+QCoro::Task<> CartNotifier::releaseComanda(QString comandaId) {
+    WriteReport report;
+    if (shouldSync())
+        report = m_services.interceptor.syncComandaStatusUpdate(comandaId, ComandaStatus::pendiente);
+    try {
+        co_await repositories().comandas->updateComandaStatus(comandaId, ComandaStatus::pendiente,
+                                                              std::move(report));
+    } catch (...) {
+        logNonFatal(QStringLiteral("Sync failed (non-fatal) for released comanda: "));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/working_turn_view_model.h"
 #include "data/enums/comanda_status.h"
 #include "data/records/comanda.h"
 #include "features/cart/cart_view_models.h"
@@ -133,6 +134,26 @@ public:
     [[nodiscard]] QCoro::Task<bool> setSendStrategy(ProductViewModel product, SendStrategy strategy,
                                                     std::optional<ProductViewModel> dependsOn = std::nullopt);
 
+    // --- Payment ---
+    // Turns the shown cart into a sale; the sale id once the checkout committed, absent when refused, failed
+    // or another payment is queued or running (tested at call time, before the queue).
+    [[nodiscard]] QCoro::Task<std::optional<QString>> processPayment(std::optional<QString> currencyId,
+                                                                     std::optional<QString> customerId,
+                                                                     std::optional<QString> evidence,
+                                                                     QString paymentMethod, double amountPaid,
+                                                                     double change, double exchangeRate);
+    [[nodiscard]] bool paymentInProgress() const { return m_paymentInProgress; }
+    // What the payment dialog collected, as processPayment takes it.
+    struct PaymentRequest {
+        std::optional<QString> currencyId;
+        std::optional<QString> customerId;
+        std::optional<QString> evidence;
+        QString paymentMethod;
+        double amountPaid = 0.0;
+        double change = 0.0;
+        double exchangeRate = 1.0;
+    };
+
 public slots:
     // Builds the state again (mode changes land here).
     void rebuild();
@@ -209,7 +230,23 @@ private:
     QCoro::Task<> releaseIfParentResolved(QString preSaleId, QString productId);
     // The bloqueado comandas that waited for the product become pendiente when its last unit left.
     QCoro::Task<> releaseDependentsOfRemovedProduct(QString preSaleId, QString productId);
+    // A bloqueado comanda becomes pendiente; a failure is only logged.
+    QCoro::Task<> releaseComanda(QString comandaId);
     QCoro::Task<> syncComandaItemQuantity(QString productId, qint64 quantity);
+
+    // --- Payment (cart_payment.cpp) ---
+    QCoro::Task<std::optional<QString>> doProcessPayment(PaymentRequest request);
+    // Whether the payment was refused (the refusal notified).
+    QCoro::Task<bool> paymentRefused(const CartInstanceViewModel& cart,
+                                     const std::optional<WorkingTurnViewModel>& turn);
+    QCoro::Task<bool> stockIsShort(const CartInstanceViewModel& cart);
+    // The steps after the committed checkout of the cart as it was paid.
+    QCoro::Task<> finishPaidSale(CartInstanceViewModel cart, QString turnId, QString nextPreSaleId);
+    QCoro::Task<> sendRemainingLines(const CartInstanceViewModel& cart);
+    // Bloqueado comandas of the pre-sale whose product has no comanda there would wait forever.
+    QCoro::Task<> releaseOrphanedBlockedComandas(QString preSaleId);
+    QCoro::Task<> reportPaidSale(QString turnId, QString paidPreSaleId, QString nextPreSaleId);
+    QCoro::Task<> startNextSale(QString cartId, QString nextPreSaleId);
 
     CartServices m_services;
     OperationQueue m_queue;
@@ -223,6 +260,8 @@ private:
     bool m_activeTaxesSeen = false;
     // By cart id, until cleared, or the cart is emptied or removed.
     QHash<QString, ChosenCustomer> m_customers;
+    // From the call of a payment until it ends in any way.
+    bool m_paymentInProgress = false;
 };
 
 } // namespace brixo
