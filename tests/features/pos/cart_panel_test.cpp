@@ -341,6 +341,31 @@ TEST_F(CartPanelView, LinesOfferTheirStrategiesAndKeepTheirDelegates) {
     }
 }
 
+TEST_F(CartPanelView, TheCustomerTitlesTheCartAndADiscountShowsItsRows) {
+    f.add(f.product("a"), 4);
+    resultOf(f.cart().selectCustomer("c1", QString::fromUtf8("Ana María")));
+    settle();
+    EXPECT_EQ(textsOf(root(), "cartTitle"), QStringList{QString::fromUtf8("Ana María")});
+    EXPECT_FALSE(named(root(), "cartDiscount"));
+
+    // 4 × 2.50 = 10.00, less 10 %: 9.00 before the taxes.
+    resultOf(f.cart().applyGlobalDiscount(DiscountType::percentage, 10));
+    settle();
+    ASSERT_EQ(textsOf(root(), "cartDiscount").size(), 1);
+    EXPECT_TRUE(textsOf(root(), "cartDiscount").front().startsWith("-1.00"));
+    EXPECT_TRUE(textsOf(root(), "cartSubtotal").front().startsWith("10.00"));
+    EXPECT_EQ(textsOf(root(), "discountChipLabel"), QStringList{"10.0%"});
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(mode);
+        save(*window, "cart_panel_customer_discount_" + theme());
+    }
+
+    click(*window, named(root(), "clearCustomer"));
+    settle();
+    EXPECT_EQ(textsOf(root(), "cartTitle"), QStringList{"Cliente 1"});
+    EXPECT_FALSE(named(root(), "cartDiscount"));
+}
+
 TEST_F(CartPanelView, EmptyingNeedsTheConfirmationAndPayIsRequestedOnce) {
     f.add(f.product("a"), 2);
     settle();

@@ -60,7 +60,7 @@ Rectangle {
 
                 RowLayout {
                     visible: root.panel.totalDiscount > 0
-                    Label { Layout.fillWidth: true; text: L10n.t.sSubtotal }
+                    Label { Layout.fillWidth: true; text: L10n.t.sSubtotal; color: BrixoTheme.onSurface }
                     CurrencyText { objectName: "cartSubtotal"; amount: root.panel.subtotal }
                 }
                 RowLayout {
@@ -90,6 +90,7 @@ Rectangle {
                             objectName: "taxLabel"
                             Layout.fillWidth: true
                             text: PosRules.taxLabel(taxRow.modelData.name, taxRow.modelData.rate)
+                            color: BrixoTheme.onSurface
                         }
                         CurrencyText { objectName: "taxAmount"; amount: taxRow.modelData.amount }
                     }
@@ -128,7 +129,7 @@ Rectangle {
             }
         }
 
-        RowLayout {
+        Row {
             id: buttons
             // Pay is twice as wide as each other button.
             readonly property real unit: (width - spacing * (printPreSale.visible ? 2 : 1))
@@ -138,7 +139,7 @@ Rectangle {
 
             BrixoButton {
                 objectName: "emptyCartButton"
-                Layout.preferredWidth: buttons.unit
+                width: buttons.unit
                 variant: BrixoButton.Outline
                 iconName: "delete"
                 enabled: root.hasLines
@@ -149,7 +150,7 @@ Rectangle {
             BrixoButton {
                 id: printPreSale
                 objectName: "printPreSaleButton"
-                Layout.preferredWidth: buttons.unit
+                width: buttons.unit
                 visible: root.panel.canPrintPreSale
                 variant: BrixoButton.Outline
                 iconName: "print"
@@ -160,7 +161,7 @@ Rectangle {
             }
             BrixoPrimaryButton {
                 objectName: "payButton"
-                Layout.preferredWidth: buttons.unit * 2
+                width: buttons.unit * 2
                 iconName: "payment"
                 text: L10n.t.sPagar
                 hasAction: root.hasLines

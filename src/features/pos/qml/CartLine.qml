@@ -83,6 +83,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: root.name
                 font: BrixoTheme.titleMedium
+                color: BrixoTheme.onSurface
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -118,6 +119,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: root.quantity
                 font: BrixoTheme.titleMedium
+                color: BrixoTheme.onSurface
             }
             ToolButton {
                 objectName: "linePlus"
@@ -158,7 +160,7 @@ Rectangle {
                 columns: 2
                 rowSpacing: 2
 
-                Label { text: L10n.t.sSubtotal; font: BrixoTheme.bodyMedium; Layout.fillWidth: true }
+                Label { text: L10n.t.sSubtotal; font: BrixoTheme.bodyMedium; color: BrixoTheme.onSurface; Layout.fillWidth: true }
                 CurrencyText { objectName: "lineSubtotal"; amount: root.lineSubtotal; font: BrixoTheme.bodyMedium }
 
                 Label {
@@ -181,6 +183,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: L10n.t.sTotal
                     font.weight: Font.DemiBold
+                    color: BrixoTheme.onSurface
                 }
                 CurrencyText {
                     visible: root.discountAmount > 0
