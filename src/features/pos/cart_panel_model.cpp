@@ -24,17 +24,24 @@ QList<StrategyComanda> strategyComandas(const std::vector<ComandaWithItems>& com
     return result;
 }
 
+// Whether the followed object changes; the old one's connections to the receiver go.
+template <class T> bool replaceFollowed(QPointer<T>& followed, T* next, QObject* receiver) {
+    if (followed == next)
+        return false;
+    if (followed)
+        QObject::disconnect(followed.data(), nullptr, receiver, nullptr);
+    followed = next;
+    return true;
+}
+
 } // namespace
 
 CartPanelModel::CartPanelModel(QObject* parent)
     : QObject(parent) {}
 
 void CartPanelModel::setCart(CartNotifier* cart) {
-    if (m_cart == cart)
+    if (!replaceFollowed(m_cart, cart, this))
         return;
-    if (m_cart)
-        disconnect(m_cart, nullptr, this, nullptr);
-    m_cart = cart;
     if (m_cart)
         connect(m_cart, &CartNotifier::stateChanged, this, &CartPanelModel::follow);
     emit cartChanged();
@@ -42,11 +49,8 @@ void CartPanelModel::setCart(CartNotifier* cart) {
 }
 
 void CartPanelModel::setComandas(ActiveCartComandasModel* comandas) {
-    if (m_comandas == comandas)
+    if (!replaceFollowed(m_comandas, comandas, this))
         return;
-    if (m_comandas)
-        disconnect(m_comandas, nullptr, this, nullptr);
-    m_comandas = comandas;
     if (m_comandas) {
         connect(m_comandas, &QAbstractItemModel::modelReset, this, &CartPanelModel::followComandas);
         connect(m_comandas, &QAbstractItemModel::rowsInserted, this, &CartPanelModel::followComandas);
@@ -58,22 +62,16 @@ void CartPanelModel::setComandas(ActiveCartComandasModel* comandas) {
 }
 
 void CartPanelModel::setSession(AuthSession* session) {
-    if (m_session == session)
+    if (!replaceFollowed(m_session, session, this))
         return;
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
     if (m_session)
         connect(m_session, &AuthSession::userChanged, this, &CartPanelModel::sessionChanged);
     emit sessionChanged();
 }
 
 void CartPanelModel::setCurrencies(CurrencyState* currencies) {
-    if (m_currencies == currencies)
+    if (!replaceFollowed(m_currencies, currencies, this))
         return;
-    if (m_currencies)
-        disconnect(m_currencies, nullptr, this, nullptr);
-    m_currencies = currencies;
     if (m_currencies) {
         connect(m_currencies, &CurrencyState::currenciesChanged, this, &CartPanelModel::currenciesChanged);
         // Reading the list starts it.

@@ -4,11 +4,10 @@
 #include "features/cart/active_cart_comandas_model.h"
 #include "features/cart/cart_fixture.h"
 #include "features/pos/cart_panel_model.h"
+#include "pos_view_helpers.h"
 #include "screen_harness.h"
 
 #include <QAbstractItemModelTester>
-#include <QDir>
-#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -25,34 +24,6 @@ Q_IMPORT_QML_PLUGIN(Brixo_PosPlugin)
 
 namespace brixo::test {
 namespace {
-
-QQuickItem* named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = named(child, name))
-            return found;
-    return nullptr;
-}
-
-void click(QQuickWindow& window, QQuickItem* item) {
-    ASSERT_TRUE(item);
-    QTest::mouseClick(&window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
-QString theme() {
-    return BrixoTheme::instance()->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-}
-
-void save(QQuickWindow& window, const QString& name) {
-    QTest::qWait(80);
-    const QString dir = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(dir);
-    const QImage image = window.grabWindow();
-    ASSERT_FALSE(image.isNull());
-    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 // The texts of the visible items of that name, in the order of the visual tree.
 QStringList textsOf(QQuickItem* item, const QString& name) {
@@ -364,6 +335,26 @@ TEST_F(CartPanelView, TheCustomerTitlesTheCartAndADiscountShowsItsRows) {
     settle();
     EXPECT_EQ(textsOf(root(), "cartTitle"), QStringList{"Cliente 1"});
     EXPECT_FALSE(named(root(), "cartDiscount"));
+}
+
+TEST_F(CartPanelView, ANoteIsSavedWithoutItsBlanksAndABlankOneRemovesIt) {
+    f.add(f.product("a"));
+    settle();
+    const auto saveNote = [&](const QString& text) {
+        click(*window, named(lineOf("a"), "noteText"));
+        auto* dialog = lineOf("a")->findChild<QObject*>("noteDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+        named(root(), "noteField")->setProperty("text", text);
+        click(*window, named(root(), "noteSave"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+        settle();
+    };
+    saveNote("  sin sal ");
+    EXPECT_EQ(f.shown().lineOf("a")->notes, std::optional<QString>("sin sal"));
+    EXPECT_EQ(textsOf(lineOf("a"), "noteText"), QStringList{"sin sal"});
+    saveNote("   ");
+    EXPECT_EQ(f.shown().lineOf("a")->notes, std::nullopt);
 }
 
 TEST_F(CartPanelView, EmptyingNeedsTheConfirmationAndPayIsRequestedOnce) {
