@@ -3,6 +3,7 @@
 #include "data/models/payment_method_model.h"
 #include "features/pos/customer_picker_model.h"
 #include "features/pos/payment_dialog_model.h"
+#include "pos_view_helpers.h"
 #include "screen_harness.h"
 
 #include <QDir>
@@ -23,18 +24,10 @@ Q_IMPORT_QML_PLUGIN(Brixo_PosPlugin)
 namespace brixo {
 namespace {
 
-void save(QQuickWindow& window, const QString& name) {
-    QTest::qWait(80);
-    const QString dir = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(dir);
-    const QImage image = window.grabWindow();
-    ASSERT_FALSE(image.isNull());
-    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-QString theme() {
-    return BrixoTheme::instance()->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-}
+using test::click;
+using test::named;
+using test::save;
+using test::theme;
 
 void type(QQuickWindow& window, QQuickItem* field, const QString& text) {
     field->forceActiveFocus();
@@ -48,21 +41,6 @@ bool discardAsked(QQuickWindow& window) {
         return QString(dialog->metaObject()->className()).startsWith("DiscardChangesDialog") &&
                dialog->property("visible").toBool();
     });
-}
-
-QQuickItem* named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = named(child, name))
-            return found;
-    return nullptr;
-}
-
-void click(QQuickWindow& window, QQuickItem* item) {
-    ASSERT_TRUE(item);
-    QTest::mouseClick(&window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 CurrencyViewModel currency(const QString& code, double rate, bool isBase = false) {
