@@ -327,6 +327,7 @@ TEST_F(CatalogueSearchViewsTest, AnEmptyResultDrawsTheSearchOffIcon) {
     const QStringList glyphs = shownGlyphs(empty);
     ASSERT_FALSE(glyphs.isEmpty());
     EXPECT_EQ(drawnGlyph(glyphs.first()), ligatureGlyph("search_off"));
+    expectNoWarnings();
 }
 
 TEST_F(CatalogueSearchViewsTest, AScannedCodeOnlyFiltersAndClearingEmptiesFieldAndQuery) {
@@ -374,6 +375,7 @@ TEST_F(CatalogueSearchViewsTest, ASearchShownAgainStartsWithEmptyFilters) {
     EXPECT_EQ(
         window->findChild<QQuickItem*>(QStringLiteral("catalogueSearchField"))->property("text").toString(),
         "");
+    expectNoWarnings();
 }
 
 TEST_F(CatalogueSearchViewsTest, AFailedProductListShowsItsErrorAndTheFieldAndNavigatorStayUsable) {
@@ -400,6 +402,7 @@ TEST_F(CatalogueSearchViewsTest, AFailedProductListShowsItsErrorAndTheFieldAndNa
     EXPECT_TRUE(QTest::qWaitFor([&] { return entriesOf(panel).size() == 3; }, 3000));
     typeQuery(*window, "pan");
     EXPECT_EQ(model->query(), "pan");
+    expectNoWarnings();
 }
 
 // The save dialog is the export module's; here the test's chooser answers in its place.
