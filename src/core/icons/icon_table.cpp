@@ -66,6 +66,10 @@ constexpr Row namedRows[] = {
     {-1, 0xE92E, u"delete_outline"},
     // The payment method cards' drag handle.
     {-1, 0xE945, u"drag_indicator"},
+    // The catalogue searches' fixed navigator entries and their empty result.
+    {-1, 0xE5C3, u"apps"},
+    {-1, 0xE9B6, u"label_off"},
+    {-1, 0xEA76, u"search_off"},
 };
 
 IconGlyph glyphOf(const Row& row) {

@@ -6,6 +6,7 @@
 #include "core/formatting/text_normalizer.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
 #include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "data/providers/repository_providers.h"
@@ -130,6 +131,7 @@ void CatalogueItemsModel::setItems(std::vector<InventoryItemViewModel> items) {
 }
 
 void CatalogueItemsModel::setFailed(const QString& message) {
+    AppLogger::debug(QStringLiteral("Catalogue list failed: ") + message);
     m_loading = false;
     m_errorText = message;
     beginResetModel();

@@ -13,7 +13,6 @@
 #include "xlsx_reader.h"
 
 #include <QAbstractItemModelTester>
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -65,12 +64,6 @@ QStringList sheetRow(const test::XlsxSheet& sheet, int row, int columns) {
 
 class CatalogueSearchTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "catalogue_search_test";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
     void SetUp() override { setCurrentLanguage(AppLanguage::en); }
 
     // A search over the fixture's data, once its first list arrived.

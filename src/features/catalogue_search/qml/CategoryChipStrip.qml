@@ -20,6 +20,15 @@ ListView {
     model: navigator
     visible: navigator ? !navigator.failed : false
 
+    BusyIndicator {
+        parent: root
+        anchors.centerIn: parent
+        visible: root.navigator ? root.navigator.loading : false
+        running: visible
+        implicitWidth: 24
+        implicitHeight: 24
+    }
+
     delegate: Rectangle {
         id: chip
 
@@ -50,7 +59,8 @@ ListView {
             }
             Label {
                 text: chip.label
-                font: BrixoTheme.labelMedium
+                font.family: BrixoTheme.fontFamily
+                font.pixelSize: 12
                 color: chip.selected ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurface
             }
         }

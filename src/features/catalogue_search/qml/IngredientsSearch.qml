@@ -10,7 +10,7 @@ import Brixo.L10n
 Item {
     id: root
 
-    property RepositoryProviders repositories: null
+    property var repositories: null
     property SaveFileRequests saveFiles: null
     property SnackbarHost snackbars: null
     property string tapHint: ""
@@ -39,6 +39,7 @@ Item {
             id: field
             Layout.fillWidth: true
             label: L10n.t.sBuscarIngrediente
+            clearTooltip: L10n.t.commonClearSearch
             search: search
         }
         CatalogueSearchResult {

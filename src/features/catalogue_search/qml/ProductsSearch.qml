@@ -10,7 +10,7 @@ import Brixo.L10n
 Item {
     id: root
 
-    property RepositoryProviders repositories: null
+    property var repositories: null
     property SaveFileRequests saveFiles: null
     property SnackbarHost snackbars: null
     property bool showInactive: false

@@ -12,6 +12,8 @@ OutlinedField {
     property CatalogueItemsModel search: null
     property bool showExport: true
     property bool showScan: false
+    // The product search's clear button has none.
+    property string clearTooltip: ""
     default property alias trailing: buttons.data
 
     signal scanRequested()
@@ -49,6 +51,8 @@ OutlinedField {
         }
         ToolButton {
             objectName: "clearSearchButton"
+            ToolTip.visible: hovered && root.clearTooltip !== ""
+            ToolTip.text: root.clearTooltip
             contentItem: NamedIcon { name: "clear"; size: 20 }
             onClicked: {
                 root.clear()
