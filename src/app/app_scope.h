@@ -63,6 +63,10 @@
 #include "core/export/save_file_requests.h"
 // Catalogue editors.
 #include "data/providers/catalogue_editing.h"
+// Point of sale: the counter screen and its tickets.
+#include "app/cart_pos_port.h"
+#include "features/pos/pos_services.h"
+#include "features/pos/ticket_printer.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -123,6 +127,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
     // Barcode actions.
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
+    // Point of sale: the counter screen.
+    Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -193,6 +199,9 @@ public:
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
     // Barcode actions.
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
+    // Point of sale: the counter screen and its tickets.
+    [[nodiscard]] PosServices* pos() { return &m_pos; }
+    [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
 
 signals:
     void phaseChanged();
@@ -310,6 +319,10 @@ private:
     LogBarcodeFeedback m_barcodeFeedback;
     CartBarcodeAdder m_barcodeCart{m_cart};
     BarcodeActionService m_barcodeActions{m_database, m_barcodeCart, m_barcodeFeedback};
+    // Point of sale: the counter screen. Until tickets are laid out and printed, their jobs are recorded.
+    RecordingTicketPrinter m_ticketPrinter;
+    CartPosPort m_posCart{m_cart};
+    PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

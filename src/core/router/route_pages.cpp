@@ -32,6 +32,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::productCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ProductCategories/qml/ProductCategoriesPage.qml"))},
         {routes::taxes, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Taxes/qml/TaxesPage.qml"))},
+        // Point of sale: the counter
+        {routes::pos, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Pos/qml/PosPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -1,0 +1,421 @@
+#include "app/cart_pos_port.h"
+#include "core/export/save_file_requests.h"
+#include "core/l10n/l10n.h"
+#include "core/theme/brixo_theme.h"
+#include "data/providers/currency_state.h"
+#include "data/repositories/comandas_repository.h"
+#include "features/barcode/barcode_action_service.h"
+#include "features/barcode/barcode_ports.h"
+#include "features/cart/active_cart_comandas_model.h"
+#include "features/cart/cart_fixture.h"
+#include "features/pos/pos_layout.h"
+#include "features/pos/pos_payment_flow.h"
+#include "features/pos/pos_services.h"
+#include "screen_harness.h"
+
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ExportPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_BarcodePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_CartPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_CatalogueSearchPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_PosPlugin)
+
+namespace brixo::test {
+namespace {
+
+TEST(PosLayoutRule, NarrowBelow600WithTheButtonsAndWidePanelOfAtMost400) {
+    struct Case {
+        double width;
+        bool narrow;
+        double panelWidth;
+    };
+    for (const Case c :
+         {Case{0, true, 0}, Case{400, true, 0}, Case{599, true, 0}, Case{599.5, true, 0},
+          Case{600, false, 240}, Case{1000, false, 400}, Case{1024, false, 400}, Case{1280, false, 400}}) {
+        const PosLayout layout = posLayout(c.width);
+        EXPECT_EQ(layout.narrow, c.narrow) << c.width;
+        EXPECT_EQ(layout.showsFloatingButtons(), c.narrow) << c.width;
+        EXPECT_EQ(layout.showsPanel(), !c.narrow) << c.width;
+        EXPECT_DOUBLE_EQ(layout.panelWidth, c.panelWidth) << c.width;
+    }
+}
+
+TEST(PosLayoutRule, OnlyAStoredCartAmongSeveralOffersItsRemoval) {
+    EXPECT_FALSE(canRemoveCartTab(QString(), 1));
+    EXPECT_FALSE(canRemoveCartTab(QString(), 3));
+    EXPECT_FALSE(canRemoveCartTab(QStringLiteral("a"), 1));
+    EXPECT_TRUE(canRemoveCartTab(QStringLiteral("a"), 2));
+}
+
+// A sale id the payment answers that no sale has.
+class UnreadableSalePort final : public PosCartPort {
+public:
+    explicit UnreadableSalePort(PosCartPort& real)
+        : m_real(real) {}
+    [[nodiscard]] std::optional<PosActiveCart> activeCart() const override { return m_real.activeCart(); }
+    QCoro::Task<std::optional<QString>> processPayment(PosPayment, std::optional<QString>) override {
+        co_return QStringLiteral("no-such-sale");
+    }
+    QCoro::Task<> switchInstance(QString) override { co_return; }
+    QCoro::Task<> removeInstance(QString) override { co_return; }
+    QCoro::Task<> addInstance(QString) override { co_return; }
+    QCoro::Task<> addSearchedProduct(QObject*, int) override { co_return; }
+
+private:
+    PosCartPort& m_real;
+};
+
+// A signed-in cashier with an open turn and the counter's payment flow over the real cart notifier.
+class PosFlowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setCurrentLanguage(AppLanguage::en);
+        f.cart();
+        f.signIn(UserRole::cashier);
+        f.openTurn();
+        f.scope.db.execute(QStringLiteral("INSERT INTO customers (id, name) VALUES ('ana', 'Ana')"));
+    }
+
+    void fill() {
+        for (const char* id : {"tea", "cake"}) {
+            const ProductViewModel product = f.addProduct(QLatin1String(id), 10, 2.5);
+            for (int unit = 0; unit < 2; ++unit)
+                ASSERT_TRUE(resultOf(f.cart().addToCart(product)));
+        }
+        f.settle();
+    }
+
+    void settleFlow() {
+        f.settle();
+        QTest::qWait(20);
+        f.settle();
+    }
+
+    static QVariantMap cash(double amount) {
+        return {{QStringLiteral("method"), QStringLiteral("cash")},
+                {QStringLiteral("amountPaid"), amount},
+                {QStringLiteral("change"), 0.0},
+                {QStringLiteral("evidence"), QVariant()},
+                {QStringLiteral("currencyId"), QVariant()},
+                {QStringLiteral("exchangeRate"), QVariant()}};
+    }
+
+    [[nodiscard]] QString onlySaleId() {
+        return std::get<QString>(f.scope.db.scalar(QStringLiteral("SELECT id FROM sales")));
+    }
+
+    CartFixture f;
+    RecordingTicketPrinter printer{[] { return qint64(1765000000123); }};
+    CartPosPort port{f.cart()};
+    PosServices services{port, f.repositories, f.auth, printer};
+    PosPaymentFlow flow;
+};
+
+TEST_F(PosFlowTest, APaymentClosesTheDialogAnnouncesItAndPrintsItsTicket) {
+    fill();
+    flow.setServices(&services);
+    QSignalSpy opened(&flow, &PosPaymentFlow::paymentDialogRequested);
+    QSignalSpy closed(&flow, &PosPaymentFlow::paymentDialogCloseRequested);
+    QSignalSpy succeeded(&flow, &PosPaymentFlow::succeeded);
+    QSignalSpy failed(&flow, &PosPaymentFlow::failed);
+    // The customer is the cart's at the tap that opened the dialog.
+    resultOf(f.cart().selectCustomer(QStringLiteral("ana"), QStringLiteral("Ana")));
+    flow.pay();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_DOUBLE_EQ(opened.front().front().toDouble(), 10.0);
+    resultOf(f.cart().clearSelectedCustomer());
+
+    flow.confirm(cash(10.0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 5000));
+    settleFlow();
+    const QString saleId = onlySaleId();
+    EXPECT_EQ(closed.size(), 1);
+    ASSERT_EQ(succeeded.size(), 1);
+    EXPECT_EQ(succeeded.front().front().toString(), QStringLiteral("Payment processed successfully"));
+    EXPECT_EQ(printer.jobs(), QList<QString>{QStringLiteral("ticket_") + saleId});
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(f.scope.db.scalar(QStringLiteral("SELECT customer_id FROM sales")),
+              SqlValue(QStringLiteral("ana")));
+    EXPECT_EQ(f.scope.db.scalar(QStringLiteral("SELECT payment_method FROM sales")),
+              SqlValue(QStringLiteral("cash")));
+    EXPECT_EQ(f.shown().items.size(), 0);
+}
+
+TEST_F(PosFlowTest, ARefusedPaymentLeavesTheDialogAndPrintsNothing) {
+    // An empty cart is refused by the payment itself, which notifies.
+    flow.setServices(&services);
+    QSignalSpy closed(&flow, &PosPaymentFlow::paymentDialogCloseRequested);
+    QSignalSpy succeeded(&flow, &PosPaymentFlow::succeeded);
+    flow.pay();
+    flow.confirm(cash(0.0));
+    settleFlow();
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(succeeded.isEmpty());
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    EXPECT_EQ(f.scope.db.count(QStringLiteral("sales")), 0);
+}
+
+TEST_F(PosFlowTest, TicketFailuresAreShownButAnUnreadableSaleShowsNothing) {
+    fill();
+    flow.setServices(&services);
+    QSignalSpy succeeded(&flow, &PosPaymentFlow::succeeded);
+    QSignalSpy failed(&flow, &PosPaymentFlow::failed);
+    printer.failNext(QStringLiteral("paper out"));
+    flow.pay();
+    flow.confirm(cash(10.0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
+    EXPECT_EQ(succeeded.size(), 1);
+    EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Could not print the receipt: paper out"));
+    EXPECT_EQ(f.scope.db.count(QStringLiteral("sales")), 1);
+
+    UnreadableSalePort unreadable{port};
+    PosServices unreadableServices{unreadable, f.repositories, f.auth, printer};
+    PosPaymentFlow second;
+    second.setServices(&unreadableServices);
+    QSignalSpy secondClosed(&second, &PosPaymentFlow::paymentDialogCloseRequested);
+    QSignalSpy secondFailed(&second, &PosPaymentFlow::failed);
+    second.pay();
+    second.confirm(cash(0.0));
+    settleFlow();
+    EXPECT_EQ(secondClosed.size(), 1);
+    EXPECT_TRUE(secondFailed.isEmpty());
+    EXPECT_TRUE(printer.jobs().isEmpty());
+}
+
+TEST_F(PosFlowTest, AScreenGoneDuringThePaymentGetsNothingAndNothingIsPrinted) {
+    fill();
+    auto gone = std::make_unique<PosPaymentFlow>();
+    gone->setServices(&services);
+    gone->pay();
+    gone->confirm(cash(10.0));
+    gone.reset();
+    settleFlow();
+    EXPECT_EQ(f.scope.db.count(QStringLiteral("sales")), 1);
+    EXPECT_TRUE(printer.jobs().isEmpty());
+}
+
+TEST_F(PosFlowTest, OnlyAdminsManagersAndCashiersPrintThePreSale) {
+    fill();
+    flow.setServices(&services);
+    struct Case {
+        UserRole role;
+        bool prints;
+    };
+    for (const Case c :
+         {Case{UserRole::admin, true}, Case{UserRole::manager, true}, Case{UserRole::cashier, true},
+          Case{UserRole::waiter, false}, Case{UserRole::areaWorker, false}}) {
+        f.signIn(c.role);
+        const qsizetype before = printer.jobs().size();
+        EXPECT_EQ(services.canPrintPreSale(), c.prints);
+        flow.printPreSale();
+        QTest::qWait(10);
+        EXPECT_EQ(printer.jobs().size() - before, c.prints ? 1 : 0) << toName(c.role).toStdString();
+    }
+    ASSERT_FALSE(printer.preSales().empty());
+    EXPECT_EQ(printer.jobs().front(), QStringLiteral("pre_venta_1765000000123"));
+    const PreSaleTicket& ticket = printer.preSales().front();
+    EXPECT_EQ(ticket.cartName, QStringLiteral("Cliente 1"));
+    EXPECT_EQ(ticket.lines, (QList<PreSaleTicketLine>{{QStringLiteral("tea"), 2, 2.5, 5.0},
+                                                      {QStringLiteral("cake"), 2, 2.5, 5.0}}));
+    EXPECT_DOUBLE_EQ(ticket.grandTotal, 10.0);
+
+    f.signIn(UserRole::cashier);
+    QSignalSpy failed(&flow, &PosPaymentFlow::failed);
+    printer.failNext(QStringLiteral("no printer"));
+    flow.printPreSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 3000));
+    EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Could not print the pre-sale: no printer"));
+}
+
+QQuickItem* shown(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = shown(child, name))
+            return found;
+    return nullptr;
+}
+
+void click(QQuickWindow& window, QQuickItem* item) {
+    ASSERT_TRUE(item);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The counter page over the flow's services, with what else it reads of the application facade.
+class PosScreenTest : public PosFlowTest {
+protected:
+    void SetUp() override {
+        PosFlowTest::SetUp();
+        const std::pair<const char*, QObject*> entries[] = {{"cart", &f.cart()},
+                                                            {"activeCartComandas", &comandas},
+                                                            {"signIn", &f.auth},
+                                                            {"currencies", &currencies},
+                                                            {"repositories", &f.repositories},
+                                                            {"saveFiles", &saveFiles},
+                                                            {"barcodeActions", &barcodes},
+                                                            {"pos", &services}};
+        for (const auto& [name, object] : entries)
+            scope.insert(QLatin1String(name), QVariant::fromValue(object));
+    }
+    void TearDown() override {
+        BrixoTheme::instance()->setMode(QStringLiteral("light"));
+        EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
+            << ScreenHarness::warnings().join('\n').toStdString();
+    }
+
+    void showPage(int width) {
+        m_window =
+            harness.show("import Brixo.Pos",
+                         "PosPage { objectName: 'page'; anchors.fill: parent; scope: posScope; "
+                         "snackbars: bars }\n"
+                         "SnackbarHost { id: bars; objectName: 'bars' }",
+                         {{QStringLiteral("posScope"), QVariant::fromValue<QObject*>(&scope)}}, {width, 800});
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("posProducts") != nullptr; }, 5000));
+    }
+    void resize(int width) {
+        m_window->setWidth(width);
+        QTest::qWait(100);
+    }
+    [[nodiscard]] QQuickItem* find(const QString& name) const { return shown(m_window->contentItem(), name); }
+    [[nodiscard]] QObject* page() const { return m_window->findChild<QObject*>(QStringLiteral("page")); }
+    [[nodiscard]] QQuickItem* sheetPanel() const {
+        auto* sheet = qvariant_cast<QObject*>(page()->property("sheet"));
+        return sheet ? shown(qvariant_cast<QQuickItem*>(sheet->property("contentItem")), "posSheetPanel")
+                     : nullptr;
+    }
+
+    CurrencyState currencies{f.repositories};
+    SaveFileRequests saveFiles;
+    ActiveCartComandasModel comandas{f.cart(), [this] { return f.repositories.comandasRepository(); }};
+    LogBarcodeFeedback feedback;
+    BarcodeActionService barcodes{f.scope.db.app(), port, feedback};
+    QQmlPropertyMap scope;
+    ScreenHarness harness;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+TEST_F(PosScreenTest, NarrowBelow600WithTheBadgeAndTheSheetCountingLines) {
+    for (const char* id : {"tea", "cake", "pie"}) {
+        const ProductViewModel product = f.addProduct(QLatin1String(id), 10, 2.5);
+        for (int unit = 0; unit < 2; ++unit)
+            ASSERT_TRUE(resultOf(f.cart().addToCart(product)));
+    }
+    f.settle();
+    showPage(599);
+    EXPECT_TRUE(find("pos_scan"));
+    EXPECT_TRUE(find("pos_cart"));
+    EXPECT_FALSE(find("posCartPanel"));
+    ASSERT_TRUE(find("posCartBadgeText"));
+    EXPECT_EQ(find("posCartBadgeText")->property("text").toString(), "3");
+
+    click(*m_window, find("pos_cart"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPanel() != nullptr; }, 3000));
+    QQuickItem* count = shown(sheetPanel(), "productCount");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->property("text").toString(), "3 productos");
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(mode);
+        EXPECT_TRUE(ScreenHarness::screenshot(*m_window, QStringLiteral("pos_sheet_") + mode));
+    }
+    BrixoTheme::instance()->setMode("light");
+    ASSERT_TRUE(resultOf(f.cart().clearCart()));
+    ASSERT_TRUE(resultOf(f.cart().addToCart(f.addProduct("tart", 10, 2.5))));
+    f.settle();
+    EXPECT_EQ(shown(sheetPanel(), "productCount")->property("text").toString(), "1 producto");
+    click(*m_window, find("posSheetClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, 3000));
+    EXPECT_EQ(find("posCartBadgeText")->property("text").toString(), "1");
+
+    resize(600);
+    EXPECT_TRUE(find("posCartPanel"));
+    EXPECT_FALSE(find("pos_cart"));
+    EXPECT_FALSE(find("pos_scan"));
+}
+
+TEST_F(PosScreenTest, APaymentFromTheSheetTakesItsCustomerClosesTheDialogAndPrints) {
+    fill();
+    showPage(400);
+    click(*m_window, find("pos_cart"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPanel() != nullptr; }, 3000));
+    // What the sheet's customer picker hands on.
+    QObject* panel = qvariant_cast<QObject*>(sheetPanel()->property("panel"));
+    ASSERT_TRUE(panel);
+    QMetaObject::invokeMethod(panel, "selectCustomer", Q_ARG(QString, "ana"), Q_ARG(QString, "Ana"));
+    f.settle();
+    click(*m_window, shown(sheetPanel(), "payButton"));
+
+    auto* dialog = qvariant_cast<QObject*>(page()->property("paymentDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("showsForm").toBool(); }, 5000));
+    EXPECT_EQ(sheetPanel(), nullptr);
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(mode);
+        EXPECT_TRUE(ScreenHarness::screenshot(*m_window, QStringLiteral("pos_payment_") + mode));
+    }
+    BrixoTheme::instance()->setMode("light");
+    QTest::qWait(100);
+    click(*m_window, find("paymentExact"));
+    click(*m_window, find("paymentConfirm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(printer.jobs(), QList<QString>{QStringLiteral("ticket_") + onlySaleId()});
+    EXPECT_EQ(f.scope.db.scalar(QStringLiteral("SELECT customer_id FROM sales")),
+              SqlValue(QStringLiteral("ana")));
+    EXPECT_DOUBLE_EQ(std::get<double>(f.scope.db.scalar(QStringLiteral("SELECT amount_paid FROM sales"))),
+                     10.0);
+}
+
+TEST_F(PosScreenTest, TabsSwitchAndRemoveOnlyAfterTheQuestion) {
+    resultOf(f.cart().addInstance(QStringLiteral("Mesa 2")));
+    f.settle();
+    showPage(1024);
+    ASSERT_EQ(f.cart().data()->instances.size(), 2);
+    EXPECT_EQ(f.cart().data()->activeInstanceIndex, 1);
+    click(*m_window, find("cartTab_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstanceIndex == 0; }, 3000));
+
+    QQuickItem* other = find("cartTab_1");
+    ASSERT_TRUE(other);
+    click(*m_window, shown(other, "tabDelete"));
+    auto* question = m_window->findChild<QObject*>("removeCartQuestion");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(f.cart().data()->instances.size(), 2);
+    QMetaObject::invokeMethod(question, "positive");
+    f.settle();
+    ASSERT_EQ(f.cart().data()->instances.size(), 1);
+    QTest::qWait(100);
+    // The only cart left offers no remove action.
+    EXPECT_FALSE(shown(find("cartTab_0"), "tabDelete"));
+}
+
+TEST_F(PosScreenTest, ScreenshotsAtEachWidthEmptyAndFull) {
+    showPage(400);
+    for (const bool full : {false, true}) {
+        if (full)
+            fill();
+        for (const int width : {400, 599, 600, 1024, 1280}) {
+            resize(width);
+            for (const char* mode : {"light", "dark"}) {
+                BrixoTheme::instance()->setMode(mode);
+                EXPECT_TRUE(ScreenHarness::screenshot(
+                    *m_window, QStringLiteral("pos_%1_%2_%3").arg(width).arg(full ? "full" : "empty", mode)));
+            }
+            BrixoTheme::instance()->setMode("light");
+        }
+    }
+}
+
+} // namespace
+} // namespace brixo::test
