@@ -63,6 +63,8 @@
 #include "core/export/save_file_requests.h"
 // Catalogue editors.
 #include "data/providers/catalogue_editing.h"
+// Catalogue screens: the grids' delete actions.
+#include "features/catalogue_search/catalogue_item_actions.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -123,6 +125,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
     // Barcode actions.
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
+    // Catalogue screens: the grids' delete actions.
+    Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -193,6 +197,8 @@ public:
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
     // Barcode actions.
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
+    // Catalogue screens: the grids' delete actions.
+    [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
 
 signals:
     void phaseChanged();
@@ -310,6 +316,8 @@ private:
     LogBarcodeFeedback m_barcodeFeedback;
     CartBarcodeAdder m_barcodeCart{m_cart};
     BarcodeActionService m_barcodeActions{m_database, m_barcodeCart, m_barcodeFeedback};
+    // Catalogue screens: the grids' delete actions.
+    CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

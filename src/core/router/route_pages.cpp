@@ -32,6 +32,10 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::productCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ProductCategories/qml/ProductCategoriesPage.qml"))},
         {routes::taxes, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Taxes/qml/TaxesPage.qml"))},
+        // Catalogue screens: products and ingredients
+        {routes::products, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/ProductsPage.qml"))},
+        {routes::ingredients,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/IngredientsPage.qml"))},
     };
     return pages.value(routeName);
 }
