@@ -67,6 +67,8 @@
 #include "app/cart_pos_port.h"
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
+// Catalogue screens: the grids' delete actions.
+#include "features/catalogue_search/catalogue_item_actions.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -129,6 +131,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
     // Point of sale: the counter screen.
     Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
+    // Catalogue screens: the grids' delete actions.
+    Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -202,6 +206,8 @@ public:
     // Point of sale: the counter screen and its tickets.
     [[nodiscard]] PosServices* pos() { return &m_pos; }
     [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
+    // Catalogue screens: the grids' delete actions.
+    [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
 
 signals:
     void phaseChanged();
@@ -323,6 +329,8 @@ private:
     RecordingTicketPrinter m_ticketPrinter;
     CartPosPort m_posCart{m_cart};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
+    // Catalogue screens: the grids' delete actions.
+    CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -34,6 +34,10 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::taxes, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Taxes/qml/TaxesPage.qml"))},
         // Point of sale: the counter
         {routes::pos, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Pos/qml/PosPage.qml"))},
+        // Catalogue screens: products and ingredients
+        {routes::products, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/ProductsPage.qml"))},
+        {routes::ingredients,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/IngredientsPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -142,7 +142,8 @@ void ProductEditor::start(std::optional<UpsertProductParam> param, const QString
     productForm.priceSellControl()->setValidators({validators::required(), validators::atLeast(0)});
     productForm.stockControl()->setValidators({validators::atLeast(0)});
     productForm.stockMinControl()->setValidators({validators::atLeast(0)});
-    m_hasIngredients = productForm.ingredientsControl()->count() > 0;
+    m_shownLines = lineQuantities();
+    m_hasIngredients = !m_shownLines.isEmpty();
     m_userEditedPriceSell = editing();
     m_suggested.reset();
     if (!editing())
@@ -171,9 +172,22 @@ void ProductEditor::connectForm() {
     });
 }
 
+QList<const QObject*> ProductEditor::lineQuantities() const {
+    QList<const QObject*> quantities;
+    for (const ProductIngredientFormModelForm& line :
+         productForm()->ingredientsProductIngredientFormModelForm())
+        quantities.append(line.quantityControl());
+    return quantities;
+}
+
 void ProductEditor::onIngredientsChanged() {
-    m_hasIngredients = productForm()->ingredientsControl()->count() > 0;
+    const QList<const QObject*> lines = lineQuantities();
     recalculateProductionCost();
+    // A quantity typed into a line changes no line: the list keeps its rows, and the typing row its focus.
+    if (lines == m_shownLines)
+        return;
+    m_shownLines = lines;
+    m_hasIngredients = !lines.isEmpty();
     emit recipeChanged();
 }
 

@@ -101,6 +101,8 @@ signals:
 
 private:
     void connectForm();
+    // Each recipe line's quantity control, which stays the line's while it exists.
+    [[nodiscard]] QList<const QObject*> lineQuantities() const;
     void onIngredientsChanged();
     void recalculateProductionCost();
     void recalculateSuggestedPrice();
@@ -118,6 +120,7 @@ private:
     QVariantList m_areaChoices;
     QVariantList m_categoryChoices;
     std::optional<SuggestedPriceData> m_suggested;
+    QList<const QObject*> m_shownLines;
     bool m_hasIngredients = false;
     bool m_userEditedPriceSell = false;
     bool m_writingPriceSell = false;

@@ -239,10 +239,11 @@ ColumnLayout {
                 width: parent ? parent.width : 0
                 visible: recipe.count > 0
                 spacing: 6
+                // Columns 3 : 2 by their stretch, not by the row's width, which they would size in turn.
                 RowLayout {
                     Layout.fillWidth: true
-                    Text { Layout.preferredWidth: parent.width * 0.6; text: L10n.t.sIngrediente; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurfaceVariant }
-                    Text { Layout.preferredWidth: parent.width * 0.4; text: L10n.t.sCantidad; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurfaceVariant }
+                    Text { Layout.fillWidth: true; Layout.preferredWidth: 3; text: L10n.t.sIngrediente; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurfaceVariant }
+                    Text { Layout.fillWidth: true; Layout.preferredWidth: 2; text: L10n.t.sCantidad; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurfaceVariant }
                 }
                 Repeater {
                     id: recipe
@@ -250,8 +251,8 @@ ColumnLayout {
                     delegate: RowLayout {
                         required property var modelData
                         Layout.fillWidth: true
-                        Text { Layout.preferredWidth: parent.width * 0.6; text: modelData.name; elide: Text.ElideRight; font.family: BrixoTheme.fontFamily; color: BrixoTheme.onSurface }
-                        Text { Layout.preferredWidth: parent.width * 0.4; text: modelData.quantity; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurface }
+                        Text { Layout.fillWidth: true; Layout.preferredWidth: 3; text: modelData.name; elide: Text.ElideRight; font.family: BrixoTheme.fontFamily; color: BrixoTheme.onSurface }
+                        Text { Layout.fillWidth: true; Layout.preferredWidth: 2; text: modelData.quantity; font.family: BrixoTheme.fontFamily; font.weight: Font.DemiBold; color: BrixoTheme.onSurface }
                     }
                 }
             }

@@ -41,7 +41,8 @@ ResponsiveDialog {
         services: root.services
         onReady: root.open()
         onSaved: root.finish(true)
-        onFailed: message => { if (root.snackbars) root.snackbars.show(message, SnackbarHost.Error) }
+        // A failed save keeps the dialog and what was typed; the snackbar only while the dialog is shown.
+        onFailed: message => { if (root.visible && root.snackbars) root.snackbars.show(message, SnackbarHost.Error) }
     }
 
     component InfoRow: RowLayout {

@@ -42,7 +42,8 @@ ResponsiveDialog {
         services: root.services
         onReady: root.open()
         onSaved: root.finish(true)
-        onFailed: message => { if (root.snackbars) root.snackbars.show(message, SnackbarHost.Error) }
+        // A failed save keeps the dialog and what was typed; the snackbar only while the dialog is shown.
+        onFailed: message => { if (root.visible && root.snackbars) root.snackbars.show(message, SnackbarHost.Error) }
     }
 
     DialogScrollableContent {
@@ -191,8 +192,9 @@ ResponsiveDialog {
                 Rectangle {
                     id: statusPanel
 
+                    // Null for a moment while a new opening replaces the form.
                     readonly property var active: editor.form.control("active")
-                    readonly property bool on: active.value !== false
+                    readonly property bool on: !active || active.value !== false
 
                     Layout.fillWidth: true
                     implicitHeight: statusRow.implicitHeight + 24

@@ -1,0 +1,13 @@
+import QtQuick
+import Brixo.Components
+
+// The ingredients tab of the inventory module, over the application's services.
+IngredientsView {
+    required property var scope
+
+    repositories: scope.repositories
+    saveFiles: scope.saveFiles
+    editing: scope.catalogueEditing
+    itemActions: scope.catalogueItemActions
+    barcodeActions: scope.barcodeActions
+}
