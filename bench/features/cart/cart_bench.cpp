@@ -298,7 +298,9 @@ QString paidProductOf(int line) {
 // An open turn and the 30 products with their own 5-ingredient recipes.
 void seedPaidProducts(Connection& c) {
     c.execute(
-        QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, start_time) VALUES (?, ?, 0)"),
+        QStringLiteral(
+            "INSERT INTO working_turns (id, opened_by_user_id, start_time, initial_cash, accumulated_sales) "
+            "VALUES (?, ?, 0, 0, 0)"),
         {turnId, userId});
     for (int line = 0; line < paidLines; ++line) {
         const QString product = paidProductOf(line);

@@ -233,22 +233,28 @@ QCoro::Task<bool> CartNotifier::paymentRefused(const CartInstanceViewModel& cart
 
 QCoro::Task<bool> CartNotifier::stockIsShort(const CartInstanceViewModel& cart) {
     const CartRepositories repos = repositories();
+    // Each wave of reads is asked for at once, so the worker answers them back to back; every read is
+    // awaited before an answer. A product that is gone has no recipe to check.
+    std::vector<QCoro::Task<bool>> products;
+    std::vector<QCoro::Task<std::vector<ProductIngredient>>> recipes;
     for (const CartItemViewModel& line : cart.items) {
-        const bool productOk = co_await repos.products->isStockNonNegative(line.product.id);
-        if (!productOk)
-            co_return true;
-        const std::optional<Product> product = co_await repos.products->getById(line.product.id);
-        if (!product)
-            continue;
-        const std::vector<ProductIngredient> recipe =
-            co_await repos.products->getIngredientsForProduct(line.product.id);
-        for (const ProductIngredient& ingredient : recipe) {
-            const bool ingredientOk = co_await repos.ingredients->isStockNonNegative(ingredient.ingredientId);
-            if (!ingredientOk)
-                co_return true;
-        }
+        products.push_back(repos.products->isStockNonNegative(line.product.id));
+        recipes.push_back(repos.products->getIngredientsForProduct(line.product.id));
     }
-    co_return false;
+    bool shortOfStock = false;
+    std::vector<QCoro::Task<bool>> ingredients;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const bool productOk = co_await std::move(products[i]);
+        shortOfStock = shortOfStock || !productOk;
+        const std::vector<ProductIngredient> recipe = co_await std::move(recipes[i]);
+        for (const ProductIngredient& ingredient : recipe)
+            ingredients.push_back(repos.ingredients->isStockNonNegative(ingredient.ingredientId));
+    }
+    for (QCoro::Task<bool>& ingredient : ingredients) {
+        const bool ingredientOk = co_await std::move(ingredient);
+        shortOfStock = shortOfStock || !ingredientOk;
+    }
+    co_return shortOfStock;
 }
 
 } // namespace brixo
