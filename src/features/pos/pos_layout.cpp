@@ -9,7 +9,9 @@ namespace brixo {
 namespace {
 
 constexpr double maxPanelWidth = 400;
-// The share of the width the panel takes until it reaches its maximum; the catalogue keeps the rest.
+// Narrower, the footer's four buttons no longer fit.
+constexpr double minPanelWidth = 320;
+// The share of the width the panel takes between those; the catalogue keeps the rest.
 constexpr double panelShare = 0.4;
 
 } // namespace
@@ -17,7 +19,7 @@ constexpr double panelShare = 0.4;
 PosLayout posLayout(double width) {
     if (isNarrowPosLayout(width))
         return {.narrow = true, .panelWidth = 0};
-    return {.narrow = false, .panelWidth = std::min(maxPanelWidth, width * panelShare)};
+    return {.narrow = false, .panelWidth = std::clamp(width * panelShare, minPanelWidth, maxPanelWidth)};
 }
 
 } // namespace brixo

@@ -18,7 +18,7 @@ struct PosLayout {
 
 public:
     bool narrow = false;
-    // 0 in the narrow layout; never more than 400.
+    // 0 in the narrow layout; otherwise from 320 to 400.
     double panelWidth = 0;
 
     [[nodiscard]] bool showsPanel() const { return !narrow; }

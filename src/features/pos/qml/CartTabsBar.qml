@@ -7,7 +7,7 @@ import Brixo.Pos
 
 // The open carts as a scrolling row of tabs with the add button at its end. A tab's remove action asks
 // first; the cart goes once the question is answered, and the tab bar does not wait for it.
-ListView {
+Flickable {
     id: root
 
     required property PosServices services
@@ -17,46 +17,50 @@ ListView {
     readonly property alias removeQuestion: removeQuestion
 
     objectName: "cartTabsBar"
-    orientation: ListView.Horizontal
-    spacing: 8
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
     clip: true
     implicitHeight: 52
-    boundsBehavior: Flickable.StopAtBounds
-    model: instances
-    footer: Item {
-        implicitWidth: add.implicitWidth + 8
-        implicitHeight: root.height
+    contentWidth: tabs.implicitWidth
+    contentHeight: height
+
+    Row {
+        id: tabs
+        height: root.height
+        spacing: 8
+
+        Repeater {
+            model: root.instances
+            delegate: Item {
+                id: entry
+
+                required property var modelData
+                required property int index
+
+                implicitWidth: tab.implicitWidth
+                width: implicitWidth
+                height: tabs.height
+
+                CartInstanceTab {
+                    id: tab
+                    objectName: "cartTab_" + entry.index
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: entry.modelData.name
+                    active: entry.index === root.activeIndex
+                    deletable: root.services.canRemoveTab(entry.modelData.id, root.instances.length)
+                    ToolTip.visible: hover.hovered
+                    ToolTip.text: entry.modelData.id === "" ? L10n.t.sInstanciaPrincipalNoSePuedeEliminar
+                                                             : "Instancia " + entry.modelData.name
+                    onSelected: root.services.selectTab(entry.modelData.id)
+                    onDeleteRequested: removeQuestion.ask(entry.modelData.id)
+                    HoverHandler { id: hover }
+                }
+            }
+        }
         AddCartInstance {
-            id: add
-            x: 8
             anchors.verticalCenter: parent.verticalCenter
             snackbars: root.snackbars
             onAddInstance: name => root.services.addTab(name)
-        }
-    }
-
-    delegate: Item {
-        id: entry
-
-        required property var modelData
-        required property int index
-
-        implicitWidth: tab.implicitWidth
-        implicitHeight: root.height
-
-        CartInstanceTab {
-            id: tab
-            objectName: "cartTab_" + entry.index
-            anchors.verticalCenter: parent.verticalCenter
-            name: entry.modelData.name
-            active: entry.index === root.activeIndex
-            deletable: root.services.canRemoveTab(entry.modelData.id, root.instances.length)
-            ToolTip.visible: hover.hovered
-            ToolTip.text: entry.modelData.id === "" ? L10n.t.sInstanciaPrincipalNoSePuedeEliminar
-                                                     : "Instancia " + entry.modelData.name
-            onSelected: root.services.selectTab(entry.modelData.id)
-            onDeleteRequested: removeQuestion.ask(entry.modelData.id)
-            HoverHandler { id: hover }
         }
     }
 
