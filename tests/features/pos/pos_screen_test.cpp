@@ -270,12 +270,6 @@ protected:
     }
     void TearDown() override {
         BrixoTheme::instance()->setMode(QStringLiteral("light"));
-        // The cart panel's footer (another branch's view) reports a polish loop while the window is resized
-        // between shots; that one message is left to its owner, every other warning fails.
-        ScreenHarness::warnings().removeIf([](const QString& warning) {
-            return warning.contains(QLatin1String("CartFooter.qml")) &&
-                   warning.contains(QLatin1String("Polish loop"));
-        });
         EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
             << ScreenHarness::warnings().join('\n').toStdString();
     }

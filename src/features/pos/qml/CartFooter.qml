@@ -129,43 +129,50 @@ Rectangle {
             }
         }
 
-        Row {
-            id: buttons
-            // Pay is twice as wide as each other button.
-            readonly property real unit: (width - spacing * (printPreSale.visible ? 2 : 1))
-                                         / (printPreSale.visible ? 4 : 3)
+        // The row sits in an item of no implicit width: the buttons' widths follow the row's, and a row
+        // whose implicit width followed them would make the layout polish for ever.
+        Item {
             Layout.fillWidth: true
-            spacing: 8
+            implicitHeight: buttons.height
 
-            BrixoButton {
-                objectName: "emptyCartButton"
-                width: buttons.unit
-                variant: BrixoButton.Outline
-                iconName: "delete"
-                enabled: root.hasLines
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.t.sVaciarCarrito
-                onActivated: confirm.open()
-            }
-            BrixoButton {
-                id: printPreSale
-                objectName: "printPreSaleButton"
-                width: buttons.unit
-                visible: root.panel.canPrintPreSale
-                variant: BrixoButton.Outline
-                iconName: "print"
-                enabled: root.hasLines
-                ToolTip.visible: hovered
-                ToolTip.text: L10n.t.sImprimirPreVenta
-                onActivated: root.printPreSaleRequested()
-            }
-            BrixoPrimaryButton {
-                objectName: "payButton"
-                width: buttons.unit * 2
-                iconName: "payment"
-                text: L10n.t.sPagar
-                hasAction: root.hasLines
-                onActivated: root.payRequested()
+            Row {
+                id: buttons
+                // Pay is twice as wide as each other button.
+                readonly property real unit: (width - spacing * (printPreSale.visible ? 2 : 1))
+                                             / (printPreSale.visible ? 4 : 3)
+                width: parent.width
+                spacing: 8
+
+                BrixoButton {
+                    objectName: "emptyCartButton"
+                    width: buttons.unit
+                    variant: BrixoButton.Outline
+                    iconName: "delete"
+                    enabled: root.hasLines
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.t.sVaciarCarrito
+                    onActivated: confirm.open()
+                }
+                BrixoButton {
+                    id: printPreSale
+                    objectName: "printPreSaleButton"
+                    width: buttons.unit
+                    visible: root.panel.canPrintPreSale
+                    variant: BrixoButton.Outline
+                    iconName: "print"
+                    enabled: root.hasLines
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.t.sImprimirPreVenta
+                    onActivated: root.printPreSaleRequested()
+                }
+                BrixoPrimaryButton {
+                    objectName: "payButton"
+                    width: buttons.unit * 2
+                    iconName: "payment"
+                    text: L10n.t.sPagar
+                    hasAction: root.hasLines
+                    onActivated: root.payRequested()
+                }
             }
         }
     }
