@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/components/inventory_item_view_model.h"
 #include "core/notifications/notification_center.h"
 #include "core/services/comanda_service.h"
 #include "core/session/session_stand_ins.h"
