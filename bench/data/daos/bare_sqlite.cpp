@@ -20,4 +20,36 @@ sqlite3_stmt* BareSqlite::prepare(const char* sql) {
     return statement;
 }
 
+std::vector<std::vector<SqlValue>> readAll(sqlite3_stmt* statement) {
+    std::vector<std::vector<SqlValue>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        const int count = sqlite3_data_count(statement);
+        row.reserve(size_t(count));
+        for (int c = 0; c < count; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(qint64(sqlite3_column_int64(statement, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(statement, c));
+                break;
+            case SQLITE_TEXT:
+                row.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                      sqlite3_column_bytes(statement, c)));
+                break;
+            case SQLITE_BLOB:
+                row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, c)),
+                                            sqlite3_column_bytes(statement, c)));
+                break;
+            default:
+                row.emplace_back();
+            }
+        }
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
 } // namespace brixo::bench

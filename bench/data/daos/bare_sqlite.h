@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/sql_value.h"
+
 #include <QString>
 #include <sqlite3.h>
 #include <vector>
@@ -22,5 +24,9 @@ private:
     sqlite3* m_db = nullptr;
     std::vector<sqlite3_stmt*> m_statements;
 };
+
+// Steps the statement to its end and resets it: every row with each column read out as the layer reads
+// it (texts as QString, blobs copied).
+[[nodiscard]] std::vector<std::vector<SqlValue>> readAll(sqlite3_stmt* statement);
 
 } // namespace brixo::bench

@@ -25,44 +25,67 @@ std::vector<Comanda> comandasWhere(Connection& connection, const QString& where,
         connection, QStringLiteral("SELECT * FROM comandas") + where + queueOrder, args);
 }
 
-// Adds the row's item with its product when both are there.
-template <class Entry> void addItem(Entry& entry, const SqlRow& row) {
-    if (isNull(row.value(u"comanda_items.id")) || isNull(row.value(u"products.id")))
-        return;
-    entry.items.emplace_back(ComandaItemsTable::map(row, u"comanda_items"),
-                             ProductsTable::map(row, u"products"));
+// The items of the comandas that `where` selects (over "comandas"), each with its product, by comanda id
+// in stored order; items whose product no longer exists are left out. Each product is read once per list,
+// however many items name it: its photos make it the widest part of the read. The items are looked up by
+// comanda (IN), so that the planner never scans the items of the whole history.
+QHash<QString, std::vector<ComandaItemWithProduct>> itemsOf(Connection& connection, const QString& where,
+                                                            const std::vector<SqlValue>& args) {
+    const QString ofComandas =
+        QStringLiteral("comanda_items.comanda_id IN (SELECT comandas.id FROM comandas") + where + u')';
+    QHash<QString, Product> products;
+    for (Product& product : dao::selectRecords<ProductsTable>(
+             connection,
+             QStringLiteral("SELECT * FROM products WHERE id IN (SELECT comanda_items.product_id FROM "
+                            "comanda_items WHERE ") +
+                 ofComandas + u')',
+             args))
+        products.insert(product.id, std::move(product));
+    QHash<QString, std::vector<ComandaItemWithProduct>> items;
+    for (ComandaItem& item : dao::selectRecords<ComandaItemsTable>(
+             connection,
+             QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +
+                 QStringLiteral(" ORDER BY comanda_items.comanda_id, comanda_items.rowid"),
+             args)) {
+        const auto product = products.constFind(item.productId);
+        if (product == products.constEnd())
+            continue;
+        const QString comandaId = item.comandaId;
+        items[comandaId].emplace_back(std::move(item), *product);
+    }
+    return items;
 }
 
 std::vector<ComandaWithItems> comandasWithItems(Connection& connection, const QString& where,
                                                 const std::vector<SqlValue>& args) {
-    static const QString select =
-        QStringLiteral(
-            "SELECT %1, %2, %3 FROM comandas LEFT OUTER JOIN comanda_items ON comanda_items.comanda_id = "
-            "comandas.id LEFT OUTER JOIN products ON products.id = comanda_items.product_id")
-            .arg(dao::prefixedColumns(ComandasTable::info(), u"comandas"),
-                 dao::prefixedColumns(ComandaItemsTable::info(), u"comanda_items"),
-                 dao::prefixedColumns(ProductsTable::info(), u"products"));
+    std::vector<Comanda> comandas = dao::selectRecords<ComandasTable>(
+        connection,
+        QStringLiteral("SELECT * FROM comandas") + where +
+            QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"),
+        args);
+    QHash<QString, std::vector<ComandaItemWithProduct>> items = itemsOf(connection, where, args);
     std::vector<ComandaWithItems> result;
-    QHash<QString, size_t> positions;
-    for (const SqlRow& row : connection.select(
-             select + where + QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"),
-             args)) {
-        const QString id = dao::textValue(row.value(u"comandas.id"));
-        auto found = positions.constFind(id);
-        if (found == positions.cend()) {
-            found = positions.insert(id, result.size());
-            result.push_back({ComandasTable::map(row, u"comandas"), {}});
-        }
-        addItem(result[*found], row);
+    result.reserve(comandas.size());
+    for (Comanda& comanda : comandas) {
+        std::vector<ComandaItemWithProduct> lines = items.take(comanda.id);
+        result.push_back({std::move(comanda), std::move(lines)});
     }
     return result;
 }
 
-template <class Table> auto optionalRecord(const SqlRow& row, const char16_t* alias) {
-    const QString prefix = QString::fromUtf16(alias);
-    return isNull(row.value(QString(prefix + QStringLiteral(".id"))))
-               ? std::nullopt
-               : std::optional(Table::map(row, prefix));
+// Every row of a table by its id.
+template <class Table> auto recordsById(Connection& connection, const char* table) {
+    QHash<QString, decltype(Table::map(std::declval<const SqlRow&>()))> byId;
+    for (auto& record : dao::selectRecords<Table>(connection, QStringLiteral("SELECT * FROM ") + QLatin1String(table)))
+        byId.insert(record.id, std::move(record));
+    return byId;
+}
+
+// The row of that id; none without an id or when the row is gone.
+template <class Record>
+std::optional<Record> found(const QHash<QString, Record>& byId, const std::optional<QString>& id) {
+    const auto record = id ? byId.constFind(*id) : byId.constEnd();
+    return record == byId.constEnd() ? std::nullopt : std::optional(*record);
 }
 
 } // namespace
@@ -184,22 +207,6 @@ ComandasDao::watchComandasWithItemsByAreas(const QStringList& areaIds,
 
 std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& connection,
                                                                  const ComandaHistoryFilters& filters) const {
-    static const QString select =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM comandas "
-                       "LEFT OUTER JOIN areas ON areas.id = comandas.area_id "
-                       "LEFT OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id "
-                       "LEFT OUTER JOIN cart_instances ON cart_instances.id = pre_sales.cart_instance_id "
-                       "LEFT OUTER JOIN users ON users.id = cart_instances.user_id "
-                       "LEFT OUTER JOIN working_turns ON working_turns.id = comandas.working_turn_id "
-                       "LEFT OUTER JOIN comanda_items ON comanda_items.comanda_id = comandas.id "
-                       "LEFT OUTER JOIN products ON products.id = comanda_items.product_id")
-            .arg(dao::prefixedColumns(ComandasTable::info(), u"comandas"),
-                 dao::prefixedColumns(AreasTable::info(), u"areas"),
-                 dao::prefixedColumns(CartInstancesTable::info(), u"cart_instances"),
-                 dao::prefixedColumns(UsersTable::info(), u"users"),
-                 dao::prefixedColumns(WorkingTurnsTable::info(), u"working_turns"),
-                 dao::prefixedColumns(ComandaItemsTable::info(), u"comanda_items"),
-                 dao::prefixedColumns(ProductsTable::info(), u"products"));
     dao::Conditions conditions;
     if (filters.startDate)
         conditions.add(QStringLiteral("comandas.created_at >= ?"), {filters.startDate->toSecsSinceEpoch()});
@@ -209,23 +216,31 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
         conditions.add(QStringLiteral("comandas.area_id = ?"), {*filters.areaId});
     if (filters.status)
         conditions.add(QStringLiteral("comandas.status = ?"), {toName(*filters.status)});
+    // Each referred row is read once per list, not once per comanda and item as a join would repeat it.
+    const auto areas = recordsById<AreasTable>(connection, "areas");
+    const auto carts = recordsById<CartInstancesTable>(connection, "cart_instances");
+    const auto users = recordsById<UsersTable>(connection, "users");
+    const auto turns = recordsById<WorkingTurnsTable>(connection, "working_turns");
+    QHash<QString, std::vector<ComandaItemWithProduct>> items =
+        itemsOf(connection, conditions.where(), conditions.values());
+    const std::vector<SqlRow> rows = connection.select(
+        QStringLiteral("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas LEFT "
+                       "OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id") +
+            conditions.where() + QStringLiteral(" ORDER BY comandas.created_at DESC"),
+        conditions.values());
     std::vector<ComandaHistoryEntry> entries;
-    QHash<QString, size_t> positions;
-    for (const SqlRow& row :
-         connection.select(select + conditions.where() + QStringLiteral(" ORDER BY comandas.created_at DESC"),
-                           conditions.values())) {
-        const QString id = dao::textValue(row.value(u"comandas.id"));
-        auto found = positions.constFind(id);
-        if (found == positions.cend()) {
-            found = positions.insert(id, entries.size());
-            entries.push_back({.comanda = ComandasTable::map(row, u"comandas"),
-                               .area = optionalRecord<AreasTable>(row, u"areas"),
-                               .items = {},
-                               .cartInstance = optionalRecord<CartInstancesTable>(row, u"cart_instances"),
-                               .user = optionalRecord<UsersTable>(row, u"users"),
-                               .workingTurn = optionalRecord<WorkingTurnsTable>(row, u"working_turns")});
-        }
-        addItem(entries[*found], row);
+    entries.reserve(rows.size());
+    for (const SqlRow& row : rows) {
+        Comanda comanda = ComandasTable::map(row);
+        const SqlValue& cartId = row.value(u"origin_cart_id");
+        std::optional<CartInstance> cart =
+            found(carts, isNull(cartId) ? std::nullopt : std::optional(dao::textValue(cartId)));
+        std::optional<User> user = found(users, cart ? std::optional(cart->userId) : std::nullopt);
+        std::optional<Area> area = found(areas, comanda.areaId);
+        std::optional<WorkingTurn> turn = found(turns, comanda.workingTurnId);
+        std::vector<ComandaItemWithProduct> lines = items.take(comanda.id);
+        entries.push_back({std::move(comanda), std::move(area), std::move(lines), std::move(cart),
+                           std::move(user), std::move(turn)});
     }
     return entries;
 }

@@ -240,6 +240,7 @@ void ComandaBoardModel::showEntries(std::vector<BoardEntry> entries) {
     setRowsByKey(std::move(target));
     if (wasEmpty != (rowCount() == 0))
         emit stateChanged();
+    emit refreshed();
 }
 
 void ComandaBoardModel::advance(const QString& comandaId, int status) {

@@ -90,6 +90,8 @@ signals:
     void stateChanged();
     void viewerChanged();
     void areaChoicesChanged();
+    // Each list of the database is on the board, changed or not.
+    void refreshed();
 
 protected:
     [[nodiscard]] QString keyOf(const BoardGroupRow& row) const override { return row.area.id; }

@@ -4,6 +4,8 @@
 #include "data/models/comanda_display_id.h"
 #include "features/comandas/card_actions.h"
 
+#include <algorithm>
+
 namespace brixo {
 
 QVariantList itemRows(const std::vector<ComandaItemWithProduct>& items) {
@@ -23,6 +25,14 @@ ComandaCardListModel::ComandaCardListModel(QObject* parent)
 
 void ComandaCardListModel::setEntries(std::vector<BoardEntry> entries) {
     setRowsByKey(std::move(entries));
+}
+
+bool ComandaCardListModel::sameContent(const BoardEntry& a, const BoardEntry& b) const {
+    const auto sameItem = [](const ComandaItemWithProduct& x, const ComandaItemWithProduct& y) {
+        return x.first == y.first && x.second.name == y.second.name;
+    };
+    return a.comanda == b.comanda && a.area.name == b.area.name &&
+           std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), sameItem);
 }
 
 void ComandaCardListModel::setRights(bool canManage, bool canDeliver) {

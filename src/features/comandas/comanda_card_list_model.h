@@ -59,7 +59,9 @@ signals:
 
 protected:
     [[nodiscard]] QString keyOf(const BoardEntry& entry) const override { return entry.comanda.id; }
-    [[nodiscard]] bool sameContent(const BoardEntry& a, const BoardEntry& b) const override { return a == b; }
+    // What the card shows: the comanda, its items with their products' names, the area's name. A stock
+    // reservation rewrites a product's row but not its card, so the row keeps the entry it has.
+    [[nodiscard]] bool sameContent(const BoardEntry& a, const BoardEntry& b) const override;
 
 private:
     bool m_canManage = false;

@@ -20,10 +20,10 @@
 
 namespace brixo {
 
-class ComandasHistoryModel::Table : public SortableTableModelOf<ComandaHistoryEntry> {
+class ComandasHistoryModel::Table : public SortableTableModelOf<HistoryRow> {
 public:
     Table()
-        : SortableTableModelOf<ComandaHistoryEntry>(historyTable(currentL10n()), historyCellText) {
+        : SortableTableModelOf<HistoryRow>(historyTable(currentL10n()), historyCellText) {
         setExportFileName(QStringLiteral("comandas"));
     }
 };
@@ -96,28 +96,45 @@ void ComandasHistoryModel::restartQuery() {
     setState(true, {});
     try {
         const auto repository = m_repositories->comandasRepository();
-        m_watch = repository->watchComandasHistory(m_filter->queryFilters())
-                      .listen(
-                          [this](std::vector<ComandaHistoryEntry> entries) {
-                              m_queried = std::move(entries);
-                              m_loading = false;
-                              m_errorText.clear();
-                              applySearch();
-                          },
-                          this,
-                          [this](std::exception_ptr error) {
-                              setState(false, friendlyErrorMessage(currentL10n(), error));
-                          });
+        m_watch =
+            repository->watchComandasHistory(m_filter->queryFilters())
+                .listen([this](std::vector<ComandaHistoryEntry> entries) { showQueried(std::move(entries)); },
+                        this,
+                        [this](std::exception_ptr error) {
+                            setState(false, friendlyErrorMessage(currentL10n(), error));
+                        });
     } catch (...) {
         setState(false, friendlyErrorMessage(currentL10n(), std::current_exception()));
     }
+}
+
+void ComandasHistoryModel::showQueried(std::vector<ComandaHistoryEntry> entries) {
+    m_queried.clear();
+    m_queried.reserve(entries.size());
+    m_searchTexts.clear();
+    m_searchTexts.reserve(entries.size());
+    for (ComandaHistoryEntry& entry : entries) {
+        m_searchTexts.push_back(searchTexts(entry));
+        m_queried.push_back(std::make_shared<const ComandaHistoryEntry>(std::move(entry)));
+    }
+    m_loading = false;
+    m_errorText.clear();
+    applySearch();
 }
 
 void ComandasHistoryModel::applySearch() {
     updateSubtitle();
     if (!m_filter || m_loading)
         return;
-    m_shown = brixo::applySearch(m_queried, m_filter->searchQuery());
+    const QString needle = searchNeedle(m_filter->searchQuery());
+    if (needle.isEmpty()) {
+        m_shown = m_queried;
+    } else {
+        m_shown.clear();
+        for (std::size_t i = 0; i < m_queried.size(); ++i)
+            if (matchesSearch(m_searchTexts[i], needle))
+                m_shown.push_back(m_queried[i]);
+    }
     m_table->setRows(m_shown);
     m_table->setLoading(false);
     emit stateChanged();
@@ -194,7 +211,7 @@ void ComandasHistoryModel::updateSubtitle() {
 QVariantMap ComandasHistoryModel::rowInfo(int row) const {
     if (row < 0 || row >= m_table->rowCount())
         return {};
-    const Comanda& comanda = m_table->rowAt(row).comanda;
+    const Comanda& comanda = m_table->rowAt(row)->comanda;
     return {{QStringLiteral("status"), int(comanda.status)},
             {QStringLiteral("statusLabel"), label(comanda.status)},
             {QStringLiteral("statusColor"), statusColor(comanda.status)},
@@ -205,7 +222,7 @@ QVariantMap ComandasHistoryModel::rowInfo(int row) const {
 QVariantMap ComandasHistoryModel::detail(int row) const {
     if (row < 0 || row >= m_table->rowCount())
         return {};
-    const ComandaHistoryEntry& entry = m_table->rowAt(row);
+    const ComandaHistoryEntry& entry = *m_table->rowAt(row);
     const Comanda& comanda = entry.comanda;
     const auto orDash = [](const std::optional<QString>& text) {
         return text && !text->isEmpty() ? *text : QStringLiteral("-");

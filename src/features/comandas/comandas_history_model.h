@@ -7,6 +7,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/records/area.h"
 #include "features/comandas/comandas_history_filter.h"
+#include "features/comandas/comandas_history_table.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -66,7 +67,7 @@ public:
     // The filter description that an export carries as its subtitle.
     [[nodiscard]] QString filterDescription() const;
     // The entries shown, in the query's order (before the table's sort).
-    [[nodiscard]] const std::vector<ComandaHistoryEntry>& shown() const { return m_shown; }
+    [[nodiscard]] const std::vector<HistoryRow>& shown() const { return m_shown; }
 
 signals:
     void dependenciesChanged();
@@ -75,6 +76,8 @@ signals:
 
 private:
     void restartQuery();
+    // Each queried list is searched by every keystroke until the next one: its texts are lower-cased once.
+    void showQueried(std::vector<ComandaHistoryEntry> entries);
     void applySearch();
     void loadAreas();
     static QCoro::Task<> loadAreasInto(QPointer<ComandasHistoryModel> self, int generation,
@@ -88,8 +91,9 @@ private:
     QPointer<RepositoryProviders> m_repositories;
     QPointer<AreaCommands> m_areaCommands;
     WatchHandle m_watch;
-    std::vector<ComandaHistoryEntry> m_queried;
-    std::vector<ComandaHistoryEntry> m_shown;
+    std::vector<HistoryRow> m_queried;
+    std::vector<HistorySearchTexts> m_searchTexts; // one per queried entry
+    std::vector<HistoryRow> m_shown;
     std::vector<Area> m_areas;
     bool m_loading = true;
     bool m_areasLoading = true;

@@ -11,10 +11,6 @@ namespace {
 
 enum Column { order, date, area, origin, status, user, turn, sale };
 
-template <class T> size_t hashOptional(const std::optional<T>& value, size_t seed) {
-    return value ? qHash(*value, seed) : seed;
-}
-
 QString areaName(const ComandaHistoryEntry& e) {
     return e.area ? e.area->name : QString();
 }
@@ -25,60 +21,63 @@ QString ownerName(const ComandaHistoryEntry& e) {
     return e.user ? e.user->name : QString();
 }
 
-bool matches(const ComandaHistoryEntry& e, const QString& query) {
-    const auto contains = [&](const QString& text) { return text.toLower().contains(query); };
-    const bool product = std::any_of(e.items.begin(), e.items.end(), [&](const ComandaItemWithProduct& item) {
-        return contains(item.second.name);
-    });
-    return product || contains(cartName(e)) || contains(ownerName(e)) || contains(e.comanda.id) ||
-           (e.comanda.turnNumber && QString::number(*e.comanda.turnNumber) == query);
-}
-
 QString orDash(const QString& text) {
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
 } // namespace
 
-size_t qHash(const ComandaHistoryEntry& e, size_t seed) {
-    seed = qHash(e.comanda, seed);
-    seed = hashOptional(e.area, seed);
-    for (const auto& [item, product] : e.items)
-        seed = qHashMulti(seed, item, product);
-    seed = hashOptional(e.cartInstance, seed);
-    seed = hashOptional(e.user, seed);
-    return hashOptional(e.workingTurn, seed);
+HistorySearchTexts searchTexts(const ComandaHistoryEntry& e) {
+    HistorySearchTexts search;
+    for (const auto& item : e.items)
+        search.texts.append(item.second.name.toLower());
+    search.texts << cartName(e).toLower() << ownerName(e).toLower() << e.comanda.id.toLower();
+    if (e.comanda.turnNumber)
+        search.turnNumber = QString::number(*e.comanda.turnNumber);
+    return search;
+}
+
+QString searchNeedle(const QString& query) {
+    return query.trimmed().toLower();
+}
+
+bool matchesSearch(const HistorySearchTexts& search, const QString& needle) {
+    return (!search.turnNumber.isEmpty() && search.turnNumber == needle) ||
+           std::any_of(search.texts.begin(), search.texts.end(),
+                       [&](const QString& text) { return text.contains(needle); });
 }
 
 std::vector<ComandaHistoryEntry> applySearch(std::vector<ComandaHistoryEntry> entries, const QString& query) {
-    const QString needle = query.trimmed().toLower();
+    const QString needle = searchNeedle(query);
     if (needle.isEmpty())
         return entries;
-    std::erase_if(entries, [&](const ComandaHistoryEntry& e) { return !matches(e, needle); });
+    std::erase_if(entries,
+                  [&](const ComandaHistoryEntry& e) { return !matchesSearch(searchTexts(e), needle); });
     return entries;
 }
 
-SortableTable<ComandaHistoryEntry> historyTable(const AppLocalizations& texts) {
-    using Entry = ComandaHistoryEntry;
+SortableTable<HistoryRow> historyTable(const AppLocalizations& texts) {
+    using Entry = HistoryRow;
     std::vector<SortableColumn<Entry>> columns{
-        {texts.sComanda(), [](const Entry& e) { return SortValue(double(e.comanda.turnNumber.value_or(0))); },
-         true, 100},
-        {texts.sFecha(), [](const Entry& e) { return SortValue(e.comanda.createdAt); }},
-        {texts.productAreaLabel(), [](const Entry& e) { return SortValue(areaName(e)); }},
-        {texts.sOrigen(), [](const Entry& e) { return SortValue(cartName(e)); }},
-        {texts.productStatus(), [](const Entry& e) { return SortValue(toName(e.comanda.status)); }},
-        {texts.sUsuario(), [](const Entry& e) { return SortValue(ownerName(e)); }},
+        {texts.sComanda(),
+         [](const Entry& e) { return SortValue(double(e->comanda.turnNumber.value_or(0))); }, true, 100},
+        {texts.sFecha(), [](const Entry& e) { return SortValue(e->comanda.createdAt); }},
+        {texts.productAreaLabel(), [](const Entry& e) { return SortValue(areaName(*e)); }},
+        {texts.sOrigen(), [](const Entry& e) { return SortValue(cartName(*e)); }},
+        {texts.productStatus(), [](const Entry& e) { return SortValue(toName(e->comanda.status)); }},
+        {texts.sUsuario(), [](const Entry& e) { return SortValue(ownerName(*e)); }},
         {texts.sTurno(),
          [](const Entry& e) {
-             return SortValue(e.workingTurn ? e.workingTurn->startTime
-                                            : QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+             return SortValue(e->workingTurn ? e->workingTurn->startTime
+                                             : QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
          }},
-        {texts.sVenta(), [](const Entry& e) { return SortValue(e.comanda.saleId.value_or(QString())); }},
+        {texts.sVenta(), [](const Entry& e) { return SortValue(e->comanda.saleId.value_or(QString())); }},
     };
     return SortableTable<Entry>(std::move(columns), date, false);
 }
 
-QString historyCellText(const ComandaHistoryEntry& e, int column) {
+QString historyCellText(const HistoryRow& row, int column) {
+    const ComandaHistoryEntry& e = *row;
     switch (Column(column)) {
     case order:
         return formatComandaDisplayId(e.comanda.id, e.comanda.turnNumber);

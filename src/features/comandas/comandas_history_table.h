@@ -4,22 +4,36 @@
 #include "data/models/comanda_history_entry.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace brixo {
 
 class AppLocalizations;
 
-[[nodiscard]] size_t qHash(const ComandaHistoryEntry& entry, size_t seed = 0);
+// A row of the history's table: one queried entry, shared by the queried list, the searched list and the
+// table's sorted copies, so that copying or comparing a row costs a pointer, not the entry and its products.
+using HistoryRow = std::shared_ptr<const ComandaHistoryEntry>;
 
-// The entries that match the trimmed, lower-cased query: in a product, cart or owner name or the id, or
-// a turn number equal to it ("12" keeps 12, not 112). A blank query keeps everything.
+// What a search compares of one entry, lower-cased once per queried list so that a keystroke only compares.
+struct HistorySearchTexts {
+    QStringList texts; // the product names, the cart and owner names, the id
+    QString turnNumber;
+};
+[[nodiscard]] HistorySearchTexts searchTexts(const ComandaHistoryEntry& entry);
+// The query as the search compares it: trimmed and lower-cased; empty keeps everything.
+[[nodiscard]] QString searchNeedle(const QString& query);
+// In a product, cart or owner name or the id, or a turn number equal to it ("12" keeps 12, not 112).
+[[nodiscard]] bool matchesSearch(const HistorySearchTexts& texts, const QString& needle);
+
+// The entries that match the query, in their order. A blank query keeps everything.
 [[nodiscard]] std::vector<ComandaHistoryEntry> applySearch(std::vector<ComandaHistoryEntry> entries,
                                                            const QString& query);
 
 // The eight columns: order (turn number, 0 without one), date, area, origin cart, status (stored name),
 // user, turn start (the epoch without a turn) and sale; opened newest first.
-[[nodiscard]] SortableTable<ComandaHistoryEntry> historyTable(const AppLocalizations& texts);
-[[nodiscard]] QString historyCellText(const ComandaHistoryEntry& entry, int column);
+[[nodiscard]] SortableTable<HistoryRow> historyTable(const AppLocalizations& texts);
+[[nodiscard]] QString historyCellText(const HistoryRow& row, int column);
 
 } // namespace brixo

@@ -39,7 +39,6 @@ protected:
         return *db.run([&](Connection& c) { return dao.getComandaById(c, id); });
     }
 
-
     test::DaoTestDatabase db;
     ComandasDao dao;
 };
@@ -66,8 +65,9 @@ TEST_F(ComandasDaoTest, TransitionTable) {
             }
         }
     }
-    EXPECT_EQ(db.refusal([&](Connection& c) { dao.updateComandaStatus(c, QStringLiteral("none"), S::listo); }),
-              QStringLiteral("Comanda no encontrada: none"));
+    EXPECT_EQ(
+        db.refusal([&](Connection& c) { dao.updateComandaStatus(c, QStringLiteral("none"), S::listo); }),
+        QStringLiteral("Comanda no encontrada: none"));
 }
 
 TEST_F(ComandasDaoTest, ForceBypassesTheChecks) {
@@ -78,8 +78,9 @@ TEST_F(ComandasDaoTest, ForceBypassesTheChecks) {
     });
     EXPECT_EQ(get(id).status, S::pendiente);
     const QString cooking = create(QStringLiteral("kitchen"), S::enPreparacion);
-    EXPECT_EQ(db.refusal([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), false); }),
-              QStringLiteral("No se puede cancelar una comanda en estado enPreparacion"));
+    EXPECT_EQ(
+        db.refusal([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), false); }),
+        QStringLiteral("No se puede cancelar una comanda en estado enPreparacion"));
     db.run([&](Connection& c) { dao.cancelComanda(c, cooking, QStringLiteral("late"), true); });
     EXPECT_EQ(get(cooking).status, S::cancelado);
     EXPECT_EQ(get(cooking).cancellationReason, QStringLiteral("late"));
@@ -107,9 +108,10 @@ TEST_F(ComandasDaoTest, SendStrategyMovesOnlyWaitingComandas) {
         [&](Connection& c) { dao.updateComandaSendStrategy(c, id, S::bloqueado, QStringLiteral("soup")); });
     EXPECT_EQ(get(id).status, S::bloqueado);
     const QString ready = create(QStringLiteral("kitchen"), S::listo);
-    EXPECT_EQ(
-        db.refusal([&](Connection& c) { dao.updateComandaSendStrategy(c, ready, S::pendiente, std::nullopt); }),
-        QStringLiteral("No se puede cambiar la marcha de una comanda en estado listo"));
+    EXPECT_EQ(db.refusal([&](Connection& c) {
+        dao.updateComandaSendStrategy(c, ready, S::pendiente, std::nullopt);
+    }),
+              QStringLiteral("No se puede cambiar la marcha de una comanda en estado listo"));
 }
 
 TEST_F(ComandasDaoTest, TurnNumbersPerTurnAndPrioritiesPerArea) {
@@ -251,6 +253,36 @@ TEST_F(ComandasDaoTest, ComandasWithItemsAndHistory) {
                         c, {.areaId = QStringLiteral("kitchen"), .startDate = created});
                 }).size(),
               2u);
+}
+
+TEST_F(ComandasDaoTest, ListsGiveItemsInStoredOrderWithTheirProductsAndLeaveOutGoneProducts) {
+    db.addProduct(QStringLiteral("cake"), 10);
+    const QString id = create(QStringLiteral("kitchen"), S::pendiente, QStringLiteral("t1"),
+                              {{"wine", 1, {}}, {"soup", 2, {}}, {"cake", 1, {}}});
+    const QString other =
+        create(QStringLiteral("kitchen"), S::pendiente, QStringLiteral("t1"), {{"soup", 3, {}}});
+    db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    db.execute(QStringLiteral("DELETE FROM products WHERE id = 'cake'"));
+    const auto productsOf = [](const std::vector<ComandaItemWithProduct>& items) {
+        QStringList ids;
+        for (const auto& [item, product] : items) {
+            EXPECT_EQ(item.productId, product.id);
+            ids.append(product.id);
+        }
+        return ids;
+    };
+    const auto board = db.run([&](Connection& c) { return dao.getComandasWithItemsByAreas(c, {"kitchen"}); });
+    const auto history = db.run([&](Connection& c) { return dao.getComandasHistory(c, {}); });
+    ASSERT_EQ(board.size(), 2u);
+    ASSERT_EQ(history.size(), 2u);
+    for (const auto& [comanda, items] :
+         {std::pair(board[0].comanda, board[0].items), std::pair(history[0].comanda, history[0].items),
+          std::pair(history[1].comanda, history[1].items)}) {
+        SCOPED_TRACE(comanda.id.toStdString());
+        EXPECT_EQ(productsOf(items), comanda.id == id ? QStringList({"wine", "soup"}) : QStringList{"soup"});
+    }
+    EXPECT_EQ(board[1].comanda.id, other);
+    EXPECT_EQ(board[1].items.front().first.quantity, 3);
 }
 
 TEST_F(ComandasDaoTest, ItemUpsertKeepsOneItemPerProduct) {

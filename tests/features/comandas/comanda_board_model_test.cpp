@@ -1,6 +1,7 @@
 #include "comandas_fixture.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "data/repositories/product_repository.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -124,6 +125,41 @@ TEST_F(ComandaBoardTest, AReEmissionKeepsTheRowsOfUnchangedCards) {
     ASSERT_EQ(changed.count(), 1) << "only the changed card";
     EXPECT_EQ(cards->entryAt(changed.front().at(0).toModelIndex().row()).comanda.id, second);
     EXPECT_EQ(cards->comandaIds(), (QStringList{first, second}));
+}
+
+TEST_F(ComandaBoardTest, AProductWriteChangesOnlyTheCardsThatShowWhatChanged) {
+    f.signIn(UserRole::admin);
+    f.openTurn();
+    f.scope.db.addProduct(QStringLiteral("beer"), 10);
+    const QString soup =
+        f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente, {QStringLiteral("soup")});
+    f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente, {QStringLiteral("beer")});
+    f.settle();
+    auto* cards = f.board().cardsOf(QStringLiteral("kitchen"));
+    ASSERT_TRUE(cards);
+    QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy refreshed(&f.board(), &ComandaBoardModel::refreshed);
+
+    // A unit of soup reserved at a counter re-emits the board; no card shows the stock.
+    EXPECT_TRUE(resultOf(f.repositories.productRepository()->reserveStock(QStringLiteral("soup"), 1)));
+    f.settle();
+    EXPECT_GE(refreshed.count(), 1) << "the write re-emitted the board";
+    EXPECT_EQ(changed.count(), 0);
+
+    f.scope.db.execute(QStringLiteral("UPDATE products SET name = 'Sopa del día' WHERE id = 'soup'"));
+    f.settle();
+    ASSERT_EQ(changed.count(), 1) << "a renamed product changes the card that lists it";
+    EXPECT_EQ(cards->entryAt(changed.front().at(0).toModelIndex().row()).comanda.id, soup);
+    EXPECT_EQ(cards->index(changed.front().at(0).toModelIndex().row())
+                  .data(ComandaCardListModel::ItemsRole)
+                  .toList()
+                  .front()
+                  .toMap()
+                  .value(QStringLiteral("name")),
+              QStringLiteral("Sopa del día"));
+    EXPECT_EQ(inserted.count() + removed.count(), 0);
 }
 
 TEST_F(ComandaBoardTest, ADropReordersTheAreaAndADropInPlaceSendsNothing) {

@@ -1,10 +1,10 @@
 #include "comandas_fixture.h"
 #include "core/export/pdf_exporter.h"
 #include "core/export/save_file_requests.h"
+#include "core/export/table_exporter.h"
 #include "core/export/xlsx_reader.h"
 #include "core/l10n/l10n.h"
 #include "data/enums/labels/enum_labels.h"
-#include "features/comandas/comandas_history_export.h"
 #include "features/comandas/comandas_history_filter.h"
 #include "features/comandas/comandas_history_model.h"
 
@@ -74,7 +74,7 @@ protected:
     ComandasHistoryFilter filter;
     ComandasHistoryModel model;
     SaveFileRequests saveFiles;
-    ComandasHistoryExport hook;
+    TableExporter hook;
     QTemporaryDir folder;
     QStringList suggestedNames;
     QString pending;

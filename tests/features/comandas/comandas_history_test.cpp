@@ -38,6 +38,13 @@ QStringList idsOf(const std::vector<ComandaHistoryEntry>& entries) {
     return ids;
 }
 
+QStringList idsOf(const std::vector<HistoryRow>& rows) {
+    QStringList ids;
+    for (const auto& row : rows)
+        ids.append(row->comanda.id);
+    return ids;
+}
+
 TEST(HistorySearch, MatchesNamesAndIdsAsSubstringsAndTheTurnNumberExactly) {
     const std::vector<ComandaHistoryEntry> entries{
         entry("aaa-turn12", 12),

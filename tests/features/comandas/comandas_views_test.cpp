@@ -3,11 +3,13 @@
 #include "core/router/route_pages.h"
 #include "core/theme/brixo_theme.h"
 #include "data/providers/area_commands.h"
+#include "data/repositories/product_repository.h"
 #include "features/comandas/comandas_history_model.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,7 +17,9 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComandasPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
@@ -62,6 +66,42 @@ QQuickItem* findNamed(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = findNamed(child, name))
             return found;
     return nullptr;
+}
+
+void collectTree(QQuickItem* item, QList<QPointer<QQuickItem>>& into) {
+    into.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectTree(child, into);
+}
+
+// Every item drawn for each card (the card's delegate and all inside it), by comanda id.
+using CardTrees = std::map<QString, QList<QPointer<QQuickItem>>>;
+void collectCards(QQuickItem* item, CardTrees& into) {
+    if (item->objectName().startsWith(QLatin1String("card_"))) {
+        collectTree(item, into[item->objectName().mid(5)]);
+        return;
+    }
+    for (QQuickItem* child : item->childItems())
+        collectCards(child, into);
+}
+
+CardTrees cardTrees(QQuickWindow& window) {
+    CardTrees trees;
+    collectCards(window.contentItem(), trees);
+    return trees;
+}
+
+// The cards whose items were all kept (none deleted, none added) from `before` to `after`.
+QStringList keptCards(const CardTrees& before, const CardTrees& after) {
+    QStringList kept;
+    for (const auto& [id, items] : before) {
+        const auto now = after.find(id);
+        const bool alive =
+            std::all_of(items.begin(), items.end(), [](const auto& item) { return !item.isNull(); });
+        if (alive && now != after.end() && now->second == items)
+            kept.append(id);
+    }
+    return kept;
 }
 
 class ComandasViewsTest : public testing::Test {
@@ -168,6 +208,37 @@ TEST_F(ComandasViewsTest, TheBoardRendersGridAndReorderModeAtThreeWidthsInBothTh
     }
     f.filter.setStatus(ComandaFilterStatus::all);
     BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComandasViewsTest, AReEmissionRedrawsOnlyTheCardsThatChanged) {
+    f.signIn(UserRole::admin);
+    const auto window = showPage(routes::comandas, 1280);
+    ASSERT_TRUE(window);
+    const CardTrees first = cardTrees(*window);
+    ASSERT_EQ(first.size(), 7u);
+    QStringList all;
+    for (const auto& entry : first)
+        all.append(entry.first);
+
+    // Every card lists beer; reserving a unit at a counter re-emits the board but changes no card.
+    ASSERT_TRUE(resultOf(f.repositories.productRepository()->reserveStock(QStringLiteral("beer"), 1)));
+    f.settle();
+    EXPECT_EQ(keptCards(first, cardTrees(*window)), all);
+
+    const QString started = f.board().cardsOf(QStringLiteral("kitchen"))->entryAt(0).comanda.id;
+    ASSERT_EQ(f.board().cardsOf(QStringLiteral("kitchen"))->entryAt(0).comanda.status,
+              ComandaStatus::pendiente);
+    const CardTrees beforeStart = cardTrees(*window);
+    resultOf(f.commands.updateComandaStatus(started, ComandaStatus::enPreparacion));
+    f.settle();
+    const CardTrees afterStart = cardTrees(*window);
+    QStringList kept = keptCards(beforeStart, afterStart);
+    kept.removeOne(started);
+    QStringList others = all;
+    others.removeOne(started);
+    EXPECT_EQ(kept, others) << "the other cards keep everything they drew";
+    EXPECT_EQ(afterStart.at(started).front(), beforeStart.at(started).front()) << "its delegate stays";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -22,7 +22,7 @@ Item {
         repositories: root.scope.repositories
         areaCommands: root.scope.areaCommands
     }
-    ComandasHistoryExport {
+    TableExporter {
         table: history.table
         saveFiles: root.scope.saveFiles ?? null
     }

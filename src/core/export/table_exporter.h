@@ -17,9 +17,9 @@ namespace brixo {
 // the default sheet, each written where the chooser answers.
 [[nodiscard]] SortableTableModel::Exporter tableExporter(SaveFileChooser& chooser);
 
-// Hooks the comanda history's table to the exporters and the application's save-file chooser, for as long
-// as the page shows both.
-class ComandasHistoryExport : public QObject {
+// Hooks a page's table to the exporters and the application's save-file chooser, for as long as the page
+// shows both.
+class TableExporter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(brixo::SortableTableModel* table READ table WRITE setTable NOTIFY changed)

@@ -1,4 +1,4 @@
-#include "features/comandas/comandas_history_export.h"
+#include "core/export/table_exporter.h"
 
 #include "core/export/pdf_exporter.h"
 #include "core/export/xls_exporter.h"
@@ -51,7 +51,7 @@ SortableTableModel::Exporter tableExporter(SaveFileChooser& chooser) {
     return [&chooser](TableExport data) { return exportTable(chooser, std::move(data)); };
 }
 
-void ComandasHistoryExport::setTable(SortableTableModel* table) {
+void TableExporter::setTable(SortableTableModel* table) {
     if (table == m_table)
         return;
     m_table = table;
@@ -59,7 +59,7 @@ void ComandasHistoryExport::setTable(SortableTableModel* table) {
     emit changed();
 }
 
-void ComandasHistoryExport::setSaveFiles(SaveFileRequests* saveFiles) {
+void TableExporter::setSaveFiles(SaveFileRequests* saveFiles) {
     if (saveFiles == m_saveFiles)
         return;
     m_saveFiles = saveFiles;
@@ -67,7 +67,7 @@ void ComandasHistoryExport::setSaveFiles(SaveFileRequests* saveFiles) {
     emit changed();
 }
 
-void ComandasHistoryExport::hook() {
+void TableExporter::hook() {
     if (m_table && m_saveFiles)
         m_table->setExporter(tableExporter(*m_saveFiles));
 }
