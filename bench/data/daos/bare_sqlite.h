@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <sqlite3.h>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace brixo::bench {
@@ -22,5 +24,29 @@ private:
     sqlite3* m_db = nullptr;
     std::vector<sqlite3_stmt*> m_statements;
 };
+
+// Binds `args` to the statement's parameters in order (std::string as text, floating point as double, the
+// rest as integers), steps it to its end and resets it; whether it gave a row.
+template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {
+    [[maybe_unused]] int index = 0;
+    (
+        [&](const auto& value) {
+            ++index;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            else if constexpr (std::is_floating_point_v<T>)
+                sqlite3_bind_double(statement, index, value);
+            else
+                sqlite3_bind_int64(statement, index, value);
+        }(args),
+        ...);
+    bool row = false;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        row = true;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return row;
+}
 
 } // namespace brixo::bench
