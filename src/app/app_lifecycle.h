@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/update_status.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -9,14 +11,6 @@ namespace brixo {
 
 class SyncClientControl;
 class SyncModeNotifier;
-
-// What resuming asks of the update process; the update issue provides the real one.
-class UpdateResume {
-public:
-    virtual ~UpdateResume() = default;
-    [[nodiscard]] virtual QString statusName() const = 0;
-    virtual void resumeAfterBackground() = 0;
-};
 
 // The application's lifecycle: the services started once after the first frame, and what happens when the
 // window comes back (active after inactive or hidden) or goes away.

@@ -72,7 +72,7 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)
-    , m_lifecycle(m_mode, m_client, m_updates) {
+    , m_lifecycle(m_mode, m_client, m_updateStatus) {
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });

@@ -213,12 +213,6 @@ signals:
     void phaseChanged();
 
 private:
-    class IdleUpdates : public UpdateResume {
-    public:
-        [[nodiscard]] QString statusName() const override { return QStringLiteral("idle"); }
-        void resumeAfterBackground() override {}
-    };
-
     // The signed-in user of the sign-in state, as the audit and the captures read it.
     class SignedInActingUser : public ActingUserContext {
     public:
@@ -286,7 +280,6 @@ private:
     MemoryServerDiscovery m_discovery;
     StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
                               m_client, m_discovery, m_userCommands};
-    IdleUpdates m_updates;
     NotificationCenter m_notifications;
     // Point of sale: carts. The area and catalogue commands reach the open carts through m_openCarts.
     CartNotifier m_cart{CartServices{[this] { return cartRepositories(); }, m_auth, m_turns, m_taxes,
@@ -305,6 +298,7 @@ private:
     // Users administration and the update dialog.
     SignedInProfile m_profile{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); }};
     AvatarChooser m_avatarChooser{m_repositories, m_audit, avatarsFolder()};
+    // The update checker's stand-in, read by the dialog listener and by the resume on return.
     MemoryUpdateStatus m_updateStatus;
     UpdateDialogListener m_updateDialog{m_updateStatus};
     // Payment methods: the two streams and the writes, kept for the run.

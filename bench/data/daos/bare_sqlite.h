@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <sqlite3.h>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace brixo::bench {
@@ -28,5 +30,28 @@ private:
 // Steps the statement to its end and resets it: every row with each column read out as the layer reads
 // it (texts as QString, blobs copied).
 [[nodiscard]] std::vector<std::vector<SqlValue>> readAll(sqlite3_stmt* statement);
+// Binds `args` to the statement's parameters in order (std::string as text, floating point as double, the
+// rest as integers), steps it to its end and resets it; whether it gave a row.
+template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {
+    [[maybe_unused]] int index = 0;
+    (
+        [&](const auto& value) {
+            ++index;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            else if constexpr (std::is_floating_point_v<T>)
+                sqlite3_bind_double(statement, index, value);
+            else
+                sqlite3_bind_int64(statement, index, value);
+        }(args),
+        ...);
+    bool row = false;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        row = true;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return row;
+}
 
 } // namespace brixo::bench

@@ -27,6 +27,7 @@
 namespace {
 
 using namespace brixo;
+using bench::run;
 
 // The bare baseline's connection settings, those of the application's own connection.
 constexpr const char* bareSqlitePragmas =
@@ -138,28 +139,6 @@ void BM_Checkout_LocalRepository(benchmark::State& state) {
         }
         preSaleId = result->preSaleId;
     }
-}
-
-template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {
-    [[maybe_unused]] int index = 0;
-    (
-        [&](const auto& value) {
-            ++index;
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-            else if constexpr (std::is_floating_point_v<T>)
-                sqlite3_bind_double(statement, index, value);
-            else
-                sqlite3_bind_int64(statement, index, value);
-        }(args),
-        ...);
-    bool row = false;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        row = true;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return row;
 }
 
 // The recipe's ingredient ids of a product.

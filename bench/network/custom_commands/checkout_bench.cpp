@@ -25,6 +25,7 @@ namespace {
 constexpr const char* bareSqlitePragmas = "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL";
 
 using namespace brixo;
+using bench::run;
 
 constexpr int cartLines = 40;
 const QString cartId = QStringLiteral("bench-cart");
@@ -139,28 +140,6 @@ void BM_Checkout_MutationService(benchmark::State& state) {
             break;
         }
     }
-}
-
-template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {
-    [[maybe_unused]] int index = 0;
-    (
-        [&](const auto& value) {
-            ++index;
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-            else if constexpr (std::is_floating_point_v<T>)
-                sqlite3_bind_double(statement, index, value);
-            else
-                sqlite3_bind_int64(statement, index, value);
-        }(args),
-        ...);
-    bool row = false;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        row = true;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return row;
 }
 
 std::string uuid() {

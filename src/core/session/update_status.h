@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <optional>
 
 namespace brixo {
@@ -15,6 +16,17 @@ enum class UpdateStatus {
     installing,
     installed,
     error
+};
+
+// The status as the logs and the resume on return name it: the enumerator's own name.
+[[nodiscard]] QString updateStatusName(UpdateStatus status);
+
+// What resuming asks of the update process when the window comes back.
+class UpdateResume {
+public:
+    virtual ~UpdateResume() = default;
+    [[nodiscard]] virtual QString statusName() const = 0;
+    virtual void resumeAfterBackground() = 0;
 };
 
 // What the shell reads of the update checker: its status and the flag that the update dialog was shown
@@ -33,14 +45,17 @@ signals:
     void statusChanged();
 };
 
-// The update checker until one exists: idle for the whole run, unless a test sets a status.
-class MemoryUpdateStatus : public UpdateStatusSource {
+// The update checker until one exists, for the shell and the resume alike: idle for the whole run, unless
+// a test sets a status; there is no download to resume.
+class MemoryUpdateStatus : public UpdateStatusSource, public UpdateResume {
     Q_OBJECT
 
 public:
     using UpdateStatusSource::UpdateStatusSource;
 
     [[nodiscard]] UpdateStatus status() const override { return m_status; }
+    [[nodiscard]] QString statusName() const override { return updateStatusName(m_status); }
+    void resumeAfterBackground() override {}
     [[nodiscard]] bool dialogShown() const override { return m_dialogShown; }
     void markDialogShown() override { m_dialogShown = true; }
     // A new check clears the shown flag.

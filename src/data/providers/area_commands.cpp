@@ -1,6 +1,6 @@
 #include "data/providers/area_commands.h"
 
-#include "core/exceptions/app_exception.h"
+#include "core/exceptions/rethrow_as_app_exception.h"
 #include "data/converters/uuid.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
@@ -10,21 +10,6 @@
 #include <QDateTime>
 
 namespace brixo {
-
-namespace {
-
-// Called inside a catch handler.
-[[noreturn]] void rethrowWrapped() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        throw AppException::unknown(error);
-    } catch (...) {
-        throw AppException::unknown();
-    }
-}
-
-} // namespace
 
 AreaCommands::AreaCommands(RepositoryProviders& repositories, OpenCartUpdates& carts, ComandaMoves& comandas,
                            QObject* parent)
@@ -38,7 +23,7 @@ QCoro::Task<std::vector<Area>> AreaCommands::getAreas() {
         const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
         co_return co_await repository->getAll();
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::wrap);
     }
 }
 
@@ -47,7 +32,7 @@ QCoro::Task<std::vector<Area>> AreaCommands::getActiveAreas() {
         const std::shared_ptr<AreasRepository> repository = m_repositories.areasRepository();
         co_return co_await repository->getActiveAreas();
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::wrap);
     }
 }
 
@@ -65,7 +50,7 @@ QCoro::Task<> AreaCommands::createArea(AreaFields fields) {
                         now};
         co_await repository->create(area);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::wrap);
     }
     emit areasChanged();
 }
@@ -84,7 +69,7 @@ QCoro::Task<> AreaCommands::updateArea(QString id, AreaFields fields) {
                                                .updatedAt = QDateTime::currentDateTime()});
         co_await repository->update(updated);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::wrap);
     }
     emit areasChanged();
 }
@@ -96,7 +81,7 @@ QCoro::Task<> AreaCommands::deleteArea(QString areaId) {
         emit areasChanged();
         co_await m_carts.clearAreaForCartItems(areaId);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::wrap);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "data/providers/comanda_commands.h"
 
-#include "core/exceptions/app_exception.h"
+#include "core/exceptions/rethrow_as_app_exception.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
 #include "data/records/comanda.h"
@@ -36,15 +36,8 @@ QCoro::Task<> ComandaCommands::move(QString comandaId, std::optional<ComandaStat
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
-        co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        throw AppException::unknown(error);
-    } catch (...) {
-        throw AppException::unknown();
-    }
+    if (failure)
+        rethrowAsAppException(failure, CaughtAppException::wrap);
 }
 
 } // namespace brixo

@@ -3,7 +3,6 @@
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
-#include "core/services/task_spawner.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/areas_repository.h"
@@ -30,16 +29,25 @@ QString areaFailureText(const std::exception_ptr& failure) {
     return friendlyErrorMessage(currentL10n(), failure);
 }
 
+namespace {
+
+// "Error: " and the failure's text, as the list's writes report them.
+QString areaWriteFailure(const std::exception_ptr& failure) {
+    return currentL10n().sErrorErr(areaFailureText(failure));
+}
+
+} // namespace
+
 QColor areaColor(qint64 value) {
     const auto argb = static_cast<quint32>(value);
     return QColor::fromRgba(argb);
 }
 
 AreasListModel::AreasListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int AreasListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_areas.size());
 }
 
 QVariant AreasListModel::data(const QModelIndex& index, int role) const {
@@ -76,44 +84,10 @@ QHash<int, QByteArray> AreasListModel::roleNames() const {
 void AreasListModel::setRepositories(RepositoryProviders* repositories) {
     if (m_repositories == repositories)
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
     m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this, &AreasListModel::restart);
     emit repositoriesChanged();
-    restart();
-}
-
-void AreasListModel::restart() {
-    m_watch = {};
-    beginResetModel();
-    m_areas.clear();
-    endResetModel();
-    m_error.clear();
-    m_loading = m_repositories != nullptr;
-    emit stateChanged();
-    if (!m_repositories)
-        return;
-    auto fail = [this](const QString& text) {
-        m_loading = false;
-        m_error = text;
-        emit stateChanged();
-    };
-    try {
-        m_watch = m_repositories->areasRepository()->watchAll().listen(
-            [this](std::vector<Area> areas) {
-                beginResetModel();
-                m_areas = std::move(areas);
-                endResetModel();
-                m_loading = false;
-                m_error.clear();
-                emit stateChanged();
-            },
-            this, [fail](std::exception_ptr failure) { fail(errorText(failure)); });
-    } catch (...) {
-        fail(errorText(std::current_exception()));
-    }
+    follow(m_areas, repositories,
+           [](RepositoryProviders& providers) { return providers.areasRepository()->watchAll(); });
 }
 
 int AreasListModel::activeCount() const {
@@ -142,49 +116,18 @@ QVariantMap AreasListModel::areaAt(int row) const {
             {QStringLiteral("active"), area.active}};
 }
 
-const Area* AreasListModel::find(const QString& id) const {
-    const auto found =
-        std::find_if(m_areas.begin(), m_areas.end(), [&id](const Area& a) { return a.id == id; });
-    return found == m_areas.end() ? nullptr : &*found;
-}
-
 void AreasListModel::toggleActive(const QString& id) {
-    if (const Area* area = find(id); area && m_commands)
-        spawn(runToggle(*area));
-}
-
-QCoro::Task<> AreasListModel::runToggle(Area area) {
-    QPointer<AreasListModel> self(this);
-    QString failure;
-    try {
-        const AreaFields fields{!area.active, area.colorValue, area.description, area.iconCode, area.name};
-        co_await m_commands->updateArea(area.id, fields);
-    } catch (...) {
-        failure = areaFailureText(std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        emit failed(currentL10n().sErrorErr(failure));
+    const Area* area = findById(m_areas, id);
+    if (!area || !m_commands)
+        return;
+    const AreaFields fields{!area->active, area->colorValue, area->description, area->iconCode, area->name};
+    spawnWrite(m_commands->updateArea(id, fields), areaWriteFailure);
 }
 
 void AreasListModel::deleteArea(const QString& id) {
-    if (m_commands)
-        spawn(runDelete(id));
-}
-
-QCoro::Task<> AreasListModel::runDelete(QString id) {
-    QPointer<AreasListModel> self(this);
-    QString failure;
-    try {
-        co_await m_commands->deleteArea(id);
-    } catch (...) {
-        failure = areaFailureText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure.isEmpty())
-        emit deleted();
-    else
-        emit failed(currentL10n().sErrorErr(failure));
+    if (!m_commands)
+        return;
+    spawnDeletion(m_commands->deleteArea(id), areaWriteFailure);
 }
 
 } // namespace brixo

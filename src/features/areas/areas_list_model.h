@@ -1,12 +1,10 @@
 #pragma once
 
-#include "data/database/watch_handle.h"
+#include "core/components/live_list_model.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/repository_providers.h"
 #include "data/records/area.h"
 
-#include <QAbstractListModel>
-#include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
@@ -22,7 +20,7 @@ inline constexpr qint64 defaultAreaColor = 0xFF1976D2;
 
 // The areas screen's list, newest first as the areas repository's stream gives them, with the header's
 // counts and the card menu's toggle and deletion. Failures come back as failed("Error: " + text).
-class AreasListModel : public QAbstractListModel {
+class AreasListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/repository_providers.h")
     Q_MOC_INCLUDE("data/providers/area_commands.h")
@@ -30,9 +28,6 @@ class AreasListModel : public QAbstractListModel {
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
                    repositoriesChanged)
     Q_PROPERTY(brixo::AreaCommands* commands MEMBER m_commands NOTIFY commandsChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
     Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)
@@ -57,9 +52,6 @@ public:
 
     [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
     void setRepositories(RepositoryProviders* repositories);
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] QString error() const { return m_error; }
-    [[nodiscard]] int count() const { return static_cast<int>(m_areas.size()); }
     [[nodiscard]] int activeCount() const;
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString activeCountText() const;
@@ -75,21 +67,10 @@ public:
 signals:
     void repositoriesChanged();
     void commandsChanged();
-    void stateChanged();
-    void deleted();
-    void failed(const QString& message);
 
 private:
-    void restart();
-    [[nodiscard]] QCoro::Task<> runToggle(Area area);
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
-    [[nodiscard]] const Area* find(const QString& id) const;
-
     QPointer<RepositoryProviders> m_repositories;
     QPointer<AreaCommands> m_commands;
-    bool m_loading = false;
-    QString m_error;
-    WatchHandle m_watch;
     std::vector<Area> m_areas;
 };
 

@@ -1,29 +1,12 @@
 #include "features/payment_methods/payment_method_commands.h"
 
-#include "core/exceptions/app_exception.h"
+#include "core/exceptions/rethrow_as_app_exception.h"
 #include "data/converters/uuid.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/payment_method_repository.h"
 #include "features/payment_methods/payment_method_order.h"
 
 namespace brixo {
-
-namespace {
-
-// Called inside a catch handler.
-[[noreturn]] void rethrowWrapped() {
-    try {
-        throw;
-    } catch (const AppException&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw AppException::unknown(error);
-    } catch (...) {
-        throw AppException::unknown();
-    }
-}
-
-} // namespace
 
 PaymentMethodCommands::PaymentMethodCommands(RepositoryProviders& repositories, QObject* parent)
     : QObject(parent)
@@ -42,7 +25,7 @@ QCoro::Task<> PaymentMethodCommands::createPaymentMethod(PaymentMethodFields fie
             fields.requiresEvidence, false,        fields.active,   *sortOrder};
         co_await repository->create(method);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::passOn);
     }
 }
 
@@ -57,7 +40,7 @@ QCoro::Task<> PaymentMethodCommands::updatePaymentMethod(QString id, PaymentMeth
         const PaymentMethodModel updated = stored->copyWith(changes);
         co_await repository->update(updated);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::passOn);
     }
 }
 
@@ -68,7 +51,7 @@ QCoro::Task<> PaymentMethodCommands::deletePaymentMethod(QString id) {
         const std::shared_ptr<PaymentMethodRepository> repository = m_repositories.paymentMethodRepository();
         co_await repository->deleteById(id);
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::passOn);
     }
 }
 
@@ -85,7 +68,7 @@ QCoro::Task<int> PaymentMethodCommands::reorderPaymentMethods(std::vector<QStrin
             ++written;
         }
     } catch (...) {
-        rethrowWrapped();
+        rethrowAsAppException(std::current_exception(), CaughtAppException::passOn);
     }
     co_return written;
 }

@@ -13,11 +13,19 @@ QColor paymentMethodColor(qint64 value) {
     return QColor::fromRgba(static_cast<quint32>(value));
 }
 
+namespace {
+
+QString methodWriteFailure(const std::exception_ptr& failure) {
+    return currentL10n().sErrorErr(errorText(failure));
+}
+
+} // namespace
+
 PaymentMethodsListModel::PaymentMethodsListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int PaymentMethodsListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 QVariant PaymentMethodsListModel::data(const QModelIndex& index, int role) const {
@@ -75,18 +83,10 @@ void PaymentMethodsListModel::follow() {
 }
 
 void PaymentMethodsListModel::rebuild() {
-    beginResetModel();
-    m_shown = inLocalOrder(m_latest, m_order);
-    endResetModel();
-    emit stateChanged();
-}
-
-bool PaymentMethodsListModel::loading() const {
-    return m_streams && !m_streams->allLoaded() && m_streams->allError().isEmpty();
-}
-
-QString PaymentMethodsListModel::error() const {
-    return m_streams ? m_streams->allError() : QString();
+    replace(m_shown, inLocalOrder(m_latest, m_order));
+    // Every delivery and failure of the stream passes through follow(), so this is the stream's state.
+    setStatus(m_streams && !m_streams->allLoaded() && m_streams->allError().isEmpty(),
+              m_streams ? m_streams->allError() : QString());
 }
 
 int PaymentMethodsListModel::activeCount() const {
@@ -119,42 +119,15 @@ QVariantMap PaymentMethodsListModel::methodAt(int row) const {
 void PaymentMethodsListModel::toggleActive(const QString& id) {
     const auto found = std::find_if(m_latest.begin(), m_latest.end(),
                                     [&id](const PaymentMethodModel& method) { return method.id == id; });
-    if (found != m_latest.end() && m_commands)
-        spawn(runToggle(id, !found->active));
-}
-
-QCoro::Task<> PaymentMethodsListModel::runToggle(QString id, bool active) {
-    QPointer<PaymentMethodsListModel> self(this);
-    QString failure;
-    try {
-        // Only the flag: the other fields, the sort order a pass wrote included, stay as stored.
-        co_await m_commands->updatePaymentMethod(id, {.active = active});
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        emit failed(currentL10n().sErrorErr(failure));
+    if (found == m_latest.end() || !m_commands)
+        return;
+    // Only the flag: the other fields, the sort order a pass wrote included, stay as stored.
+    spawnWrite(m_commands->updatePaymentMethod(id, {.active = !found->active}), methodWriteFailure);
 }
 
 void PaymentMethodsListModel::deleteMethod(const QString& id) {
     if (m_commands)
-        spawn(runDelete(id));
-}
-
-QCoro::Task<> PaymentMethodsListModel::runDelete(QString id) {
-    QPointer<PaymentMethodsListModel> self(this);
-    QString failure;
-    try {
-        co_await m_commands->deletePaymentMethod(id);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure.isEmpty())
-        emit deleted();
-    else
-        emit failed(currentL10n().sErrorErr(failure));
+        spawnDeletion(m_commands->deletePaymentMethod(id), methodWriteFailure);
 }
 
 void PaymentMethodsListModel::moveMethod(int from, int slot) {
@@ -177,14 +150,14 @@ QCoro::Task<> PaymentMethodsListModel::runPass(std::vector<QString> order) {
     try {
         co_await m_commands->reorderPaymentMethods(std::move(order));
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = methodWriteFailure(std::current_exception());
     }
     if (!self || failure.isEmpty())
         co_return;
     // The stored order is now partly written: show it as it is.
     m_order.reset();
     rebuild();
-    emit failed(currentL10n().sErrorErr(failure));
+    emit failed(failure);
 }
 
 } // namespace brixo

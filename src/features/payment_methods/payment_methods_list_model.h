@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/components/live_list_model.h"
 #include "data/models/payment_method_model.h"
 #include "features/payment_methods/payment_method_commands.h"
 #include "features/payment_methods/payment_method_streams.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -19,16 +19,13 @@ namespace brixo {
 // reorder. The rows, and every value a write starts from, come from the stream's latest list; after a drag
 // they are shown in the local order (an order of ids, new methods at the end) until the stream delivers
 // that order or a pass fails. Failures come back as failed("Error: " + text).
-class PaymentMethodsListModel : public QAbstractListModel {
+class PaymentMethodsListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("features/payment_methods/payment_method_streams.h")
     Q_MOC_INCLUDE("features/payment_methods/payment_method_commands.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::PaymentMethodStreams* methods READ methods WRITE setMethods NOTIFY methodsChanged)
     Q_PROPERTY(brixo::PaymentMethodCommands* commands MEMBER m_commands NOTIFY commandsChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
     Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)
@@ -54,9 +51,6 @@ public:
 
     [[nodiscard]] PaymentMethodStreams* methods() const { return m_streams; }
     void setMethods(PaymentMethodStreams* streams);
-    [[nodiscard]] bool loading() const;
-    [[nodiscard]] QString error() const;
-    [[nodiscard]] int count() const { return static_cast<int>(m_shown.size()); }
     [[nodiscard]] int activeCount() const;
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString activeCountText() const;
@@ -78,16 +72,11 @@ public:
 signals:
     void methodsChanged();
     void commandsChanged();
-    void stateChanged();
-    void deleted();
-    void failed(const QString& message);
 
 private:
     void follow();
     void rebuild();
     [[nodiscard]] QCoro::Task<> runPass(std::vector<QString> order);
-    [[nodiscard]] QCoro::Task<> runToggle(QString id, bool active);
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
 
     QPointer<PaymentMethodStreams> m_streams;
     QPointer<PaymentMethodCommands> m_commands;

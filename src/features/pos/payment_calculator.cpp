@@ -1,5 +1,7 @@
 #include "features/pos/payment_calculator.h"
 
+#include "features/cart/cart_view_models.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,10 +10,6 @@
 
 namespace brixo {
 namespace {
-
-double roundCents(double x) {
-    return std::round(x * 100.0) / 100.0;
-}
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -42,10 +40,10 @@ PaymentFigures calculatePayment(const PaymentInput& input) {
         amount = 0;
     if (!input.isBase)
         amount = amount * input.rate;
-    const double paid = roundCents(amount);
+    const double paid = roundToCents(amount);
     const double difference = paid - input.total;
     const double tolerance = input.rate * 0.005;
-    const double change = std::fabs(difference) <= tolerance ? 0.0 : roundCents(difference);
+    const double change = std::fabs(difference) <= tolerance ? 0.0 : roundToCents(difference);
     return {paid, change, paid >= input.total - tolerance};
 }
 

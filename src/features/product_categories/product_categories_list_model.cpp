@@ -2,13 +2,11 @@
 
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
-#include "core/services/task_spawner.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/product_category_repository.h"
 #include "features/product_categories/product_category_rules.h"
 
 #include <QColor>
-#include <algorithm>
 
 namespace brixo {
 
@@ -17,10 +15,10 @@ QString categoryWriteFailure(const std::exception_ptr& failure) {
 }
 
 ProductCategoriesListModel::ProductCategoriesListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int ProductCategoriesListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_categories.size());
 }
 
 QVariant ProductCategoriesListModel::data(const QModelIndex& index, int role) const {
@@ -55,45 +53,10 @@ QHash<int, QByteArray> ProductCategoriesListModel::roleNames() const {
 void ProductCategoriesListModel::setCommands(ProductCategoryCommands* commands) {
     if (m_commands == commands)
         return;
-    if (m_commands)
-        disconnect(&m_commands->repositories(), nullptr, this, nullptr);
     m_commands = commands;
-    if (m_commands)
-        connect(&m_commands->repositories(), &RepositoryProviders::repositoriesChanged, this,
-                &ProductCategoriesListModel::restart);
     emit commandsChanged();
-    restart();
-}
-
-void ProductCategoriesListModel::restart() {
-    m_watch = {};
-    beginResetModel();
-    m_categories.clear();
-    endResetModel();
-    m_error.clear();
-    m_loading = m_commands != nullptr;
-    emit stateChanged();
-    if (!m_commands)
-        return;
-    auto fail = [this](const QString& text) {
-        m_loading = false;
-        m_error = text;
-        emit stateChanged();
-    };
-    try {
-        m_watch = m_commands->repositories().productCategoryRepository()->watchAll().listen(
-            [this](std::vector<ProductCategory> categories) {
-                beginResetModel();
-                m_categories = std::move(categories);
-                endResetModel();
-                m_loading = false;
-                m_error.clear();
-                emit stateChanged();
-            },
-            this, [fail](std::exception_ptr failure) { fail(errorText(failure)); });
-    } catch (...) {
-        fail(errorText(std::current_exception()));
-    }
+    follow(m_categories, commands ? &commands->repositories() : nullptr,
+           [](RepositoryProviders& providers) { return providers.productCategoryRepository()->watchAll(); });
 }
 
 QString ProductCategoriesListModel::countText() const {
@@ -112,30 +75,13 @@ QVariantMap ProductCategoriesListModel::categoryAt(int row) const {
 }
 
 const ProductCategory* ProductCategoriesListModel::find(const QString& id) const {
-    const auto found = std::find_if(m_categories.begin(), m_categories.end(),
-                                    [&id](const ProductCategory& c) { return c.id == id; });
-    return found == m_categories.end() ? nullptr : &*found;
+    return findById(m_categories, id);
 }
 
 void ProductCategoriesListModel::deleteCategory(const QString& id) {
-    if (m_commands)
-        spawn(runDelete(id));
-}
-
-QCoro::Task<> ProductCategoriesListModel::runDelete(QString id) {
-    QPointer<ProductCategoriesListModel> self(this);
-    QString failure;
-    try {
-        co_await m_commands->remove(id);
-    } catch (...) {
-        failure = categoryWriteFailure(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure.isEmpty())
-        emit deleted();
-    else
-        emit failed(failure);
+    if (!m_commands)
+        return;
+    spawnDeletion(m_commands->remove(id), categoryWriteFailure);
 }
 
 } // namespace brixo

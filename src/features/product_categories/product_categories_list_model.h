@@ -1,11 +1,9 @@
 #pragma once
 
-#include "data/database/watch_handle.h"
+#include "core/components/live_list_model.h"
 #include "data/records/product_category.h"
 #include "features/product_categories/product_category_commands.h"
 
-#include <QAbstractListModel>
-#include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
@@ -14,15 +12,12 @@ namespace brixo {
 
 // The categories screen's list, by name as the repository's stream gives them, with the count line and the
 // confirmed deletion. Each row shows its stored icon and colour, else the ones its name suggests.
-class ProductCategoriesListModel : public QAbstractListModel {
+class ProductCategoriesListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("features/product_categories/product_category_commands.h")
     QML_ELEMENT
     Q_PROPERTY(
         brixo::ProductCategoryCommands* commands READ commands WRITE setCommands NOTIFY commandsChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
 
 public:
@@ -43,9 +38,6 @@ public:
 
     [[nodiscard]] ProductCategoryCommands* commands() const { return m_commands; }
     void setCommands(ProductCategoryCommands* commands);
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] QString error() const { return m_error; }
-    [[nodiscard]] int count() const { return static_cast<int>(m_categories.size()); }
     [[nodiscard]] QString countText() const;
     [[nodiscard]] const std::vector<ProductCategory>& categories() const { return m_categories; }
 
@@ -57,18 +49,9 @@ public:
 
 signals:
     void commandsChanged();
-    void stateChanged();
-    void deleted();
-    void failed(const QString& message);
 
 private:
-    void restart();
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
-
     QPointer<ProductCategoryCommands> m_commands;
-    bool m_loading = false;
-    QString m_error;
-    WatchHandle m_watch;
     std::vector<ProductCategory> m_categories;
 };
 

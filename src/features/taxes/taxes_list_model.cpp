@@ -2,7 +2,6 @@
 
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
-#include "core/services/task_spawner.h"
 #include "data/repositories/tax_repository.h"
 #include "features/taxes/tax_rules.h"
 #include "network/commands/command_gateway.h"
@@ -16,15 +15,32 @@ QString taxWriteFailure(const std::exception_ptr& failure) {
     return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), failure));
 }
 
+namespace {
+
+// The repository is had inside the task, so a mode without a usable one fails like the write.
+QCoro::Task<> updateTax(RepositoryProviders* repositories, Tax tax) {
+    const auto repository = repositories->taxRepository();
+    auto write = repository->update(tax);
+    co_await orThrow(std::move(write));
+}
+
+QCoro::Task<> deleteTaxById(RepositoryProviders* repositories, QString id) {
+    const auto repository = repositories->taxRepository();
+    auto write = repository->deleteById(id);
+    co_await orThrow(std::move(write));
+}
+
+} // namespace
+
 QColor taxColor(qint64 value) {
     return QColor::fromRgba(static_cast<QRgb>(value));
 }
 
 TaxesListModel::TaxesListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int TaxesListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_taxes.size());
 }
 
 QVariant TaxesListModel::data(const QModelIndex& index, int role) const {
@@ -67,44 +83,10 @@ QHash<int, QByteArray> TaxesListModel::roleNames() const {
 void TaxesListModel::setRepositories(RepositoryProviders* repositories) {
     if (m_repositories == repositories)
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
     m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this, &TaxesListModel::restart);
     emit repositoriesChanged();
-    restart();
-}
-
-void TaxesListModel::restart() {
-    m_watch = {};
-    beginResetModel();
-    m_taxes.clear();
-    endResetModel();
-    m_error.clear();
-    m_loading = m_repositories != nullptr;
-    emit stateChanged();
-    if (!m_repositories)
-        return;
-    auto fail = [this](const QString& text) {
-        m_loading = false;
-        m_error = text;
-        emit stateChanged();
-    };
-    try {
-        m_watch = m_repositories->taxRepository()->watchAll().listen(
-            [this](std::vector<Tax> taxes) {
-                beginResetModel();
-                m_taxes = std::move(taxes);
-                endResetModel();
-                m_loading = false;
-                m_error.clear();
-                emit stateChanged();
-            },
-            this, [fail](std::exception_ptr failure) { fail(errorText(failure)); });
-    } catch (...) {
-        fail(errorText(std::current_exception()));
-    }
+    follow(m_taxes, repositories,
+           [](RepositoryProviders& providers) { return providers.taxRepository()->watchAll(); });
 }
 
 int TaxesListModel::activeCount() const {
@@ -140,53 +122,19 @@ QVariantMap TaxesListModel::taxAt(int row) const {
             {QStringLiteral("createdAt"), tax.createdAt}};
 }
 
-const Tax* TaxesListModel::find(const QString& id) const {
-    const auto found =
-        std::find_if(m_taxes.begin(), m_taxes.end(), [&id](const Tax& t) { return t.id == id; });
-    return found == m_taxes.end() ? nullptr : &*found;
-}
-
 void TaxesListModel::toggleActive(const QString& id) {
-    if (const Tax* tax = find(id); tax && m_repositories)
-        spawn(runToggle(*tax));
-}
-
-QCoro::Task<> TaxesListModel::runToggle(Tax tax) {
-    QPointer<TaxesListModel> self(this);
-    QString failure;
-    try {
-        tax.isActive = !tax.isActive;
-        const auto repository = m_repositories->taxRepository();
-        auto write = repository->update(tax);
-        co_await orThrow(std::move(write));
-    } catch (...) {
-        failure = taxWriteFailure(std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        emit failed(failure);
+    const Tax* stored = findById(m_taxes, id);
+    if (!stored || !m_repositories)
+        return;
+    Tax tax = *stored;
+    tax.isActive = !tax.isActive;
+    spawnWrite(updateTax(m_repositories, std::move(tax)), taxWriteFailure);
 }
 
 void TaxesListModel::deleteTax(const QString& id) {
-    if (m_repositories)
-        spawn(runDelete(id));
-}
-
-QCoro::Task<> TaxesListModel::runDelete(QString id) {
-    QPointer<TaxesListModel> self(this);
-    QString failure;
-    try {
-        const auto repository = m_repositories->taxRepository();
-        auto write = repository->deleteById(id);
-        co_await orThrow(std::move(write));
-    } catch (...) {
-        failure = taxWriteFailure(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure.isEmpty())
-        emit deleted();
-    else
-        emit failed(failure);
+    if (!m_repositories)
+        return;
+    spawnDeletion(deleteTaxById(m_repositories, id), taxWriteFailure);
 }
 
 } // namespace brixo

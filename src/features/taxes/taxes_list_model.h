@@ -1,12 +1,10 @@
 #pragma once
 
-#include "data/database/watch_handle.h"
+#include "core/components/live_list_model.h"
 #include "data/providers/repository_providers.h"
 #include "data/records/tax.h"
 
-#include <QAbstractListModel>
 #include <QColor>
-#include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
@@ -16,15 +14,12 @@ namespace brixo {
 
 // The taxes screen's list, by name as the repository's stream gives them, with the header's counts (the
 // active one counts the flag only, whatever the dates), the menu's toggle and the confirmed deletion.
-class TaxesListModel : public QAbstractListModel {
+class TaxesListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
                    repositoriesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
     Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)
@@ -51,9 +46,6 @@ public:
 
     [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
     void setRepositories(RepositoryProviders* repositories);
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] QString error() const { return m_error; }
-    [[nodiscard]] int count() const { return static_cast<int>(m_taxes.size()); }
     [[nodiscard]] int activeCount() const;
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString activeCountText() const;
@@ -70,20 +62,9 @@ public:
 
 signals:
     void repositoriesChanged();
-    void stateChanged();
-    void deleted();
-    void failed(const QString& message);
 
 private:
-    void restart();
-    [[nodiscard]] QCoro::Task<> runToggle(Tax tax);
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
-    [[nodiscard]] const Tax* find(const QString& id) const;
-
     QPointer<RepositoryProviders> m_repositories;
-    bool m_loading = false;
-    QString m_error;
-    WatchHandle m_watch;
     std::vector<Tax> m_taxes;
 };
 
