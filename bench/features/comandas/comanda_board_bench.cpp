@@ -74,6 +74,11 @@ bench::ComandasScope& scope() {
         auto* s = new bench::ComandasScope;
         s->database.database().runSync([](Connection& c) { c.transaction([&] { seed(c); }); });
         s->openBoard(QStringLiteral("open"));
+        // The first list is awaited here, once: the benchmark library calls each case more than once, and a
+        // later call would wait for a first list that came long before.
+        QEventLoop loop;
+        QObject::connect(s->board.get(), &ComandaBoardModel::refreshed, &loop, &QEventLoop::quit);
+        loop.exec();
         return s;
     }();
     return *built;
@@ -115,7 +120,6 @@ void BM_BoardEmission_Model(benchmark::State& state) {
     bench::ComandasScope& s = scope();
     int refreshes = 0;
     QObject::connect(s.board.get(), &ComandaBoardModel::refreshed, [&refreshes] { ++refreshes; });
-    waitForRefresh(*s.board, refreshes, 0);
     for (auto _ : state) {
         const int before = refreshes;
         // The same open turn again: the board builds its stream anew and takes its first list.
@@ -201,7 +205,6 @@ void BM_ReservationElsewhere(benchmark::State& state) {
     bench::ComandasScope& s = scope();
     int refreshes = 0;
     QObject::connect(s.board.get(), &ComandaBoardModel::refreshed, [&refreshes] { ++refreshes; });
-    waitForRefresh(*s.board, refreshes, 0);
     const auto products = s.repositories.productRepository();
     CardSignals cards(*s.board);
     for (auto _ : state) {
