@@ -11,6 +11,7 @@
 #include "data/daos/bare_sqlite.h"
 #include "data/daos/dao_support.h"
 #include "data/repositories/product_repository.h"
+#include "data/tables/table_info.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -166,9 +167,16 @@ void BM_BoardEmission_Bare(benchmark::State& state) {
     const QString ofComandas =
         QStringLiteral("comanda_items.comanda_id IN (SELECT comandas.id FROM comandas") + openTurnComandas +
         u')';
+    // The board reads no photos: they come as NULL.
+    QStringList productColumns;
+    for (const ColumnInfo& column : ProductsTable::info().columns) {
+        const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
+        productColumns.append(name == u"images" ? QStringLiteral("NULL AS images") : name);
+    }
     sqlite3_stmt* products = board.prepare(
+        QStringLiteral("SELECT ") + productColumns.join(QStringLiteral(", ")) +
         QStringLiteral(
-            "SELECT * FROM products WHERE id IN (SELECT comanda_items.product_id FROM comanda_items WHERE ") +
+            " FROM products WHERE id IN (SELECT comanda_items.product_id FROM comanda_items WHERE ") +
         ofComandas + u')');
     sqlite3_stmt* items =
         board.prepare(QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +

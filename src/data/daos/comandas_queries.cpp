@@ -1,6 +1,7 @@
 // The reads of ComandasDao: area queues, pre-sale lists, the pending count, comandas with items, history.
 #include "data/daos/comandas_dao.h"
 #include "data/records/pre_sale.h"
+#include "data/tables/table_info.h"
 
 #include <QHash>
 
@@ -9,6 +10,21 @@ namespace brixo {
 namespace {
 
 const QString queueOrder = QStringLiteral(" ORDER BY priority ASC, created_at DESC");
+
+// The boards and the history never show a product's photos: the lists read them as NULL, since decoding
+// them was most of a board's read.
+const QString& productColumnsWithoutPhotos() {
+    static const QString columns = [] {
+        QStringList list;
+        for (const ColumnInfo& column : ProductsTable::info().columns) {
+            const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
+            list.append(name == u"images" ? QStringLiteral("NULL AS images")
+                                          : QStringLiteral("\"%1\"").arg(name));
+        }
+        return list.join(QStringLiteral(", "));
+    }();
+    return columns;
+}
 
 QString placeholders(const QStringList& values, std::vector<SqlValue>& args) {
     QStringList marks;
@@ -36,8 +52,9 @@ QHash<QString, std::vector<ComandaItemWithProduct>> itemsOf(Connection& connecti
     QHash<QString, Product> products;
     for (Product& product : dao::selectRecords<ProductsTable>(
              connection,
-             QStringLiteral("SELECT * FROM products WHERE id IN (SELECT comanda_items.product_id FROM "
-                            "comanda_items WHERE ") +
+             QStringLiteral("SELECT ") + productColumnsWithoutPhotos() +
+                 QStringLiteral(" FROM products WHERE id IN (SELECT comanda_items.product_id FROM "
+                                "comanda_items WHERE ") +
                  ofComandas + u')',
              args))
         products.insert(product.id, std::move(product));
