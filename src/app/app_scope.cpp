@@ -172,9 +172,4 @@ void AppScope::showOpenFailure(const DatabaseOpenError& error) {
     emit phaseChanged();
 }
 
-QCoro::Task<bool> AppScope::CartBarcodeAdder::addToCart(ProductViewModel product) {
-    const bool added = co_await m_cart.addToCart(std::move(product));
-    co_return added;
-}
-
 } // namespace brixo

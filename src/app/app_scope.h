@@ -48,7 +48,7 @@
 #include "features/cart/active_cart_comandas_model.h"
 #include "features/cart/cart_notifier.h"
 #include "features/cart/open_cart_updates.h"
-// Barcode actions: the point of sale's scans add through the cart.
+// Barcode actions: the point of sale's scans add through the counter's cart port.
 #include "features/barcode/barcode_action_service.h"
 #include "features/barcode/barcode_ports.h"
 #include "network/commands/acting_user.h"
@@ -224,17 +224,6 @@ private:
         const AuthSession& m_auth;
     };
 
-    // A scan at the point of sale adds its product through the cart notifier.
-    class CartBarcodeAdder : public CartAdder {
-    public:
-        explicit CartBarcodeAdder(CartNotifier& cart)
-            : m_cart(cart) {}
-        QCoro::Task<bool> addToCart(ProductViewModel product) override;
-
-    private:
-        CartNotifier& m_cart;
-    };
-
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
     // Sign-in, start-up pages and working turns.
@@ -315,13 +304,13 @@ private:
     WatchHandle m_appearanceWatch;
     // Exports: the save-file chooser the export menus ask.
     SaveFileRequests m_saveFiles;
+    // Point of sale: the counter's cart actions, the scanned codes' adds among them.
+    CartPosPort m_posCart{m_cart};
     // Barcode actions.
     LogBarcodeFeedback m_barcodeFeedback;
-    CartBarcodeAdder m_barcodeCart{m_cart};
-    BarcodeActionService m_barcodeActions{m_database, m_barcodeCart, m_barcodeFeedback};
+    BarcodeActionService m_barcodeActions{m_database, m_posCart, m_barcodeFeedback};
     // Point of sale: the counter screen. Until tickets are laid out and printed, their jobs are recorded.
     RecordingTicketPrinter m_ticketPrinter;
-    CartPosPort m_posCart{m_cart};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};

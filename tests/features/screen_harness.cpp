@@ -80,4 +80,41 @@ QQuickItem* ScreenHarness::find(QQuickWindow& window, const QString& name) {
     return found;
 }
 
+QQuickItem* ScreenHarness::findNamed(QQuickItem* item, const QString& name) {
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* ScreenHarness::firstTextInput(QQuickItem* item) {
+    if (!item || item->inherits("QQuickTextInput"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = firstTextInput(child))
+            return found;
+    return nullptr;
+}
+
+QStringList ScreenHarness::texts(QQuickItem* item) {
+    QStringList found;
+    if (!item)
+        return found;
+    if (QByteArray(item->metaObject()->className()).startsWith("QQuickText"))
+        found.append(item->property("text").toString());
+    for (QQuickItem* child : item->childItems())
+        found += texts(child);
+    return found;
+}
+
+bool ScreenHarness::click(QQuickWindow& window, QQuickItem* item) {
+    if (!item)
+        return false;
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
 } // namespace brixo::test

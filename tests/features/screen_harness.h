@@ -24,6 +24,15 @@ public:
     static bool screenshot(QQuickWindow& window, const QString& name);
     // Waits for an item of that objectName to be shown.
     static QQuickItem* find(QQuickWindow& window, const QString& name);
+    // The first item of that objectName in the visual tree from item on, shown or not: delegates and
+    // popups are found only there, not among the object children.
+    [[nodiscard]] static QQuickItem* findNamed(QQuickItem* item, const QString& name);
+    // The first text input in the visual tree from item on: the editing part of a field.
+    [[nodiscard]] static QQuickItem* firstTextInput(QQuickItem* item);
+    // The texts of the text items in the visual tree from item on, in tree order.
+    [[nodiscard]] static QStringList texts(QQuickItem* item);
+    // A left click in the middle of the item; false when there is no item.
+    static bool click(QQuickWindow& window, QQuickItem* item);
 
     [[nodiscard]] static QStringList& warnings();
 

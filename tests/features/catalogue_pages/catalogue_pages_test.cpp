@@ -68,31 +68,6 @@ public:
     QCoro::Task<bool> addToCart(ProductViewModel) override { co_return false; }
 };
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem* firstTextInput(QQuickItem* item) {
-    if (item->inherits("QQuickTextInput"))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = firstTextInput(child))
-            return found;
-    return nullptr;
-}
-
-void collectTexts(QQuickItem* item, QStringList& texts) {
-    if (QByteArray(item->metaObject()->className()).startsWith("QQuickText"))
-        texts.append(item->property("text").toString());
-    for (QQuickItem* child : item->childItems())
-        collectTexts(child, texts);
-}
-
 // A bar that flour and sugar make, a second inactive product, and the area the first one is sent to.
 class CataloguePagesTest : public CatalogueFixture {
 protected:
@@ -175,17 +150,10 @@ protected:
         return QTest::qWaitFor([&] { return !opened(dialog); }, 3000);
     }
     static QStringList snackbarTexts(QQuickWindow& window) {
-        QStringList texts;
-        collectTexts(window.findChild<QQuickItem*>(QStringLiteral("bars")), texts);
-        return texts;
+        return ScreenHarness::texts(window.findChild<QQuickItem*>(QStringLiteral("bars")));
     }
     static bool click(QQuickWindow& window, const QString& name) {
-        QQuickItem* item = findNamed(window.contentItem(), name);
-        if (!item)
-            return false;
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        return true;
+        return ScreenHarness::click(window, ScreenHarness::findNamed(window.contentItem(), name));
     }
     std::vector<std::pair<QString, double>> recipeOf(const QString& productId) {
         std::vector<std::pair<QString, double>> lines;
@@ -361,9 +329,9 @@ TEST_F(CataloguePagesTest, TypingARecipeQuantityKeepsItsRowAndFocus) {
                               Q_ARG(int, rowOf(*window, QStringLiteral("p1"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened(dialog(*window, "editor")); }, 3000));
     QTest::qWait(200);
-    QPointer<QQuickItem> line = findNamed(window->contentItem(), QStringLiteral("recipeLine"));
+    QPointer<QQuickItem> line = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("recipeLine"));
     ASSERT_TRUE(line);
-    QPointer<QQuickItem> field = firstTextInput(line);
+    QPointer<QQuickItem> field = ScreenHarness::firstTextInput(line);
     ASSERT_TRUE(field);
     field->forceActiveFocus();
     QMetaObject::invokeMethod(field, "selectAll");
