@@ -1,5 +1,7 @@
 #include "core/components/live_list_model.h"
 
+#include <QPointer>
+
 namespace brixo {
 
 LiveListModel::LiveListModel(QObject* parent)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/components/mode_stream.h"
 #include "core/services/task_spawner.h"
-#include "data/database/watch_handle.h"
 #include "data/providers/repository_providers.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
-#include <QPointer>
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -45,13 +44,29 @@ protected:
     // failed stream, or one that cannot be had, keeps its error.
     template <class Row, class MakeStream>
     void follow(std::vector<Row>& rows, RepositoryProviders* providers, MakeStream makeStream) {
-        if (m_providers)
-            disconnect(m_providers, nullptr, this, nullptr);
-        m_providers = providers;
-        m_restart = [this, &rows, makeStream] { restart(rows, makeStream); };
-        if (m_providers)
-            connect(m_providers, &RepositoryProviders::repositoriesChanged, this, [this] { m_restart(); });
-        m_restart();
+        followStream(
+            providers, [this, &rows] { replace(rows, {}); }, std::move(makeStream),
+            [this, &rows](std::vector<Row> next) {
+                replace(rows, std::move(next));
+                setStatus(false, {});
+            });
+    }
+
+    // The same for a model with steps of its own: each start calls `clear` to empty the rows, and each
+    // delivery goes to `onValue`, which ends the loading when its rows are in place.
+    template <class MakeStream, class OnValue>
+    void followStream(RepositoryProviders* providers, std::function<void()> clear, MakeStream makeStream,
+                      OnValue onValue) {
+        auto restart = [this, clear = std::move(clear), makeStream = std::move(makeStream),
+                        onValue = std::move(onValue)] {
+            m_stream.stop();
+            clear();
+            setStatus(m_stream.providers() != nullptr, {});
+            m_stream.listen(this, makeStream, onValue,
+                            [this](const QString& error) { setStatus(false, error); });
+        };
+        m_stream.setProviders(providers, this, restart);
+        restart();
     }
 
     // Puts `next` in place of `rows` in one reset of the views.
@@ -69,32 +84,9 @@ protected:
     void spawnDeletion(QCoro::Task<> write, FailureText failureText);
 
 private:
-    template <class Row, class MakeStream>
-    void restart(std::vector<Row>& rows, const MakeStream& makeStream) {
-        m_watch = {};
-        replace(rows, {});
-        setStatus(m_providers != nullptr, {});
-        if (!m_providers)
-            return;
-        try {
-            m_watch =
-                makeStream(*m_providers)
-                    .listen(
-                        [this, &rows](std::vector<Row> next) {
-                            replace(rows, std::move(next));
-                            setStatus(false, {});
-                        },
-                        this, [this](std::exception_ptr failure) { setStatus(false, errorText(failure)); });
-        } catch (...) {
-            setStatus(false, errorText(std::current_exception()));
-        }
-    }
-
     [[nodiscard]] QCoro::Task<> runWrite(QCoro::Task<> write, FailureText failureText, bool deletion);
 
-    QPointer<RepositoryProviders> m_providers;
-    std::function<void()> m_restart;
-    WatchHandle m_watch;
+    ModeStream m_stream;
     bool m_loading = false;
     QString m_error;
 };

@@ -8,7 +8,6 @@
 #include "data/repositories/areas_repository.h"
 
 #include <QColor>
-#include <algorithm>
 
 namespace brixo {
 
@@ -29,14 +28,9 @@ QString areaFailureText(const std::exception_ptr& failure) {
     return friendlyErrorMessage(currentL10n(), failure);
 }
 
-namespace {
-
-// "Error: " and the failure's text, as the list's writes report them.
 QString areaWriteFailure(const std::exception_ptr& failure) {
     return currentL10n().sErrorErr(areaFailureText(failure));
 }
-
-} // namespace
 
 QColor areaColor(qint64 value) {
     const auto argb = static_cast<quint32>(value);
@@ -44,7 +38,8 @@ QColor areaColor(qint64 value) {
 }
 
 AreasListModel::AreasListModel(QObject* parent)
-    : LiveListModel(parent) {}
+    : RepositoryListModel(ActiveRole, &AppLocalizations::sArg0Areas, &AppLocalizations::sActivecountActivas,
+                          parent) {}
 
 int AreasListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_areas.size());
@@ -81,26 +76,9 @@ QHash<int, QByteArray> AreasListModel::roleNames() const {
             {ActiveRole, "active"}};
 }
 
-void AreasListModel::setRepositories(RepositoryProviders* repositories) {
-    if (m_repositories == repositories)
-        return;
-    m_repositories = repositories;
-    emit repositoriesChanged();
+void AreasListModel::followRepositories(RepositoryProviders* repositories) {
     follow(m_areas, repositories,
            [](RepositoryProviders& providers) { return providers.areasRepository()->watchAll(); });
-}
-
-int AreasListModel::activeCount() const {
-    return static_cast<int>(
-        std::count_if(m_areas.begin(), m_areas.end(), [](const Area& a) { return a.active; }));
-}
-
-QString AreasListModel::countText() const {
-    return currentL10n().sArg0Areas(count());
-}
-
-QString AreasListModel::activeCountText() const {
-    return currentL10n().sActivecountActivas(activeCount());
 }
 
 QVariantMap AreasListModel::areaAt(int row) const {

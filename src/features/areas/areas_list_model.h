@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/components/live_list_model.h"
+#include "core/components/repository_list_model.h"
 #include "data/providers/area_commands.h"
-#include "data/providers/repository_providers.h"
 #include "data/records/area.h"
 
 #include <QPointer>
@@ -20,17 +19,11 @@ inline constexpr qint64 defaultAreaColor = 0xFF1976D2;
 
 // The areas screen's list, newest first as the areas repository's stream gives them, with the header's
 // counts and the card menu's toggle and deletion. Failures come back as failed("Error: " + text).
-class AreasListModel : public LiveListModel {
+class AreasListModel : public RepositoryListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     Q_MOC_INCLUDE("data/providers/area_commands.h")
     QML_ELEMENT
-    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
-                   repositoriesChanged)
     Q_PROPERTY(brixo::AreaCommands* commands MEMBER m_commands NOTIFY commandsChanged)
-    Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
-    Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
-    Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)
 
 public:
     enum Role {
@@ -50,11 +43,6 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
-    void setRepositories(RepositoryProviders* repositories);
-    [[nodiscard]] int activeCount() const;
-    [[nodiscard]] QString countText() const;
-    [[nodiscard]] QString activeCountText() const;
     [[nodiscard]] const std::vector<Area>& areas() const { return m_areas; }
 
     // The area of a row for the dialogs: id, name, description, iconCode, colorValue (defaults stand in),
@@ -65,11 +53,11 @@ public:
     Q_INVOKABLE void deleteArea(const QString& id);
 
 signals:
-    void repositoriesChanged();
     void commandsChanged();
 
 private:
-    QPointer<RepositoryProviders> m_repositories;
+    void followRepositories(RepositoryProviders* repositories) override;
+
     QPointer<AreaCommands> m_commands;
     std::vector<Area> m_areas;
 };
@@ -77,6 +65,8 @@ private:
 // What a failed area write shows after "Error: ": the refusal's own text (the area commands wrap every
 // failure in the general AppException, which carries it), else the friendly text of the failure.
 [[nodiscard]] QString areaFailureText(const std::exception_ptr& failure);
+// The same after "Error: ", as the list and the dialog report a failed write.
+[[nodiscard]] QString areaWriteFailure(const std::exception_ptr& failure);
 
 // The ARGB colour of a stored value.
 [[nodiscard]] QColor areaColor(qint64 value);

@@ -1,7 +1,6 @@
 #include "features/currencies/currencies_list_model.h"
 
 #include "core/l10n/l10n.h"
-#include "core/services/task_spawner.h"
 #include "data/records/currency.h"
 #include "data/repositories/currency_repository.h"
 #include "features/currencies/currency_rules.h"
@@ -10,12 +9,28 @@
 #include <algorithm>
 
 namespace brixo {
+namespace {
+
+// The repository is had inside the task, so a mode without a usable one fails like the write.
+QCoro::Task<> switchBase(RepositoryProviders* repositories, QString id) {
+    const std::shared_ptr<CurrencyRepository> repository = repositories->currencyRepository();
+    const std::vector<Currency> stored = co_await repository->getAll();
+    for (const Currency& write : baseSwitchWrites(stored, id))
+        requireSuccess(co_await repository->update(write));
+}
+
+QCoro::Task<> deleteCurrencyById(RepositoryProviders* repositories, QString id) {
+    const std::shared_ptr<CurrencyRepository> repository = repositories->currencyRepository();
+    requireSuccess(co_await repository->deleteById(id));
+}
+
+} // namespace
 
 CurrenciesListModel::CurrenciesListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int CurrenciesListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_currencies.size());
 }
 
 QVariant CurrenciesListModel::data(const QModelIndex& index, int role) const {
@@ -64,15 +79,8 @@ void CurrenciesListModel::follow() {
     // The first read starts the stream.
     m_currencies = m_state ? m_state->currencies() : QList<CurrencyViewModel>();
     endResetModel();
-    emit stateChanged();
-}
-
-bool CurrenciesListModel::loading() const {
-    return m_state && !m_state->loaded() && m_state->error().isEmpty();
-}
-
-QString CurrenciesListModel::error() const {
-    return m_state ? m_state->error() : QString();
+    const QString error = m_state ? m_state->error() : QString();
+    setStatus(m_state && !m_state->loaded() && error.isEmpty(), error);
 }
 
 int CurrenciesListModel::baseCount() const {
@@ -105,44 +113,12 @@ QVariantMap CurrenciesListModel::currencyAt(int row) const {
 
 void CurrenciesListModel::setAsBase(const QString& id) {
     if (m_repositories)
-        spawn(runSetAsBase(id));
-}
-
-QCoro::Task<> CurrenciesListModel::runSetAsBase(QString id) {
-    QPointer<CurrenciesListModel> self(this);
-    QString failure;
-    try {
-        const std::shared_ptr<CurrencyRepository> repository = m_repositories->currencyRepository();
-        const std::vector<Currency> stored = co_await repository->getAll();
-        for (const Currency& write : baseSwitchWrites(stored, id))
-            requireSuccess(co_await repository->update(write));
-    } catch (...) {
-        failure = currencyWriteFailure(std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        emit failed(failure);
+        spawnWrite(switchBase(m_repositories, id), currencyWriteFailure);
 }
 
 void CurrenciesListModel::deleteCurrency(const QString& id) {
     if (m_repositories)
-        spawn(runDelete(id));
-}
-
-QCoro::Task<> CurrenciesListModel::runDelete(QString id) {
-    QPointer<CurrenciesListModel> self(this);
-    QString failure;
-    try {
-        const std::shared_ptr<CurrencyRepository> repository = m_repositories->currencyRepository();
-        requireSuccess(co_await repository->deleteById(id));
-    } catch (...) {
-        failure = currencyWriteFailure(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure.isEmpty())
-        emit deleted();
-    else
-        emit failed(failure);
+        spawnDeletion(deleteCurrencyById(m_repositories, id), currencyWriteFailure);
 }
 
 } // namespace brixo

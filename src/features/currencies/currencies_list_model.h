@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/components/currency_view_model.h"
+#include "core/components/live_list_model.h"
 #include "data/providers/currency_state.h"
 #include "data/providers/repository_providers.h"
 
-#include <QAbstractListModel>
-#include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,16 +12,13 @@ namespace brixo {
 
 // The currencies screen's list in the stream's order, with the header's counts, the base code the cards
 // print, and the cards' set-as-base and delete. A failed write comes back as failed("Error: " + text).
-class CurrenciesListModel : public QAbstractListModel {
+class CurrenciesListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/currency_state.h")
     Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::CurrencyState* currencies READ currencies WRITE setCurrencies NOTIFY currenciesChanged)
     Q_PROPERTY(brixo::RepositoryProviders* repositories MEMBER m_repositories NOTIFY repositoriesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(int baseCount READ baseCount NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
     Q_PROPERTY(QString baseCountText READ baseCountText NOTIFY stateChanged)
@@ -47,9 +43,6 @@ public:
 
     [[nodiscard]] CurrencyState* currencies() const { return m_state; }
     void setCurrencies(CurrencyState* state);
-    [[nodiscard]] bool loading() const;
-    [[nodiscard]] QString error() const;
-    [[nodiscard]] int count() const { return static_cast<int>(m_currencies.size()); }
     [[nodiscard]] int baseCount() const;
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString baseCountText() const;
@@ -65,14 +58,9 @@ public:
 signals:
     void currenciesChanged();
     void repositoriesChanged();
-    void stateChanged();
-    void deleted();
-    void failed(const QString& message);
 
 private:
     void follow();
-    [[nodiscard]] QCoro::Task<> runSetAsBase(QString id);
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
 
     QPointer<CurrencyState> m_state;
     QPointer<RepositoryProviders> m_repositories;

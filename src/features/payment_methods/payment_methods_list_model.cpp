@@ -13,13 +13,9 @@ QColor paymentMethodColor(qint64 value) {
     return QColor::fromRgba(static_cast<quint32>(value));
 }
 
-namespace {
-
-QString methodWriteFailure(const std::exception_ptr& failure) {
+QString paymentMethodWriteFailure(const std::exception_ptr& failure) {
     return currentL10n().sErrorErr(errorText(failure));
 }
-
-} // namespace
 
 PaymentMethodsListModel::PaymentMethodsListModel(QObject* parent)
     : LiveListModel(parent) {}
@@ -122,12 +118,12 @@ void PaymentMethodsListModel::toggleActive(const QString& id) {
     if (found == m_latest.end() || !m_commands)
         return;
     // Only the flag: the other fields, the sort order a pass wrote included, stay as stored.
-    spawnWrite(m_commands->updatePaymentMethod(id, {.active = !found->active}), methodWriteFailure);
+    spawnWrite(m_commands->updatePaymentMethod(id, {.active = !found->active}), paymentMethodWriteFailure);
 }
 
 void PaymentMethodsListModel::deleteMethod(const QString& id) {
     if (m_commands)
-        spawnDeletion(m_commands->deletePaymentMethod(id), methodWriteFailure);
+        spawnDeletion(m_commands->deletePaymentMethod(id), paymentMethodWriteFailure);
 }
 
 void PaymentMethodsListModel::moveMethod(int from, int slot) {
@@ -150,7 +146,7 @@ QCoro::Task<> PaymentMethodsListModel::runPass(std::vector<QString> order) {
     try {
         co_await m_commands->reorderPaymentMethods(std::move(order));
     } catch (...) {
-        failure = methodWriteFailure(std::current_exception());
+        failure = paymentMethodWriteFailure(std::current_exception());
     }
     if (!self || failure.isEmpty())
         co_return;

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -87,5 +88,8 @@ private:
 
 // The ARGB colour of a stored value.
 [[nodiscard]] QColor paymentMethodColor(qint64 value);
+
+// What a failed write of the list or the dialog shows: "Error: " and the failure's text.
+[[nodiscard]] QString paymentMethodWriteFailure(const std::exception_ptr& failure);
 
 } // namespace brixo

@@ -1,6 +1,5 @@
 #include "features/taxes/tax_form.h"
 
-#include "core/services/task_spawner.h"
 #include "data/converters/uuid.h"
 #include "data/records/tax.h"
 #include "data/repositories/tax_repository.h"
@@ -18,7 +17,7 @@ std::optional<QDateTime> optionalDate(const QDateTime& date) {
 } // namespace
 
 TaxForm::TaxForm(QObject* parent)
-    : QObject(parent) {
+    : EditForm(taxWriteFailure, parent) {
     startNew();
 }
 
@@ -27,7 +26,6 @@ void TaxForm::startNew() {
 }
 
 void TaxForm::startEdit(const QVariantMap& tax) {
-    m_id = tax.value(QStringLiteral("id")).toString();
     m_createdAt = tax.value(QStringLiteral("createdAt")).toDateTime();
     m_name = tax.value(QStringLiteral("name")).toString();
     m_rateText = taxRateFieldText(tax.value(QStringLiteral("rate"), 0.0).toDouble());
@@ -38,31 +36,12 @@ void TaxForm::startEdit(const QVariantMap& tax) {
     const bool hasColor = tax.value(QStringLiteral("hasColor"), false).toBool();
     m_colorValue = hasColor ? tax.value(QStringLiteral("colorValue")).toLongLong() : defaultTaxColor;
     m_active = tax.value(QStringLiteral("isActive"), true).toBool();
-    m_openedName = m_name;
-    m_openedRateText = m_rateText;
-    m_openedNote = m_note;
-    m_marked = false;
-    emit opened();
-    emit valuesChanged();
-}
-
-void TaxForm::setName(const QString& name) {
-    if (m_name == name)
-        return;
-    m_name = name;
-    emit valuesChanged();
+    open(tax.value(QStringLiteral("id")).toString());
 }
 
 void TaxForm::setRateText(const QString& text) {
     m_rateText = filterTaxRateText(text);
     // Emitted even when unchanged, so that a field that showed a refused text is set back.
-    emit valuesChanged();
-}
-
-void TaxForm::setNote(const QString& note) {
-    if (m_note == note)
-        return;
-    m_note = note;
     emit valuesChanged();
 }
 
@@ -75,58 +54,23 @@ QString TaxForm::endText() const {
 }
 
 void TaxForm::pickStart(const QDateTime& moment) {
-    m_startDate = storedTaxDay(moment.toLocalTime().date());
-    mark();
+    touch(m_startDate, storedTaxDay(moment.toLocalTime().date()));
 }
 
 void TaxForm::pickEnd(const QDateTime& moment) {
-    m_endDate = storedTaxDay(moment.toLocalTime().date());
-    mark();
+    touch(m_endDate, storedTaxDay(moment.toLocalTime().date()));
 }
 
-void TaxForm::setIconCode(qint64 iconCode) {
-    m_iconCode = iconCode;
-    mark();
+bool TaxForm::check() {
+    const TaxInput input = checkTaxInput(m_name, m_rateText);
+    return input.error.isEmpty() || refuse(input.error);
 }
 
-void TaxForm::setColorValue(qint64 colorValue) {
-    m_colorValue = colorValue;
-    mark();
-}
-
-void TaxForm::setActive(bool active) {
-    if (m_active == active)
-        return;
-    m_active = active;
-    mark();
-}
-
-void TaxForm::mark() {
-    m_marked = true;
-    emit valuesChanged();
-}
-
-bool TaxForm::dirty() const {
-    return m_marked || m_name != m_openedName || m_rateText != m_openedRateText || m_note != m_openedNote;
-}
-
-void TaxForm::submit() {
-    if (m_busy || !m_repositories)
-        return;
-    TaxInput input = checkTaxInput(m_name, m_rateText);
-    if (!input.error.isEmpty()) {
-        emit failed(input.error);
-        return;
-    }
-    spawn(save(std::move(input)));
-}
-
-QCoro::Task<> TaxForm::save(TaxInput input) {
-    QPointer<TaxForm> self(this);
-    setBusy(true);
+QCoro::Task<> TaxForm::write() {
+    const TaxInput input = checkTaxInput(m_name, m_rateText);
     const bool creating = !editing();
     Tax tax{};
-    tax.id = creating ? generateUuid() : m_id;
+    tax.id = creating ? generateUuid() : id();
     tax.name = input.name;
     tax.rate = input.rate;
     tax.isActive = m_active;
@@ -136,35 +80,9 @@ QCoro::Task<> TaxForm::save(TaxInput input) {
     tax.iconCode = m_iconCode;
     tax.colorValue = m_colorValue;
     tax.createdAt = creating ? QDateTime::currentDateTime() : m_createdAt;
-    QString failure;
-    try {
-        const auto repository = m_repositories->taxRepository();
-        auto write = creating ? repository->create(tax) : repository->update(tax);
-        co_await orThrow(std::move(write));
-    } catch (...) {
-        failure = taxWriteFailure(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(failure);
-        co_return;
-    }
-    // The saved values are the new starting point: closing asks nothing.
-    m_openedName = m_name;
-    m_openedRateText = m_rateText;
-    m_openedNote = m_note;
-    m_marked = false;
-    emit valuesChanged();
-    emit saved();
-}
-
-void TaxForm::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+    const auto repository = m_repositories->taxRepository();
+    auto stored = creating ? repository->create(tax) : repository->update(tax);
+    co_await orThrow(std::move(stored));
 }
 
 } // namespace brixo

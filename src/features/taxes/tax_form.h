@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/forms/edit_form.h"
 #include "data/providers/repository_providers.h"
 
 #include <QColor>
-#include <QCoroTask>
 #include <QDateTime>
-#include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -14,12 +13,11 @@ namespace brixo {
 
 // The values of the tax dialog. Changed while one of the three texts differs from its opening value or
 // since the switch, a date, the icon or the colour was touched. A date once picked stays set.
-class TaxForm : public QObject {
+class TaxForm : public EditForm {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::RepositoryProviders* repositories MEMBER m_repositories NOTIFY repositoriesChanged)
-    Q_PROPERTY(bool editing READ editing NOTIFY opened)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY valuesChanged)
     // Written through the rate field's filter: a text that is not digits with at most one point empties it.
     Q_PROPERTY(QString rateText READ rateText WRITE setRateText NOTIFY valuesChanged)
@@ -33,33 +31,28 @@ class TaxForm : public QObject {
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY valuesChanged)
     // The chosen colour, for the icon picker.
     Q_PROPERTY(QColor tint READ tint NOTIFY valuesChanged)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY valuesChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit TaxForm(QObject* parent = nullptr);
 
-    [[nodiscard]] bool editing() const { return !m_id.isEmpty(); }
     [[nodiscard]] QString name() const { return m_name; }
-    void setName(const QString& name);
+    void setName(const QString& name) { setText(m_name, name); }
     [[nodiscard]] QString rateText() const { return m_rateText; }
     void setRateText(const QString& text);
     [[nodiscard]] QString note() const { return m_note; }
-    void setNote(const QString& note);
+    void setNote(const QString& note) { setText(m_note, note); }
     [[nodiscard]] QDateTime startDate() const { return m_startDate; }
     [[nodiscard]] QDateTime endDate() const { return m_endDate; }
     // The picked day as the field shows it, empty when none.
     [[nodiscard]] QString startText() const;
     [[nodiscard]] QString endText() const;
     [[nodiscard]] qint64 iconCode() const { return m_iconCode; }
-    void setIconCode(qint64 iconCode);
+    void setIconCode(qint64 iconCode) { touch(m_iconCode, iconCode); }
     [[nodiscard]] qint64 colorValue() const { return m_colorValue; }
-    void setColorValue(qint64 colorValue);
+    void setColorValue(qint64 colorValue) { touch(m_colorValue, colorValue); }
     [[nodiscard]] QColor tint() const { return QColor::fromRgba(static_cast<QRgb>(m_colorValue)); }
     [[nodiscard]] bool active() const { return m_active; }
-    void setActive(bool active);
-    [[nodiscard]] bool dirty() const;
-    [[nodiscard]] bool busy() const { return m_busy; }
+    void setActive(bool active) { change(m_active, active); }
 
     Q_INVOKABLE void startNew();
     // A tax of TaxesListModel::taxAt.
@@ -67,25 +60,18 @@ public:
     // A picked moment stands for its local day, stored as that day's midnight.
     Q_INVOKABLE void pickStart(const QDateTime& moment);
     Q_INVOKABLE void pickEnd(const QDateTime& moment);
-    // failed(message) for a refused name or rate (nothing written) and for a failed write (values kept);
-    // else saved() after the write.
-    Q_INVOKABLE void submit();
 
 signals:
     void repositoriesChanged();
-    void opened();
-    void valuesChanged();
-    void busyChanged();
-    void saved();
-    void failed(const QString& message);
 
 private:
-    [[nodiscard]] QCoro::Task<> save(struct TaxInput input);
-    void setBusy(bool busy);
-    void mark();
+    [[nodiscard]] QStringList texts() const override { return {m_name, m_rateText, m_note}; }
+    [[nodiscard]] bool canWrite() const override { return !m_repositories.isNull(); }
+    // A refused name or rate writes nothing.
+    [[nodiscard]] bool check() override;
+    [[nodiscard]] QCoro::Task<> write() override;
 
     QPointer<RepositoryProviders> m_repositories;
-    QString m_id;
     QDateTime m_createdAt;
     QString m_name;
     QString m_rateText;
@@ -95,11 +81,6 @@ private:
     qint64 m_iconCode = 0;
     qint64 m_colorValue = 0;
     bool m_active = true;
-    QString m_openedName;
-    QString m_openedRateText;
-    QString m_openedNote;
-    bool m_marked = false;
-    bool m_busy = false;
 };
 
 } // namespace brixo

@@ -7,7 +7,6 @@
 #include "network/commands/command_gateway.h"
 
 #include <QColor>
-#include <algorithm>
 
 namespace brixo {
 
@@ -37,7 +36,8 @@ QColor taxColor(qint64 value) {
 }
 
 TaxesListModel::TaxesListModel(QObject* parent)
-    : LiveListModel(parent) {}
+    : RepositoryListModel(ActiveRole, &AppLocalizations::sArg0Impuestos,
+                          &AppLocalizations::sActivecountActivos, parent) {}
 
 int TaxesListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_taxes.size());
@@ -80,26 +80,9 @@ QHash<int, QByteArray> TaxesListModel::roleNames() const {
             {ActiveRole, "active"}};
 }
 
-void TaxesListModel::setRepositories(RepositoryProviders* repositories) {
-    if (m_repositories == repositories)
-        return;
-    m_repositories = repositories;
-    emit repositoriesChanged();
+void TaxesListModel::followRepositories(RepositoryProviders* repositories) {
     follow(m_taxes, repositories,
            [](RepositoryProviders& providers) { return providers.taxRepository()->watchAll(); });
-}
-
-int TaxesListModel::activeCount() const {
-    return static_cast<int>(
-        std::count_if(m_taxes.begin(), m_taxes.end(), [](const Tax& t) { return t.isActive; }));
-}
-
-QString TaxesListModel::countText() const {
-    return currentL10n().sArg0Impuestos(count());
-}
-
-QString TaxesListModel::activeCountText() const {
-    return currentL10n().sActivecountActivos(activeCount());
 }
 
 QVariantMap TaxesListModel::taxAt(int row) const {
@@ -124,17 +107,17 @@ QVariantMap TaxesListModel::taxAt(int row) const {
 
 void TaxesListModel::toggleActive(const QString& id) {
     const Tax* stored = findById(m_taxes, id);
-    if (!stored || !m_repositories)
+    if (!stored || !repositories())
         return;
     Tax tax = *stored;
     tax.isActive = !tax.isActive;
-    spawnWrite(updateTax(m_repositories, std::move(tax)), taxWriteFailure);
+    spawnWrite(updateTax(repositories(), std::move(tax)), taxWriteFailure);
 }
 
 void TaxesListModel::deleteTax(const QString& id) {
-    if (!m_repositories)
+    if (!repositories())
         return;
-    spawnDeletion(deleteTaxById(m_repositories, id), taxWriteFailure);
+    spawnDeletion(deleteTaxById(repositories(), id), taxWriteFailure);
 }
 
 } // namespace brixo

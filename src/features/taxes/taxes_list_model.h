@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/components/live_list_model.h"
-#include "data/providers/repository_providers.h"
+#include "core/components/repository_list_model.h"
 #include "data/records/tax.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
 #include <vector>
@@ -14,15 +12,9 @@ namespace brixo {
 
 // The taxes screen's list, by name as the repository's stream gives them, with the header's counts (the
 // active one counts the flag only, whatever the dates), the menu's toggle and the confirmed deletion.
-class TaxesListModel : public LiveListModel {
+class TaxesListModel : public RepositoryListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
-    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
-                   repositoriesChanged)
-    Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
-    Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
-    Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)
 
 public:
     enum Role {
@@ -44,11 +36,6 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
-    void setRepositories(RepositoryProviders* repositories);
-    [[nodiscard]] int activeCount() const;
-    [[nodiscard]] QString countText() const;
-    [[nodiscard]] QString activeCountText() const;
     [[nodiscard]] const std::vector<Tax>& taxes() const { return m_taxes; }
 
     // The tax of a row for the dialogs: id, name, rate, rateText, isActive, startDate and endDate (invalid
@@ -60,11 +47,9 @@ public:
     // deleted() after the deletion; failed(message) leaves the confirmation open.
     Q_INVOKABLE void deleteTax(const QString& id);
 
-signals:
-    void repositoriesChanged();
-
 private:
-    QPointer<RepositoryProviders> m_repositories;
+    void followRepositories(RepositoryProviders* repositories) override;
+
     std::vector<Tax> m_taxes;
 };
 

@@ -20,6 +20,10 @@ QStringList moduleLabels(const QList<BrixoModules>& modules) {
     return labels;
 }
 
+QString userWriteFailure(const std::exception_ptr& failure) {
+    return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), failure));
+}
+
 } // namespace
 
 QVariantMap userViewModelMap(const UserViewModel& user) {
@@ -36,10 +40,10 @@ QVariantMap userViewModelMap(const UserViewModel& user) {
 }
 
 UsersListModel::UsersListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : LiveListModel(parent) {}
 
 int UsersListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 QVariant UsersListModel::data(const QModelIndex& index, int role) const {
@@ -86,13 +90,18 @@ QHash<int, QByteArray> UsersListModel::roleNames() const {
 void UsersListModel::setRepositories(RepositoryProviders* repositories) {
     if (m_repositories == repositories)
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
     m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this, &UsersListModel::restart);
     emit repositoriesChanged();
-    restart();
+    // The list settles when the area links of a delivery are read as well.
+    followStream(
+        repositories,
+        [this] {
+            ++m_generation;
+            m_all.clear();
+            applyFilter();
+        },
+        [](RepositoryProviders& providers) { return providers.usersRepository()->watchUsersWithModules(); },
+        [this](std::vector<UserWithModules> users) { received(std::move(users)); });
 }
 
 void UsersListModel::setCommands(UserCommands* commands) {
@@ -108,30 +117,6 @@ void UsersListModel::setQuery(const QString& query) {
     m_query = query;
     emit queryChanged();
     applyFilter();
-}
-
-void UsersListModel::restart() {
-    m_watch = {};
-    ++m_generation;
-    m_all.clear();
-    m_error.clear();
-    m_loading = m_repositories != nullptr;
-    applyFilter();
-    if (!m_repositories)
-        return;
-    try {
-        m_watch = m_repositories->usersRepository()->watchUsersWithModules().listen(
-            [this](std::vector<UserWithModules> users) { received(std::move(users)); }, this,
-            [this](std::exception_ptr failure) {
-                m_loading = false;
-                m_error = errorText(failure);
-                emit stateChanged();
-            });
-    } catch (...) {
-        m_loading = false;
-        m_error = errorText(std::current_exception());
-        emit stateChanged();
-    }
 }
 
 void UsersListModel::received(std::vector<UserWithModules> users) {
@@ -151,8 +136,7 @@ QCoro::Task<> UsersListModel::loadAreas(std::vector<UserWithModules> users, int 
     // A later emission (or a restart) overtook this one: its own read settles the list.
     if (!self || generation != m_generation)
         co_return;
-    m_loading = false;
-    m_error = failure;
+    setStatus(false, failure);
     m_all = failure.isEmpty() ? usersWithAreas(users, links) : std::vector<UserViewModel>{};
     applyFilter();
 }
@@ -175,21 +159,8 @@ QVariantMap UsersListModel::userAt(int row) const {
 }
 
 void UsersListModel::deleteUser(const QString& id) {
-    spawn(runDelete(id));
-}
-
-QCoro::Task<> UsersListModel::runDelete(QString id) {
-    QPointer<UsersListModel> self(this);
-    if (!m_commands)
-        co_return;
-    QString failure;
-    try {
-        co_await m_commands->deleteUser(id);
-    } catch (...) {
-        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        emit failed(currentL10n().sErrorErr(failure));
+    if (m_commands)
+        spawnWrite(m_commands->deleteUser(id), userWriteFailure);
 }
 
 } // namespace brixo

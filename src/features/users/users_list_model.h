@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/components/live_list_model.h"
 #include "core/session/user_view_model.h"
-#include "data/database/watch_handle.h"
 #include "data/providers/repository_providers.h"
 #include "data/providers/user_commands.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariantMap>
@@ -23,7 +22,7 @@ struct UserWithModules;
 // The users screen's list: every user, newest first, as the users repository's stream gives them, each
 // with its area ids (one read of all links per emission), kept when its name holds the search query
 // (case and accents aside). Empty while a dependency is missing.
-class UsersListModel : public QAbstractListModel {
+class UsersListModel : public LiveListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/repository_providers.h")
     Q_MOC_INCLUDE("data/providers/user_commands.h")
@@ -32,9 +31,6 @@ class UsersListModel : public QAbstractListModel {
                    repositoriesChanged)
     Q_PROPERTY(brixo::UserCommands* commands READ commands WRITE setCommands NOTIFY commandsChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
     enum Role {
@@ -63,9 +59,6 @@ public:
     [[nodiscard]] QString query() const { return m_query; }
     void setQuery(const QString& query);
     Q_INVOKABLE void clearQuery() { setQuery({}); }
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] QString error() const { return m_error; }
-    [[nodiscard]] int count() const { return static_cast<int>(m_shown.size()); }
 
     [[nodiscard]] const std::vector<UserViewModel>& users() const { return m_shown; }
     // The user of a row, for the editor and the dialogs.
@@ -77,22 +70,15 @@ signals:
     void repositoriesChanged();
     void commandsChanged();
     void queryChanged();
-    void stateChanged();
-    void failed(const QString& message);
 
 private:
-    void restart();
     void received(std::vector<UserWithModules> users);
     [[nodiscard]] QCoro::Task<> loadAreas(std::vector<UserWithModules> users, int generation);
-    [[nodiscard]] QCoro::Task<> runDelete(QString id);
     void applyFilter();
 
     QPointer<RepositoryProviders> m_repositories;
     QPointer<UserCommands> m_commands;
     QString m_query;
-    bool m_loading = false;
-    QString m_error;
-    WatchHandle m_watch;
     int m_generation = 0;
     std::vector<UserViewModel> m_all;
     std::vector<UserViewModel> m_shown;

@@ -3,7 +3,6 @@
 #include "core/formatting/currency_formatter.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
-#include "core/services/task_spawner.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/working_turn_repository.h"
 #include "features/working_turns_history/working_turns_filters.h"
@@ -84,14 +83,9 @@ WorkingTurnsHistoryModel::WorkingTurnsHistoryModel(QObject* parent, std::functio
 }
 
 void WorkingTurnsHistoryModel::setRepositories(RepositoryProviders* repositories) {
-    if (m_repositories == repositories)
+    if (m_stream.providers() == repositories)
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
-    m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this,
-                &WorkingTurnsHistoryModel::restart);
+    m_stream.setProviders(repositories, this, [this] { restart(); });
     emit repositoriesChanged();
     restart();
 }
@@ -113,32 +107,28 @@ bool WorkingTurnsHistoryModel::isOpenAt(int row) const {
 }
 
 void WorkingTurnsHistoryModel::restart() {
-    m_watch = {};
+    m_stream.stop();
     setRows({});
-    m_error.clear();
-    setLoading(m_repositories && m_filters);
-    emit stateChanged();
-    if (!m_repositories || !m_filters)
+    setStatus(m_stream.providers() && m_filters, {});
+    if (!m_filters)
         return;
-    auto fail = [this](const QString& text) {
-        m_error = text;
-        setLoading(false);
-        emit stateChanged();
-    };
-    try {
-        m_watch = m_repositories->workingTurnRepository()
-                      ->watchWorkingTurns(m_filters->filters())
-                      .listen(
-                          [this](std::vector<WorkingTurnWithUser> turns) {
-                              setRows(std::move(turns));
-                              m_error.clear();
-                              setLoading(false);
-                              emit stateChanged();
-                          },
-                          this, [fail](std::exception_ptr failure) { fail(errorText(failure)); });
-    } catch (...) {
-        fail(errorText(std::current_exception()));
-    }
+    const WorkingTurnFilters filters = m_filters->filters();
+    m_stream.listen(
+        this,
+        [&filters](RepositoryProviders& providers) {
+            return providers.workingTurnRepository()->watchWorkingTurns(filters);
+        },
+        [this](std::vector<WorkingTurnWithUser> turns) {
+            setRows(std::move(turns));
+            setStatus(false, {});
+        },
+        [this](const QString& error) { setStatus(false, error); });
+}
+
+void WorkingTurnsHistoryModel::setStatus(bool loading, const QString& error) {
+    m_error = error;
+    setLoading(loading);
+    emit stateChanged();
 }
 
 } // namespace brixo

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/components/mode_stream.h"
 #include "core/components/sortable_table_model.h"
-#include "data/database/watch_handle.h"
 #include "data/models/working_turn_with_user.h"
 #include "data/providers/repository_providers.h"
 #include "features/working_turns_history/working_turns_filters.h"
@@ -45,7 +45,7 @@ public:
     explicit WorkingTurnsHistoryModel(QObject* parent = nullptr,
                                       std::function<QDateTime()> now = &QDateTime::currentDateTime);
 
-    [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
+    [[nodiscard]] RepositoryProviders* repositories() const { return m_stream.providers(); }
     void setRepositories(RepositoryProviders* repositories);
     [[nodiscard]] WorkingTurnsFilters* filters() const { return m_filters; }
     void setFilters(WorkingTurnsFilters* filters);
@@ -64,11 +64,11 @@ signals:
 
 private:
     void restart();
+    void setStatus(bool loading, const QString& error);
 
-    QPointer<RepositoryProviders> m_repositories;
+    ModeStream m_stream;
     QPointer<WorkingTurnsFilters> m_filters;
     QString m_error;
-    WatchHandle m_watch;
 };
 
 } // namespace brixo
