@@ -65,7 +65,11 @@ int InventoryItemListModel::rowCount(const QModelIndex& parent) const {
 QVariant InventoryItemListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const auto facts = factsOf(itemAt(index.row()));
+    return itemData(itemAt(index.row()), role);
+}
+
+QVariant InventoryItemListModel::itemData(const InventoryItemViewModel& item, int role) {
+    const auto facts = factsOf(item);
     const auto& texts = currentL10n();
     switch (role) {
     case Qt::DisplayRole:
@@ -92,13 +96,17 @@ QVariant InventoryItemListModel::data(const QModelIndex& index, int role) const 
     case HasImagesRole:
         return facts.hasImages;
     case ImageSourceRole:
-        return firstImageSource(itemAt(index.row()));
+        return firstImageSource(item);
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> InventoryItemListModel::roleNames() const {
+    return itemRoleNames();
+}
+
+QHash<int, QByteArray> InventoryItemListModel::itemRoleNames() {
     return {{Qt::DisplayRole, "display"},    {NameRole, "name"},           {CodeRole, "code"},
             {IsProductRole, "isProduct"},    {PriceTextRole, "priceText"}, {PriceRole, "price"},
             {StockTextRole, "stockText"},    {LowStockRole, "lowStock"},   {StockChipRole, "stockChip"},

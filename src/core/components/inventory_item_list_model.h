@@ -40,6 +40,9 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    // What a row of the item shows under the role; for lists that hold their items themselves.
+    [[nodiscard]] static QVariant itemData(const InventoryItemViewModel& item, int role);
+    [[nodiscard]] static QHash<int, QByteArray> itemRoleNames();
 
     void setItems(std::vector<InventoryItemViewModel> items);
     [[nodiscard]] const InventoryItemViewModel& itemAt(int row) const;

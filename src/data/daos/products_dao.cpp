@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "data/daos/ingredients_dao.h"
+#include "data/tables/table_info.h"
 
 #include <QHash>
 #include <cmath>
@@ -22,6 +23,17 @@ const QString giveBackToIngredient =
     QStringLiteral("UPDATE ingredients SET stock = stock + ?, updated_at = ? WHERE id = ?");
 const QString productDelta =
     QStringLiteral("UPDATE products SET stock = stock + ?, updated_at = ? WHERE id = ? AND stock + ? >= 0");
+
+// The table's columns as "alias.column", with the pictures read as NULL.
+QString columnsWithoutPictures(const TableInfo& table, QStringView alias) {
+    QStringList columns;
+    for (const ColumnInfo& column : table.columns) {
+        const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
+        columns.append(name == u"images" ? QStringLiteral("NULL AS \"%1.images\"").arg(alias)
+                                         : QStringLiteral("\"%1\".\"%2\" AS \"%1.%2\"").arg(alias, name));
+    }
+    return columns.join(QStringLiteral(", "));
+}
 
 bool takeProduct(Connection& connection, const QString& productId, qint64 quantity) {
     connection.execute(takeFromProduct, {quantity, dao::nowSeconds(), productId, quantity});
@@ -77,16 +89,17 @@ std::vector<Product> ProductsDao::filterByName(Connection& connection, const QSt
 }
 
 std::vector<ProductWithIngredients> ProductsDao::getProductsWithIngredients(Connection& connection) const {
+    // length() of a blob reads its size from the row header, not the blob.
     static const QString sql =
-        QStringLiteral("SELECT %1, %2, %3 FROM products "
+        QStringLiteral("SELECT %1, length(products.images) AS images_size, %2, %3 FROM products "
                        "LEFT OUTER JOIN product_ingredients ON "
                        "product_ingredients.product_id = products.id "
                        "LEFT OUTER JOIN ingredients ON "
                        "ingredients.id = product_ingredients.ingredient_id "
                        "ORDER BY products.created_at DESC")
-            .arg(dao::prefixedColumns(ProductsTable::info(), u"products"),
+            .arg(columnsWithoutPictures(ProductsTable::info(), u"products"),
                  dao::prefixedColumns(ProductIngredientsTable::info(), u"product_ingredients"),
-                 dao::prefixedColumns(IngredientsTable::info(), u"ingredients"));
+                 columnsWithoutPictures(IngredientsTable::info(), u"ingredients"));
     std::vector<ProductWithIngredients> result;
     QHash<QString, size_t> positions;
     for (const SqlRow& row : connection.select(sql)) {
@@ -94,7 +107,7 @@ std::vector<ProductWithIngredients> ProductsDao::getProductsWithIngredients(Conn
         auto found = positions.constFind(product.id);
         if (found == positions.cend()) {
             found = positions.insert(product.id, result.size());
-            result.push_back({std::move(product), {}});
+            result.push_back({std::move(product), {}, dao::integerValue(row.value(u"images_size"))});
         }
         if (isNull(row.value(u"product_ingredients.product_id")) || isNull(row.value(u"ingredients.id")))
             continue;

@@ -12,10 +12,14 @@
 
 namespace brixo {
 
-// A product with its recipe: each ingredient with the amount one unit of the product consumes.
+// A product of the catalogue list with its recipe: each ingredient with the amount one unit of the product
+// consumes. The list leaves every picture out (decoding them was most of its read): `product.images` and
+// the ingredients' are absent, and `imagesSize` is the stored size of the product's pictures, 0 without
+// any, so that a screen can tell when to read them again by id.
 struct ProductWithIngredients {
     Product product;
     std::vector<std::pair<Ingredient, double>> ingredients;
+    qint64 imagesSize = 0;
 };
 
 // Products, their recipes, and the stock guard: a take is checked and made by one UPDATE, so stock never
@@ -31,7 +35,7 @@ public:
     [[nodiscard]] std::vector<Product> getAllProducts(Connection& connection) const;
     [[nodiscard]] WatchQuery<std::vector<Product>> watchAllProducts() const;
     [[nodiscard]] std::vector<Product> filterByName(Connection& connection, const QString& query) const;
-    // Every product, active or not, newest first, with its recipe (empty without one).
+    // Every product, active or not, newest first, with its recipe (empty without one), pictures left out.
     [[nodiscard]] std::vector<ProductWithIngredients>
     getProductsWithIngredients(Connection& connection) const;
     [[nodiscard]] WatchQuery<std::vector<ProductWithIngredients>> watchProducts() const;

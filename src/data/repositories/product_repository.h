@@ -14,7 +14,8 @@ class ProductRepository : public ReadOnlyRepository<Product>,
                           public WatchableRepository<Product>,
                           public WriteRepository<Product> {
 public:
-    // Each product with its recipe ingredients and their quantities.
+    // Each product with its recipe ingredients and their quantities, every picture left out: getById reads
+    // a product's pictures.
     [[nodiscard]] virtual WatchStream<std::vector<ProductWithIngredients>> watchProducts() = 0;
     [[nodiscard]] virtual QCoro::Task<std::vector<ProductIngredient>>
     getIngredientsForProduct(QString productId) = 0;

@@ -11,6 +11,9 @@
 #include "core/services/task_spawner.h"
 #include "data/providers/repository_providers.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace brixo {
 namespace {
 
@@ -22,6 +25,40 @@ const QString& codeOf(const InventoryItemViewModel& item) {
 }
 const QString& idOf(const InventoryItemViewModel& item) {
     return std::visit([](const auto& held) -> const QString& { return held.id; }, item);
+}
+
+// Pictures of the same bytes (their names only tell copies apart); shared bytes are not compared again.
+bool sameImages(const std::optional<QList<PlatformImage>>& a, const std::optional<QList<PlatformImage>>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    const auto sameBytes = [](const PlatformImage& left, const PlatformImage& right) {
+        return (left.bytes.constData() == right.bytes.constData() &&
+                left.bytes.size() == right.bytes.size()) ||
+               left.bytes == right.bytes;
+    };
+    return std::equal(a->cbegin(), a->cend(), b->cbegin(), b->cend(), sameBytes);
+}
+
+// Whether a row of `b` shows what a row of `a` showed: the facts the roles read (the recipe, description,
+// area, category and dates are in none of them).
+bool sameShown(const ProductViewModel& a, const ProductViewModel& b) {
+    return std::tie(a.id, a.name, a.code, a.unitaryPriceBuy, a.unitaryPriceSell, a.stock, a.stockMin,
+                    a.active) == std::tie(b.id, b.name, b.code, b.unitaryPriceBuy, b.unitaryPriceSell,
+                                          b.stock, b.stockMin, b.active) &&
+           sameImages(a.images, b.images);
+}
+bool sameShown(const IngredientViewModel& a, const IngredientViewModel& b) {
+    return std::tie(a.id, a.name, a.code, a.unitaryPriceBuy, a.unit, a.stock, a.stockMin) ==
+               std::tie(b.id, b.name, b.code, b.unitaryPriceBuy, b.unit, b.stock, b.stockMin) &&
+           sameImages(a.images, b.images);
+}
+bool sameShown(const InventoryItemViewModel& a, const InventoryItemViewModel& b) {
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&b](const auto& held) { return sameShown(held, std::get<std::decay_t<decltype(held)>>(b)); }, a);
 }
 
 } // namespace
@@ -40,11 +77,15 @@ QVariant CatalogueItemsModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == IdRole)
         return idAt(index.row());
-    return m_all.data(m_all.index(m_shown[std::size_t(index.row())]), role);
+    return rowData(*m_rows[std::size_t(index.row())], role);
+}
+
+QVariant CatalogueItemsModel::rowData(const InventoryItemViewModel& item, int role) const {
+    return InventoryItemListModel::itemData(item, role);
 }
 
 QHash<int, QByteArray> CatalogueItemsModel::roleNames() const {
-    auto roles = m_all.roleNames();
+    auto roles = InventoryItemListModel::itemRoleNames();
     roles.insert(IdRole, "itemId");
     return roles;
 }
@@ -79,11 +120,11 @@ void CatalogueItemsModel::setQuery(const QString& query) {
 }
 
 bool CatalogueItemsModel::offersCreate() const {
-    return !m_loading && m_errorText.isEmpty() && m_shown.empty() && !m_query.isEmpty();
+    return !m_loading && m_errorText.isEmpty() && m_rows.empty() && !m_query.isEmpty();
 }
 
 const InventoryItemViewModel& CatalogueItemsModel::itemAt(int row) const {
-    return m_all.itemAt(m_shown[std::size_t(row)]);
+    return *m_rows[std::size_t(row)];
 }
 
 QString CatalogueItemsModel::idAt(int row) const {
@@ -121,12 +162,19 @@ void CatalogueItemsModel::setItems(std::vector<InventoryItemViewModel> items) {
         m_texts.push_back(cached->texts);
     }
     m_cache = std::move(cache);
-    m_all.setItems(std::move(items));
-    const bool wasLoading = m_loading || !m_errorText.isEmpty();
+    // The rows shown point into the list before until changeRows has moved them over.
+    [[maybe_unused]] const std::vector<InventoryItemViewModel> before =
+        std::exchange(m_items, std::move(items));
+    const bool wasShowing = !m_loading && m_errorText.isEmpty();
     m_loading = false;
     m_errorText.clear();
-    refilter();
-    if (wasLoading)
+    if (wasShowing && !m_rows.empty()) {
+        changeRows(keptRows());
+        emit countChanged();
+    } else {
+        resetRows(keptRows());
+    }
+    if (!wasShowing)
         emit stateChanged();
 }
 
@@ -134,35 +182,115 @@ void CatalogueItemsModel::setFailed(const QString& message) {
     AppLogger::debug(QStringLiteral("Catalogue list failed: ") + message);
     m_loading = false;
     m_errorText = message;
-    beginResetModel();
-    m_shown.clear();
-    endResetModel();
+    resetRows({});
     emit stateChanged();
-    emit countChanged();
 }
 
 void CatalogueItemsModel::refilter() {
     if (m_loading)
         return;
+    resetRows(keptRows());
+}
+
+CatalogueItemsModel::Rows CatalogueItemsModel::keptRows() const {
     const QString query = TextNormalizer::normalize(m_query);
+    Rows rows;
+    for (std::size_t index = 0; index < m_items.size(); ++index)
+        if (accepts(m_items[index], m_texts[index], query))
+            rows.push_back(&m_items[index]);
+    return rows;
+}
+
+void CatalogueItemsModel::resetRows(Rows rows) {
     beginResetModel();
-    m_shown.clear();
-    for (int index = 0; index < int(m_texts.size()); ++index)
-        if (accepts(m_all.itemAt(index), m_texts[std::size_t(index)], query))
-            m_shown.push_back(index);
+    m_rows = std::move(rows);
     endResetModel();
     emit countChanged();
+}
+
+void CatalogueItemsModel::changeRows(const Rows& rows) {
+    QSet<QString> wanted;
+    wanted.reserve(qsizetype(rows.size()));
+    for (const auto* item : rows)
+        wanted.insert(idOf(*item));
+    removeRowsNotIn(wanted);
+    QSet<QString> remaining;
+    remaining.reserve(qsizetype(m_rows.size()));
+    for (const auto* item : m_rows)
+        remaining.insert(idOf(*item));
+    std::vector<int> changed;
+    for (int position = 0; position < int(rows.size()); ++position) {
+        const QString& id = idOf(*rows[std::size_t(position)]);
+        if (!remaining.contains(id)) {
+            // A run of new items goes in at once.
+            int last = position;
+            while (last + 1 < int(rows.size()) && !remaining.contains(idOf(*rows[std::size_t(last + 1)])))
+                ++last;
+            beginInsertRows({}, position, last);
+            m_rows.insert(m_rows.begin() + position, rows.begin() + position, rows.begin() + last + 1);
+            endInsertRows();
+            position = last;
+            continue;
+        }
+        if (idOf(*m_rows[std::size_t(position)]) != id) {
+            const auto found = std::find_if(m_rows.begin() + position + 1, m_rows.end(),
+                                            [&id](const auto* item) { return idOf(*item) == id; });
+            const int from = int(found - m_rows.begin());
+            beginMoveRows({}, from, from, {}, position);
+            std::rotate(m_rows.begin() + position, found, found + 1);
+            endMoveRows();
+        }
+        if (!sameShown(*m_rows[std::size_t(position)], *rows[std::size_t(position)]))
+            changed.push_back(position);
+        m_rows[std::size_t(position)] = rows[std::size_t(position)];
+    }
+    emitChanged(changed);
+}
+
+void CatalogueItemsModel::removeRowsNotIn(const QSet<QString>& kept) {
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        if (kept.contains(idOf(*m_rows[std::size_t(row)])))
+            continue;
+        const int last = row;
+        while (row > 0 && !kept.contains(idOf(*m_rows[std::size_t(row - 1)])))
+            --row;
+        beginRemoveRows({}, row, last);
+        m_rows.erase(m_rows.begin() + row, m_rows.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
+// One signal per run of neighbouring changed rows.
+void CatalogueItemsModel::emitChanged(const std::vector<int>& changedRows) {
+    for (std::size_t first = 0; first < changedRows.size();) {
+        std::size_t last = first;
+        while (last + 1 < changedRows.size() && changedRows[last + 1] == changedRows[last] + 1)
+            ++last;
+        emit dataChanged(index(changedRows[first]), index(changedRows[last]));
+        first = last + 1;
+    }
+}
+
+void CatalogueItemsModel::updateItem(const QString& id,
+                                     const std::function<void(InventoryItemViewModel&)>& change,
+                                     const QList<int>& roles) {
+    const auto held = std::find_if(m_items.begin(), m_items.end(),
+                                   [&id](const InventoryItemViewModel& item) { return idOf(item) == id; });
+    if (held == m_items.end())
+        return;
+    change(*held);
+    const auto shown = std::find(m_rows.cbegin(), m_rows.cend(), &*held);
+    if (shown != m_rows.cend()) {
+        const QModelIndex changed = index(int(shown - m_rows.cbegin()));
+        emit dataChanged(changed, changed, roles);
+    }
 }
 
 void CatalogueItemsModel::exportAs(int choice) {
     if (m_exporting)
         return;
-    std::vector<const InventoryItemViewModel*> shown;
-    shown.reserve(m_shown.size());
-    for (int index : m_shown)
-        shown.push_back(&m_all.itemAt(index));
     setExporting(true);
-    spawn(runExport(choice, exportSpec(shown)));
+    spawn(runExport(choice, exportSpec(m_rows)));
 }
 
 QCoro::Task<> CatalogueItemsModel::runExport(int choice, ExportSpec spec) {

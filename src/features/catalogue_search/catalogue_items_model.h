@@ -9,7 +9,9 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -19,6 +21,10 @@ namespace brixo {
 // and code normalized once per change of the item (so a keystroke only compares texts), and shows the items
 // its filters keep in the list's order. Its filter state lives as long as it does. The rows have the roles
 // of InventoryItemListModel, so the item grid shows them.
+//
+// A new list from the repository reaches the views as the rows it inserts, removes, moves or changes, so a
+// row whose item did not change keeps its delegate (a stock reservation re-emits the whole catalogue); the
+// views are reset only when the list was empty, loading or failed, and when a filter changes.
 class CatalogueItemsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -57,7 +63,7 @@ public:
     void setQuery(const QString& query);
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] QString errorText() const { return m_errorText; }
-    [[nodiscard]] int count() const { return int(m_shown.size()); }
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
     [[nodiscard]] bool offersCreate() const;
     [[nodiscard]] bool exporting() const { return m_exporting; }
 
@@ -90,6 +96,8 @@ protected:
         std::vector<ExportRow> rows;
     };
 
+    // What a row shows under the role; by default InventoryItemListModel's.
+    [[nodiscard]] virtual QVariant rowData(const InventoryItemViewModel& item, int role) const;
     // Starts following the repository's list; called again after a mode change.
     virtual WatchHandle listen(RepositoryProviders& repositories) = 0;
     [[nodiscard]] virtual bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
@@ -103,6 +111,9 @@ protected:
     // The filters other than the query changed.
     void refilter();
     void restart();
+    // Changes the held item of that id in place and tells the views of its row, under `roles`.
+    void updateItem(const QString& id, const std::function<void(InventoryItemViewModel&)>& change,
+                    const QList<int>& roles);
 
 private:
     struct CachedTexts {
@@ -110,17 +121,27 @@ private:
         QString rawCode;
         SearchTexts texts;
     };
+    using Rows = std::vector<const InventoryItemViewModel*>;
+
     QCoro::Task<> runExport(int choice, ExportSpec spec);
     void setExporting(bool exporting);
+    // The held items the filters keep, in the list's order.
+    [[nodiscard]] Rows keptRows() const;
+    void resetRows(Rows rows);
+    // Turns the shown rows into `rows` by removals, moves, inserts and changes of single rows.
+    void changeRows(const Rows& rows);
+    void removeRowsNotIn(const QSet<QString>& kept);
+    void emitChanged(const std::vector<int>& changedRows);
 
     QPointer<RepositoryProviders> m_repositories;
     QPointer<SaveFileRequests> m_saveFiles;
     SaveFileChooser* m_chooser = nullptr;
     WatchHandle m_watch;
-    InventoryItemListModel m_all;
+    std::vector<InventoryItemViewModel> m_items;
     std::vector<SearchTexts> m_texts;
     QHash<QString, CachedTexts> m_cache;
-    std::vector<int> m_shown;
+    // The shown rows: items of m_items, or of the list before while a new one is being shown.
+    Rows m_rows;
     QString m_query;
     bool m_loading = false;
     QString m_errorText;

@@ -1,10 +1,17 @@
 #include "features/catalogue_search/product_search_model.h"
 
+#include "core/components/inventory_item_list_model.h"
+#include "core/components/memory_images.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
 #include "core/notifications/friendly_error_message.h"
+#include "core/services/task_spawner.h"
+#include "data/converters/images_list_converter.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/product_repository.h"
+
+#include <QPointer>
 
 namespace brixo {
 
@@ -39,21 +46,101 @@ const ProductViewModel& ProductSearchModel::productAt(int row) const {
 
 WatchHandle ProductSearchModel::listen(RepositoryProviders& repositories) {
     const auto onProducts = [this](std::vector<ProductWithIngredients> products) {
+        // An empty list is stored too; it is no picture to read.
+        static const qint64 emptySize = ImagesListConverter::toSql({}).size();
         std::vector<InventoryItemViewModel> items;
         items.reserve(products.size());
+        QHash<QString, PicturesVersion> versions;
+        versions.reserve(qsizetype(products.size()));
         for (const auto& entry : products) {
             QList<ProductIngredientsModel> recipe;
             recipe.reserve(qsizetype(entry.ingredients.size()));
             for (const auto& [ingredient, quantity] : entry.ingredients)
                 recipe.append(ProductIngredientsModel::fromProductIngredient(ingredient, quantity));
-            items.emplace_back(ProductViewModel::fromProduct(entry.product, std::move(recipe)));
+            ProductViewModel product = ProductViewModel::fromProduct(entry.product, std::move(recipe));
+            const PicturesVersion version{entry.product.updatedAt,
+                                          entry.imagesSize > emptySize ? entry.imagesSize : 0};
+            if (const auto read = m_pictures.constFind(product.id);
+                read != m_pictures.cend() && read->version == version && version.storedSize > 0)
+                product.images = read->images;
+            versions.insert(product.id, version);
+            items.emplace_back(std::move(product));
         }
+        m_pictures.removeIf([&versions](QHash<QString, Pictures>::iterator entry) {
+            const auto listed = versions.constFind(entry.key());
+            return listed == versions.cend() || listed->storedSize == 0;
+        });
+        m_versions = std::move(versions);
         setItems(std::move(items));
     };
     const auto onError = [this](std::exception_ptr error) {
         setFailed(friendlyErrorMessage(currentL10n(), error));
     };
     return repositories.productRepository()->watchProducts().listen(onProducts, this, onError);
+}
+
+QVariant ProductSearchModel::rowData(const InventoryItemViewModel& item, int role) const {
+    if (role != InventoryItemListModel::HasImagesRole && role != InventoryItemListModel::ImageSourceRole)
+        return CatalogueItemsModel::rowData(item, role);
+    const QString& id = std::get<ProductViewModel>(item).id;
+    const PicturesVersion version = m_versions.value(id);
+    if (role == InventoryItemListModel::HasImagesRole)
+        return version.storedSize > 0;
+    if (version.storedSize == 0)
+        return QUrl();
+    // Until the read ends, the row shows the pictures read before.
+    const auto read = m_pictures.constFind(id);
+    const QUrl shown = read == m_pictures.cend() ? QUrl() : read->firstSource;
+    if (read == m_pictures.cend() || (read->version != version && read->reading != version))
+        readPictures(id, version);
+    return shown;
+}
+
+void ProductSearchModel::readPictures(const QString& productId, const PicturesVersion& version) const {
+    m_pictures[productId].reading = version;
+    // Reads of the pictures change the held items; data() only asks for them.
+    spawn(const_cast<ProductSearchModel*>(this)->runPicturesRead(productId, version));
+}
+
+QCoro::Task<> ProductSearchModel::runPicturesRead(QString productId, PicturesVersion version) {
+    QPointer<ProductSearchModel> self(this);
+    std::optional<QList<QByteArray>> stored;
+    try {
+        if (!repositories())
+            co_return;
+        const std::shared_ptr<ProductRepository> products = repositories()->productRepository();
+        const std::optional<Product> row = co_await products->getById(productId);
+        if (row)
+            stored = row->images.value_or(QList<QByteArray>());
+    } catch (...) {
+        AppLogger::debug(QStringLiteral("Pictures of product ") + productId + QStringLiteral(" not read: ") +
+                         friendlyErrorMessage(currentL10n(), std::current_exception()));
+    }
+    if (self)
+        self->picturesRead(productId, version, stored);
+}
+
+void ProductSearchModel::picturesRead(const QString& productId, const PicturesVersion& version,
+                                      const std::optional<QList<QByteArray>>& stored) {
+    const auto entry = m_pictures.find(productId);
+    if (entry == m_pictures.end())
+        return;
+    if (entry->reading == version)
+        entry->reading.reset();
+    if (!stored)
+        return;
+    // The row read is at least as new as the version asked for: a later change brings a newer version.
+    entry->version = version;
+    entry->images = PlatformImage::fromBytesList(*stored);
+    entry->firstSource = stored->isEmpty() ? QUrl() : MemoryImages::sourceFor(stored->first());
+    const bool current = m_versions.value(productId) == version;
+    const std::optional<QList<PlatformImage>> images = entry->images;
+    updateItem(productId,
+               [current, &images](InventoryItemViewModel& item) {
+                   if (current)
+                       std::get<ProductViewModel>(item).images = images;
+               },
+               {InventoryItemListModel::HasImagesRole, InventoryItemListModel::ImageSourceRole});
 }
 
 bool ProductSearchModel::accepts(const InventoryItemViewModel& item, const SearchTexts& texts,

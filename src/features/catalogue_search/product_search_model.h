@@ -3,10 +3,18 @@
 #include "features/catalogue_search/catalogue_items_model.h"
 #include "features/catalogue_search/product_category_selection.h"
 
+#include <QDateTime>
+#include <QUrl>
+
 namespace brixo {
 
 // The product search of one screen: active products only unless showInactive, then the chosen category,
 // then the query against name and code. The category panel's collapsed flag is part of the same state.
+//
+// The list arrives without pictures. A row's pictures are read by id when a view first asks for its image,
+// and again when the product's pictures may have changed (a newer update time or another stored size);
+// until then the row keeps showing the pictures read before. A product carries its pictures (productAt,
+// itemAt) once they are read for the version the list holds.
 class ProductSearchModel : public CatalogueItemsModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,6 +41,7 @@ signals:
     void panelCollapsedChanged();
 
 protected:
+    [[nodiscard]] QVariant rowData(const InventoryItemViewModel& item, int role) const override;
     WatchHandle listen(RepositoryProviders& repositories) override;
     [[nodiscard]] bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
                                const QString& normalizedQuery) const override;
@@ -40,6 +49,28 @@ protected:
     exportSpec(const std::vector<const InventoryItemViewModel*>& shown) const override;
 
 private:
+    // Which pictures a product has: they changed when either part did.
+    struct PicturesVersion {
+        std::optional<QDateTime> updatedAt;
+        qint64 storedSize = 0;
+        bool operator==(const PicturesVersion&) const = default;
+    };
+    struct Pictures {
+        PicturesVersion version;
+        std::optional<QList<PlatformImage>> images;
+        QUrl firstSource;
+        std::optional<PicturesVersion> reading;
+    };
+
+    void readPictures(const QString& productId, const PicturesVersion& version) const;
+    QCoro::Task<> runPicturesRead(QString productId, PicturesVersion version);
+    void picturesRead(const QString& productId, const PicturesVersion& version,
+                      const std::optional<QList<QByteArray>>& stored);
+
+    // The version of each listed product's pictures.
+    QHash<QString, PicturesVersion> m_versions;
+    // Read lazily, from const data().
+    mutable QHash<QString, Pictures> m_pictures;
     bool m_showInactive = false;
     ProductCategorySelection m_selection;
     bool m_panelCollapsed = false;

@@ -1,6 +1,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "dao_test_database.h"
+#include "data/converters/images_list_converter.h"
 #include "data/daos/products_dao.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,35 @@ TEST_F(ProductsDaoTest, ProductsWithTheirRecipes) {
     EXPECT_EQ(products[0].ingredients[0].second + products[0].ingredients[1].second, 2.5);
     EXPECT_EQ(products[1].product.id, QStringLiteral("plain"));
     EXPECT_TRUE(products[1].ingredients.empty());
+}
+
+TEST_F(ProductsDaoTest, TheProductListLeavesThePicturesOutAndGivesTheirStoredSize) {
+    db.addProduct(QStringLiteral("pictured"), 1);
+    db.addProduct(QStringLiteral("plain"), 1);
+    db.addProduct(QStringLiteral("emptied"), 1);
+    db.addIngredient(QStringLiteral("i1"), 1.0);
+    db.addRecipeLine(QStringLiteral("pictured"), QStringLiteral("i1"), 1.0);
+    const QByteArray stored = ImagesListConverter::toSql({QByteArray("picture bytes")});
+    db.execute(QStringLiteral("UPDATE products SET images = ?, created_at = 3 WHERE id = 'pictured'"),
+               {stored});
+    db.execute(QStringLiteral("UPDATE ingredients SET images = ? WHERE id = 'i1'"), {stored});
+    db.execute(QStringLiteral("UPDATE products SET images = ?, created_at = 2 WHERE id = 'emptied'"),
+               {ImagesListConverter::toSql({})});
+    db.execute(QStringLiteral("UPDATE products SET created_at = 1 WHERE id = 'plain'"));
+    const auto products = db.run([&](Connection& c) { return dao.getProductsWithIngredients(c); });
+    ASSERT_EQ(products.size(), 3u);
+    const std::vector<std::pair<QString, qint64>> expected{
+        {"pictured", stored.size()}, {"emptied", 2}, {"plain", 0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(products[i].product.id, expected[i].first);
+        EXPECT_EQ(products[i].imagesSize, expected[i].second) << expected[i].first.toStdString();
+        EXPECT_FALSE(products[i].product.images) << expected[i].first.toStdString();
+    }
+    ASSERT_EQ(products[0].ingredients.size(), 1u);
+    EXPECT_FALSE(products[0].ingredients[0].first.images);
+    const auto row = db.run([&](Connection& c) { return dao.getProductById(c, QStringLiteral("pictured")); });
+    ASSERT_TRUE(row && row->images);
+    EXPECT_EQ(*row->images, QList<QByteArray>{QByteArray("picture bytes")});
 }
 
 TEST_F(ProductsDaoTest, FilterByNameLowerCasesOnlyTheQuery) {

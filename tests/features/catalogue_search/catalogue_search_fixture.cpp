@@ -1,8 +1,22 @@
 #include "catalogue_search_fixture.h"
 
+#include "data/converters/images_list_converter.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 namespace brixo::test {
+
+QByteArray pictureOf(const QColor& color) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 CatalogueSearchFixture::CatalogueSearchFixture() {
     QObject::connect(&notifications, &NotificationCenter::notice,
@@ -33,6 +47,13 @@ void CatalogueSearchFixture::addCategory(const QString& id, const QString& name,
         QStringLiteral(
             "INSERT INTO product_categories (id, name, icon_code, color_value) VALUES (?, ?, ?, ?)"),
         {id, name, icon ? SqlValue(*icon) : SqlValue(), color ? SqlValue(*color) : SqlValue()});
+}
+
+void CatalogueSearchFixture::setPicture(const QString& productId, const QByteArray& picture) {
+    scope.db.execute(
+        QStringLiteral("UPDATE products SET images = ?, updated_at = COALESCE(updated_at, 0) + 1 "
+                       "WHERE id = ?"),
+        {ImagesListConverter::toSql({picture}), productId});
 }
 
 void CatalogueSearchFixture::settle() {

@@ -8,6 +8,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 
+#include <QColor>
 #include <QTemporaryDir>
 
 namespace brixo::test {
@@ -42,6 +43,9 @@ struct ProductSeed {
     std::optional<QString> categoryId;
 };
 
+// A small PNG of one colour.
+[[nodiscard]] QByteArray pictureOf(const QColor& color);
+
 // A server PC's catalogue on a real database file.
 struct CatalogueSearchFixture {
     CatalogueSearchFixture();
@@ -51,6 +55,8 @@ struct CatalogueSearchFixture {
     void addIngredient(const QString& id, const QString& name, const QString& code);
     void addCategory(const QString& id, const QString& name, std::optional<qint64> icon = {},
                      std::optional<qint64> color = {});
+    // Stores the product's one picture, as an editor does: its update time moves on.
+    void setPicture(const QString& productId, const QByteArray& picture);
     // Lets the watches deliver what the writes so far caused.
     void settle();
 

@@ -1,4 +1,5 @@
 #include "catalogue_search_fixture.h"
+#include "core/components/memory_images.h"
 #include "core/icons/app_icons.h"
 #include "core/icons/icon_search.h"
 #include "core/icons/icon_table.h"
@@ -14,7 +15,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace brixo {
 namespace {
@@ -190,16 +194,144 @@ TEST_F(CatalogueSearchTest, TheCreateOfferNeedsATypedQueryThatFindsNothing) {
     EXPECT_FALSE(model->offersCreate());
 }
 
-TEST_F(CatalogueSearchTest, AReservationReachesTheFilteredListInOneEmission) {
-    fixture.addProducts({{"p1", "Pan", "P1"}, {"p2", "Vela", "V2"}});
+// What the views of a search were told of the lists that came since it started.
+struct Heard {
+    int resets = 0;
+    int inserted = 0;
+    int removed = 0;
+    int moved = 0;
+    QList<int> changedRows;
+    bool operator==(const Heard&) const = default;
+};
+
+void PrintTo(const Heard& heard, std::ostream* out) {
+    *out << "resets " << heard.resets << ", inserted " << heard.inserted << ", removed " << heard.removed
+         << ", moved " << heard.moved << ", changed rows";
+    for (const int row : heard.changedRows)
+        *out << ' ' << row;
+}
+
+class Listener {
+public:
+    explicit Listener(QAbstractItemModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { ++heard.resets; });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsInserted,
+            [this](const QModelIndex&, int first, int last) { heard.inserted += last - first + 1; });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved,
+            [this](const QModelIndex&, int first, int last) { heard.removed += last - first + 1; });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, [this] { ++heard.moved; });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& first, const QModelIndex& last) {
+                             for (int row = first.row(); row <= last.row(); ++row)
+                                 heard.changedRows.append(row);
+                         });
+    }
+    Heard take() { return std::exchange(heard, {}); }
+
+private:
+    Heard heard;
+};
+
+TEST_F(CatalogueSearchTest, ANewListTellsTheViewsOnlyOfTheRowsItChanged) {
+    fixture.addIngredient("i1", "Harina", "H1");
+    fixture.addProducts({{"p1", "Pan", "P1"}, {"p2", "Vela", "V2"}, {"p3", "Torta", "T3"}});
+    fixture.scope.db.addRecipeLine("p1", "i1", 0.5);
+    fixture.scope.db.addRecipeLine("p3", "i1", 0.25);
     auto model = search<ProductSearchModel>();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Listener listener(*model);
+    const std::function<void()> reservePan = [this] {
+        EXPECT_TRUE(test::resultOf(fixture.repositories.productRepository()->reserveStock("p1", 2)));
+    };
+    const auto run = [this](const char* sql) { return [this, sql] { fixture.scope.db.execute(sql); }; };
+    const struct {
+        const char* change;
+        std::function<void()> write;
+        Heard heard;
+        QStringList names;
+    } cases[] = {
+        // Torta's recipe holds the flour Pan took, but no row shows a recipe.
+        {"a reservation", reservePan, {.changedRows = {2}}, {"Torta", "Vela", "Pan"}},
+        {"a rename",
+         run("UPDATE products SET name = 'Pan integral' WHERE id = 'p1'"),
+         {.changedRows = {2}},
+         {"Torta", "Vela", "Pan integral"}},
+        {"a product made inactive",
+         run("UPDATE products SET active = 0 WHERE id = 'p2'"),
+         {.removed = 1},
+         {"Torta", "Pan integral"}},
+        {"a new product",
+         [this] {
+             fixture.addProducts({{"p4", "Sal", "S4"}});
+         },
+         {.inserted = 1},
+         {"Sal", "Torta", "Pan integral"}},
+        {"an older creation time",
+         run("UPDATE products SET created_at = 1 WHERE id = 'p3'"),
+         {.moved = 1},
+         {"Sal", "Pan integral", "Torta"}},
+    };
+    for (const auto& each : cases) {
+        each.write();
+        fixture.settle();
+        EXPECT_EQ(listener.take(), each.heard) << each.change;
+        EXPECT_EQ(namesOf(*model), each.names) << each.change;
+    }
+    // The held products are the new ones, recipes included.
+    EXPECT_EQ(model->productAt(1).stock, 8);
+    ASSERT_TRUE(model->productAt(2).ingredients);
+    EXPECT_EQ(model->productAt(2).ingredients->first().ingredient.stock, 1.5);
+
+    // A filter change shows its list anew.
     model->setQuery("pan");
-    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
-    EXPECT_TRUE(test::resultOf(fixture.repositories.productRepository()->reserveStock("p1", 3)));
+    EXPECT_EQ(listener.take(), Heard{.resets = 1});
+    EXPECT_EQ(namesOf(*model), QStringList({"Pan integral"}));
+}
+
+TEST_F(CatalogueSearchTest, APictureIsReadByIdOnceItsRowIsShownAndAgainWhenItChanges) {
+    fixture.addProducts({{"p1", "Pan", "P1"}, {"p2", "Vela", "V2"}});
+    const QByteArray red = test::pictureOf(Qt::red);
+    const QByteArray blue = test::pictureOf(Qt::blue);
+    fixture.setPicture("p1", red);
+    auto model = search<ProductSearchModel>();
+    const auto source = [&model](int row) {
+        return model->index(row).data(InventoryItemListModel::ImageSourceRole).toUrl();
+    };
+    const auto pictures = [&model](int row) {
+        QList<QByteArray> bytes;
+        for (const PlatformImage& image : model->productAt(row).images.value_or(QList<PlatformImage>()))
+            bytes.append(image.bytes);
+        return bytes;
+    };
+    // The list itself carries no picture; the row knows it has one.
+    EXPECT_TRUE(pictures(1).isEmpty());
+    EXPECT_TRUE(model->index(1).data(InventoryItemListModel::HasImagesRole).toBool());
+    EXPECT_FALSE(model->index(0).data(InventoryItemListModel::HasImagesRole).toBool());
+    EXPECT_EQ(source(0), QUrl());
+
+    Listener listener(*model);
+    EXPECT_EQ(source(1), QUrl());
     fixture.settle();
-    EXPECT_EQ(resets.count(), 1);
-    ASSERT_EQ(model->rowCount(), 1);
-    EXPECT_EQ(model->productAt(0).stock, 7);
+    EXPECT_EQ(listener.take(), Heard{.changedRows = {1}});
+    EXPECT_EQ(source(1), MemoryImages::sourceFor(red));
+    EXPECT_EQ(pictures(1), QList<QByteArray>{red});
+
+    // A new picture: the row shows the one before until the new one is read.
+    fixture.setPicture("p1", blue);
+    fixture.settle();
+    EXPECT_EQ(source(1), MemoryImages::sourceFor(red));
+    EXPECT_TRUE(pictures(1).isEmpty());
+    fixture.settle();
+    EXPECT_EQ(source(1), MemoryImages::sourceFor(blue));
+    EXPECT_EQ(pictures(1), QList<QByteArray>{blue});
+
+    // Without its pictures, the row has none to show.
+    fixture.scope.db.execute("UPDATE products SET images = '[]' WHERE id = 'p1'");
+    fixture.settle();
+    EXPECT_EQ(source(1), QUrl());
+    EXPECT_FALSE(model->index(1).data(InventoryItemListModel::HasImagesRole).toBool());
 }
 
 TEST_F(CatalogueSearchTest, ProductExportWritesTheShownRowsInOrder) {

@@ -1,5 +1,6 @@
 #include "catalogue_search_fixture.h"
 #include "core/components/currency_context.h"
+#include "core/components/memory_images.h"
 #include "core/export/save_file_requests.h"
 #include "core/icons/app_icons.h"
 #include "core/icons/icon_search.h"
@@ -8,15 +9,18 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/theme/brixo_theme.h"
+#include "data/repositories/product_repository.h"
 #include "features/catalogue_search/product_search_model.h"
 #include "screen_harness.h"
 
 #include <QFont>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -243,6 +247,40 @@ TEST_F(CatalogueSearchViewsTest, InactiveProductsShowOnlyOnTheProductsScreenForm
         typeQuery(*window, "cafe");
         EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == c.cards.size() - 1; }, 3000));
     }
+    expectNoWarnings();
+}
+
+TEST_F(CatalogueSearchViewsTest, AChangedProductKeepsEveryCardAndShowsItsNewPicture) {
+    f.addProducts({{"p1", "Pan", "P1"}, {"p2", "Vela", "V2"}, {"p3", "Torta", "T3"}});
+    auto window = show("ProductsSearch", 1024);
+    ASSERT_TRUE(window);
+    MemoryImages::install(*qmlEngine(window->contentItem()));
+    const auto cells = [&window] {
+        QHash<QString, QQuickItem*> byName;
+        for (QQuickItem* cell : delegatesOf(window->contentItem(), "isProduct"))
+            byName.insert(cell->property("name").toString(), cell);
+        return byName;
+    };
+    const QHash<QString, QQuickItem*> before = cells();
+    ASSERT_EQ(before.size(), 3);
+    const QString stockBefore = before.value("Vela")->property("stockChip").toString();
+
+    const QByteArray picture = test::pictureOf(Qt::darkGreen);
+    f.setPicture("p2", picture);
+    EXPECT_TRUE(test::resultOf(f.repositories.productRepository()->reserveStock("p2", 6)));
+    f.settle();
+    EXPECT_EQ(cells(), before);
+    QQuickItem* vela = before.value("Vela");
+    EXPECT_NE(vela->property("stockChip").toString(), stockBefore);
+    EXPECT_EQ(vela->property("imageSource").toUrl(), MemoryImages::sourceFor(picture));
+    const auto images = itemsUnder(vela, [&picture](QQuickItem* each) {
+        return isType(each, "QQuickImage") &&
+               each->property("source").toUrl() == MemoryImages::sourceFor(picture);
+    });
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }, 3000));
+    EXPECT_TRUE(isShown(images.first()));
+    EXPECT_EQ(before.value("Pan")->property("imageSource").toUrl(), QUrl());
     expectNoWarnings();
 }
 

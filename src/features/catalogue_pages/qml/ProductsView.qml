@@ -37,7 +37,8 @@ CatalogueScreen {
         allowDelete: true
         tapHint: L10n.t.sTocaParaVerInformacionDelProducto
         onProductTapped: row => root.showDetails(search.search, row)
-        onEditRequested: row => editor.openEdit(root.pageModel.itemAt(search.search, row))
+        // The list's rows hold no pictures until shown: the editor reads the stored product.
+        onEditRequested: row => editor.openStored(search.search.idAt(row))
         onDeleteRequested: productId => { if (root.itemActions) root.itemActions.deleteProduct(productId) }
         onCreateRequested: code => editor.openNew(code)
         onScanRequested: scanner.openFresh()
