@@ -10,28 +10,8 @@
 // Payment: processPayment of a 30-line cart (each product with a recipe of 5 ingredients, no areas), with its
 // refusal checks, reports and next sale, against SalesRepository.checkout of the same cart alone. The lines
 // are stored again and the state rebuilt outside the timed part of each iteration.
-#include "core/notifications/notification_center.h"
-#include "core/services/comanda_service.h"
-#include "core/session/session_stand_ins.h"
-#include "core/session/sync_mode_notifier.h"
-#include "data/app_database/app_database.h"
 #include "data/daos/bare_sqlite.h"
-#include "data/providers/repository_providers.h"
-#include "data/providers/tax_state.h"
-#include "data/repositories/areas_repository.h"
-#include "data/repositories/cart_repository.h"
-#include "data/repositories/comandas_repository.h"
-#include "data/repositories/customer_repository.h"
-#include "data/repositories/ingredient_repository.h"
-#include "data/repositories/pre_sale_repository.h"
-#include "data/repositories/product_repository.h"
-#include "data/repositories/sales_repository.h"
-#include "data/repositories/working_turn_repository.h"
-#include "features/cart/cart_notifier.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/cart_bench_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,42 +60,16 @@ void seed(Connection& c) {
 }
 
 // A server PC's services with the cart notifier of a signed-in cashier over them.
-struct ServerCart {
-    QTemporaryDir directory;
-    AppDatabase database{directory.path()};
-    OperationModeHolder mode;
-    SignedInUserHolder users;
-    AuditService audit{database, users};
-    SyncInterceptor interceptor{database, audit, mode};
-    RepositoryProviders repositories{database, interceptor, mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings settings;
-    MemoryAuthSession auth{syncMode, settings};
-    MemoryWorkingTurnSource turns;
+struct ServerCart : bench::ServerBenchScope {
     TaxState taxes{repositories};
-    NotificationCenter notifications;
-    ComandaService comandas{[this] { return repositories.comandasRepository(); }, auth, mode, interceptor,
-                            audit};
     std::unique_ptr<CartNotifier> cart;
 
     ServerCart() {
         application();
-        mode.setMode(SyncOperationMode::server);
         database.database().runSync(seed);
-        users.signIn({userId, QStringLiteral("Bench"), UserRole::cashier});
-        auth.signIn(UserViewModel{userId, QStringLiteral("Bench"), UserRole::cashier, {}, {}, {}});
-        cart = std::make_unique<CartNotifier>(CartServices{[this] { return cartRepositories(); }, auth, turns,
-                                                           taxes, mode, interceptor, audit, comandas,
-                                                           notifications});
+        signIn(UserViewModel{userId, QStringLiteral("Bench"), UserRole::cashier, {}, {}, {}});
+        cart = std::make_unique<CartNotifier>(bench::cartServicesOf(*this, taxes));
         settle();
-    }
-
-    CartRepositories cartRepositories() {
-        return CartRepositories{repositories.cartRepository(),       repositories.preSaleRepository(),
-                                repositories.productRepository(),    repositories.comandasRepository(),
-                                repositories.customerRepository(),   repositories.areasRepository(),
-                                repositories.ingredientRepository(), repositories.salesRepository(),
-                                repositories.workingTurnRepository()};
     }
 
     // Until every queued operation (the builds included) has run.

@@ -2,42 +2,26 @@
 // and one 200 KB picture each, on a server PC. One iteration is a tap on the first product of the catalogue:
 // it reserves a unit, which changes the products and ingredients tables, so the catalogue is emitted again.
 //
-// Measured per tap:
-// - ui_ms: the UI thread's busy time (the sum of the events it handled) from the tap to the first frame
-//   after both the cart and the catalogue showed the change; the database worker's time is not in it;
+// Measured per tap, as the median over the taps with their least and greatest:
+// - ui_ms: the UI thread's busy time (the tap's own handling and the sum of the events it handled) from the
+//   tap to the first frame after both the cart and the catalogue showed the change; the database worker's
+//   time is not in it;
 // - wall_ms: the same span in real time (it includes the worker re-reading the catalogue);
-// - kept_delegates: 1 when every cart line other than the tapped one kept its delegate object.
+// - kept_delegates: 1 when every cart line other than the tapped one kept its delegate object;
+// - kept_cards: 1 when every catalogue card shown kept its delegate object, the tapped one's included.
 #include "app/cart_pos_port.h"
+#include "core/components/inventory_item_list_model.h"
+#include "core/components/memory_images.h"
 #include "core/export/save_file_requests.h"
-#include "core/notifications/notification_center.h"
-#include "core/services/comanda_service.h"
-#include "core/session/session_stand_ins.h"
-#include "core/session/sync_mode_notifier.h"
-#include "data/app_database/app_database.h"
 #include "data/converters/images_list_converter.h"
 #include "data/database/connection.h"
 #include "data/providers/currency_state.h"
-#include "data/providers/repository_providers.h"
-#include "data/providers/tax_state.h"
-#include "data/repositories/areas_repository.h"
-#include "data/repositories/cart_repository.h"
-#include "data/repositories/comandas_repository.h"
-#include "data/repositories/customer_repository.h"
-#include "data/repositories/ingredient_repository.h"
-#include "data/repositories/pre_sale_repository.h"
-#include "data/repositories/product_repository.h"
-#include "data/repositories/sales_repository.h"
-#include "data/repositories/working_turn_repository.h"
 #include "features/barcode/barcode_action_service.h"
 #include "features/barcode/barcode_ports.h"
 #include "features/cart/active_cart_comandas_model.h"
-#include "features/cart/cart_notifier.h"
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/cart_bench_services.h"
 
 #include <QAbstractItemModel>
 #include <QBuffer>
@@ -52,10 +36,11 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -165,26 +150,11 @@ void seed(Connection& c) {
 }
 
 // A server PC's services with a signed-in cashier's cart and the counter screen over them.
-struct Counter {
-    QTemporaryDir directory;
-    AppDatabase database{directory.path()};
-    OperationModeHolder mode;
-    SignedInUserHolder users;
-    AuditService audit{database, users};
-    SyncInterceptor interceptor{database, audit, mode};
-    RepositoryProviders repositories{database, interceptor, mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings settings;
-    MemoryAuthSession auth{syncMode, settings};
-    MemoryWorkingTurnSource turns;
+struct Counter : bench::ServerBenchScope {
     TaxState taxes{repositories};
     CurrencyState currencies{repositories};
-    NotificationCenter notifications;
     SaveFileRequests saveFiles;
-    ComandaService comandas{[this] { return repositories.comandasRepository(); }, auth, mode, interceptor,
-                            audit};
-    CartNotifier cart{CartServices{[this] { return cartRepositories(); }, auth, turns, taxes, mode,
-                                   interceptor, audit, comandas, notifications}};
+    CartNotifier cart{bench::cartServicesOf(*this, taxes)};
     ActiveCartComandasModel cartComandas{cart, [this] { return repositories.comandasRepository(); }};
     LogBarcodeFeedback feedback;
     RecordingTicketPrinter printer;
@@ -199,10 +169,8 @@ struct Counter {
     QQuickItem* panel = nullptr;
 
     Counter() {
-        mode.setMode(SyncOperationMode::server);
         database.database().runSync(seed);
-        users.signIn({userId, QStringLiteral("Bench"), UserRole::cashier});
-        auth.signIn(UserViewModel{userId, QStringLiteral("Bench"), UserRole::cashier, {}, {}, {}});
+        signIn(UserViewModel{userId, QStringLiteral("Bench"), UserRole::cashier, {}, {}, {}});
         const std::pair<const char*, QObject*> entries[] = {{"cart", &cart},
                                                             {"activeCartComandas", &cartComandas},
                                                             {"signIn", &auth},
@@ -214,6 +182,7 @@ struct Counter {
         for (const auto& [name, object] : entries)
             scope.insert(QLatin1String(name), QVariant::fromValue(object));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        MemoryImages::install(engine);
         engine.rootContext()->setContextProperty(QStringLiteral("benchScope"), &scope);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport Brixo.Pos\n"
@@ -230,14 +199,8 @@ struct Counter {
         for (int p = 1; p <= otherLines; ++p)
             tap(p);
         waitUntil([&] { return cart.queue().pending() == 0; }, 60000);
-    }
-
-    CartRepositories cartRepositories() {
-        return CartRepositories{repositories.cartRepository(),       repositories.preSaleRepository(),
-                                repositories.productRepository(),    repositories.comandasRepository(),
-                                repositories.customerRepository(),   repositories.areasRepository(),
-                                repositories.ingredientRepository(), repositories.salesRepository(),
-                                repositories.workingTurnRepository()};
+        // The shown cards read their pictures.
+        waitUntil([] { return false; }, 2000);
     }
 
     static void waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -270,7 +233,41 @@ struct Counter {
         }
         return delegates;
     }
+
+    // The catalogue's card delegates by product name.
+    [[nodiscard]] QHash<QString, QQuickItem*> cardDelegates() const {
+        QHash<QString, QQuickItem*> cards;
+        collectCards(products, cards);
+        return cards;
+    }
+    static void collectCards(QQuickItem* item, QHash<QString, QQuickItem*>& cards) {
+        if (!item)
+            return;
+        if (item->property("isProduct").isValid() && item->property("index").isValid())
+            cards.insert(item->property("name").toString(), item);
+        for (QQuickItem* child : item->childItems())
+            collectCards(child, cards);
+    }
+
+    [[nodiscard]] QString stockShownFirst() const {
+        return search->index(0, 0).data(InventoryItemListModel::StockChipRole).toString();
+    }
 };
+
+struct Spread {
+    double median = 0;
+    double least = 0;
+    double greatest = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {median, values.front(), values.back()};
+}
 
 void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
     TimedApplication& app = application();
@@ -279,33 +276,33 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
         state.SkipWithError("the catalogue did not load");
         return;
     }
-    double uiMs = 0;
-    double wallMs = 0;
+    std::vector<double> uiMs;
+    std::vector<double> wallMs;
     bool keptDelegates = true;
+    bool keptCards = true;
     for (auto _ : state) {
         const qint64 before = counter.quantityOfFirst();
+        const QString stockBefore = counter.stockShownFirst();
         const QHash<QString, QQuickItem*> delegates = counter.lineDelegates();
-        bool catalogueEmitted = false;
+        const QHash<QString, QQuickItem*> cards = counter.cardDelegates();
         bool framed = false;
-        const QMetaObject::Connection reset = QObject::connect(
-            counter.search, &QAbstractItemModel::modelReset, [&] { catalogueEmitted = true; });
-        const QMetaObject::Connection changed = QObject::connect(
-            counter.search, &QAbstractItemModel::dataChanged, [&] { catalogueEmitted = true; });
         const QMetaObject::Connection frame =
             QObject::connect(counter.window.get(), &QQuickWindow::frameSwapped, [&] {
-                if (catalogueEmitted && counter.quantityOfFirst() > before)
+                if (counter.stockShownFirst() != stockBefore && counter.quantityOfFirst() > before)
                     framed = true;
             });
         QElapsedTimer wall;
         wall.start();
         app.startMeasuring();
+        // The tap is a direct call, outside the events the application counts.
+        QElapsedTimer tapping;
+        tapping.start();
         counter.tap(0);
+        const qint64 tapNs = tapping.nsecsElapsed();
         Counter::waitUntil([&] { return framed; }, 60000);
         const qint64 busy = app.stopMeasuring();
-        wallMs += double(wall.nsecsElapsed()) / 1e6;
-        uiMs += double(busy) / 1e6;
-        QObject::disconnect(reset);
-        QObject::disconnect(changed);
+        wallMs.push_back(double(wall.nsecsElapsed()) / 1e6);
+        uiMs.push_back(double(busy + tapNs) / 1e6);
         QObject::disconnect(frame);
         if (!framed) {
             state.SkipWithError("no frame showed the tap");
@@ -318,13 +315,24 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
                 keptDelegates = false;
         if (delegates.size() < otherLines)
             keptDelegates = false;
+        const QHash<QString, QQuickItem*> cardsAfter = counter.cardDelegates();
+        if (cards.isEmpty() || cardsAfter != cards)
+            keptCards = false;
+        // The tapped card's pictures are read again (its update time changed) before the next tap.
+        Counter::waitUntil([] { return false; }, 200);
     }
-    const double taps = double(state.iterations());
-    state.counters["ui_ms"] = uiMs / taps;
-    state.counters["wall_ms"] = wallMs / taps;
+    const Spread ui = spreadOf(uiMs);
+    const Spread real = spreadOf(wallMs);
+    state.counters["ui_ms"] = ui.median;
+    state.counters["ui_ms_min"] = ui.least;
+    state.counters["ui_ms_max"] = ui.greatest;
+    state.counters["wall_ms"] = real.median;
+    state.counters["wall_ms_min"] = real.least;
+    state.counters["wall_ms_max"] = real.greatest;
     state.counters["kept_delegates"] = keptDelegates ? 1 : 0;
+    state.counters["kept_cards"] = keptCards ? 1 : 0;
 }
-BENCHMARK(BM_TapAddsAProductOverTheCatalogue)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TapAddsAProductOverTheCatalogue)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
