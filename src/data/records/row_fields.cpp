@@ -8,21 +8,37 @@ namespace brixo {
 
 RowFields::RowFields(const SqlRow& row, QStringView tablePrefix, const char* table)
     : m_row(row)
-    , m_prefix(tablePrefix.isEmpty() ? QString() : tablePrefix.toString() + u'.')
+    , m_prefix(tablePrefix)
     , m_table(table) {}
 
+bool RowFields::isLabelOf(const QString& label, std::string_view column) const {
+    const qsizetype start = m_prefix.isEmpty() ? 0 : m_prefix.size() + 1;
+    if (label.size() != start + qsizetype(column.size()))
+        return false;
+    if (start > 0 && (label[start - 1] != u'.' || !label.startsWith(m_prefix)))
+        return false;
+    return QStringView(label).sliced(start) == QLatin1String(column.data(), qsizetype(column.size()));
+}
+
+// A record reads each of its columns once, mostly in the result's order. While every read took the next
+// column from the first one, the next column is also the first that can carry the label (the ones before
+// carry the labels already read); otherwise the first column with the label wins, as in SqlRow.
 const SqlValue& RowFields::at(std::string_view column) const {
-    const QString label = m_prefix + QLatin1String(column.data(), qsizetype(column.size()));
-    if (!m_row.contains(label))
-        fail(column, "is not in the result row");
-    return m_row.value(label);
+    if (m_inOrder && m_next < m_row.size() && isLabelOf(m_row.columnName(m_next), column))
+        return m_row.value(m_next++);
+    m_inOrder = false;
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (isLabelOf(m_row.columnName(i), column))
+            return m_row.value(i);
+    }
+    fail(column, "is not in the result row");
 }
 
 void RowFields::fail(std::string_view column, const char* problem) const {
-    throw RecordReadError(QStringLiteral("%1: column %2\"%3\" %4")
-                              .arg(QLatin1String(m_table), m_prefix,
-                                   QLatin1String(column.data(), qsizetype(column.size())),
-                                   QLatin1String(problem)));
+    throw RecordReadError(
+        QStringLiteral("%1: column %2\"%3\" %4")
+            .arg(QLatin1String(m_table), m_prefix.isEmpty() ? QString() : m_prefix.toString() + u'.',
+                 QLatin1String(column.data(), qsizetype(column.size())), QLatin1String(problem)));
 }
 
 template <> QString RowFields::convert<QString>(std::string_view column, const SqlValue& value) const {

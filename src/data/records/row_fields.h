@@ -21,7 +21,7 @@ namespace brixo {
 // a value that does not convert fails the whole read.
 class RowFields {
 public:
-    // `table` names the table in error messages.
+    // `table` names the table in error messages. The row and the prefix outlive the reader.
     RowFields(const SqlRow& row, QStringView tablePrefix, const char* table);
 
     template <class T> [[nodiscard]] T read(std::string_view column) const {
@@ -51,11 +51,15 @@ private:
     template <class T> T convert(std::string_view column, const SqlValue& value) const;
 
     [[nodiscard]] const SqlValue& at(std::string_view column) const;
+    [[nodiscard]] bool isLabelOf(const QString& label, std::string_view column) const;
     [[noreturn]] void fail(std::string_view column, const char* problem) const;
 
     const SqlRow& m_row;
-    QString m_prefix;
+    QStringView m_prefix;
     const char* m_table;
+    // The columns read so far were the result's first ones, in order; the next read looks there first.
+    mutable bool m_inOrder = true;
+    mutable int m_next = 0;
 };
 
 template <> QString RowFields::convert<QString>(std::string_view column, const SqlValue& value) const;

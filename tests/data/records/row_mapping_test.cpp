@@ -40,6 +40,26 @@ TEST(RowMappingTest, PrefixedLabelsReadTheSameRecord) {
     EXPECT_THROW((void)SalesTable::map(rows[0]), RecordReadError);
 }
 
+TEST(RowMappingTest, ColumnsAreFoundByLabelInAnyOrderAndARepeatedLabelReadsItsFirstColumn) {
+    QStringList reversed;
+    for (const ColumnInfo& column : tables::sales.columns)
+        reversed.prepend(QStringLiteral("\"%1\"").arg(
+            QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()))));
+    const auto rows = database().connection().select("SELECT " + reversed.join(", ") +
+                                                     ", 'later' AS id FROM sales ORDER BY rowid");
+    const auto plain = database().rows(tables::sales);
+    ASSERT_EQ(rows.size(), plain.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(SalesTable::map(rows[i]), SalesTable::map(plain[i]));
+
+    const QString stored = AreasTable::map(database().rows(tables::areas).at(0)).name;
+    const auto first = [](const QString& sql) {
+        return AreasTable::map(database().connection().select(sql).at(0)).name;
+    };
+    EXPECT_EQ(first("SELECT 'earlier' AS name, * FROM areas ORDER BY rowid"), "earlier");
+    EXPECT_EQ(first("SELECT *, 'later' AS name FROM areas ORDER BY rowid"), stored);
+}
+
 TEST(RowMappingTest, ValuesConvertByKind) {
     EXPECT_EQ(CartItemsTable::map(withValue(tables::cartItems, "notes", qint64(42))).notes, QString("42"));
     EXPECT_EQ(CartItemsTable::map(withValue(tables::cartItems, "notes", 1.5)).notes, QString("1.5"));
