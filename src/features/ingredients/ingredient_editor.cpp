@@ -1,11 +1,8 @@
 #include "features/ingredients/ingredient_editor.h"
 
-#include "core/components/dirty_tracker.h"
 #include "core/forms/form_group.h"
 #include "core/forms/form_validators.h"
 #include "core/l10n/l10n.h"
-#include "core/notifications/friendly_error_message.h"
-#include "core/services/task_spawner.h"
 #include "data/enums/labels/enum_labels.h"
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/catalogue_editing.h"
@@ -25,18 +22,11 @@ constexpr std::array<UnitType, 7> unitOrder{UnitType::g, UnitType::kg,  UnitType
 } // namespace
 
 IngredientEditor::IngredientEditor(QObject* parent)
-    : QObject(parent) {
+    : CatalogueEditor(parent) {
     start(std::nullopt);
 }
 
 IngredientEditor::~IngredientEditor() = default;
-
-void IngredientEditor::setServices(CatalogueEditing* services) {
-    if (m_services == services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-}
 
 FormGroup* IngredientEditor::form() const {
     return m_builder ? m_builder->group() : nullptr;
@@ -46,21 +36,10 @@ IngredientForm* IngredientEditor::ingredientForm() const {
     return m_builder ? &m_builder->form() : nullptr;
 }
 
-DirtyTracker* IngredientEditor::tracker() const {
-    return DirtyTracker::forForm(form());
-}
-
-QString IngredientEditor::title() const {
-    return editing() ? QStringLiteral("Editar Ingrediente") : QStringLiteral("Agregar Ingrediente");
-}
-
-QString IngredientEditor::subtitle() const {
-    return editing() ? currentL10n().sModificaLosDatosDelIngrediente()
-                     : currentL10n().sCompletaLosDatosDelNuevoIngrediente();
-}
-
-QString IngredientEditor::saveLabel() const {
-    return editing() ? QStringLiteral("Guardar Cambios") : QStringLiteral("Crear Ingrediente");
+CatalogueEditor::Texts IngredientEditor::texts() const {
+    return {QStringLiteral("Editar Ingrediente"), QStringLiteral("Agregar Ingrediente"),
+            currentL10n().sModificaLosDatosDelIngrediente(),
+            currentL10n().sCompletaLosDatosDelNuevoIngrediente(), QStringLiteral("Crear Ingrediente")};
 }
 
 QString IngredientEditor::priceLabel() const {
@@ -112,20 +91,16 @@ void IngredientEditor::startEdit(const QVariant& ingredient) {
     start(UpsertIngredientParam::fromIngredientViewModel(ingredient.value<IngredientViewModel>()));
 }
 
-void IngredientEditor::startStored(const QString& ingredientId) {
-    spawn(openStored(ingredientId));
-}
-
 void IngredientEditor::start(std::optional<UpsertIngredientParam> param, const QString& prefillCode) {
-    ++m_generation;
+    beginOpening(param.has_value());
     m_param = std::move(param);
     m_builder = std::make_unique<IngredientFormBuilder>(
         m_param ? std::optional<IngredientFormModel>(m_param->ingredient) : std::nullopt, this);
     IngredientForm& ingredientForm = m_builder->form();
     if (!m_param && !prefillCode.isEmpty())
         ingredientForm.codeControl()->setValue(prefillCode);
-    // The snapshot is taken now, so a prefilled code belongs to the clean state.
-    [[maybe_unused]] const DirtyTracker* snapshot = DirtyTracker::forForm(form());
+    // A prefilled code belongs to the clean state.
+    takeCleanSnapshot();
     ingredientForm.unitaryPriceBuyControl()->setValidators(
         {validators::required(), validators::atLeast(0.001)});
     ingredientForm.stockControl()->setValidators({validators::atLeast(0)});
@@ -143,21 +118,8 @@ void IngredientEditor::chooseUnit(int index) {
     unit->setTouched(true);
 }
 
-void IngredientEditor::submit() {
-    if (m_busy)
-        return;
-    if (!form()->valid()) {
-        form()->markAllAsTouched();
-        return;
-    }
-    if (m_services)
-        spawn(save(ingredientForm()->model()));
-}
-
-QCoro::Task<> IngredientEditor::save(IngredientFormModel values) {
-    QPointer<IngredientEditor> self(this);
-    const int generation = m_generation;
-    setBusy(true);
+CatalogueEditor::SaveCommand IngredientEditor::saveCommand() const {
+    const IngredientFormModel values = ingredientForm()->model();
     brixo::IngredientForm command;
     command.code = values.code;
     command.description = values.description;
@@ -169,52 +131,21 @@ QCoro::Task<> IngredientEditor::save(IngredientFormModel values) {
     command.stockMin = values.stockMin.value_or(0);
     command.unit = values.unit;
     command.unitaryPriceBuy = values.unitaryPriceBuy;
-    QString failure;
-    try {
-        CatalogueCommands& commands = m_services->commands();
-        if (m_param)
-            co_await commands.updateIngredient(m_param->id, std::move(command));
-        else
-            co_await commands.createIngredient(std::move(command));
-    } catch (...) {
-        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(currentL10n().sErrorErr(failure));
-        co_return;
-    }
-    tracker()->reset();
-    emit saved();
+    if (m_param)
+        return [id = m_param->id, command](CatalogueCommands& commands) {
+            return commands.updateIngredient(id, command);
+        };
+    return [command](CatalogueCommands& commands) { return commands.createIngredient(command); };
 }
 
-QCoro::Task<> IngredientEditor::openStored(QString ingredientId) {
-    QPointer<IngredientEditor> self(this);
-    std::optional<Ingredient> row;
-    if (m_services) {
-        try {
-            auto repository = m_services->repositories().ingredientRepository();
-            row = co_await repository->getById(ingredientId);
-        } catch (...) {
-            row.reset();
-        }
-    }
-    if (!self)
-        co_return;
-    if (row)
-        start(UpsertIngredientParam::fromIngredient(*row));
-    else
-        start(std::nullopt);
-    emit ready();
-}
-
-void IngredientEditor::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+QCoro::Task<bool> IngredientEditor::startStoredItem(QString id) {
+    QPointer<CatalogueEditor> self(this);
+    auto repository = services()->repositories().ingredientRepository();
+    const std::optional<Ingredient> row = co_await repository->getById(id);
+    if (!self || !row)
+        co_return false;
+    start(UpsertIngredientParam::fromIngredient(*row));
+    co_return true;
 }
 
 } // namespace brixo::ingredients

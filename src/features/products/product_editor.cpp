@@ -5,7 +5,6 @@
 #include "core/forms/form_group.h"
 #include "core/forms/form_validators.h"
 #include "core/l10n/l10n.h"
-#include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/catalogue_editing.h"
@@ -49,19 +48,12 @@ QCoro::Task<std::optional<ProductViewModel>> productWithRecipe(RepositoryProvide
 } // namespace
 
 ProductEditor::ProductEditor(QObject* parent)
-    : QObject(parent)
+    : CatalogueEditor(parent)
     , m_ingredientChoices(new InventoryItemListModel(this)) {
     start(std::nullopt);
 }
 
 ProductEditor::~ProductEditor() = default;
-
-void ProductEditor::setServices(CatalogueEditing* services) {
-    if (m_services == services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-}
 
 FormGroup* ProductEditor::form() const {
     return m_builder ? m_builder->group() : nullptr;
@@ -71,21 +63,10 @@ ProductForm* ProductEditor::productForm() const {
     return m_builder ? &m_builder->form() : nullptr;
 }
 
-DirtyTracker* ProductEditor::tracker() const {
-    return DirtyTracker::forForm(form());
-}
-
-QString ProductEditor::title() const {
-    return editing() ? QStringLiteral("Editar Producto") : QStringLiteral("Agregar Producto");
-}
-
-QString ProductEditor::subtitle() const {
-    return editing() ? currentL10n().sModificaLosDatosDelProducto()
-                     : currentL10n().sCompletaLosDatosDelNuevoProducto();
-}
-
-QString ProductEditor::saveLabel() const {
-    return editing() ? QStringLiteral("Guardar Cambios") : QStringLiteral("Crear Producto");
+CatalogueEditor::Texts ProductEditor::texts() const {
+    return {QStringLiteral("Editar Producto"), QStringLiteral("Agregar Producto"),
+            currentL10n().sModificaLosDatosDelProducto(), currentL10n().sCompletaLosDatosDelNuevoProducto(),
+            QStringLiteral("Crear Producto")};
 }
 
 QString ProductEditor::buyPriceLabel() const {
@@ -121,12 +102,8 @@ void ProductEditor::startEdit(const QVariant& product) {
     start(UpsertProductParam::fromProductViewModel(product.value<ProductViewModel>()));
 }
 
-void ProductEditor::startStored(const QString& productId) {
-    spawn(openStored(productId));
-}
-
 void ProductEditor::start(std::optional<UpsertProductParam> param, const QString& prefillCode) {
-    ++m_generation;
+    beginOpening(param.has_value());
     m_param = std::move(param);
     m_builder = std::make_unique<ProductFormBuilder>(
         m_param ? std::optional<ProductFormModel>(m_param->product) : std::nullopt, this);
@@ -136,8 +113,8 @@ void ProductEditor::start(std::optional<UpsertProductParam> param, const QString
         if (!prefillCode.isEmpty())
             productForm.codeControl()->setValue(prefillCode);
     }
-    // The snapshot is taken now, so the opening values belong to the clean state.
-    [[maybe_unused]] const DirtyTracker* snapshot = DirtyTracker::forForm(form());
+    // The opening values belong to the clean state.
+    takeCleanSnapshot();
     productForm.priceBuyControl()->setValidators({validators::required(), validators::atLeast(0)});
     productForm.priceSellControl()->setValidators({validators::required(), validators::atLeast(0)});
     productForm.stockControl()->setValidators({validators::atLeast(0)});
@@ -151,7 +128,7 @@ void ProductEditor::start(std::optional<UpsertProductParam> param, const QString
     connectForm();
     emit formChanged();
     emit recipeChanged();
-    if (m_services) {
+    if (services()) {
         spawn(loadIngredients());
         spawn(loadChoices());
         if (!editing())
@@ -249,21 +226,8 @@ void ProductEditor::removeLine(int index) {
     productForm()->ingredientsControl()->removeAt(index);
 }
 
-void ProductEditor::submit() {
-    if (m_busy)
-        return;
-    if (!form()->valid()) {
-        form()->markAllAsTouched();
-        return;
-    }
-    if (m_services)
-        spawn(save(productForm()->model()));
-}
-
-QCoro::Task<> ProductEditor::save(ProductFormModel values) {
-    QPointer<ProductEditor> self(this);
-    const int generation = m_generation;
-    setBusy(true);
+CatalogueEditor::SaveCommand ProductEditor::saveCommand() const {
+    const ProductFormModel values = productForm()->model();
     brixo::ProductForm command;
     command.active = values.active;
     command.areaId = values.areaId;
@@ -280,39 +244,25 @@ QCoro::Task<> ProductEditor::save(ProductFormModel values) {
     command.stockMin = values.stockMin;
     command.unitaryPriceBuy = values.priceBuy;
     command.unitaryPriceSell = values.priceSell;
-    QString failure;
-    try {
-        CatalogueCommands& commands = m_services->commands();
-        if (m_param)
-            co_await commands.updateProduct(m_param->id, std::move(command));
-        else
-            co_await commands.createProduct(std::move(command));
-    } catch (...) {
-        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(currentL10n().sErrorErr(failure));
-        co_return;
-    }
-    tracker()->reset();
-    emit saved();
+    if (m_param)
+        return [id = m_param->id, command](CatalogueCommands& commands) {
+            return commands.updateProduct(id, command);
+        };
+    return [command](CatalogueCommands& commands) { return commands.createProduct(command); };
 }
 
 QCoro::Task<> ProductEditor::loadIngredients() {
-    QPointer<ProductEditor> self(this);
-    const int generation = m_generation;
+    QPointer<CatalogueEditor> self(this);
+    const int generation = opening();
     std::vector<Ingredient> rows;
     try {
-        auto repository = m_services->repositories().ingredientRepository();
+        auto repository = services()->repositories().ingredientRepository();
         rows = co_await repository->getAll();
     } catch (...) {
         // The section keeps its progress indicator; the recipe stays editable.
         co_return;
     }
-    if (!self || generation != m_generation)
+    if (!stillCurrent(self, generation))
         co_return;
     std::vector<InventoryItemViewModel> items;
     for (const Ingredient& row : rows)
@@ -323,11 +273,11 @@ QCoro::Task<> ProductEditor::loadIngredients() {
 }
 
 QCoro::Task<> ProductEditor::loadChoices() {
-    QPointer<ProductEditor> self(this);
-    const int generation = m_generation;
+    QPointer<CatalogueEditor> self(this);
+    const int generation = opening();
     // Taken before the first wait: the editor may be gone when it ends.
-    auto areasRepository = m_services->repositories().areasRepository();
-    auto categoriesRepository = m_services->repositories().productCategoryRepository();
+    auto areasRepository = services()->repositories().areasRepository();
+    auto categoriesRepository = services()->repositories().productCategoryRepository();
     QVariantList areas;
     QVariantList categories;
     try {
@@ -342,7 +292,7 @@ QCoro::Task<> ProductEditor::loadChoices() {
     } catch (...) {
         // A list that fails to load leaves its dropdown empty; the rest of the form works.
     }
-    if (!self || generation != m_generation)
+    if (!stillCurrent(self, generation))
         co_return;
     m_areaChoices = std::move(areas);
     m_categoryChoices = std::move(categories);
@@ -350,43 +300,27 @@ QCoro::Task<> ProductEditor::loadChoices() {
 }
 
 QCoro::Task<> ProductEditor::loadSuggestedPrice() {
-    QPointer<ProductEditor> self(this);
-    const int generation = m_generation;
+    QPointer<CatalogueEditor> self(this);
+    const int generation = opening();
     SuggestedPriceData data;
     try {
-        data = co_await loadSuggestedPriceData(m_services->repositories(), QDateTime::currentDateTime());
+        data = co_await loadSuggestedPriceData(services()->repositories(), QDateTime::currentDateTime());
     } catch (...) {
         // No suggestion in this opening; the user types the sale price.
         co_return;
     }
-    if (self && generation == m_generation)
+    if (stillCurrent(self, generation))
         setSuggestedPriceData(data);
 }
 
-QCoro::Task<> ProductEditor::openStored(QString productId) {
-    QPointer<ProductEditor> self(this);
-    std::optional<ProductViewModel> product;
-    if (m_services) {
-        try {
-            product = co_await productWithRecipe(m_services->repositories(), productId);
-        } catch (...) {
-            product.reset();
-        }
-    }
-    if (!self)
-        co_return;
-    if (product)
-        start(UpsertProductParam::fromProductViewModel(*product));
-    else
-        start(std::nullopt);
-    emit ready();
-}
-
-void ProductEditor::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+QCoro::Task<bool> ProductEditor::startStoredItem(QString id) {
+    QPointer<CatalogueEditor> self(this);
+    const std::optional<ProductViewModel> product =
+        co_await productWithRecipe(services()->repositories(), id);
+    if (!self || !product)
+        co_return false;
+    start(UpsertProductParam::fromProductViewModel(*product));
+    co_return true;
 }
 
 } // namespace brixo::products
