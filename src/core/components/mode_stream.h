@@ -18,8 +18,16 @@ public:
     using FailureHandler = std::function<void(const QString&)>;
 
     [[nodiscard]] RepositoryProviders* providers() const { return m_providers; }
-    // Stops listening and takes `providers`, whose every change of mode runs `restart` on `receiver`.
-    void setProviders(RepositoryProviders* providers, QObject* receiver, std::function<void()> restart);
+    // Stops listening and takes `providers`, whose every change of mode runs `restart` on `receiver`. Inline,
+    // so that only the libraries that follow a stream need the providers' library.
+    void setProviders(RepositoryProviders* providers, QObject* receiver, std::function<void()> restart) {
+        stop();
+        QObject::disconnect(m_modeChanges);
+        m_providers = providers;
+        if (providers)
+            m_modeChanges = QObject::connect(providers, &RepositoryProviders::repositoriesChanged, receiver,
+                                             std::move(restart));
+    }
     void stop() { m_watch = {}; }
 
     // Listens to makeStream(*providers()) in place of the stream listened to until now; nothing without

@@ -10,12 +10,11 @@ namespace brixo {
 class AppLocalizations;
 
 // A management list over one stream of the repositories, whose header counts the rows and the active
-// ones (those whose active role holds true) in the texts of the list.
+// ones (those whose active role holds true) in the texts of the list. The derived model declares the
+// repositories property: a property of that type here would tie every user of this library to the
+// providers' one.
 class RepositoryListModel : public LiveListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("data/providers/repository_providers.h")
-    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
-                   repositoriesChanged)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
     Q_PROPERTY(QString activeCountText READ activeCountText NOTIFY stateChanged)

@@ -21,8 +21,11 @@ inline constexpr qint64 defaultAreaColor = 0xFF1976D2;
 // counts and the card menu's toggle and deletion. Failures come back as failed("Error: " + text).
 class AreasListModel : public RepositoryListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     Q_MOC_INCLUDE("data/providers/area_commands.h")
     QML_ELEMENT
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
+                   repositoriesChanged)
     Q_PROPERTY(brixo::AreaCommands* commands MEMBER m_commands NOTIFY commandsChanged)
 
 public:

@@ -14,7 +14,10 @@ namespace brixo {
 // active one counts the flag only, whatever the dates), the menu's toggle and the confirmed deletion.
 class TaxesListModel : public RepositoryListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
+                   repositoriesChanged)
 
 public:
     enum Role {
