@@ -15,3 +15,13 @@ if(BRIXO_USE_CCACHE AND BRIXO_CCACHE_PROGRAM
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "${BRIXO_CCACHE_PROGRAM}")
 endif()
+
+# brixo_relocatable_qt_test(): Qt's test library defines the absolute source and build folders of every
+# target that links it (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR, read only by QFINDTESTDATA and
+# QTEST_MAIN, which no test uses). The definitions are part of each unit's hash, so a clone in another folder
+# missed every test unit; without them the test units are cached like the rest. Call after find_package.
+function(brixo_relocatable_qt_test)
+  if(TARGET Qt6::Test)
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  endif()
+endfunction()
