@@ -381,6 +381,38 @@ TEST_F(PosScreenTest, APaymentFromTheSheetTakesItsCustomerClosesTheDialogAndPrin
                      10.0);
 }
 
+TEST_F(PosScreenTest, TheSheetShowsEachLinesQuantityEmptiesWithoutAskingAndSendsBackToTheCatalogue) {
+    fill();
+    showPage(400);
+    click(*m_window, find("pos_cart"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetLineQuantity") != nullptr; }, 3000));
+    EXPECT_EQ(shown(sheetPanel(), "sheetLineQuantity")->property("text").toString(), " x 2");
+    EXPECT_DOUBLE_EQ(shown(sheetPanel(), "sheetLineAmount")->property("amount").toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(shown(sheetPanel(), "sheetGrandTotal")->property("amount").toDouble(), 10.0);
+    EXPECT_FALSE(shown(sheetPanel(), "sheetEmptyCart"));
+
+    click(*m_window, shown(sheetPanel(), "sheetLineAdd"));
+    f.settle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown(sheetPanel(), "sheetLineQuantity")->property("text").toString() == " x 3"; }, 3000));
+
+    // No question first: the cart empties at once and the sheet offers the way back.
+    click(*m_window, shown(sheetPanel(), "emptyCartButton"));
+    f.settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstance().items.isEmpty(); }, 3000));
+    auto* question = m_window->findChild<QObject*>("emptyCartDialog");
+    EXPECT_TRUE(!question || !question->property("opened").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetEmptyCart") != nullptr; }, 3000));
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(mode);
+        EXPECT_TRUE(ScreenHarness::screenshot(*m_window, QStringLiteral("pos_sheet_empty_") + mode));
+    }
+    BrixoTheme::instance()->setMode("light");
+    click(*m_window, shown(sheetPanel(), "continueShopping"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, 3000));
+}
+
 TEST_F(PosScreenTest, TabsSwitchAndRemoveOnlyAfterTheQuestion) {
     resultOf(f.cart().addInstance(QStringLiteral("Mesa 2")));
     f.settle();

@@ -25,22 +25,10 @@ Rectangle {
     required property string notes
     required property var strategyLine
     required property bool locked
-    // The send-strategy control's reset, called once the notifier answered its choice.
-    property var pendingAnswer: null
 
     implicitHeight: column.implicitHeight + 24
     color: index % 2 === 1 ? Qt.alpha(BrixoTheme.primary, 0.04) : "transparent"
 
-    Connections {
-        target: root.panel
-        function onSendStrategyAnswered(productId, accepted) {
-            if (productId !== root.productId || !root.pendingAnswer)
-                return
-            const answer = root.pendingAnswer
-            root.pendingAnswer = null
-            answer(accepted)
-        }
-    }
 
     ColumnLayout {
         id: column
@@ -129,22 +117,13 @@ Rectangle {
             }
         }
 
-        CartItemSendStrategy {
+        CartLineControls {
             Layout.fillWidth: true
-            line: root.strategyLine
-            cartLines: root.panel.strategyLines
-            locked: root.locked
-            onSendStrategyChanged: (productId, strategy, dependsOnProductId, respond) => {
-                root.pendingAnswer = respond
-                root.panel.setSendStrategy(productId, strategy, dependsOnProductId)
-            }
-        }
-
-        CartItemNotes {
-            Layout.fillWidth: true
+            panel: root.panel
             productId: root.productId
             notes: root.notes
-            onNoteEdited: (productId, note) => root.panel.setNotes(productId, note)
+            strategyLine: root.strategyLine
+            locked: root.locked
         }
 
         Rectangle {

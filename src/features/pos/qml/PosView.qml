@@ -149,7 +149,7 @@ FocusScope {
     PosBottomSheet {
         id: sheet
         parent: Overlay.overlay
-        CartPanel {
+        MobileCartContent {
             objectName: "posSheetPanel"
             anchors.fill: parent
             scope: root.scope
@@ -159,6 +159,7 @@ FocusScope {
                 flow.pay()
             }
             onPrintPreSaleRequested: flow.printPreSale()
+            onCloseRequested: sheet.close()
         }
     }
 
