@@ -120,7 +120,9 @@ TEST_F(EditorDialogsTest, ALongRecipeIsBuiltAsItIsScrolledTo) {
     ASSERT_TRUE(window);
     QMetaObject::invokeMethod(dialogOf(*window), "openEdit",
                               Q_ARG(QVariant, productWith(addIngredients(longRecipe))));
-    QTest::qWait(300);
+    // The search above the lines takes the place of a busy indicator once the ingredients are read.
+    ASSERT_TRUE(waitUntil([&] { return !editorOf(*window)->ingredientsLoading(); }));
+    QTest::qWait(100);
     QQuickItem* root = window->contentItem();
     QMap<int, QQuickItem*> built = builtLines(root);
     ASSERT_TRUE(built.contains(0));
