@@ -9,8 +9,8 @@
 #include "screen_harness.h"
 
 #include <QQuickItem>
-#include <algorithm>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -94,7 +94,8 @@ TEST_F(EditorDialogsTest, EditorsLoadWithoutWarnings) {
     const struct {
         const char* dialog;
         const char* name;
-    } dialogs[] = {{"ProductEditorDialog", "productEditorDialog"}, {"IngredientEditorDialog", "ingredientEditorDialog"}};
+    } dialogs[] = {{"ProductEditorDialog", "productEditorDialog"},
+                   {"IngredientEditorDialog", "ingredientEditorDialog"}};
     for (const auto& d : dialogs) {
         for (const int width : {400, 1280}) {
             test::ScreenHarness::warnings().clear();
@@ -105,9 +106,11 @@ TEST_F(EditorDialogsTest, EditorsLoadWithoutWarnings) {
                                        {{"testServices", QVariant::fromValue(&services)}}, QSize(width, 800));
             ASSERT_TRUE(window) << d.dialog;
             QTest::qWait(300);
-            EXPECT_TRUE(test::ScreenHarness::screenshot(*window, QStringLiteral("%1_%2").arg(d.name).arg(width)));
+            EXPECT_TRUE(
+                test::ScreenHarness::screenshot(*window, QStringLiteral("%1_%2").arg(d.name).arg(width)));
             EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
-                << d.dialog << "\n" << test::ScreenHarness::warnings().join('\n').toStdString();
+                << d.dialog << "\n"
+                << test::ScreenHarness::warnings().join('\n').toStdString();
         }
     }
 }
@@ -139,13 +142,15 @@ TEST_F(EditorDialogsTest, ALongRecipeIsBuiltAsItIsScrolledTo) {
     }
     built = builtLines(root);
     EXPECT_EQ(built.size(), longRecipe);
-    EXPECT_DOUBLE_EQ(area->property("contentHeight").toDouble(), contentHeight) << "a line as tall as its slot";
+    EXPECT_DOUBLE_EQ(area->property("contentHeight").toDouble(), contentHeight)
+        << "a line as tall as its slot";
     QQuickItem* last = built.value(longRecipe - 1);
     ASSERT_TRUE(last);
     const auto* content = area->property("contentItem").value<QQuickItem*>();
     EXPECT_LE(last->mapToItem(content, QPointF(0, last->height())).y(), contentHeight)
         << "the last line is within reach of the scrolling";
-    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty()) << test::ScreenHarness::warnings().join('\n').toStdString();
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
 }
 
 // Without a scroll area around it, the recipe editor builds every line.
@@ -159,7 +164,7 @@ TEST_F(EditorDialogsTest, WithoutAScrollAreaEveryLineIsBuilt) {
     ASSERT_TRUE(editor);
     editor->startEdit(productWith(addIngredients(longRecipe)));
     QTest::qWait(100);
-    EXPECT_EQ(builtLines(window->contentItem()).size(), longRecipe) << test::ScreenHarness::warnings().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(builtLines(window->contentItem()).size(), longRecipe);
 }
 
 // The form holds the lines, built or not: a 20-line recipe saves every line, with a quantity typed into a
