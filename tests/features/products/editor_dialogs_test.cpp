@@ -1,8 +1,16 @@
 #include "catalogue_fixture.h"
+#include "core/forms/form_control.h"
+#include "data/records/ingredient.h"
+#include "data/records/product.h"
+#include "data/records/product_ingredient.h"
+#include "data/repositories/ingredient_repository.h"
+#include "data/repositories/product_repository.h"
+#include "features/products/product_editor.h"
 #include "screen_harness.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -14,8 +22,70 @@ Q_IMPORT_QML_PLUGIN(Brixo_IngredientsPlugin)
 namespace brixo {
 namespace {
 
+constexpr int longRecipe = 20;
+
 class EditorDialogsTest : public test::CatalogueFixture {
 protected:
+    // Stored ingredients "i00", "i01", ... of 1.25 a kilogram.
+    QList<IngredientViewModel> addIngredients(int count) {
+        for (int i = 0; i < count; ++i) {
+            IngredientForm form;
+            form.code = QStringLiteral("i%1").arg(i, 2, 10, QLatin1Char('0'));
+            form.name = QStringLiteral("Ingredient %1").arg(i);
+            form.unitaryPriceBuy = 1.25;
+            form.unit = UnitType::kg;
+            form.stock = 100;
+            test::resultOf(commands.createIngredient(form));
+        }
+        QList<IngredientViewModel> ingredients;
+        for (const Ingredient& row : test::resultOf(repositories.ingredientRepository()->getAll()))
+            ingredients.append(IngredientViewModel::fromIngredient(row));
+        std::sort(ingredients.begin(), ingredients.end(),
+                  [](const auto& a, const auto& b) { return a.code < b.code; });
+        return ingredients;
+    }
+    static QVariant productWith(const QList<IngredientViewModel>& ingredients) {
+        ProductViewModel product;
+        product.id = QStringLiteral("p1");
+        product.name = QStringLiteral("Pastel");
+        product.code = QStringLiteral("7501");
+        product.unitaryPriceBuy = 1.25 * double(ingredients.size());
+        product.unitaryPriceSell = 40;
+        QList<ProductIngredientsModel> recipe;
+        for (const IngredientViewModel& ingredient : ingredients)
+            recipe.append({ingredient, 1});
+        product.ingredients = recipe;
+        return QVariant::fromValue(product);
+    }
+    std::unique_ptr<QQuickWindow> showProductEditor() {
+        return harness.show("import Brixo.Products",
+                            "SnackbarHost { id: bars }\n"
+                            "ProductEditorDialog { services: testServices; snackbars: bars }",
+                            {{"testServices", QVariant::fromValue(&services)}}, QSize(1280, 800));
+    }
+    static QObject* dialogOf(QQuickWindow& window) {
+        return window.findChild<QObject*>(QStringLiteral("productEditorDialog"));
+    }
+    static products::ProductEditor* editorOf(QQuickWindow& window) {
+        return dialogOf(window)->property("editor").value<products::ProductEditor*>();
+    }
+    // The recipe lines built so far, by index.
+    static QMap<int, QQuickItem*> builtLines(QQuickItem* item) {
+        QMap<int, QQuickItem*> built;
+        if (!item)
+            return built;
+        if (item->objectName() == QLatin1String("recipeLine"))
+            built.insert(item->property("index").toInt(), item);
+        for (QQuickItem* child : item->childItems())
+            built.insert(builtLines(child));
+        return built;
+    }
+    static QQuickItem* scrollAreaAround(QQuickItem* item) {
+        while (item && !item->inherits("QQuickFlickable"))
+            item = item->parentItem();
+        return item;
+    }
+
     test::ScreenHarness harness;
 };
 
@@ -24,7 +94,8 @@ TEST_F(EditorDialogsTest, EditorsLoadWithoutWarnings) {
     const struct {
         const char* dialog;
         const char* name;
-    } dialogs[] = {{"ProductEditorDialog", "productEditorDialog"}, {"IngredientEditorDialog", "ingredientEditorDialog"}};
+    } dialogs[] = {{"ProductEditorDialog", "productEditorDialog"},
+                   {"IngredientEditorDialog", "ingredientEditorDialog"}};
     for (const auto& d : dialogs) {
         for (const int width : {400, 1280}) {
             test::ScreenHarness::warnings().clear();
@@ -35,11 +106,103 @@ TEST_F(EditorDialogsTest, EditorsLoadWithoutWarnings) {
                                        {{"testServices", QVariant::fromValue(&services)}}, QSize(width, 800));
             ASSERT_TRUE(window) << d.dialog;
             QTest::qWait(300);
-            EXPECT_TRUE(test::ScreenHarness::screenshot(*window, QStringLiteral("%1_%2").arg(d.name).arg(width)));
+            EXPECT_TRUE(
+                test::ScreenHarness::screenshot(*window, QStringLiteral("%1_%2").arg(d.name).arg(width)));
             EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
-                << d.dialog << "\n" << test::ScreenHarness::warnings().join('\n').toStdString();
+                << d.dialog << "\n"
+                << test::ScreenHarness::warnings().join('\n').toStdString();
         }
     }
+}
+
+// In the editor's scroll area, a line far below what it shows waits in a slot of its height: the first
+// line is built at once, the last only once scrolled near; scrolling down builds every line, and nothing
+// moves as they come.
+TEST_F(EditorDialogsTest, ALongRecipeIsBuiltAsItIsScrolledTo) {
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(dialogOf(*window), "openEdit",
+                              Q_ARG(QVariant, productWith(addIngredients(longRecipe))));
+    // The search above the lines takes the place of a busy indicator once the ingredients are read.
+    ASSERT_TRUE(waitUntil([&] { return !editorOf(*window)->ingredientsLoading(); }));
+    QTest::qWait(100);
+    QQuickItem* root = window->contentItem();
+    QMap<int, QQuickItem*> built = builtLines(root);
+    ASSERT_TRUE(built.contains(0));
+    EXPECT_FALSE(built.contains(longRecipe - 1)) << "the last line waits below the fold";
+
+    QQuickItem* area = scrollAreaAround(built.value(0));
+    ASSERT_TRUE(area);
+    const double contentHeight = area->property("contentHeight").toDouble();
+    const double end = contentHeight - area->height();
+    ASSERT_GT(end, 0) << "the recipe needs scrolling";
+    for (double y = 0; y < end + area->height(); y += area->height() / 2) {
+        area->setProperty("contentY", std::min(y, end));
+        QTest::qWait(20);
+    }
+    built = builtLines(root);
+    EXPECT_EQ(built.size(), longRecipe);
+    EXPECT_DOUBLE_EQ(area->property("contentHeight").toDouble(), contentHeight)
+        << "a line as tall as its slot";
+    QQuickItem* last = built.value(longRecipe - 1);
+    ASSERT_TRUE(last);
+    const auto* content = area->property("contentItem").value<QQuickItem*>();
+    EXPECT_LE(last->mapToItem(content, QPointF(0, last->height())).y(), contentHeight)
+        << "the last line is within reach of the scrolling";
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// Without a scroll area around it, the recipe editor builds every line.
+TEST_F(EditorDialogsTest, WithoutAScrollAreaEveryLineIsBuilt) {
+    auto window = harness.show("import Brixo.Products",
+                               "ProductEditor { id: lineEditor; objectName: \"lineEditor\" }\n"
+                               "RecipeEditor { width: 600; editor: lineEditor }",
+                               {}, QSize(600, 400));
+    ASSERT_TRUE(window);
+    auto* editor = window->findChild<products::ProductEditor*>(QStringLiteral("lineEditor"));
+    ASSERT_TRUE(editor);
+    editor->startEdit(productWith(addIngredients(longRecipe)));
+    QTest::qWait(100);
+    EXPECT_EQ(builtLines(window->contentItem()).size(), longRecipe);
+}
+
+// The form holds the lines, built or not: a 20-line recipe saves every line, with a quantity typed into a
+// line never built and without the middle line removed while it waited.
+TEST_F(EditorDialogsTest, ALongRecipeSavesEveryLineBuiltOrNot) {
+    const QList<IngredientViewModel> ingredients = addIngredients(longRecipe + 1);
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(dialogOf(*window), "openNew", Q_ARG(QVariant, QStringLiteral("P1")));
+    products::ProductEditor* editor = editorOf(*window);
+    for (const IngredientViewModel& ingredient : ingredients)
+        editor->addIngredient(ingredient);
+    QTest::qWait(100);
+    ASSERT_FALSE(builtLines(window->contentItem()).contains(longRecipe / 2));
+    editor->removeLine(longRecipe / 2);
+    QTest::qWait(50);
+    ASSERT_FALSE(builtLines(window->contentItem()).contains(longRecipe - 1));
+    products::ProductForm& form = *editor->productForm();
+    form.ingredientsProductIngredientFormModelForm()[longRecipe - 1].quantityControl()->setValue(2.5);
+    form.nameControl()->setValue(QStringLiteral("Pastel"));
+    form.priceSellControl()->setValue(40.0);
+    QSignalSpy saved(editor, &products::ProductEditor::saved);
+    QSignalSpy failed(editor, &products::ProductEditor::failed);
+    QMetaObject::invokeMethod(editor, "submit");
+    ASSERT_TRUE(outcome(saved, failed));
+
+    QString productId;
+    for (const Product& row : test::resultOf(repositories.productRepository()->getAll()))
+        productId = row.id;
+    QMap<QString, double> stored;
+    for (const ProductIngredient& link :
+         test::resultOf(repositories.productRepository()->getIngredientsForProduct(productId)))
+        stored.insert(link.ingredientId, link.quantity);
+    QMap<QString, double> expected;
+    for (int i = 0; i <= longRecipe; ++i)
+        if (i != longRecipe / 2)
+            expected.insert(ingredients[i].id, i == longRecipe ? 2.5 : 0.0);
+    EXPECT_EQ(stored, expected);
 }
 
 } // namespace

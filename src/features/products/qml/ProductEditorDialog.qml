@@ -47,6 +47,8 @@ ResponsiveDialog {
     }
 
     DialogScrollableContent {
+        id: body
+
         Layout.fillWidth: true
 
         ColumnLayout {
@@ -262,6 +264,9 @@ ResponsiveDialog {
             RecipeEditor {
                 Layout.fillWidth: true
                 editor: editor
+                // The sections are the body's whole scrolled content.
+                visibleTop: (body.contentItem ? body.contentItem.contentY : 0) - y
+                visibleHeight: body.height
             }
         }
     }
