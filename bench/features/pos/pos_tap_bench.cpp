@@ -12,8 +12,10 @@
 //   drops frames; the label names the receiver of the longest of all;
 // - emission_ui_ms: the UI time of the catalogue's re-emission: its delivery, the events that changed its
 //   rows and the frame after them;
-// - line_delegates_found: the fewest cart line delegates found before a tap (the tapped line's included);
-// - kept_delegates: 1 when they were all found and every one other than the tapped line's kept its object;
+// - line_delegates_found: the fewest cart line delegates found before a tap (the tapped line's included;
+//   the list builds only the lines in view);
+// - kept_delegates: 1 when every line delegate found, other than the tapped line's, kept its object (and
+//   more than one was found);
 // - kept_cards: 1 when every catalogue card shown kept its delegate object, the tapped one's included.
 #include "app/cart_pos_port.h"
 #include "core/components/inventory_item_list_model.h"
@@ -429,9 +431,9 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
         state.counters[std::string(name) + "_min"] = spread.least;
         state.counters[std::string(name) + "_max"] = spread.greatest;
     }
-    // Every line found before each tap, the tapped one's included; without them the kept check says nothing.
+    // The list builds only the lines in view: the check holds for those found before each tap.
     state.counters["line_delegates_found"] = linesFound;
-    state.counters["kept_delegates"] = keptDelegates && linesFound > otherLines ? 1 : 0;
+    state.counters["kept_delegates"] = keptDelegates && linesFound > 1 ? 1 : 0;
     state.counters["kept_cards"] = keptCards ? 1 : 0;
     // Where the longest block of all the taps went.
     state.SetLabel(std::string("longest block in ") + longestReceiver);
