@@ -5,9 +5,17 @@
 // Measured per tap, as the median over the taps with their least and greatest:
 // - ui_ms: the UI thread's busy time (the tap's own handling and the sum of the events it handled) from the
 //   tap to the first frame after both the cart and the catalogue showed the change; the database worker's
-//   time is not in it;
+//   time is not in it, but every frame rendered meanwhile is;
 // - wall_ms: the same span in real time (it includes the worker re-reading the catalogue);
-// - kept_delegates: 1 when every cart line other than the tapped one kept its delegate object;
+// - tap_ui_ms: the UI thread's busy time from the tap to the very next frame;
+// - longest_block_ms: the longest single event (or the tap itself) in the span of ui_ms: a block over 16 ms
+//   drops frames; the label names the receiver of the longest of all;
+// - emission_ui_ms: the UI time of the catalogue's re-emission: its delivery, the events that changed its
+//   rows and the frame after them;
+// - line_delegates_found: the fewest cart line delegates found before a tap (the tapped line's included;
+//   the list builds only the lines in view);
+// - kept_delegates: 1 when every line delegate found, other than the tapped line's, kept its object (and
+//   more than one was found);
 // - kept_cards: 1 when every catalogue card shown kept its delegate object, the tapped one's included.
 #include "app/cart_pos_port.h"
 #include "core/components/inventory_item_list_model.h"
@@ -62,35 +70,94 @@ constexpr int recipeLines = 4;
 constexpr int otherLines = 3;
 const QString userId = QStringLiteral("bench-user");
 
-// Counts the time the UI thread spends handling events while a measurement runs.
+// Records each event the UI thread handles while a measurement runs: its time, its receiver's class and
+// what happened inside it (a frame, the catalogue's delivery or change).
 class TimedApplication : public QGuiApplication {
 public:
     using QGuiApplication::QGuiApplication;
+
+    enum Mark { frameMark = 1, shownMark = 2, deliveryMark = 4, changeMark = 8 };
+    struct Event {
+        qint64 ns = 0;
+        int marks = 0;
+        const char* receiver = "";
+    };
 
     bool notify(QObject* receiver, QEvent* event) override {
         if (!m_measuring || m_depth > 0)
             return QGuiApplication::notify(receiver, event);
         ++m_depth;
+        m_marks = receiver == m_catalogue ? deliveryMark : 0;
+        const char* receiverClass = receiver->metaObject()->className();
         QElapsedTimer timer;
         timer.start();
         const bool handled = QGuiApplication::notify(receiver, event);
-        m_busyNs += timer.nsecsElapsed();
+        m_events.push_back({timer.nsecsElapsed(), m_marks, receiverClass});
         --m_depth;
         return handled;
     }
-    void startMeasuring() {
-        m_busyNs = 0;
+    // The catalogue's model: events sent to it are its deliveries.
+    void watchCatalogue(QObject* catalogue) { m_catalogue = catalogue; }
+    void mark(int marks) {
+        if (m_measuring && m_depth > 0)
+            m_marks |= marks;
+    }
+    void startMeasuring(qint64 tapNs) {
+        m_events.assign(1, Event{tapNs, 0, "tap"});
         m_measuring = true;
     }
-    qint64 stopMeasuring() {
+    std::vector<Event> stopMeasuring() {
         m_measuring = false;
-        return m_busyNs;
+        return std::move(m_events);
     }
 
 private:
     bool m_measuring = false;
     int m_depth = 0;
-    qint64 m_busyNs = 0;
+    int m_marks = 0;
+    QObject* m_catalogue = nullptr;
+    std::vector<Event> m_events;
+};
+
+// What one tap cost the UI thread, from its events.
+struct TapCost {
+    double uiMs = 0;
+    double tapUiMs = 0;
+    double longestBlockMs = 0;
+    const char* longestReceiver = "";
+    double emissionUiMs = 0;
+
+    explicit TapCost(const std::vector<TimedApplication::Event>& events) {
+        qint64 total = 0;
+        qint64 toFirstFrame = 0;
+        bool framed = false;
+        qint64 longest = 0;
+        qint64 emission = 0;
+        bool emissionFramed = true;
+        for (const auto& event : events) {
+            total += event.ns;
+            if (!framed)
+                toFirstFrame += event.ns;
+            framed = framed || (event.marks & TimedApplication::frameMark);
+            if (event.ns > longest) {
+                longest = event.ns;
+                longestReceiver = event.receiver;
+            }
+            if (event.marks & (TimedApplication::deliveryMark | TimedApplication::changeMark)) {
+                emission += event.ns;
+                emissionFramed = !(event.marks & TimedApplication::changeMark);
+            } else if (!emissionFramed && (event.marks & TimedApplication::frameMark)) {
+                emission += event.ns;
+                emissionFramed = true;
+            }
+            if (event.marks & TimedApplication::shownMark)
+                break;
+        }
+        uiMs = double(total) / 1e6;
+        tapUiMs = double(toFirstFrame) / 1e6;
+        longestBlockMs = double(longest) / 1e6;
+        emissionUiMs = double(emission) / 1e6;
+    }
 };
 
 TimedApplication& application() {
@@ -222,7 +289,8 @@ struct Counter : bench::ServerBenchScope {
     // The panel's line delegates by product id.
     [[nodiscard]] QHash<QString, QQuickItem*> lineDelegates() const {
         QHash<QString, QQuickItem*> delegates;
-        auto* lines = panel ? panel->findChild<QQuickItem*>(QStringLiteral("cartLines")) : nullptr;
+        // Through the visual tree: the list sits in a component of its own file.
+        QQuickItem* lines = named(panel, QStringLiteral("cartLines"));
         auto* content = lines ? lines->property("contentItem").value<QQuickItem*>() : nullptr;
         if (!content)
             return delegates;
@@ -239,6 +307,14 @@ struct Counter : bench::ServerBenchScope {
         QHash<QString, QQuickItem*> cards;
         collectCards(products, cards);
         return cards;
+    }
+    static QQuickItem* named(QQuickItem* item, const QString& name) {
+        if (!item || item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = named(child, name))
+                return found;
+        return nullptr;
     }
     static void collectCards(QQuickItem* item, QHash<QString, QQuickItem*>& cards) {
         if (!item)
@@ -276,8 +352,22 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
         state.SkipWithError("the catalogue did not load");
         return;
     }
+    app.watchCatalogue(counter.search);
+    // The catalogue's changes mark the event they happen in (outside a measurement, nothing).
+    const auto markChange = [&app] { app.mark(TimedApplication::changeMark); };
+    QObject::connect(counter.search, &QAbstractItemModel::dataChanged, markChange);
+    QObject::connect(counter.search, &QAbstractItemModel::rowsInserted, markChange);
+    QObject::connect(counter.search, &QAbstractItemModel::rowsRemoved, markChange);
+    QObject::connect(counter.search, &QAbstractItemModel::rowsMoved, markChange);
+    QObject::connect(counter.search, &QAbstractItemModel::modelReset, markChange);
     std::vector<double> uiMs;
     std::vector<double> wallMs;
+    std::vector<double> tapUiMs;
+    std::vector<double> longestMs;
+    std::vector<double> emissionMs;
+    const char* longestReceiver = "";
+    double longestOfAll = 0;
+    int linesFound = otherLines + 1;
     bool keptDelegates = true;
     bool keptCards = true;
     for (auto _ : state) {
@@ -288,49 +378,65 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
         bool framed = false;
         const QMetaObject::Connection frame =
             QObject::connect(counter.window.get(), &QQuickWindow::frameSwapped, [&] {
-                if (counter.stockShownFirst() != stockBefore && counter.quantityOfFirst() > before)
+                app.mark(TimedApplication::frameMark);
+                if (!framed && counter.stockShownFirst() != stockBefore &&
+                    counter.quantityOfFirst() > before) {
                     framed = true;
+                    app.mark(TimedApplication::shownMark);
+                }
             });
         QElapsedTimer wall;
         wall.start();
-        app.startMeasuring();
         // The tap is a direct call, outside the events the application counts.
         QElapsedTimer tapping;
         tapping.start();
         counter.tap(0);
-        const qint64 tapNs = tapping.nsecsElapsed();
+        app.startMeasuring(tapping.nsecsElapsed());
         Counter::waitUntil([&] { return framed; }, 60000);
-        const qint64 busy = app.stopMeasuring();
+        const TapCost cost(app.stopMeasuring());
         wallMs.push_back(double(wall.nsecsElapsed()) / 1e6);
-        uiMs.push_back(double(busy + tapNs) / 1e6);
         QObject::disconnect(frame);
         if (!framed) {
             state.SkipWithError("no frame showed the tap");
             return;
         }
+        uiMs.push_back(cost.uiMs);
+        tapUiMs.push_back(cost.tapUiMs);
+        longestMs.push_back(cost.longestBlockMs);
+        emissionMs.push_back(cost.emissionUiMs);
+        if (cost.longestBlockMs > longestOfAll) {
+            longestOfAll = cost.longestBlockMs;
+            longestReceiver = cost.longestReceiver;
+        }
         const QHash<QString, QQuickItem*> after = counter.lineDelegates();
+        linesFound = std::min(linesFound, int(delegates.size()));
         for (auto entry = delegates.cbegin(); entry != delegates.cend(); ++entry)
             if (entry.key() != QStringLiteral("p%1").arg(productCount - 1) &&
                 after.value(entry.key()) != entry.value())
                 keptDelegates = false;
-        if (delegates.size() < otherLines)
-            keptDelegates = false;
         const QHash<QString, QQuickItem*> cardsAfter = counter.cardDelegates();
         if (cards.isEmpty() || cardsAfter != cards)
             keptCards = false;
         // The tapped card's pictures are read again (its update time changed) before the next tap.
         Counter::waitUntil([] { return false; }, 200);
     }
-    const Spread ui = spreadOf(uiMs);
-    const Spread real = spreadOf(wallMs);
-    state.counters["ui_ms"] = ui.median;
-    state.counters["ui_ms_min"] = ui.least;
-    state.counters["ui_ms_max"] = ui.greatest;
-    state.counters["wall_ms"] = real.median;
-    state.counters["wall_ms_min"] = real.least;
-    state.counters["wall_ms_max"] = real.greatest;
-    state.counters["kept_delegates"] = keptDelegates ? 1 : 0;
+    const std::pair<const char*, const std::vector<double>*> figures[] = {{"ui_ms", &uiMs},
+                                                                          {"wall_ms", &wallMs},
+                                                                          {"tap_ui_ms", &tapUiMs},
+                                                                          {"longest_block_ms", &longestMs},
+                                                                          {"emission_ui_ms", &emissionMs}};
+    for (const auto& [name, values] : figures) {
+        const Spread spread = spreadOf(*values);
+        state.counters[name] = spread.median;
+        state.counters[std::string(name) + "_min"] = spread.least;
+        state.counters[std::string(name) + "_max"] = spread.greatest;
+    }
+    // The list builds only the lines in view: the check holds for those found before each tap.
+    state.counters["line_delegates_found"] = linesFound;
+    state.counters["kept_delegates"] = keptDelegates && linesFound > 1 ? 1 : 0;
     state.counters["kept_cards"] = keptCards ? 1 : 0;
+    // Where the longest block of all the taps went.
+    state.SetLabel(std::string("longest block in ") + longestReceiver);
 }
 BENCHMARK(BM_TapAddsAProductOverTheCatalogue)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 

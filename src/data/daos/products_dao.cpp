@@ -88,7 +88,7 @@ std::vector<Product> ProductsDao::filterByName(Connection& connection, const QSt
         {dao::containsPattern(query.toLower())});
 }
 
-std::vector<ProductWithIngredients> ProductsDao::getProductsWithIngredients(Connection& connection) const {
+const QString& ProductsDao::productListQuery() {
     // length() of a blob reads its size from the row header, not the blob.
     static const QString sql =
         QStringLiteral("SELECT %1, length(products.images) AS images_size, %2, %3 FROM products "
@@ -100,6 +100,11 @@ std::vector<ProductWithIngredients> ProductsDao::getProductsWithIngredients(Conn
             .arg(columnsWithoutPictures(ProductsTable::info(), u"products"),
                  dao::prefixedColumns(ProductIngredientsTable::info(), u"product_ingredients"),
                  columnsWithoutPictures(IngredientsTable::info(), u"ingredients"));
+    return sql;
+}
+
+std::vector<ProductWithIngredients> ProductsDao::getProductsWithIngredients(Connection& connection) const {
+    const QString& sql = productListQuery();
     std::vector<ProductWithIngredients> result;
     QHash<QString, size_t> positions;
     for (const SqlRow& row : connection.select(sql)) {

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] std::vector<ProductWithIngredients>
     getProductsWithIngredients(Connection& connection) const;
     [[nodiscard]] WatchQuery<std::vector<ProductWithIngredients>> watchProducts() const;
+    // The list's SQL: the open maintenance's idx_products_listed lets it be read without the pictures.
+    [[nodiscard]] static const QString& productListQuery();
 
     [[nodiscard]] std::vector<ProductIngredient> getIngredientsForProduct(Connection& connection,
                                                                           const QString& productId) const;

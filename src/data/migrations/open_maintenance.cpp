@@ -25,6 +25,12 @@ constexpr std::array indexStatements{
     "CREATE INDEX IF NOT EXISTS idx_audit_logs_user_id ON audit_logs (user_id)",
     "CREATE INDEX IF NOT EXISTS idx_cart_items_cart_instance_id ON cart_items (cart_instance_id)",
     "CREATE INDEX IF NOT EXISTS idx_products_area_id ON products (area_id)",
+    // The catalogue list reads every column but the pictures, newest first. The pictures sit before the
+    // later columns in a row, so reading those from the table walks each row's pictures page by page; this
+    // index holds the listed columns (and the pictures' size) so that the list is read from it alone.
+    "CREATE INDEX IF NOT EXISTS idx_products_listed ON products (created_at DESC, id, name, code, "
+    "unitary_price_buy, unitary_price_sell, stock, stock_min, description, area_id, tax_id, category_id, "
+    "active, updated_at, length(images))",
 };
 
 // Rows that already repeat a pair keep these indexes away; the open goes on and the next one tries again.

@@ -11,6 +11,10 @@
 #include "core/services/task_spawner.h"
 #include "data/providers/repository_providers.h"
 
+#include <QCoroFuture>
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <tuple>
 
@@ -41,30 +45,75 @@ bool sameImages(const std::optional<QList<PlatformImage>>& a, const std::optiona
     return std::equal(a->cbegin(), a->cend(), b->cbegin(), b->cend(), sameBytes);
 }
 
-// Whether a row of `b` shows what a row of `a` showed: the facts the roles read (the recipe, description,
-// area, category and dates are in none of them).
-bool sameShown(const ProductViewModel& a, const ProductViewModel& b) {
+const std::optional<QList<PlatformImage>>& imagesOf(const InventoryItemViewModel& item) {
+    return std::visit(
+        [](const auto& held) -> const std::optional<QList<PlatformImage>>& { return held.images; }, item);
+}
+
+// Whether a row of `b` shows what a row of `a` showed, pictures aside: the facts the roles read (the recipe,
+// description, area, category and dates are in none of them). The pictures of a shown item change on this
+// thread while a pool thread compares the rest, so they are compared apart.
+bool sameFacts(const ProductViewModel& a, const ProductViewModel& b) {
     return std::tie(a.id, a.name, a.code, a.unitaryPriceBuy, a.unitaryPriceSell, a.stock, a.stockMin,
                     a.active) == std::tie(b.id, b.name, b.code, b.unitaryPriceBuy, b.unitaryPriceSell,
-                                          b.stock, b.stockMin, b.active) &&
-           sameImages(a.images, b.images);
+                                          b.stock, b.stockMin, b.active);
 }
-bool sameShown(const IngredientViewModel& a, const IngredientViewModel& b) {
+bool sameFacts(const IngredientViewModel& a, const IngredientViewModel& b) {
     return std::tie(a.id, a.name, a.code, a.unitaryPriceBuy, a.unit, a.stock, a.stockMin) ==
-               std::tie(b.id, b.name, b.code, b.unitaryPriceBuy, b.unit, b.stock, b.stockMin) &&
-           sameImages(a.images, b.images);
+           std::tie(b.id, b.name, b.code, b.unitaryPriceBuy, b.unit, b.stock, b.stockMin);
 }
-bool sameShown(const InventoryItemViewModel& a, const InventoryItemViewModel& b) {
+bool sameFacts(const InventoryItemViewModel& a, const InventoryItemViewModel& b) {
     if (a.index() != b.index())
         return false;
     return std::visit(
-        [&b](const auto& held) { return sameShown(held, std::get<std::decay_t<decltype(held)>>(b)); }, a);
+        [&b](const auto& held) { return sameFacts(held, std::get<std::decay_t<decltype(held)>>(b)); }, a);
+}
+
+// Frees a large value on a pool thread rather than on this one.
+template <class T> void freeOffThread(T value) {
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
 }
 
 } // namespace
 
+// The steps that turn shown rows into wanted ones: removals, moves of single rows and inserts, in order.
+struct CatalogueItemsModel::RowPlan {
+    struct Step {
+        enum class Kind { remove, insert, move } kind;
+        // A removal or insert of rows first to last; a move of row first to row last.
+        int first;
+        int last;
+    };
+    std::vector<Step> steps;
+    // Rows whose facts changed, pictures aside.
+    std::vector<int> changed;
+    // For each wanted row, the item it showed before (none for an inserted one).
+    Rows before;
+};
+
+struct CatalogueItemsModel::Prepared {
+    std::shared_ptr<Items> items;
+    std::vector<SearchTexts> texts;
+    QHash<QString, CachedTexts> cache;
+    QHash<QString, int> index;
+    Rows kept;
+    std::optional<RowPlan> plan;
+};
+
+struct CatalogueItemsModel::Job {
+    Convert convert;
+    QHash<QString, CachedTexts> cache;
+    Filter filter;
+    // Keeps the shown rows' items alive; only their facts are read, never their pictures.
+    std::shared_ptr<const Items> shownItems;
+    Rows shown;
+    bool plans = false;
+};
+
 CatalogueItemsModel::CatalogueItemsModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : QAbstractListModel(parent)
+    , m_items(std::make_shared<Items>()) {}
 
 CatalogueItemsModel::~CatalogueItemsModel() = default;
 
@@ -133,6 +182,8 @@ QString CatalogueItemsModel::idAt(int row) const {
 
 void CatalogueItemsModel::restart() {
     m_watch.stop();
+    ++m_listGeneration;
+    m_pending.reset();
     if (!m_repositories)
         return;
     m_loading = true;
@@ -145,37 +196,104 @@ void CatalogueItemsModel::restart() {
     }
 }
 
-void CatalogueItemsModel::setItems(std::vector<InventoryItemViewModel> items) {
-    QHash<QString, CachedTexts> cache;
-    cache.reserve(qsizetype(items.size()));
-    m_texts.clear();
-    m_texts.reserve(items.size());
+void CatalogueItemsModel::setItems(Convert convert, Arrived arrived) {
+    Preparation next{std::move(convert), std::move(arrived)};
+    if (!m_preparing) {
+        startPreparation(std::move(next));
+        return;
+    }
+    if (m_pending)
+        freeOffThread(std::move(*m_pending));
+    m_pending = std::move(next);
+}
+
+void CatalogueItemsModel::startPreparation(Preparation preparation) {
+    m_preparing = true;
+    spawn(runPreparation(std::move(preparation)));
+}
+
+QCoro::Task<> CatalogueItemsModel::runPreparation(Preparation preparation) {
+    QPointer<CatalogueItemsModel> self(this);
+    const quint64 list = m_listGeneration;
+    const quint64 rows = m_rowsGeneration;
+    const quint64 filters = m_filterGeneration;
+    const bool plans = !m_loading && m_errorText.isEmpty() && !m_rows.empty();
+    Job job{std::move(preparation.convert),
+            m_cache,
+            filter(TextNormalizer::normalize(m_query)),
+            m_items,
+            m_rows,
+            plans};
+    auto work = [job = std::move(job)]() mutable { return prepare(std::move(job)); };
+    std::shared_ptr<Prepared> prepared;
+    try {
+        QFuture<std::shared_ptr<Prepared>> future = QtConcurrent::run(std::move(work));
+        prepared = co_await future;
+    } catch (...) {
+        if (self)
+            setFailed(friendlyErrorMessage(currentL10n(), std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_preparing = false;
+    if (prepared && list == m_listGeneration)
+        show(*prepared, preparation.arrived, rows == m_rowsGeneration && filters == m_filterGeneration);
+    else if (prepared)
+        freeOffThread(std::move(prepared));
+    if (m_pending)
+        startPreparation(*std::exchange(m_pending, std::nullopt));
+}
+
+std::shared_ptr<CatalogueItemsModel::Prepared> CatalogueItemsModel::prepare(Job job) {
+    auto prepared = std::make_shared<Prepared>();
+    prepared->items = std::make_shared<Items>(job.convert());
+    // What the repository sent goes here, not on the views' thread.
+    job.convert = {};
+    const Items& items = *prepared->items;
+    prepared->cache.reserve(qsizetype(items.size()));
+    prepared->index.reserve(qsizetype(items.size()));
+    prepared->texts.reserve(items.size());
     for (const auto& item : items) {
         const QString& id = idOf(item);
-        auto cached = m_cache.constFind(id);
-        if (cached == m_cache.cend() || cached->rawName != nameOf(item) || cached->rawCode != codeOf(item))
-            cached = m_cache.insert(
+        auto cached = job.cache.constFind(id);
+        if (cached == job.cache.cend() || cached->rawName != nameOf(item) || cached->rawCode != codeOf(item))
+            cached = job.cache.insert(
                 id, {nameOf(item),
                      codeOf(item),
                      {TextNormalizer::normalize(nameOf(item)), TextNormalizer::normalize(codeOf(item))}});
-        cache.insert(id, *cached);
-        m_texts.push_back(cached->texts);
+        prepared->cache.insert(id, *cached);
+        prepared->index.insert(id, int(prepared->texts.size()));
+        prepared->texts.push_back(cached->texts);
     }
-    m_cache = std::move(cache);
-    // The rows shown point into the list before until changeRows has moved them over.
-    [[maybe_unused]] const std::vector<InventoryItemViewModel> before =
-        std::exchange(m_items, std::move(items));
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (job.filter(items[index], prepared->texts[index]))
+            prepared->kept.push_back(&items[index]);
+    if (job.plans)
+        prepared->plan = planRows(std::move(job.shown), prepared->kept);
+    return prepared;
+}
+
+void CatalogueItemsModel::show(Prepared& prepared, const Arrived& arrived, bool planHolds) {
+    if (arrived)
+        arrived(*prepared.items, prepared.index);
+    // The rows shown point into the list before until the plan has moved them over.
+    auto before = std::make_tuple(
+        std::exchange(m_items, std::move(prepared.items)), std::exchange(m_cache, std::move(prepared.cache)),
+        std::exchange(m_texts, std::move(prepared.texts)), std::exchange(m_index, std::move(prepared.index)));
     const bool wasShowing = !m_loading && m_errorText.isEmpty();
     m_loading = false;
     m_errorText.clear();
+    Rows kept = planHolds ? std::move(prepared.kept) : keptRows();
     if (wasShowing && !m_rows.empty()) {
-        changeRows(keptRows());
+        const RowPlan plan = planHolds && prepared.plan ? std::move(*prepared.plan) : planRows(m_rows, kept);
+        applyPlan(plan, kept);
         emit countChanged();
     } else {
-        resetRows(keptRows());
+        resetRows(std::move(kept));
     }
     if (!wasShowing)
         emit stateChanged();
+    freeOffThread(std::move(before));
 }
 
 void CatalogueItemsModel::setFailed(const QString& message) {
@@ -187,77 +305,109 @@ void CatalogueItemsModel::setFailed(const QString& message) {
 }
 
 void CatalogueItemsModel::refilter() {
+    ++m_filterGeneration;
     if (m_loading)
         return;
     resetRows(keptRows());
 }
 
 CatalogueItemsModel::Rows CatalogueItemsModel::keptRows() const {
-    const QString query = TextNormalizer::normalize(m_query);
+    const Filter keeps = filter(TextNormalizer::normalize(m_query));
+    const Items& items = *m_items;
     Rows rows;
-    for (std::size_t index = 0; index < m_items.size(); ++index)
-        if (accepts(m_items[index], m_texts[index], query))
-            rows.push_back(&m_items[index]);
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (keeps(items[index], m_texts[index]))
+            rows.push_back(&items[index]);
     return rows;
 }
 
 void CatalogueItemsModel::resetRows(Rows rows) {
+    ++m_rowsGeneration;
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
     emit countChanged();
 }
 
-void CatalogueItemsModel::changeRows(const Rows& rows) {
-    QSet<QString> wanted;
-    wanted.reserve(qsizetype(rows.size()));
-    for (const auto* item : rows)
-        wanted.insert(idOf(*item));
-    removeRowsNotIn(wanted);
+CatalogueItemsModel::RowPlan CatalogueItemsModel::planRows(Rows rows, const Rows& wanted) {
+    RowPlan plan;
+    QSet<QString> kept;
+    kept.reserve(qsizetype(wanted.size()));
+    for (const auto* item : wanted)
+        kept.insert(idOf(*item));
+    for (int row = int(rows.size()) - 1; row >= 0; --row) {
+        if (kept.contains(idOf(*rows[std::size_t(row)])))
+            continue;
+        const int last = row;
+        while (row > 0 && !kept.contains(idOf(*rows[std::size_t(row - 1)])))
+            --row;
+        plan.steps.push_back({RowPlan::Step::Kind::remove, row, last});
+        rows.erase(rows.begin() + row, rows.begin() + last + 1);
+    }
     QSet<QString> remaining;
-    remaining.reserve(qsizetype(m_rows.size()));
-    for (const auto* item : m_rows)
+    remaining.reserve(qsizetype(rows.size()));
+    for (const auto* item : rows)
         remaining.insert(idOf(*item));
-    std::vector<int> changed;
-    for (int position = 0; position < int(rows.size()); ++position) {
-        const QString& id = idOf(*rows[std::size_t(position)]);
+    plan.before.assign(wanted.size(), nullptr);
+    for (int position = 0; position < int(wanted.size()); ++position) {
+        const QString& id = idOf(*wanted[std::size_t(position)]);
         if (!remaining.contains(id)) {
             // A run of new items goes in at once.
             int last = position;
-            while (last + 1 < int(rows.size()) && !remaining.contains(idOf(*rows[std::size_t(last + 1)])))
+            while (last + 1 < int(wanted.size()) && !remaining.contains(idOf(*wanted[std::size_t(last + 1)])))
                 ++last;
-            beginInsertRows({}, position, last);
-            m_rows.insert(m_rows.begin() + position, rows.begin() + position, rows.begin() + last + 1);
-            endInsertRows();
+            plan.steps.push_back({RowPlan::Step::Kind::insert, position, last});
+            rows.insert(rows.begin() + position, wanted.begin() + position, wanted.begin() + last + 1);
             position = last;
             continue;
         }
-        if (idOf(*m_rows[std::size_t(position)]) != id) {
-            const auto found = std::find_if(m_rows.begin() + position + 1, m_rows.end(),
+        if (idOf(*rows[std::size_t(position)]) != id) {
+            const auto found = std::find_if(rows.begin() + position + 1, rows.end(),
                                             [&id](const auto* item) { return idOf(*item) == id; });
-            const int from = int(found - m_rows.begin());
-            beginMoveRows({}, from, from, {}, position);
-            std::rotate(m_rows.begin() + position, found, found + 1);
-            endMoveRows();
+            plan.steps.push_back({RowPlan::Step::Kind::move, int(found - rows.begin()), position});
+            std::rotate(rows.begin() + position, found, found + 1);
         }
-        if (!sameShown(*m_rows[std::size_t(position)], *rows[std::size_t(position)]))
-            changed.push_back(position);
-        m_rows[std::size_t(position)] = rows[std::size_t(position)];
+        const InventoryItemViewModel* shown = rows[std::size_t(position)];
+        plan.before[std::size_t(position)] = shown;
+        if (!sameFacts(*shown, *wanted[std::size_t(position)]))
+            plan.changed.push_back(position);
     }
-    emitChanged(changed);
+    return plan;
 }
 
-void CatalogueItemsModel::removeRowsNotIn(const QSet<QString>& kept) {
-    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-        if (kept.contains(idOf(*m_rows[std::size_t(row)])))
-            continue;
-        const int last = row;
-        while (row > 0 && !kept.contains(idOf(*m_rows[std::size_t(row - 1)])))
-            --row;
-        beginRemoveRows({}, row, last);
-        m_rows.erase(m_rows.begin() + row, m_rows.begin() + last + 1);
-        endRemoveRows();
+void CatalogueItemsModel::applyPlan(const RowPlan& plan, const Rows& rows) {
+    ++m_rowsGeneration;
+    for (const RowPlan::Step& step : plan.steps) {
+        switch (step.kind) {
+        case RowPlan::Step::Kind::remove:
+            beginRemoveRows({}, step.first, step.last);
+            m_rows.erase(m_rows.begin() + step.first, m_rows.begin() + step.last + 1);
+            endRemoveRows();
+            break;
+        case RowPlan::Step::Kind::insert:
+            beginInsertRows({}, step.first, step.last);
+            m_rows.insert(m_rows.begin() + step.first, rows.begin() + step.first,
+                          rows.begin() + step.last + 1);
+            endInsertRows();
+            break;
+        case RowPlan::Step::Kind::move:
+            beginMoveRows({}, step.first, step.first, {}, step.last);
+            std::rotate(m_rows.begin() + step.last, m_rows.begin() + step.first,
+                        m_rows.begin() + step.first + 1);
+            endMoveRows();
+            break;
+        }
     }
+    m_rows = rows;
+    std::vector<int> changed = plan.changed;
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        const InventoryItemViewModel* shown = plan.before[position];
+        if (shown && !sameImages(imagesOf(*shown), imagesOf(*rows[position])))
+            changed.push_back(int(position));
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    emitChanged(changed);
 }
 
 // One signal per run of neighbouring changed rows.
@@ -274,12 +424,12 @@ void CatalogueItemsModel::emitChanged(const std::vector<int>& changedRows) {
 void CatalogueItemsModel::updateItem(const QString& id,
                                      const std::function<void(InventoryItemViewModel&)>& change,
                                      const QList<int>& roles) {
-    const auto held = std::find_if(m_items.begin(), m_items.end(),
-                                   [&id](const InventoryItemViewModel& item) { return idOf(item) == id; });
-    if (held == m_items.end())
+    const auto at = m_index.constFind(id);
+    if (at == m_index.cend())
         return;
-    change(*held);
-    const auto shown = std::find(m_rows.cbegin(), m_rows.cend(), &*held);
+    InventoryItemViewModel& held = (*m_items)[std::size_t(*at)];
+    change(held);
+    const auto shown = std::find(m_rows.cbegin(), m_rows.cend(), &held);
     if (shown != m_rows.cend()) {
         const QModelIndex changed = index(int(shown - m_rows.cbegin()));
         emit dataChanged(changed, changed, roles);

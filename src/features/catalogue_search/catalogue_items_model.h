@@ -9,9 +9,10 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace brixo {
 //
 // A new list from the repository reaches the views as the rows it inserts, removes, moves or changes, so a
 // row whose item did not change keeps its delegate (a stock reservation re-emits the whole catalogue); the
-// views are reset only when the list was empty, loading or failed, and when a filter changes.
+// views are reset only when the list was empty, loading or failed, and when a filter changes. Making the
+// items, their search texts and the changes to the shown rows happens on a pool thread, so that this
+// thread only tells the views; lists that come meanwhile wait, and only the latest of them is shown.
 class CatalogueItemsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -95,18 +98,25 @@ protected:
         QStringList headers;
         std::vector<ExportRow> rows;
     };
+    using Items = std::vector<InventoryItemViewModel>;
+    // Whether the filters keep an item; a value of its own, run on a pool thread as well.
+    using Filter = std::function<bool(const InventoryItemViewModel&, const SearchTexts&)>;
+    // Makes the items from what the repository sent, on a pool thread.
+    using Convert = std::function<Items()>;
+    // Runs on this thread over the new items (and the position of each id among them) before they are shown.
+    using Arrived = std::function<void(Items&, const QHash<QString, int>&)>;
 
     // What a row shows under the role; by default InventoryItemListModel's.
     [[nodiscard]] virtual QVariant rowData(const InventoryItemViewModel& item, int role) const;
     // Starts following the repository's list; called again after a mode change.
     virtual WatchHandle listen(RepositoryProviders& repositories) = 0;
-    [[nodiscard]] virtual bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
-                                       const QString& normalizedQuery) const = 0;
+    // The filters as they stand, with the query given normalized.
+    [[nodiscard]] virtual Filter filter(const QString& normalizedQuery) const = 0;
     [[nodiscard]] virtual ExportSpec
     exportSpec(const std::vector<const InventoryItemViewModel*>& shown) const = 0;
 
-    // A new list from the repository, in its order.
-    void setItems(std::vector<InventoryItemViewModel> items);
+    // A new list from the repository, in its order: convert makes it off this thread.
+    void setItems(Convert convert, Arrived arrived = {});
     void setFailed(const QString& message);
     // The filters other than the query changed.
     void refilter();
@@ -122,26 +132,47 @@ private:
         SearchTexts texts;
     };
     using Rows = std::vector<const InventoryItemViewModel*>;
+    struct RowPlan;
+    struct Prepared;
+    struct Job;
+    struct Preparation {
+        Convert convert;
+        Arrived arrived;
+    };
 
     QCoro::Task<> runExport(int choice, ExportSpec spec);
     void setExporting(bool exporting);
+    void startPreparation(Preparation preparation);
+    QCoro::Task<> runPreparation(Preparation preparation);
+    [[nodiscard]] static std::shared_ptr<Prepared> prepare(Job job);
+    [[nodiscard]] static RowPlan planRows(Rows rows, const Rows& wanted);
+    // Shows a prepared list; its filtered rows and plan hold only when nothing changed the rows meanwhile.
+    void show(Prepared& prepared, const Arrived& arrived, bool planHolds);
     // The held items the filters keep, in the list's order.
     [[nodiscard]] Rows keptRows() const;
     void resetRows(Rows rows);
-    // Turns the shown rows into `rows` by removals, moves, inserts and changes of single rows.
-    void changeRows(const Rows& rows);
-    void removeRowsNotIn(const QSet<QString>& kept);
+    // Turns the shown rows into `rows` by the plan's removals, moves and inserts, then tells of changed rows.
+    void applyPlan(const RowPlan& plan, const Rows& rows);
     void emitChanged(const std::vector<int>& changedRows);
 
     QPointer<RepositoryProviders> m_repositories;
     QPointer<SaveFileRequests> m_saveFiles;
     SaveFileChooser* m_chooser = nullptr;
     WatchHandle m_watch;
-    std::vector<InventoryItemViewModel> m_items;
+    std::shared_ptr<Items> m_items;
     std::vector<SearchTexts> m_texts;
     QHash<QString, CachedTexts> m_cache;
+    // Where each held item's id is in m_items.
+    QHash<QString, int> m_index;
     // The shown rows: items of m_items, or of the list before while a new one is being shown.
     Rows m_rows;
+    bool m_preparing = false;
+    std::optional<Preparation> m_pending;
+    // What a prepared list was made against: a restart drops it, a change of the rows or filters redoes
+    // its rows here.
+    quint64 m_listGeneration = 0;
+    quint64 m_rowsGeneration = 0;
+    quint64 m_filterGeneration = 0;
     QString m_query;
     bool m_loading = false;
     QString m_errorText;

@@ -18,11 +18,14 @@ const IngredientViewModel& IngredientSearchModel::ingredientAt(int row) const {
 
 WatchHandle IngredientSearchModel::listen(RepositoryProviders& repositories) {
     const auto onIngredients = [this](std::vector<Ingredient> ingredients) {
-        std::vector<InventoryItemViewModel> items;
-        items.reserve(ingredients.size());
-        for (const auto& ingredient : ingredients)
-            items.emplace_back(IngredientViewModel::fromIngredient(ingredient));
-        setItems(std::move(items));
+        Convert convert = [ingredients = std::move(ingredients)] {
+            Items items;
+            items.reserve(ingredients.size());
+            for (const auto& ingredient : ingredients)
+                items.emplace_back(IngredientViewModel::fromIngredient(ingredient));
+            return items;
+        };
+        setItems(std::move(convert));
     };
     const auto onError = [this](std::exception_ptr error) {
         setFailed(friendlyErrorMessage(currentL10n(), error));
@@ -30,9 +33,10 @@ WatchHandle IngredientSearchModel::listen(RepositoryProviders& repositories) {
     return repositories.ingredientRepository()->watchAll().listen(onIngredients, this, onError);
 }
 
-bool IngredientSearchModel::accepts(const InventoryItemViewModel&, const SearchTexts& texts,
-                                    const QString& normalizedQuery) const {
-    return normalizedQuery.isEmpty() || texts.name.contains(normalizedQuery);
+CatalogueItemsModel::Filter IngredientSearchModel::filter(const QString& normalizedQuery) const {
+    return [normalizedQuery](const InventoryItemViewModel&, const SearchTexts& texts) {
+        return normalizedQuery.isEmpty() || texts.name.contains(normalizedQuery);
+    };
 }
 
 CatalogueItemsModel::ExportSpec

@@ -16,8 +16,7 @@ public:
 
 protected:
     WatchHandle listen(RepositoryProviders& repositories) override;
-    [[nodiscard]] bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
-                               const QString& normalizedQuery) const override;
+    [[nodiscard]] Filter filter(const QString& normalizedQuery) const override;
     [[nodiscard]] ExportSpec
     exportSpec(const std::vector<const InventoryItemViewModel*>& shown) const override;
 };

@@ -46,37 +46,52 @@ const ProductViewModel& ProductSearchModel::productAt(int row) const {
 
 WatchHandle ProductSearchModel::listen(RepositoryProviders& repositories) {
     const auto onProducts = [this](std::vector<ProductWithIngredients> products) {
-        // An empty list is stored too; it is no picture to read.
-        static const qint64 emptySize = ImagesListConverter::toSql({}).size();
-        std::vector<InventoryItemViewModel> items;
-        items.reserve(products.size());
-        QHash<QString, PicturesVersion> versions;
-        versions.reserve(qsizetype(products.size()));
-        for (const auto& entry : products) {
-            QList<ProductIngredientsModel> recipe;
-            recipe.reserve(qsizetype(entry.ingredients.size()));
-            for (const auto& [ingredient, quantity] : entry.ingredients)
-                recipe.append(ProductIngredientsModel::fromProductIngredient(ingredient, quantity));
-            ProductViewModel product = ProductViewModel::fromProduct(entry.product, std::move(recipe));
-            const PicturesVersion version{entry.product.updatedAt,
-                                          entry.imagesSize > emptySize ? entry.imagesSize : 0};
-            if (const auto read = m_pictures.constFind(product.id);
-                read != m_pictures.cend() && read->version == version && version.storedSize > 0)
-                product.images = read->images;
-            versions.insert(product.id, version);
-            items.emplace_back(std::move(product));
-        }
-        m_pictures.removeIf([&versions](QHash<QString, Pictures>::iterator entry) {
-            const auto listed = versions.constFind(entry.key());
-            return listed == versions.cend() || listed->storedSize == 0;
-        });
-        m_versions = std::move(versions);
-        setItems(std::move(items));
+        auto versions = std::make_shared<QHash<QString, PicturesVersion>>();
+        Convert convert = [products = std::move(products), versions] { return itemsOf(products, *versions); };
+        Arrived arrived = [this, versions](Items& items, const QHash<QString, int>& index) {
+            picturesArrived(items, index, std::move(*versions));
+        };
+        setItems(std::move(convert), std::move(arrived));
     };
     const auto onError = [this](std::exception_ptr error) {
         setFailed(friendlyErrorMessage(currentL10n(), error));
     };
     return repositories.productRepository()->watchProducts().listen(onProducts, this, onError);
+}
+
+CatalogueItemsModel::Items ProductSearchModel::itemsOf(const std::vector<ProductWithIngredients>& products,
+                                                       QHash<QString, PicturesVersion>& versions) {
+    // An empty list is stored too; it is no picture to read.
+    static const qint64 emptySize = ImagesListConverter::toSql({}).size();
+    Items items;
+    items.reserve(products.size());
+    versions.reserve(qsizetype(products.size()));
+    for (const auto& entry : products) {
+        QList<ProductIngredientsModel> recipe;
+        recipe.reserve(qsizetype(entry.ingredients.size()));
+        for (const auto& [ingredient, quantity] : entry.ingredients)
+            recipe.append(ProductIngredientsModel::fromProductIngredient(ingredient, quantity));
+        ProductViewModel product = ProductViewModel::fromProduct(entry.product, std::move(recipe));
+        versions.insert(product.id,
+                        {entry.product.updatedAt, entry.imagesSize > emptySize ? entry.imagesSize : 0});
+        items.emplace_back(std::move(product));
+    }
+    return items;
+}
+
+void ProductSearchModel::picturesArrived(Items& items, const QHash<QString, int>& index,
+                                         QHash<QString, PicturesVersion> versions) {
+    m_pictures.removeIf([&versions](QHash<QString, Pictures>::iterator entry) {
+        const auto listed = versions.constFind(entry.key());
+        return listed == versions.cend() || listed->storedSize == 0;
+    });
+    // Pictures read for the version now listed stay with the product.
+    for (auto read = m_pictures.cbegin(); read != m_pictures.cend(); ++read) {
+        const auto at = index.constFind(read.key());
+        if (at != index.cend() && read->version == versions.value(read.key()))
+            std::get<ProductViewModel>(items[std::size_t(*at)]).images = read->images;
+    }
+    m_versions = std::move(versions);
 }
 
 QVariant ProductSearchModel::rowData(const InventoryItemViewModel& item, int role) const {
@@ -98,8 +113,11 @@ QVariant ProductSearchModel::rowData(const InventoryItemViewModel& item, int rol
 
 void ProductSearchModel::readPictures(const QString& productId, const PicturesVersion& version) const {
     m_pictures[productId].reading = version;
-    // Reads of the pictures change the held items; data() only asks for them.
-    spawn(const_cast<ProductSearchModel*>(this)->runPicturesRead(productId, version));
+    // Reads of the pictures change the held items; data() only asks for them. The read starts once the
+    // view's binding that asked has ended: a read answered at once would change the row inside that binding.
+    auto* self = const_cast<ProductSearchModel*>(this);
+    const auto start = [self, productId, version] { spawn(self->runPicturesRead(productId, version)); };
+    QMetaObject::invokeMethod(self, start, Qt::QueuedConnection);
 }
 
 QCoro::Task<> ProductSearchModel::runPicturesRead(QString productId, PicturesVersion version) {
@@ -143,15 +161,17 @@ void ProductSearchModel::picturesRead(const QString& productId, const PicturesVe
                {InventoryItemListModel::HasImagesRole, InventoryItemListModel::ImageSourceRole});
 }
 
-bool ProductSearchModel::accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
-                                 const QString& normalizedQuery) const {
-    const auto& product = std::get<ProductViewModel>(item);
-    if (!m_showInactive && !product.active)
-        return false;
-    if (!m_selection.keeps(product.categoryId))
-        return false;
-    return normalizedQuery.isEmpty() || texts.name.contains(normalizedQuery) ||
-           texts.code.contains(normalizedQuery);
+CatalogueItemsModel::Filter ProductSearchModel::filter(const QString& normalizedQuery) const {
+    return [showInactive = m_showInactive, selection = m_selection,
+            normalizedQuery](const InventoryItemViewModel& item, const SearchTexts& texts) {
+        const auto& product = std::get<ProductViewModel>(item);
+        if (!showInactive && !product.active)
+            return false;
+        if (!selection.keeps(product.categoryId))
+            return false;
+        return normalizedQuery.isEmpty() || texts.name.contains(normalizedQuery) ||
+               texts.code.contains(normalizedQuery);
+    };
 }
 
 CatalogueItemsModel::ExportSpec

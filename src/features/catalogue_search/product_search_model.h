@@ -8,6 +8,8 @@
 
 namespace brixo {
 
+struct ProductWithIngredients;
+
 // The product search of one screen: active products only unless showInactive, then the chosen category,
 // then the query against name and code. The category panel's collapsed flag is part of the same state.
 //
@@ -43,8 +45,7 @@ signals:
 protected:
     [[nodiscard]] QVariant rowData(const InventoryItemViewModel& item, int role) const override;
     WatchHandle listen(RepositoryProviders& repositories) override;
-    [[nodiscard]] bool accepts(const InventoryItemViewModel& item, const SearchTexts& texts,
-                               const QString& normalizedQuery) const override;
+    [[nodiscard]] Filter filter(const QString& normalizedQuery) const override;
     [[nodiscard]] ExportSpec
     exportSpec(const std::vector<const InventoryItemViewModel*>& shown) const override;
 
@@ -62,6 +63,12 @@ private:
         std::optional<PicturesVersion> reading;
     };
 
+    // The listed products as items, and the version of each one's pictures.
+    [[nodiscard]] static Items itemsOf(const std::vector<ProductWithIngredients>& products,
+                                       QHash<QString, PicturesVersion>& versions);
+    // A new list arrives: forgets the pictures of products gone or without any, keeps the others.
+    void picturesArrived(Items& items, const QHash<QString, int>& index,
+                         QHash<QString, PicturesVersion> versions);
     void readPictures(const QString& productId, const PicturesVersion& version) const;
     QCoro::Task<> runPicturesRead(QString productId, PicturesVersion version);
     void picturesRead(const QString& productId, const PicturesVersion& version,

@@ -174,6 +174,16 @@ TEST_F(ProductsDaoTest, TheProductListLeavesThePicturesOutAndGivesTheirStoredSiz
     }
     ASSERT_EQ(products[0].ingredients.size(), 1u);
     EXPECT_FALSE(products[0].ingredients[0].first.images);
+    // The products are read from the index of the listed columns, never from rows that hold the pictures.
+    const auto plan = db.run([](Connection& c) {
+        QStringList details;
+        for (const SqlRow& step :
+             c.select(QStringLiteral("EXPLAIN QUERY PLAN ") + ProductsDao::productListQuery()))
+            details.append(dao::textValue(step.value(u"detail")));
+        return details;
+    });
+    EXPECT_TRUE(plan.contains(QStringLiteral("SCAN products USING INDEX idx_products_listed")))
+        << plan.join(QStringLiteral("; ")).toStdString();
     const auto row = db.run([&](Connection& c) { return dao.getProductById(c, QStringLiteral("pictured")); });
     ASSERT_TRUE(row && row->images);
     EXPECT_EQ(*row->images, QList<QByteArray>{QByteArray("picture bytes")});

@@ -148,6 +148,7 @@ QStringList expectedNamedIndexes() {
         QStringLiteral("idx_audit_logs_user_id"),
         QStringLiteral("idx_cart_items_cart_instance_id"),
         QStringLiteral("idx_products_area_id"),
+        QStringLiteral("idx_products_listed"),
         QStringLiteral("idx_products_category_id"),
         QStringLiteral("idx_cart_items_instance_product"),
         QStringLiteral("idx_comanda_items_comanda_product"),

@@ -4,6 +4,7 @@
 #include "core/icons/icon_search.h"
 #include "core/icons/icon_table.h"
 #include "core/l10n/l10n.h"
+#include "data/database/connection.h"
 #include "data/repositories/product_category_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/catalogue_search/catalogue_item_actions.h"
@@ -288,6 +289,44 @@ TEST_F(CatalogueSearchTest, ANewListTellsTheViewsOnlyOfTheRowsItChanged) {
     model->setQuery("pan");
     EXPECT_EQ(listener.take(), Heard{.resets = 1});
     EXPECT_EQ(namesOf(*model), QStringList({"Pan integral"}));
+}
+
+TEST_F(CatalogueSearchTest, ListsMadeMeanwhileShowTheLatestUnderTheFiltersAsTheyStand) {
+    fixture.addProducts({{"p1", "Pan", "P1"}, {"p2", "Vela", "V2"}, {"p3", "Torta", "T3"}});
+    auto model = search<ProductSearchModel>();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Listener listener(*model);
+    const auto write = [this](const char* sql) {
+        fixture.scope.db.execute(sql);
+        // The worker has re-read the list and posted it, nothing more.
+        fixture.scope.db.run([](Connection&) {});
+    };
+    // The first list is being made when the next two come; the last one is shown.
+    write("UPDATE products SET name = 'Pan 1' WHERE id = 'p1'");
+    QCoreApplication::sendPostedEvents(model.get(), QEvent::MetaCall);
+    write("UPDATE products SET name = 'Pan 2' WHERE id = 'p1'");
+    write("UPDATE products SET active = 0 WHERE id = 'p2'");
+    fixture.settle();
+    EXPECT_EQ(namesOf(*model), QStringList({"Torta", "Pan 2"}));
+    EXPECT_EQ(listener.take().resets, 0);
+    EXPECT_EQ(model->productAt(1).name, "Pan 2");
+
+    // A query typed while a list is being made: the list shown is the new one under the query.
+    write("UPDATE products SET name = 'Pan tostado' WHERE id = 'p1'");
+    QCoreApplication::sendPostedEvents(model.get(), QEvent::MetaCall);
+    model->setQuery("pan");
+    fixture.settle();
+    EXPECT_EQ(namesOf(*model), QStringList({"Pan tostado"}));
+    model->setQuery("");
+    EXPECT_EQ(namesOf(*model), QStringList({"Torta", "Pan tostado"}));
+
+    // A list coming while loading again after a mode change is the new mode's.
+    write("UPDATE products SET active = 1 WHERE id = 'p2'");
+    QCoreApplication::sendPostedEvents(model.get(), QEvent::MetaCall);
+    emit fixture.repositories.repositoriesChanged();
+    fixture.settle();
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(namesOf(*model), QStringList({"Torta", "Vela", "Pan tostado"}));
 }
 
 TEST_F(CatalogueSearchTest, APictureIsReadByIdOnceItsRowIsShownAndAgainWhenItChanges) {
