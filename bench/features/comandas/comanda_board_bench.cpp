@@ -295,9 +295,13 @@ void BM_ReservationElsewhere(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BoardEmission_Model)->Unit(benchmark::kMillisecond);
+// The CPU time of the whole process (UI thread and worker): what to hold against the bare case's CPU time on
+// a busy machine, where the wall times wait for cores.
+BENCHMARK(BM_BoardEmission_Model)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_BoardEmission_Query)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardEmission_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardStreamRebuild_Model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStreamRebuild_Model)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_BoardStreamRebuild_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardEmission_BareJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationElsewhere)->Unit(benchmark::kMillisecond);
