@@ -1,14 +1,18 @@
 // The comanda board of a busy open turn: 200 active comandas in 10 areas, 3 items each, over products that
 // carry a photo, with 10,000 delivered comandas of earlier turns in the same areas.
-// - One emission into the grouped board model (the stream built again: areas, then the comandas with their
-//   items) against the same statements through bare sqlite3.
+// - One emission of the open board: a change mark on its comandas (that changes nothing) re-runs its query
+//   on the worker and the grouped model takes the list; against the same statements through bare sqlite3.
+// - The stream built again (the same open turn set anew): areas, then the comandas with their items;
+//   against the areas and the same statements through bare sqlite3.
+// - The board's query alone on the worker, without the delivery and the model.
 // - A reservation at a counter (one unit of a product that 12 cards list): the write re-emits the board.
-//   The "CPU" column is the time of the UI thread (the database worker runs the query while it waits); the
-//   counters give the card rows that reported a change, were inserted or removed.
+// The "CPU" column is the time of the UI thread (the database worker runs the query while it waits); the
+// counters give the card rows that reported a change, were inserted or removed.
 #include "board_scope.h"
 #include "data/converters/date_time_converter.h"
 #include "data/converters/images_list_converter.h"
 #include "data/daos/bare_sqlite.h"
+#include "data/daos/comandas_dao.h"
 #include "data/daos/dao_support.h"
 #include "data/repositories/product_repository.h"
 #include "data/tables/table_info.h"
@@ -85,15 +89,28 @@ bench::ComandasScope& scope() {
     return *built;
 }
 
-// Waits until the board has taken a list that came after `before` lists.
-void waitForRefresh(ComandaBoardModel& board, const int& refreshes, int before) {
-    if (refreshes > before)
-        return;
-    QEventLoop loop;
-    const auto connection = QObject::connect(&board, &ComandaBoardModel::refreshed, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-}
+// Counts the lists the board takes while it lives; the case's own receiver ends the connection with it.
+struct Refreshes {
+    explicit Refreshes(ComandaBoardModel& board)
+        : board(board) {
+        QObject::connect(&board, &ComandaBoardModel::refreshed, &receiver, [this] { ++count; });
+    }
+
+    // Waits until the board has taken a list that came after `before` lists.
+    void waitAfter(int before) {
+        if (count > before)
+            return;
+        QEventLoop loop;
+        const auto connection =
+            QObject::connect(&board, &ComandaBoardModel::refreshed, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(connection);
+    }
+
+    ComandaBoardModel& board;
+    QObject receiver;
+    int count = 0;
+};
 
 struct CardSignals {
     explicit CardSignals(ComandaBoardModel& board) {
@@ -104,6 +121,13 @@ struct CardSignals {
             QObject::connect(cards, &QAbstractItemModel::rowsRemoved, &receiver, [this] { ++removed; });
         }
     }
+
+    void report(benchmark::State& state) const {
+        state.counters["changedCardsPerEmission"] = changed / double(state.iterations());
+        state.counters["insertedCards"] = inserted;
+        state.counters["removedCards"] = removed;
+    }
+
     QObject receiver;
     int changed = 0;
     int inserted = 0;
@@ -117,18 +141,37 @@ int cardCount(ComandaBoardModel& board) {
     return cards;
 }
 
+void countBoard(benchmark::State& state, ComandaBoardModel& board) {
+    state.counters["groups"] = double(board.rowCount());
+    state.counters["cards"] = double(cardCount(board));
+}
+
+// The open stream emits once more: the comandas are marked changed without a write, so the worker re-runs
+// the board's query and the model takes the same list.
 void BM_BoardEmission_Model(benchmark::State& state) {
     bench::ComandasScope& s = scope();
-    int refreshes = 0;
-    QObject::connect(s.board.get(), &ComandaBoardModel::refreshed, [&refreshes] { ++refreshes; });
+    Refreshes refreshes(*s.board);
+    CardSignals cards(*s.board);
+    const auto markComandas = [](Connection& c) { c.notifyTablesChanged({QStringLiteral("comandas")}); };
     for (auto _ : state) {
-        const int before = refreshes;
-        // The same open turn again: the board builds its stream anew and takes its first list.
-        s.turns.setTurn(s.turns.turnNow());
-        waitForRefresh(*s.board, refreshes, before);
+        const int before = refreshes.count;
+        s.database.database().runSync(markComandas);
+        refreshes.waitAfter(before);
     }
-    state.counters["groups"] = double(s.board->rowCount());
-    state.counters["cards"] = double(cardCount(*s.board));
+    countBoard(state, *s.board);
+    cards.report(state);
+}
+
+// The same open turn again: the board builds its stream anew and takes its first list.
+void BM_BoardStreamRebuild_Model(benchmark::State& state) {
+    bench::ComandasScope& s = scope();
+    Refreshes refreshes(*s.board);
+    for (auto _ : state) {
+        const int before = refreshes.count;
+        s.turns.setTurn(s.turns.turnNow());
+        refreshes.waitAfter(before);
+    }
+    countBoard(state, *s.board);
 }
 
 // The board's statements for the open turn, run through bare sqlite3 with every column read out as the
@@ -138,6 +181,27 @@ struct BareBoard {
         : bare(path, "PRAGMA foreign_keys = ON;") {
         for (int a = 0; a < areaCount; ++a)
             areaIds.push_back(QStringLiteral("a%1").arg(a).toUtf8());
+        const QString openTurnComandas = QStringLiteral(
+            " WHERE comandas.area_id IN (?,?,?,?,?,?,?,?,?,?) AND comandas.working_turn_id = ?");
+        areas = prepare(QStringLiteral("SELECT * FROM areas ORDER BY created_at DESC"));
+        comandas = prepare(QStringLiteral("SELECT * FROM comandas") + openTurnComandas +
+                           QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"));
+        const QString ofComandas =
+            QStringLiteral("comanda_items.comanda_id IN (SELECT comandas.id FROM comandas") +
+            openTurnComandas + u')';
+        // The board reads no photos: they come as NULL.
+        QStringList productColumns;
+        for (const ColumnInfo& column : ProductsTable::info().columns) {
+            const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
+            productColumns.append(name == u"images" ? QStringLiteral("NULL AS images") : name);
+        }
+        products = prepare(
+            QStringLiteral("SELECT ") + productColumns.join(QStringLiteral(", ")) +
+            QStringLiteral(
+                " FROM products WHERE id IN (SELECT comanda_items.product_id FROM comanda_items WHERE ") +
+            ofComandas + u')');
+        items = prepare(QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +
+                        QStringLiteral(" ORDER BY comanda_items.comanda_id, comanda_items.rowid"));
     }
 
     sqlite3_stmt* prepare(const QString& sql) { return bare.prepare(sql.toUtf8().constData()); }
@@ -150,44 +214,51 @@ struct BareBoard {
         return bench::readAll(statement);
     }
 
+    // The comandas, the products their items name and the items.
+    size_t readComandasWithItems() {
+        return read(comandas).size() + read(products).size() + read(items).size();
+    }
+
     bench::BareSqlite bare;
     std::vector<QByteArray> areaIds;
+    sqlite3_stmt* areas = nullptr;
+    sqlite3_stmt* comandas = nullptr;
+    sqlite3_stmt* products = nullptr;
+    sqlite3_stmt* items = nullptr;
 };
 
-const QString openTurnComandas =
-    QStringLiteral(" WHERE comandas.area_id IN (?,?,?,?,?,?,?,?,?,?) AND comandas.working_turn_id = ?");
+// The board's query alone, on the worker: what an emission costs before it reaches the UI thread.
+void BM_BoardEmission_Query(benchmark::State& state) {
+    bench::ComandasScope& s = scope();
+    QStringList areaIds;
+    for (int a = 0; a < areaCount; ++a)
+        areaIds.append(QStringLiteral("a%1").arg(a));
+    const auto query = [&areaIds](Connection& c) {
+        return ComandasDao()
+            .getComandasWithItemsByAreas(c, areaIds, std::nullopt, QStringLiteral("open"))
+            .size();
+    };
+    size_t comandas = 0;
+    for (auto _ : state)
+        comandas = s.database.database().runSync(query);
+    state.counters["comandas"] = double(comandas);
+}
 
-// What the DAO runs: the areas, then the comandas, the products their items name and the items.
+// What one emission runs: the comandas with their items.
 void BM_BoardEmission_Bare(benchmark::State& state) {
     BareBoard board(scope().database.filePath());
-    sqlite3_stmt* areas = board.prepare(QStringLiteral("SELECT * FROM areas ORDER BY created_at DESC"));
-    sqlite3_stmt* comandas =
-        board.prepare(QStringLiteral("SELECT * FROM comandas") + openTurnComandas +
-                      QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"));
-    const QString ofComandas =
-        QStringLiteral("comanda_items.comanda_id IN (SELECT comandas.id FROM comandas") + openTurnComandas +
-        u')';
-    // The board reads no photos: they come as NULL.
-    QStringList productColumns;
-    for (const ColumnInfo& column : ProductsTable::info().columns) {
-        const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
-        productColumns.append(name == u"images" ? QStringLiteral("NULL AS images") : name);
-    }
-    sqlite3_stmt* products = board.prepare(
-        QStringLiteral("SELECT ") + productColumns.join(QStringLiteral(", ")) +
-        QStringLiteral(
-            " FROM products WHERE id IN (SELECT comanda_items.product_id FROM comanda_items WHERE ") +
-        ofComandas + u')');
-    sqlite3_stmt* items =
-        board.prepare(QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +
-                      QStringLiteral(" ORDER BY comanda_items.comanda_id, comanda_items.rowid"));
     size_t rows = 0;
-    for (auto _ : state) {
-        rows = bench::readAll(areas).size();
-        rows += board.read(comandas).size();
-        rows += board.read(products).size();
-        rows += board.read(items).size();
-    }
+    for (auto _ : state)
+        rows = board.readComandasWithItems();
+    state.counters["rows"] = double(rows);
+}
+
+// What a new stream runs: the areas, then the comandas with their items.
+void BM_BoardStreamRebuild_Bare(benchmark::State& state) {
+    BareBoard board(scope().database.filePath());
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = bench::readAll(board.areas).size() + board.readComandasWithItems();
     state.counters["rows"] = double(rows);
 }
 
@@ -202,7 +273,8 @@ void BM_BoardEmission_BareJoin(benchmark::State& state) {
             .arg(dao::prefixedColumns(ComandasTable::info(), u"comandas"),
                  dao::prefixedColumns(ComandaItemsTable::info(), u"comanda_items"),
                  dao::prefixedColumns(ProductsTable::info(), u"products")) +
-        openTurnComandas + QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"));
+        QStringLiteral(" WHERE comandas.area_id IN (?,?,?,?,?,?,?,?,?,?) AND comandas.working_turn_id = ? "
+                       "ORDER BY comandas.priority ASC, comandas.created_at DESC"));
     size_t rows = 0;
     for (auto _ : state)
         rows = board.read(joined).size();
@@ -211,23 +283,26 @@ void BM_BoardEmission_BareJoin(benchmark::State& state) {
 
 void BM_ReservationElsewhere(benchmark::State& state) {
     bench::ComandasScope& s = scope();
-    int refreshes = 0;
-    QObject::connect(s.board.get(), &ComandaBoardModel::refreshed, [&refreshes] { ++refreshes; });
+    Refreshes refreshes(*s.board);
     const auto products = s.repositories.productRepository();
     CardSignals cards(*s.board);
     for (auto _ : state) {
-        const int before = refreshes;
+        const int before = refreshes.count;
         QCoro::waitFor(products->reserveStock(QStringLiteral("p0"), 1));
-        waitForRefresh(*s.board, refreshes, before);
+        refreshes.waitAfter(before);
     }
-    const double iterations = double(state.iterations());
-    state.counters["changedCardsPerEmission"] = cards.changed / iterations;
-    state.counters["insertedCards"] = cards.inserted;
-    state.counters["removedCards"] = cards.removed;
+    cards.report(state);
 }
 
 BENCHMARK(BM_BoardEmission_Model)->Unit(benchmark::kMillisecond);
+// The CPU time of the whole process (UI thread and worker): what to hold against the bare case's CPU time on
+// a busy machine, where the wall times wait for cores.
+BENCHMARK(BM_BoardEmission_Model)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BoardEmission_Query)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardEmission_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStreamRebuild_Model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStreamRebuild_Model)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BoardStreamRebuild_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardEmission_BareJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationElsewhere)->Unit(benchmark::kMillisecond);
 

@@ -41,12 +41,14 @@ std::vector<Comanda> comandasWhere(Connection& connection, const QString& where,
         connection, QStringLiteral("SELECT * FROM comandas") + where + queueOrder, args);
 }
 
-// The items of the comandas that `where` selects (over "comandas"), each with its product, by comanda id
-// in stored order; items whose product no longer exists are left out. Each product is read once per list,
-// however many items name it: its photos make it the widest part of the read. The items are looked up by
-// comanda (IN), so that the planner never scans the items of the whole history.
-QHash<QString, std::vector<ComandaItemWithProduct>> itemsOf(Connection& connection, const QString& where,
-                                                            const std::vector<SqlValue>& args) {
+// Hands the items of the comandas that `where` selects (over "comandas") to the entries of their
+// comandas, each with its product, in stored order; items whose product no longer exists are left out.
+// Each product is read once per list, however many items name it: its photos make it the widest part of
+// the read. The items are looked up by comanda (IN), so that the planner never scans the items of the whole
+// history. Each entry's lines are reserved once, since a board's list is read again on every change.
+template <class Entry>
+void attachItems(Connection& connection, const QString& where, const std::vector<SqlValue>& args,
+                 std::vector<Entry>& entries) {
     const QString ofComandas =
         QStringLiteral("comanda_items.comanda_id IN (SELECT comandas.id FROM comandas") + where + u')';
     QHash<QString, Product> products;
@@ -58,19 +60,36 @@ QHash<QString, std::vector<ComandaItemWithProduct>> itemsOf(Connection& connecti
                  ofComandas + u')',
              args))
         products.insert(product.id, std::move(product));
-    QHash<QString, std::vector<ComandaItemWithProduct>> items;
-    for (ComandaItem& item : dao::selectRecords<ComandaItemsTable>(
-             connection,
-             QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +
-                 QStringLiteral(" ORDER BY comanda_items.comanda_id, comanda_items.rowid"),
-             args)) {
+    std::vector<ComandaItem> items = dao::selectRecords<ComandaItemsTable>(
+        connection,
+        QStringLiteral("SELECT * FROM comanda_items WHERE ") + ofComandas +
+            QStringLiteral(" ORDER BY comanda_items.comanda_id, comanda_items.rowid"),
+        args);
+    QHash<QString, std::size_t> byId;
+    byId.reserve(qsizetype(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        byId.insert(entries[i].comanda.id, i);
+    // The entry and product of each item, found once for both passes.
+    constexpr std::size_t none = ~std::size_t(0);
+    std::vector<std::pair<std::size_t, const Product*>> targets;
+    targets.reserve(items.size());
+    std::vector<std::size_t> counts(entries.size());
+    for (const ComandaItem& item : items) {
+        const auto entry = byId.constFind(item.comandaId);
         const auto product = products.constFind(item.productId);
-        if (product == products.constEnd())
+        if (entry == byId.constEnd() || product == products.constEnd()) {
+            targets.emplace_back(none, nullptr);
             continue;
-        const QString comandaId = item.comandaId;
-        items[comandaId].emplace_back(std::move(item), *product);
+        }
+        targets.emplace_back(*entry, &*product);
+        ++counts[*entry];
     }
-    return items;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].items.reserve(counts[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const auto [entry, product] = targets[i]; entry != none)
+            entries[entry].items.emplace_back(std::move(items[i]), *product);
+    }
 }
 
 std::vector<ComandaWithItems> comandasWithItems(Connection& connection, const QString& where,
@@ -80,20 +99,19 @@ std::vector<ComandaWithItems> comandasWithItems(Connection& connection, const QS
         QStringLiteral("SELECT * FROM comandas") + where +
             QStringLiteral(" ORDER BY comandas.priority ASC, comandas.created_at DESC"),
         args);
-    QHash<QString, std::vector<ComandaItemWithProduct>> items = itemsOf(connection, where, args);
     std::vector<ComandaWithItems> result;
     result.reserve(comandas.size());
-    for (Comanda& comanda : comandas) {
-        std::vector<ComandaItemWithProduct> lines = items.take(comanda.id);
-        result.push_back({std::move(comanda), std::move(lines)});
-    }
+    for (Comanda& comanda : comandas)
+        result.push_back({std::move(comanda), {}});
+    attachItems(connection, where, args, result);
     return result;
 }
 
 // Every row of a table by its id.
 template <class Table> auto recordsById(Connection& connection, const char* table) {
     QHash<QString, decltype(Table::map(std::declval<const SqlRow&>()))> byId;
-    for (auto& record : dao::selectRecords<Table>(connection, QStringLiteral("SELECT * FROM ") + QLatin1String(table)))
+    for (auto& record :
+         dao::selectRecords<Table>(connection, QStringLiteral("SELECT * FROM ") + QLatin1String(table)))
         byId.insert(record.id, std::move(record));
     return byId;
 }
@@ -238,8 +256,6 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
     const auto carts = recordsById<CartInstancesTable>(connection, "cart_instances");
     const auto users = recordsById<UsersTable>(connection, "users");
     const auto turns = recordsById<WorkingTurnsTable>(connection, "working_turns");
-    QHash<QString, std::vector<ComandaItemWithProduct>> items =
-        itemsOf(connection, conditions.where(), conditions.values());
     const std::vector<SqlRow> rows = connection.select(
         QStringLiteral("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas LEFT "
                        "OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id") +
@@ -255,10 +271,10 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
         std::optional<User> user = found(users, cart ? std::optional(cart->userId) : std::nullopt);
         std::optional<Area> area = found(areas, comanda.areaId);
         std::optional<WorkingTurn> turn = found(turns, comanda.workingTurnId);
-        std::vector<ComandaItemWithProduct> lines = items.take(comanda.id);
-        entries.push_back({std::move(comanda), std::move(area), std::move(lines), std::move(cart),
-                           std::move(user), std::move(turn)});
+        entries.push_back(
+            {std::move(comanda), std::move(area), {}, std::move(cart), std::move(user), std::move(turn)});
     }
+    attachItems(connection, conditions.where(), conditions.values(), entries);
     return entries;
 }
 

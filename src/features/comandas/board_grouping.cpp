@@ -41,12 +41,15 @@ std::vector<BoardEntry> boardEntries(std::vector<ComandaWithItems> comandas,
 
 std::vector<AreaGroup> groupByArea(std::vector<BoardEntry> entries) {
     std::vector<AreaGroup> groups;
+    // By id: every entry of an area carries the same area, and ids compare far cheaper than whole rows.
+    QHash<QString, std::size_t> byId;
     for (auto& entry : entries) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const AreaGroup& g) { return g.area == entry.area; });
-        if (group == groups.end())
-            group = groups.insert(groups.end(), AreaGroup{entry.area, {}});
-        group->entries.push_back(std::move(entry));
+        auto found = byId.constFind(entry.area.id);
+        if (found == byId.constEnd()) {
+            found = byId.insert(entry.area.id, groups.size());
+            groups.push_back({entry.area, {}});
+        }
+        groups[*found].entries.push_back(std::move(entry));
     }
     // QString's operator< compares UTF-16 code units.
     std::stable_sort(groups.begin(), groups.end(),

@@ -32,7 +32,7 @@ struct AreaGroup {
     std::vector<BoardEntry> entries;
 };
 
-// Entries by area in stream order; groups by name in code-unit order (no collation), equal names in
+// Entries by area id in stream order; groups by name in code-unit order (no collation), equal names in
 // first-seen order.
 [[nodiscard]] std::vector<AreaGroup> groupByArea(std::vector<BoardEntry> entries);
 
