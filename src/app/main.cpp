@@ -4,6 +4,7 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -52,6 +53,7 @@ void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope) {
 int main(int argc, char* argv[]) {
     // Local dates are converted for every row read: the time zone is read once.
     brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     brixo::installMessageHandler();
     brixo::BrixoApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
