@@ -10,6 +10,7 @@
 // counters give the card rows that reported a change, were inserted or removed.
 #include "board_scope.h"
 #include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
 #include "data/converters/images_list_converter.h"
 #include "data/daos/bare_sqlite.h"
 #include "data/daos/comandas_dao.h"
@@ -311,6 +312,7 @@ BENCHMARK(BM_ReservationElsewhere)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     // As the application starts.
     brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 // - a status change, which queries again.
 #include "board_scope.h"
 #include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
 #include "data/converters/images_list_converter.h"
 #include "features/comandas/comandas_history_filter.h"
 #include "features/comandas/comandas_history_model.h"
@@ -159,6 +160,7 @@ BENCHMARK(BM_HistoryStatusChange)->Unit(benchmark::kMillisecond)->Iterations(4);
 int main(int argc, char** argv) {
     // As the application starts.
     brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -23,6 +23,7 @@
 #include "core/export/save_file_requests.h"
 #include "data/converters/images_list_converter.h"
 #include "data/database/connection.h"
+#include "data/database/heap_tuning.h"
 #include "data/providers/currency_state.h"
 #include "features/barcode/barcode_action_service.h"
 #include "features/barcode/barcode_ports.h"
@@ -167,6 +168,8 @@ TimedApplication& application() {
     static TimedApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // As the application's main does, before any thread starts.
+        keepFreedHeapForReuse();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Material"));
         return new TimedApplication(argc, argv);
