@@ -8,7 +8,11 @@
 #
 # Sources in one batch share one translation unit, so they must not define file-local helpers of the same
 # name, and (GCC takes a type in an included file for one in a header) a class or coroutine frame that holds
-# a file-local type warns under -Wsubobject-linkage: such types live in a named detail namespace instead.
+# a file-local type warns under -Wsubobject-linkage: such types live in a named detail namespace instead. A
+# lambda held by a coroutine's frame counts as such a type and cannot move: that file stays out of its batch
+# (brixo_unity_exclude), as does one whose helpers share a name with a neighbour's in another folder's code.
+include(BrixoTargets)
+
 option(BRIXO_UNITY_BUILD "Compile the hand-written sources of each target in unity batches" OFF)
 set(BRIXO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of hand-written sources")
 
@@ -107,8 +111,13 @@ function(_brixo_unity_sources target out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-function(_brixo_unity_directory directory)
-  get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+# Once the whole tree is configured (tests add sources to targets of other folders), every target of the
+# project compiles its hand-written sources in batches.
+function(_brixo_unity_tree)
+  if(NOT BRIXO_UNITY_BUILD)
+    return()
+  endif()
+  brixo_project_targets(targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(unity ${target} BRIXO_UNITY)
@@ -120,17 +129,5 @@ function(_brixo_unity_directory directory)
       endif()
     endif()
   endforeach()
-  get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    _brixo_unity_directory("${subdirectory}")
-  endforeach()
-endfunction()
-
-# Once the whole tree is configured (tests add sources to targets of other folders), every target of the
-# project compiles its hand-written sources in batches.
-function(_brixo_unity_tree)
-  if(BRIXO_UNITY_BUILD)
-    _brixo_unity_directory("${PROJECT_SOURCE_DIR}")
-  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _brixo_unity_tree)
