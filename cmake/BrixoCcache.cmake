@@ -1,6 +1,8 @@
 # Compiles through ccache when it is installed. Paths are hashed relative to the source tree, so a clone in
 # another folder reuses the cache; the precompiled headers need the sloppiness (their users are hashed by the
-# header's content, and a header built moments before its use is not "too new").
+# header's content, and a header built moments before its use is not "too new"). The inode cache keeps each
+# file's hash by inode and time stamps: without it every hit hashed the precompiled header (over 150 MB)
+# and each of the unit's headers again, seconds of CPU for a hit that takes a tenth of a second with it.
 option(BRIXO_USE_CCACHE "Compile through ccache when it is installed" ON)
 
 find_program(BRIXO_CCACHE_PROGRAM ccache)
@@ -12,6 +14,7 @@ if(BRIXO_USE_CCACHE AND BRIXO_CCACHE_PROGRAM
       "${CMAKE_COMMAND}" -E env
       "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
       "CCACHE_NOHASHDIR=1"
+      "CCACHE_INODECACHE=1"
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "${BRIXO_CCACHE_PROGRAM}")
 endif()

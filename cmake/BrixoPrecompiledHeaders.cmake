@@ -34,45 +34,11 @@ if(BRIXO_PRECOMPILE_HEADERS)
   endif()
 endif()
 
-# AUTOMOC's mocs_compilation.cpp holds the moc output of a target's headers. When none of them declares a
-# QObject, gadget or namespace it is empty, and loading the precompiled header (well over 100 MB) into it
-# costs seconds of CPU for nothing: nearly every test executable has such a unit. A header that cannot be
-# read (generated, or named through a generator expression) counts as one that needs moc.
-function(_brixo_skip_pch_in_empty_mocs target)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\$<")
-      return()
-    endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
-    # AUTOMOC also scans the header named after each source.
-    string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
-    if(NOT header MATCHES "\\.h$")
-      continue()
-    endif()
-    if(NOT EXISTS "${header}")
-      if(header STREQUAL source)
-        return()
-      endif()
-      continue()
-    endif()
-    file(STRINGS "${header}" moc_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
-    if(moc_lines)
-      return()
-    endif()
-  endforeach()
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endfunction()
-
 # brixo_precompile_library(<targets...>): the libraries' shared header.
 function(brixo_precompile_library)
   if(TARGET brixo_pch_library)
     foreach(target IN LISTS ARGN)
       target_precompile_headers(${target} REUSE_FROM brixo_pch_library)
-      _brixo_skip_pch_in_empty_mocs(${target})
     endforeach()
   endif()
 endfunction()
@@ -81,16 +47,5 @@ endfunction()
 function(brixo_precompile_executable target)
   if(TARGET brixo_pch_tests)
     target_precompile_headers(${target} REUSE_FROM brixo_pch_tests)
-    set_property(GLOBAL APPEND PROPERTY BRIXO_PCH_EXECUTABLES ${target})
   endif()
 endfunction()
-
-# The test executables get sources after brixo_add_test (a QML module's headers, for one), so their
-# headers are read once the whole tree is configured.
-function(_brixo_skip_pch_in_empty_executable_mocs)
-  get_property(targets GLOBAL PROPERTY BRIXO_PCH_EXECUTABLES)
-  foreach(target IN LISTS targets)
-    _brixo_skip_pch_in_empty_mocs(${target})
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL _brixo_skip_pch_in_empty_executable_mocs)

@@ -8,7 +8,7 @@
 namespace brixo {
 namespace {
 
-struct Row {
+struct GlyphRow {
     qint64 code;
     char32_t glyph;
     const char16_t* name;
@@ -17,12 +17,12 @@ struct Row {
 // Stored codes are the code points the data was written with (the defaults of the tables and the icon
 // catalogue); each names one glyph of the outlined font, whose own code point may differ. Codes where
 // the font's code point would clash with a stored default moved to plane 16, keeping their low bits.
-constexpr Row rows[] = {
+constexpr GlyphRow rows[] = {
 #include "core/icons/icon_codes.inc"
 };
 
 // Glyphs the screens name that no stored code uses.
-constexpr Row namedRows[] = {
+constexpr GlyphRow namedRows[] = {
     {-1, 0xE8FD, u"help_outline"},
     {-1, 0xE5CD, u"close"},
     {-1, 0xE8F4, u"visibility"},
@@ -74,7 +74,7 @@ constexpr Row namedRows[] = {
     {-1, 0xE5C4, u"arrow_back"},
 };
 
-IconGlyph glyphOf(const Row& row) {
+IconGlyph glyphOf(const GlyphRow& row) {
     return {iconFontFamily(), row.glyph, QString::fromUtf16(row.name)};
 }
 
@@ -86,14 +86,14 @@ QString iconFontFamily() {
 
 std::optional<IconGlyph> iconGlyph(qint64 code) {
     const auto* it = std::lower_bound(std::begin(rows), std::end(rows), code,
-                                      [](const Row& row, qint64 c) { return row.code < c; });
+                                      [](const GlyphRow& row, qint64 c) { return row.code < c; });
     if (it == std::end(rows) || it->code != code)
         return std::nullopt;
     return glyphOf(*it);
 }
 
 std::optional<IconGlyph> namedIcon(QStringView name) {
-    for (const auto& table : {std::span<const Row>(namedRows), std::span<const Row>(rows)})
+    for (const auto& table : {std::span<const GlyphRow>(namedRows), std::span<const GlyphRow>(rows)})
         for (const auto& row : table)
             if (name == QStringView(row.name))
                 return glyphOf(row);

@@ -12,6 +12,12 @@ void addDateBounds(dao::Conditions& conditions, const QString& column, const std
         conditions.add(column + QStringLiteral(" <= ?"), {end->toSecsSinceEpoch()});
 }
 
+dao::Conditions createdAtBounds(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
+    dao::Conditions conditions;
+    addDateBounds(conditions, QStringLiteral("created_at"), start, end);
+    return conditions;
+}
+
 QDateTime localMidnightOfDay(const SqlValue& day) {
     const QDate date = QDate::fromString(dao::textValue(day), Qt::ISODate);
     return date.isValid() ? date.startOfDay() : QDateTime::currentDateTime();

@@ -4,22 +4,12 @@
 
 namespace brixo {
 
-namespace {
-
-dao::Conditions boundConditions(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
-    dao::Conditions conditions;
-    addDateBounds(conditions, QStringLiteral("created_at"), start, end);
-    return conditions;
-}
-
-} // namespace
-
 std::vector<Expense> ExpensesDao::getAllExpenses(Connection& connection) const {
     return getExpenses(connection, {});
 }
 
 std::vector<Expense> ExpensesDao::getExpenses(Connection& connection, const ExpenseFilters& filters) const {
-    dao::Conditions conditions = boundConditions(filters.startDate, filters.endDate);
+    dao::Conditions conditions = createdAtBounds(filters.startDate, filters.endDate);
     if (filters.category && !filters.category->isEmpty())
         conditions.add(QStringLiteral("category = ?"), {*filters.category});
     if (filters.userId)
@@ -60,7 +50,7 @@ double ExpensesDao::getTotalExpensesByDateRange(Connection& connection, const QD
 std::vector<ExpenseCategorySummary>
 ExpensesDao::getExpensesByCategory(Connection& connection, const std::optional<QDateTime>& start,
                                    const std::optional<QDateTime>& end) const {
-    const dao::Conditions conditions = boundConditions(start, end);
+    const dao::Conditions conditions = createdAtBounds(start, end);
     std::vector<ExpenseCategorySummary> summaries;
     for (const SqlRow& row : connection.select(
              QStringLiteral(
@@ -85,7 +75,7 @@ ExpensesDao::watchExpensesByCategory(const std::optional<QDateTime>& start,
 std::vector<ExpenseDaySummary> ExpensesDao::getExpensesByDay(Connection& connection,
                                                              const std::optional<QDateTime>& start,
                                                              const std::optional<QDateTime>& end) const {
-    const dao::Conditions conditions = boundConditions(start, end);
+    const dao::Conditions conditions = createdAtBounds(start, end);
     std::vector<ExpenseDaySummary> summaries;
     for (const SqlRow& row : connection.select(
              QStringLiteral(

@@ -36,12 +36,6 @@ void deleteMovement(Connection& connection, const MermasDao& dao, const Merma& m
         connection.execute(QStringLiteral("DELETE FROM stock_movements WHERE id = ?"), {*movementId});
 }
 
-dao::Conditions boundConditions(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
-    dao::Conditions conditions;
-    addDateBounds(conditions, QStringLiteral("created_at"), start, end);
-    return conditions;
-}
-
 } // namespace
 
 MermasCompanion mermaCompanion(const Merma& merma) {
@@ -119,7 +113,7 @@ std::vector<Merma> MermasDao::getAllMermas(Connection& connection) const {
 }
 
 std::vector<Merma> MermasDao::getMermas(Connection& connection, const MermaFilters& filters) const {
-    dao::Conditions conditions = boundConditions(filters.startDate, filters.endDate);
+    dao::Conditions conditions = createdAtBounds(filters.startDate, filters.endDate);
     if (filters.reason)
         conditions.add(QStringLiteral("reason = ?"), {toName(*filters.reason)});
     if (filters.entityType)
@@ -141,7 +135,7 @@ WatchQuery<std::vector<Merma>> MermasDao::watchAllMermas(const MermaFilters& fil
 std::vector<MermaReasonTotal> MermasDao::getMermasByReason(Connection& connection,
                                                            const std::optional<QDateTime>& start,
                                                            const std::optional<QDateTime>& end) const {
-    const dao::Conditions conditions = boundConditions(start, end);
+    const dao::Conditions conditions = createdAtBounds(start, end);
     std::vector<MermaReasonTotal> totals;
     for (const SqlRow& row : connection.select(
              QStringLiteral(
@@ -165,7 +159,7 @@ MermasDao::watchMermasByReason(const std::optional<QDateTime>& start,
 std::vector<MermaDayTotal> MermasDao::getMermasByDay(Connection& connection,
                                                      const std::optional<QDateTime>& start,
                                                      const std::optional<QDateTime>& end) const {
-    const dao::Conditions conditions = boundConditions(start, end);
+    const dao::Conditions conditions = createdAtBounds(start, end);
     std::vector<MermaDayTotal> totals;
     for (const SqlRow& row : connection.select(
              QStringLiteral(

@@ -12,9 +12,9 @@
 
 namespace brixo {
 
-namespace {
-
-constexpr qsizetype kStatementCacheLimit = 512;
+// Named rather than file-local: the connection's implementation holds them, and a class with a member of a
+// file-local type warns (-Wsubobject-linkage) when this file is compiled inside a unity batch.
+namespace connection_detail {
 
 // What a statement reads and writes, as the authorizer reported it while preparing the statement.
 struct StatementTables {
@@ -34,6 +34,15 @@ struct CachedStatement {
     CachedStatement& operator=(const CachedStatement&) = delete;
     ~CachedStatement() { sqlite3_finalize(statement); }
 };
+
+} // namespace connection_detail
+
+namespace {
+
+using connection_detail::CachedStatement;
+using connection_detail::StatementTables;
+
+constexpr qsizetype kStatementCacheLimit = 512;
 
 bool isInternalTable(const char* name) {
     return name == nullptr || std::strncmp(name, "sqlite_", 7) == 0;

@@ -15,7 +15,7 @@ TEST_P(GermanTexts, MatchesExpectedText) {
 
 constexpr AppLanguage de = AppLanguage::de;
 
-const std::vector<LanguageTextCase> fixedCases = {
+const std::vector<LanguageTextCase> germanFixedCases = {
     {"Cancel", [](L l) { return l.commonCancel(); }, de, "Abbrechen"},
     {"Close", [](L l) { return l.commonClose(); }, de, "Schließen"},
     {"Delete", [](L l) { return l.commonDelete(); }, de, "Löschen"},
@@ -75,10 +75,10 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"ImageLimit", [](L l) { return l.sLaImagenExcedeElTamanoMaximoDeArg0(500); }, de,
      "Das Bild überschreitet die maximale Größe von 500 KB"},
 };
-INSTANTIATE_TEST_SUITE_P(Fixed, GermanTexts, testing::ValuesIn(fixedCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Fixed, GermanTexts, testing::ValuesIn(germanFixedCases), languageCaseName);
 
 // One call of each plural message; German takes the one form for 1 only.
-const std::vector<LanguageTextCase> pluralCases = {
+const std::vector<LanguageTextCase> germanPluralCases = {
     {"Images", [](L l) { return l.imagesCountReorder(1); }, de, "1 Bild · Zum Sortieren ziehen"},
     {"ComandaItems", [](L l) { return l.comandaReadyItems(2); }, de, "2 Artikel"},
     {"RestockTitle", [](L l) { return l.recRestockTitle(1); }, de, "1 Produkt nachbestellen"},
@@ -107,7 +107,7 @@ const std::vector<LanguageTextCase> pluralCases = {
      "0 Empfehlungen mittlerer Priorität"},
     {"Purchases", [](L l) { return l.customerPurchases(1); }, de, "1 Einkauf"},
 };
-INSTANTIATE_TEST_SUITE_P(Plurals, GermanTexts, testing::ValuesIn(pluralCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Plurals, GermanTexts, testing::ValuesIn(germanPluralCases), languageCaseName);
 
 } // namespace
 } // namespace brixo

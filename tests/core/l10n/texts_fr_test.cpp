@@ -15,7 +15,7 @@ TEST_P(FrenchTexts, MatchesExpectedText) {
 
 constexpr AppLanguage fr = AppLanguage::fr;
 
-const std::vector<LanguageTextCase> fixedCases = {
+const std::vector<LanguageTextCase> frenchFixedCases = {
     {"Cancel", [](L l) { return l.commonCancel(); }, fr, "Annuler"},
     {"Close", [](L l) { return l.commonClose(); }, fr, "Fermer"},
     {"Delete", [](L l) { return l.commonDelete(); }, fr, "Supprimer"},
@@ -69,10 +69,10 @@ const std::vector<LanguageTextCase> fixedCases = {
     {"TrailingBlank", [](L l) { return l.sPrecioUnitario(); }, fr, "Prix unitaire : "},
     {"SoldUngrouped", [](L l) { return l.sVendidosMaxqty(1500); }, fr, "Vendus : 1500 × "},
 };
-INSTANTIATE_TEST_SUITE_P(Fixed, FrenchTexts, testing::ValuesIn(fixedCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Fixed, FrenchTexts, testing::ValuesIn(frenchFixedCases), languageCaseName);
 
 // One call of each plural message.
-const std::vector<LanguageTextCase> pluralCases = {
+const std::vector<LanguageTextCase> frenchPluralCases = {
     {"Images", [](L l) { return l.imagesCountReorder(2); }, fr, "2 images · Faites glisser pour réordonner"},
     {"RestockTitle", [](L l) { return l.recRestockTitle(3); }, fr, "Réapprovisionner 3 produits"},
     {"RestockBody", [](L l) { return l.recRestockBody(1, u("$40.00"), u(""), u("Lait")); }, fr,
@@ -99,7 +99,7 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"AlertsMedium", [](L l) { return l.recAlertsSummaryMedium(5); }, fr,
      "5 recommandations de priorité moyenne"},
 };
-INSTANTIATE_TEST_SUITE_P(Plurals, FrenchTexts, testing::ValuesIn(pluralCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Plurals, FrenchTexts, testing::ValuesIn(frenchPluralCases), languageCaseName);
 
 } // namespace
 } // namespace brixo

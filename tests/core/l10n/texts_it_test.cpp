@@ -15,7 +15,7 @@ TEST_P(ItalianTexts, Text) {
     expectLanguageText(GetParam());
 }
 
-const std::vector<LanguageTextCase> fixedCases = {
+const std::vector<LanguageTextCase> italianFixedCases = {
     {"Cancel", [](L l) { return l.commonCancel(); }, it, "Annulla"},
     {"Close", [](L l) { return l.commonClose(); }, it, "Chiudi"},
     {"Delete", [](L l) { return l.commonDelete(); }, it, "Elimina"},
@@ -46,7 +46,7 @@ const std::vector<LanguageTextCase> fixedCases = {
 };
 
 // Italian writes "n. " where Spanish puts "#" before a sale or product number.
-const std::vector<LanguageTextCase> numberSignCases = {
+const std::vector<LanguageTextCase> italianNumberSignCases = {
     {"SaleNumber", [](L l) { return l.sVentaShortid(u("42")); }, it, "Vendita n. 42"},
     {"ProductNumber", [](L l) { return l.productNumberId(u("7")); }, it, "Prodotto n. 7"},
     {"ReturnFromSale", [](L l) { return l.returnSelectItemsFromSale(u("42")); }, it,
@@ -56,7 +56,7 @@ const std::vector<LanguageTextCase> numberSignCases = {
 };
 
 // Counts first, relative times with the unit and the word after the count, "and more" ending in the number.
-const std::vector<LanguageTextCase> orderCases = {
+const std::vector<LanguageTextCase> italianOrderCases = {
     {"FixedExpensesGenerated", [](L l) { return l.sSeGeneraronArg0GastosFijos(1500); }, it,
      "1500 spese fisse generate"},
     {"AndMore", [](L l) { return l.recAndMore(2); }, it, " e altri 2"},
@@ -70,7 +70,7 @@ const std::vector<LanguageTextCase> orderCases = {
 };
 
 // One call of each plural message; only exactly 1 takes the fixed text for one item.
-const std::vector<LanguageTextCase> pluralCases = {
+const std::vector<LanguageTextCase> italianPluralCases = {
     {"ImagesOne", [](L l) { return l.imagesCountReorder(1); }, it, "1 immagine · Trascina per riordinare"},
     {"ImagesZero", [](L l) { return l.imagesCountReorder(0); }, it, "0 immagini · Trascina per riordinare"},
     {"ComandaItemsOne", [](L l) { return l.comandaReadyItems(1); }, it, "1 articolo"},
@@ -98,10 +98,11 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"CustomerPurchases", [](L l) { return l.customerPurchases(21); }, it, "21 acquisti"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixed, ItalianTexts, testing::ValuesIn(fixedCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(NumberSign, ItalianTexts, testing::ValuesIn(numberSignCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Order, ItalianTexts, testing::ValuesIn(orderCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Plurals, ItalianTexts, testing::ValuesIn(pluralCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Fixed, ItalianTexts, testing::ValuesIn(italianFixedCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(NumberSign, ItalianTexts, testing::ValuesIn(italianNumberSignCases),
+                         languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Order, ItalianTexts, testing::ValuesIn(italianOrderCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Plurals, ItalianTexts, testing::ValuesIn(italianPluralCases), languageCaseName);
 
 } // namespace
 } // namespace brixo

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Fragments, JapaneseChineseTexts, testing::ValuesIn(frag
 
 // Names in corner quotes; in the delete questions of categories, currencies and payment methods the
 // verb follows the name.
-const std::vector<LocalizedCase> quoteCases = {
+const std::vector<LocalizedCase> cjkQuoteCases = {
     {"JaDeleteArea", [](L l) { return l.sEliminarArg0LosProductosAsignadosAEstaArea(u("Cocina")); }, ja,
      "「Cocina」を削除しますか？このエリアに割り当てられた商品は送信先がなくなり、オーダーが作成されなくなり"
      "ます。"},
@@ -151,7 +151,7 @@ const std::vector<LocalizedCase> quoteCases = {
      "「Ana」在本期间只有1次购买。您可以联系对方提供促销，重新唤起其兴趣。"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Quotes, JapaneseChineseTexts, testing::ValuesIn(quoteCases),
+INSTANTIATE_TEST_SUITE_P(Quotes, JapaneseChineseTexts, testing::ValuesIn(cjkQuoteCases),
                          [](const auto& info) { return info.param.name; });
 
 // Sync and updates: full-width colons, the order address, ping, connected time, last activity, and
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(SyncUpdates, JapaneseChineseTexts, testing::ValuesIn(sy
 
 // Fixed texts shared with other parts of the application, the toolkit's button labels, and the whole
 // texts whose caller appends a value after their trailing blank.
-const std::vector<LocalizedCase> fixedCases = {
+const std::vector<LocalizedCase> cjkFixedCases = {
     {"JaInProgress", [](L l) { return l.sEnCurso(); }, ja, "進行中"},
     {"ZhInProgress", [](L l) { return l.sEnCurso(); }, zh, "进行中"},
     {"JaCancel", [](L l) { return l.commonCancel(); }, ja, "キャンセル"},
@@ -215,11 +215,11 @@ const std::vector<LocalizedCase> fixedCases = {
      "⚠ 高度依赖少数商品。如果其中一个卖不出去，将对您的店铺造成很大影响。"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixed, JapaneseChineseTexts, testing::ValuesIn(fixedCases),
+INSTANTIATE_TEST_SUITE_P(Fixed, JapaneseChineseTexts, testing::ValuesIn(cjkFixedCases),
                          [](const auto& info) { return info.param.name; });
 
 // One call of each plural message per language.
-const std::vector<LocalizedCase> pluralCases = {
+const std::vector<LocalizedCase> cjkPluralCases = {
     {"JaImages", [](L l) { return l.imagesCountReorder(1); }, ja, "1枚の画像 · ドラッグして並べ替え"},
     {"ZhImages", [](L l) { return l.imagesCountReorder(3); }, zh, "3张图片 · 拖动以重新排序"},
     {"JaImagesCompact", [](L l) { return l.imagesCountReorder(15000); }, ja,
@@ -264,7 +264,7 @@ const std::vector<LocalizedCase> pluralCases = {
     {"ZhCustomerPurchases", [](L l) { return l.customerPurchases(1); }, zh, "1次购买"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Plurals, JapaneseChineseTexts, testing::ValuesIn(pluralCases),
+INSTANTIATE_TEST_SUITE_P(Plurals, JapaneseChineseTexts, testing::ValuesIn(cjkPluralCases),
                          [](const auto& info) { return info.param.name; });
 
 // Every plural message reads one form: its text for any count is its text for 7 with the count in

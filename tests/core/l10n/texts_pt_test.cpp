@@ -15,7 +15,7 @@ TEST_P(PortugueseTexts, Text) {
     expectLanguageText(GetParam());
 }
 
-const std::vector<LanguageTextCase> fixedCases = {
+const std::vector<LanguageTextCase> portugueseFixedCases = {
     {"Cancel", [](L l) { return l.commonCancel(); }, pt, "Cancelar"},
     {"Close", [](L l) { return l.commonClose(); }, pt, "Fechar"},
     {"Delete", [](L l) { return l.commonDelete(); }, pt, "Excluir"},
@@ -44,7 +44,7 @@ const std::vector<LanguageTextCase> fixedCases = {
 };
 
 // Returns and products keep "#"; the sale screens of transactions write "n.º ".
-const std::vector<LanguageTextCase> numberSignCases = {
+const std::vector<LanguageTextCase> portugueseNumberSignCases = {
     {"SaleNumber", [](L l) { return l.sVentaShortid(u("42")); }, pt, "Venda #42"},
     {"ProductNumber", [](L l) { return l.productNumberId(u("7")); }, pt, "Produto #7"},
     {"ReturnFromSale", [](L l) { return l.returnSelectItemsFromSale(u("42")); }, pt,
@@ -58,7 +58,7 @@ const std::vector<LanguageTextCase> numberSignCases = {
 
 // The percentage opens the concentration text, counts come first, "and more" ends in the number, and the
 // relative times put "há" before the count, with "min" for minutes.
-const std::vector<LanguageTextCase> orderCases = {
+const std::vector<LanguageTextCase> portugueseOrderCases = {
     {"ConcentrationHigh", [](L l) { return l.recConcentrationHighBody(u("62")); }, pt,
      "62% das suas vendas vêm de apenas 3 produtos. Se um deles deixar de vender, seu negócio será muito "
      "afetado. Considere diversificar sua oferta ou promover outros produtos."},
@@ -74,7 +74,7 @@ const std::vector<LanguageTextCase> orderCases = {
 
 // One call of each plural message. A count of 0 falls in the category one and still shows its count; only
 // exactly 1 takes the fixed text for one item.
-const std::vector<LanguageTextCase> pluralCases = {
+const std::vector<LanguageTextCase> portuguesePluralCases = {
     {"ImagesZero", [](L l) { return l.imagesCountReorder(0); }, pt, "0 imagem · Arraste para reordenar"},
     {"ImagesTwo", [](L l) { return l.imagesCountReorder(2); }, pt, "2 imagens · Arraste para reordenar"},
     {"ComandaItemsOne", [](L l) { return l.comandaReadyItems(1); }, pt, "1 item"},
@@ -101,10 +101,12 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"CustomerPurchases", [](L l) { return l.customerPurchases(1); }, pt, "1 compra"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixed, PortugueseTexts, testing::ValuesIn(fixedCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(NumberSign, PortugueseTexts, testing::ValuesIn(numberSignCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Order, PortugueseTexts, testing::ValuesIn(orderCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Plurals, PortugueseTexts, testing::ValuesIn(pluralCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Fixed, PortugueseTexts, testing::ValuesIn(portugueseFixedCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(NumberSign, PortugueseTexts, testing::ValuesIn(portugueseNumberSignCases),
+                         languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Order, PortugueseTexts, testing::ValuesIn(portugueseOrderCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Plurals, PortugueseTexts, testing::ValuesIn(portuguesePluralCases),
+                         languageCaseName);
 
 } // namespace
 } // namespace brixo

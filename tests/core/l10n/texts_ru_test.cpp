@@ -15,7 +15,7 @@ TEST_P(RussianTexts, Text) {
     expectLanguageText(GetParam());
 }
 
-const std::vector<LanguageTextCase> fixedCases = {
+const std::vector<LanguageTextCase> russianFixedCases = {
     {"Cancel", [](L l) { return l.commonCancel(); }, ru, "Отмена"},
     {"Close", [](L l) { return l.commonClose(); }, ru, "Закрыть"},
     {"Delete", [](L l) { return l.commonDelete(); }, ru, "Удалить"},
@@ -45,7 +45,7 @@ const std::vector<LanguageTextCase> fixedCases = {
 };
 
 // "№ " stands where Spanish puts "#" before a sale or product number.
-const std::vector<LanguageTextCase> numberSignCases = {
+const std::vector<LanguageTextCase> russianNumberSignCases = {
     {"SaleNumber", [](L l) { return l.sVentaShortid(u("42")); }, ru, "Продажа № 42"},
     {"ProductNumber", [](L l) { return l.productNumberId(u("7")); }, ru, "Товар № 7"},
     {"ReturnFromSale", [](L l) { return l.returnSelectItemsFromSale(u("42")); }, ru,
@@ -73,7 +73,7 @@ const std::vector<LanguageTextCase> labelCountCases = {
 };
 
 // Guillemets in place of double and single quotation marks, also around a button's name.
-const std::vector<LanguageTextCase> quoteCases = {
+const std::vector<LanguageTextCase> russianQuoteCases = {
     {"DeleteArea", [](L l) { return l.sEliminarArg0LosProductosAsignadosAEstaArea(u("Кухня")); }, ru,
      "Удалить «Кухня»? Товары этой зоны останутся без места назначения и не будут создавать заказы."},
     {"DeleteProductCategory", [](L l) { return l.sEliminarCategoriaArg0LosProductos(u("Напитки")); }, ru,
@@ -102,7 +102,7 @@ const std::vector<LanguageTextCase> quoteCases = {
 
 // The percentage opens the concentration text; "and more" ends in the number; relative times put the unit
 // and the word after the count.
-const std::vector<LanguageTextCase> orderCases = {
+const std::vector<LanguageTextCase> russianOrderCases = {
     {"ConcentrationHigh", [](L l) { return l.recConcentrationHighBody(u("62")); }, ru,
      "62% ваших продаж приходится всего на 3 товара. Если один из них перестанет продаваться, ваша компания "
      "сильно пострадает. Подумайте о расширении ассортимента или продвижении других товаров."},
@@ -115,7 +115,7 @@ const std::vector<LanguageTextCase> orderCases = {
 };
 
 // One call of each plural message, each with the count in its form.
-const std::vector<LanguageTextCase> pluralCases = {
+const std::vector<LanguageTextCase> russianPluralCases = {
     {"ImagesOneCategory", [](L l) { return l.imagesCountReorder(21); }, ru,
      "21 изображение · Перетащите, чтобы изменить порядок"},
     {"ImagesFew", [](L l) { return l.imagesCountReorder(3); }, ru,
@@ -144,12 +144,13 @@ const std::vector<LanguageTextCase> pluralCases = {
     {"CustomerPurchases", [](L l) { return l.customerPurchases(11); }, ru, "11 покупок"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixed, RussianTexts, testing::ValuesIn(fixedCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(NumberSign, RussianTexts, testing::ValuesIn(numberSignCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Fixed, RussianTexts, testing::ValuesIn(russianFixedCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(NumberSign, RussianTexts, testing::ValuesIn(russianNumberSignCases),
+                         languageCaseName);
 INSTANTIATE_TEST_SUITE_P(LabelCount, RussianTexts, testing::ValuesIn(labelCountCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Quotes, RussianTexts, testing::ValuesIn(quoteCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Order, RussianTexts, testing::ValuesIn(orderCases), languageCaseName);
-INSTANTIATE_TEST_SUITE_P(Plurals, RussianTexts, testing::ValuesIn(pluralCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Quotes, RussianTexts, testing::ValuesIn(russianQuoteCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Order, RussianTexts, testing::ValuesIn(russianOrderCases), languageCaseName);
+INSTANTIATE_TEST_SUITE_P(Plurals, RussianTexts, testing::ValuesIn(russianPluralCases), languageCaseName);
 
 } // namespace
 } // namespace brixo

@@ -15,7 +15,7 @@ TEST_P(SharedTexts, SpanishAndEnglish) {
     expectSpanishAndEnglish(GetParam());
 }
 
-const QVariant timeoutError{u("Error desconocido: timeout")};
+const QVariant sharedTimeoutError{u("Error desconocido: timeout")};
 
 // The image count is a plural in the compact number format; only exactly 1 takes the fixed one form.
 // Spanish compact numbers put a no-break space before "mil".
@@ -68,9 +68,9 @@ const std::vector<TextCase> usersAreasShiftCases = {
      "¿Eliminar \"Cocina\"? Los productos asignados a esta área quedarán sin destino y no generarán "
      "comandas.",
      "Delete \"Cocina\"? Products assigned to this area will have no destination and won't generate orders."},
-    {"OpenShiftError", [](L l) { return l.sErrorAlAbrirTurnoE(timeoutError); },
+    {"OpenShiftError", [](L l) { return l.sErrorAlAbrirTurnoE(sharedTimeoutError); },
      "Error al abrir turno: Error desconocido: timeout", "Error opening shift: Error desconocido: timeout"},
-    {"CloseShiftError", [](L l) { return l.sErrorAlCerrarTurnoE(timeoutError); },
+    {"CloseShiftError", [](L l) { return l.sErrorAlCerrarTurnoE(sharedTimeoutError); },
      "Error al cerrar turno: Error desconocido: timeout", "Error closing shift: Error desconocido: timeout"},
     {"ServerModeTwoLines", [](L l) { return l.sAccesoLocalCompletoNgestionDeDatosYUsuarios(); },
      "Acceso local completo.\nGestión de datos y usuarios.", "Full local access.\nData and user management."},
@@ -90,7 +90,7 @@ QString readyBody(L l, const QString& area, qint64 items) {
 const std::vector<TextCase> posComandaCases = {
     {"DiscountType", [](L l) { return l.sDescuentoArg0(l.sPorcentaje()); }, "Descuento (Porcentaje)",
      "Discount (Percentage)"},
-    {"PreSalePrintError", [](L l) { return l.sNoSePudoImprimirLaPreVentaE(timeoutError); },
+    {"PreSalePrintError", [](L l) { return l.sNoSePudoImprimirLaPreVentaE(sharedTimeoutError); },
      "No se pudo imprimir la pre-venta: Error desconocido: timeout",
      "Could not print the pre-sale: Error desconocido: timeout"},
     {"NoMoreStock", [](L l) { return l.sNoHayMasStockDisponibleDeArg0Stock(QVariant(u("Café")), 2); },
@@ -101,13 +101,13 @@ const std::vector<TextCase> posComandaCases = {
      "Producto no encontrado: 7501234", "Product not found: 7501234"},
     {"WaitFor", [](L l) { return l.sEsperarAArg0(QVariant(u("Pizza"))); }, "Esperar a: Pizza",
      "Wait for: Pizza"},
-    {"Error", [](L l) { return l.sErrorErr(timeoutError); }, "Error: Error desconocido: timeout",
+    {"Error", [](L l) { return l.sErrorErr(sharedTimeoutError); }, "Error: Error desconocido: timeout",
      "Error: Error desconocido: timeout"},
     {"TotalInCurrency", [](L l) { return l.sTotalAPagarEnArg0Arg1(u("USD"), u("1,234.50")); },
      "Total a pagar en USD: 1,234.50", "Total to pay in USD: 1,234.50"},
     {"TotalWithoutCurrency", [](L l) { return l.sTotalAPagarEnArg0Arg1(QString(), u("0.00")); },
      "Total a pagar en : 0.00", "Total to pay in : 0.00"},
-    {"ReceiptPrintError", [](L l) { return l.sNoSePudoImprimirElValeE(timeoutError); },
+    {"ReceiptPrintError", [](L l) { return l.sNoSePudoImprimirElValeE(sharedTimeoutError); },
      "No se pudo imprimir el vale: Error desconocido: timeout",
      "Could not print the receipt: Error desconocido: timeout"},
     {"ItemsOneKeepsPlural", [](L l) { return l.sArg0Items(1); }, "1 items", "1 items"},

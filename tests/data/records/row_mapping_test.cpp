@@ -10,14 +10,14 @@
 namespace brixo {
 namespace {
 
-test::RecordTestDatabase& database() {
+test::RecordTestDatabase& mappingDatabase() {
     static test::RecordTestDatabase shared;
     return shared;
 }
 
 // The first stored row of the table with one value replaced.
 SqlRow withValue(const TableInfo& table, const QString& column, SqlValue value) {
-    const SqlRow row = database().rows(table).at(0);
+    const SqlRow row = mappingDatabase().rows(table).at(0);
     std::vector<SqlValue> values;
     for (int i = 0; i < row.size(); ++i)
         values.push_back(row.columnNames()[i] == column ? value : row.value(i));
@@ -31,9 +31,9 @@ TEST(RowMappingTest, PrefixedLabelsReadTheSameRecord) {
         const QString name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
         labels.append(QStringLiteral(R"(s."%1" AS "s.%1")").arg(name));
     }
-    const auto rows =
-        database().connection().select("SELECT " + labels.join(", ") + " FROM sales s ORDER BY s.rowid");
-    const auto plain = database().rows(tables::sales);
+    const auto rows = mappingDatabase().connection().select("SELECT " + labels.join(", ") +
+                                                            " FROM sales s ORDER BY s.rowid");
+    const auto plain = mappingDatabase().rows(tables::sales);
     ASSERT_EQ(rows.size(), plain.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(SalesTable::map(rows[i], u"s"), SalesTable::map(plain[i]));
@@ -45,16 +45,16 @@ TEST(RowMappingTest, ColumnsAreFoundByLabelInAnyOrderAndARepeatedLabelReadsItsFi
     for (const ColumnInfo& column : tables::sales.columns)
         reversed.prepend(QStringLiteral("\"%1\"").arg(
             QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()))));
-    const auto rows = database().connection().select("SELECT " + reversed.join(", ") +
-                                                     ", 'later' AS id FROM sales ORDER BY rowid");
-    const auto plain = database().rows(tables::sales);
+    const auto rows = mappingDatabase().connection().select("SELECT " + reversed.join(", ") +
+                                                            ", 'later' AS id FROM sales ORDER BY rowid");
+    const auto plain = mappingDatabase().rows(tables::sales);
     ASSERT_EQ(rows.size(), plain.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(SalesTable::map(rows[i]), SalesTable::map(plain[i]));
 
-    const QString stored = AreasTable::map(database().rows(tables::areas).at(0)).name;
+    const QString stored = AreasTable::map(mappingDatabase().rows(tables::areas).at(0)).name;
     const auto first = [](const QString& sql) {
-        return AreasTable::map(database().connection().select(sql).at(0)).name;
+        return AreasTable::map(mappingDatabase().connection().select(sql).at(0)).name;
     };
     EXPECT_EQ(first("SELECT 'earlier' AS name, * FROM areas ORDER BY rowid"), "earlier");
     EXPECT_EQ(first("SELECT *, 'later' AS name FROM areas ORDER BY rowid"), stored);

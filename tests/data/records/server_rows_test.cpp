@@ -7,7 +7,7 @@
 namespace brixo {
 namespace {
 
-const QDateTime createdAt = QDateTime::fromSecsSinceEpoch(1700000000);
+const QDateTime rowCreatedAt = QDateTime::fromSecsSinceEpoch(1700000000);
 
 Product product(const QString& id) {
     return Product{.id = id,
@@ -23,7 +23,7 @@ Product product(const QString& id) {
                    .taxId = std::nullopt,
                    .categoryId = std::nullopt,
                    .active = true,
-                   .createdAt = createdAt,
+                   .createdAt = rowCreatedAt,
                    .updatedAt = std::nullopt};
 }
 
@@ -61,7 +61,7 @@ const Comanda comanda{.id = "comanda-1",
                       .cancellationReason = std::nullopt,
                       .turnNumber = 12,
                       .priority = 0,
-                      .createdAt = createdAt,
+                      .createdAt = rowCreatedAt,
                       .updatedAt = std::nullopt};
 
 const Purchase purchase{.id = "purchase-1",
@@ -70,7 +70,7 @@ const Purchase purchase{.id = "purchase-1",
                         .notes = std::nullopt,
                         .userId = "user-1",
                         .workingTurnId = std::nullopt,
-                        .createdAt = createdAt};
+                        .createdAt = rowCreatedAt};
 
 template <class Item> Json line(const Item& item, const Product& itemProduct) {
     return Json::object({{"item", item.toJson()}, {"product", itemProduct.toJson()}});
@@ -132,7 +132,7 @@ TEST(ServerRowsTest, UserRowWithoutPasswordReadsAnEmptyPassword) {
                     .password = "",
                     .role = UserRole::waiter,
                     .avatarPath = std::nullopt,
-                    .createdAt = createdAt,
+                    .createdAt = rowCreatedAt,
                     .updatedAt = std::nullopt};
     Json row = user.toJson();
     row.erase("password");

@@ -3,6 +3,7 @@
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/dao_errors.h"
 #include "data/daos/dao_test_database.h"
+#include "data/repositories/sync_test_scope.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/interceptor/sync_interceptor.h"
@@ -35,14 +36,6 @@ template <class T> QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
 // waitFor does not hand on an exception of a finished task: the outcome is caught inside a coroutine.
 template <class T> Outcome finish(QCoro::Task<T> task) {
     return QCoro::waitFor(outcomeOf(std::move(task)));
-}
-
-template <class T> QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> task) {
-    co_return co_await std::move(task);
-}
-
-template <class T> T resultOf(QCoro::Task<T> task) {
-    return *QCoro::waitFor(optionalOf(std::move(task)));
 }
 
 // Local repositories over a real database on a server PC, with "u1" (Ana, admin) signed in.
