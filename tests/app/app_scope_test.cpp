@@ -5,6 +5,7 @@
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
+#include "screen_harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +31,6 @@ QGuiApplication& application() {
     // Never destroyed: the QML types' singletons outlive the test and must not see it go.
     static auto* app = new QGuiApplication(argc, argv);
     return *app;
-}
-
-QQuickItem* findItem(QQuickItem* item, QLatin1String name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Visible items showing exactly this text; the overlay hangs under the content item.
@@ -69,7 +60,8 @@ public:
     }
     // Loaded pages hang in the item tree, not always among the window's object children.
     [[nodiscard]] QQuickItem* find(const char* name) const {
-        return window() ? findItem(window()->contentItem(), QLatin1String(name)) : nullptr;
+        return window() ? test::ScreenHarness::findNamed(window()->contentItem(), QString::fromLatin1(name))
+                        : nullptr;
     }
     QQmlEngine& engine() { return m_engine; }
 

@@ -1,6 +1,7 @@
 #include "screen_harness.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -24,6 +25,17 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
 void prepareScreens() {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+ScreenHarness::Application::Application() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "screen_test";
+    static char* argv[] = {name, nullptr};
+    prepareScreens();
+    // Left alive to the end: tearing the GUI down during static destruction crashes in Qt's post routines.
+    new QGuiApplication(argc, argv);
 }
 
 QStringList& ScreenHarness::warnings() {
@@ -65,7 +77,9 @@ bool ScreenHarness::screenshot(QQuickWindow& window, const QString& name) {
     const QImage shot = window.grabWindow();
     if (shot.isNull())
         return false;
-    shot.save(QDir::current().filePath(name + QStringLiteral(".png")));
+    const QString folder = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
+    QDir().mkpath(folder);
+    shot.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     return shot.pixelColor(shot.width() / 2, shot.height() / 2).isValid();
 }
 
@@ -87,6 +101,21 @@ QQuickItem* ScreenHarness::findNamed(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = findNamed(child, name))
             return found;
     return nullptr;
+}
+
+QQuickItem* ScreenHarness::findShown(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
+    if (!item)
+        return nullptr;
+    if (item->isVisible() && matches(item))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findShown(child, matches))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* ScreenHarness::findText(QQuickItem* item, const QString& text) {
+    return findShown(item, [&text](QQuickItem* shown) { return shown->property("text").toString() == text; });
 }
 
 QQuickItem* ScreenHarness::firstTextInput(QQuickItem* item) {

@@ -1,19 +1,13 @@
 // The product search over 10,000 products with 3 recipe lines each: one keystroke's re-filter against a
 // bare case-insensitive contains loop over the same names and codes, and the time from a stock reservation
 // to the filtered list holding the new stock.
-#include "data/app_database/app_database.h"
 #include "data/database/connection.h"
-#include "data/providers/repository_providers.h"
 #include "data/repositories/product_repository.h"
 #include "features/catalogue_search/product_search_model.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/local_bench_scope.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
@@ -28,16 +22,11 @@ constexpr int linesPerProduct = 3;
 const char* const names[] = {"Café con leche", "Té verde", "Sándwich de jamón", "Jugo de naranja",
                              "Empanada"};
 
-struct CatalogueFixture {
+struct CatalogueFixture : bench::LocalBenchScope {
     CatalogueFixture() {
-        database->database().runSync([](Connection& connection) {
+        insertIngredients(ingredientCount, 1, 1000000, QStringLiteral("g"));
+        database.database().runSync([](Connection& connection) {
             connection.transaction([&] {
-                for (int i = 0; i < ingredientCount; ++i)
-                    connection.execute(
-                        QStringLiteral("INSERT INTO ingredients (id, name, code, unitary_price_buy, "
-                                       "stock, stock_min, unit) VALUES (?, ?, ?, 1, 1000000, 0, 'g')"),
-                        {QStringLiteral("i%1").arg(i), QStringLiteral("Ingrediente %1").arg(i),
-                         QStringLiteral("ING-%1").arg(i)});
                 for (int p = 0; p < productCount; ++p) {
                     connection.execute(
                         QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_buy, "
@@ -58,13 +47,6 @@ struct CatalogueFixture {
         loop.exec();
     }
 
-    QTemporaryDir directory;
-    std::unique_ptr<AppDatabase> database = std::make_unique<AppDatabase>(directory.path());
-    OperationModeHolder mode;
-    SignedInUserHolder users;
-    AuditService audit{*database, users};
-    SyncInterceptor interceptor{*database, audit, mode};
-    RepositoryProviders repositories{*database, interceptor, mode};
     ProductSearchModel model;
 };
 

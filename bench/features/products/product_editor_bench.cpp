@@ -2,17 +2,11 @@
 // recipe and one without, in the same run. Each iteration builds a fresh dialog in a window that stays.
 #include "core/components/inventory_item_view_model.h"
 #include "core/notifications/notification_center.h"
-#include "data/app_database/app_database.h"
-#include "data/database/connection.h"
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/catalogue_editing.h"
 #include "data/providers/currency_state.h"
 #include "data/providers/point_of_sale_ports.h"
-#include "data/providers/repository_providers.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/local_bench_scope.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,7 +15,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
@@ -46,18 +39,9 @@ public:
 };
 
 // A server PC's catalogue: the ingredients of the recipe, and the services the editor reaches.
-struct EditorFixture {
+struct EditorFixture : bench::LocalBenchScope {
     EditorFixture() {
-        database->database().runSync([](Connection& connection) {
-            connection.transaction([&] {
-                for (int i = 0; i < recipeLines; ++i)
-                    connection.execute(
-                        QStringLiteral("INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, "
-                                       "stock_min, unit) VALUES (?, ?, ?, 1.25, 100, 0, 'kg')"),
-                        {QStringLiteral("i%1").arg(i), QStringLiteral("Ingrediente %1").arg(i),
-                         QStringLiteral("ING-%1").arg(i)});
-            });
-        });
+        insertIngredients(recipeLines, 1.25, 100, QStringLiteral("kg"));
         window.resize(1280, 800);
         window.show();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -88,16 +72,9 @@ struct EditorFixture {
         return product;
     }
 
-    QTemporaryDir directory;
-    std::unique_ptr<AppDatabase> database = std::make_unique<AppDatabase>(directory.path());
-    OperationModeHolder mode;
-    SignedInUserHolder users;
-    AuditService audit{*database, users};
-    SyncInterceptor interceptor{*database, audit, mode};
-    RepositoryProviders repositories{*database, interceptor, mode};
     NotificationCenter notifications;
     NoCarts carts;
-    CatalogueCommands commands{repositories, *database, notifications, carts};
+    CatalogueCommands commands{repositories, database, notifications, carts};
     CurrencyState currencies{repositories};
     CatalogueEditing editing{repositories, commands, currencies};
     QQuickWindow window;

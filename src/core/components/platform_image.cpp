@@ -24,6 +24,13 @@ size_t qHash(const PlatformImage& image, size_t seed) {
     return qHashMulti(seed, image.name, image.size, image.bytes);
 }
 
+QString textOf(const QList<PlatformImage>& images) {
+    QStringList parts;
+    for (const PlatformImage& image : images)
+        parts.append(image.toString());
+    return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+
 QStringList droppedImagePaths(const QStringList& paths) {
     static const QStringList extensions{".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"};
     QStringList kept;

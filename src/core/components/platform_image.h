@@ -23,6 +23,8 @@ struct PlatformImage {
 };
 
 [[nodiscard]] size_t qHash(const PlatformImage& image, size_t seed = 0);
+// Diagnostic text of a list of images, as the editors' values show them: "[image, image]".
+[[nodiscard]] QString textOf(const QList<PlatformImage>& images);
 
 // The dropped files the image picker keeps: those ending in an image extension, ignoring case.
 [[nodiscard]] QStringList droppedImagePaths(const QStringList& paths);

@@ -3,13 +3,10 @@
 #include "core/l10n/l10n.h"
 #include "core/services/task_spawner.h"
 
-#include <QPointer>
-
 namespace brixo {
 
 EditForm::EditForm(FailureText failureText, QObject* parent)
-    : QObject(parent)
-    , m_failureText(std::move(failureText)) {}
+    : SavingForm(std::move(failureText), parent) {}
 
 void EditForm::open(const QString& id) {
     m_id = id;
@@ -41,40 +38,18 @@ bool EditForm::requireName(const QString& name) {
 }
 
 void EditForm::submit() {
-    if (m_busy || !canWrite())
+    if (busy() || !canWrite())
         return;
-    if (check())
-        spawn(save());
+    if (!check())
+        return;
+    Write save = [this] { return write(); };
+    spawn(runSave(std::move(save)));
 }
 
-QCoro::Task<> EditForm::save() {
-    QPointer<EditForm> self(this);
-    setBusy(true);
-    QString failure;
-    try {
-        co_await write();
-    } catch (...) {
-        failure = m_failureText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(failure);
-        co_return;
-    }
-    // The saved values are the new starting point: closing asks nothing.
+void EditForm::takeSavedValues() {
     m_openedTexts = texts();
     m_marked = false;
     emit valuesChanged();
-    emit saved();
-}
-
-void EditForm::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
 }
 
 } // namespace brixo

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/forms/saving_form.h"
+
 #include <QCoroTask>
-#include <QObject>
 #include <QStringList>
-#include <exception>
-#include <functional>
 #include <utility>
 
 namespace brixo {
@@ -13,19 +12,14 @@ namespace brixo {
 // state compares, its check and its write. Changed while one of its texts differs from the opening value or
 // since a marked field was touched; a save that went through makes the saved values the new starting
 // point, a failed one keeps them.
-class EditForm : public QObject {
+class EditForm : public SavingForm {
     Q_OBJECT
     Q_PROPERTY(bool editing READ editing NOTIFY opened)
     Q_PROPERTY(bool dirty READ dirty NOTIFY valuesChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    // The message a failed write shows.
-    using FailureText = std::function<QString(const std::exception_ptr&)>;
-
     [[nodiscard]] bool editing() const { return !m_id.isEmpty(); }
     [[nodiscard]] bool dirty() const { return m_marked || texts() != m_openedTexts; }
-    [[nodiscard]] bool busy() const { return m_busy; }
 
     // Nothing while a save runs or without what the form writes through. Values the check refuses are not
     // written; else saved() after the write, or failed(message) with the values kept.
@@ -34,9 +28,6 @@ public:
 signals:
     void opened();
     void valuesChanged();
-    void busyChanged();
-    void saved();
-    void failed(const QString& message);
 
 protected:
     EditForm(FailureText failureText, QObject* parent);
@@ -71,14 +62,11 @@ protected:
     [[nodiscard]] virtual QCoro::Task<> write() = 0;
 
 private:
-    [[nodiscard]] QCoro::Task<> save();
-    void setBusy(bool busy);
+    void takeSavedValues() override;
 
-    FailureText m_failureText;
     QString m_id;
     QStringList m_openedTexts;
     bool m_marked = false;
-    bool m_busy = false;
 };
 
 } // namespace brixo

@@ -3,6 +3,7 @@
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
 #include "core/notifications/error_kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,10 @@ QString friendlyErrorMessage(const AppLocalizations& l10n, const std::exception_
     } catch (...) {
         return l10n.errorUnexpected();
     }
+}
+
+QString friendlyWriteFailure(const std::exception_ptr& error) {
+    return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), error));
 }
 
 } // namespace brixo

@@ -2,7 +2,6 @@
 
 #include "core/components/dirty_tracker.h"
 #include "core/forms/form_group.h"
-#include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "data/providers/catalogue_editing.h"
@@ -10,7 +9,7 @@
 namespace brixo {
 
 CatalogueEditor::CatalogueEditor(QObject* parent)
-    : QObject(parent) {}
+    : SavingForm(friendlyWriteFailure, parent) {}
 
 CatalogueEditor::~CatalogueEditor() = default;
 
@@ -50,6 +49,7 @@ void CatalogueEditor::startStored(const QString& id) {
 void CatalogueEditor::beginOpening(bool editing) {
     ++m_opening;
     m_editing = editing;
+    forgetRunningSave();
 }
 
 void CatalogueEditor::takeCleanSnapshot() const {
@@ -79,42 +79,20 @@ QCoro::Task<> CatalogueEditor::openStored(QString id) {
 }
 
 void CatalogueEditor::submit() {
-    if (m_busy)
+    if (busy())
         return;
     if (!form()->valid()) {
         form()->markAllAsTouched();
         return;
     }
-    if (m_services)
-        spawn(save(saveCommand()));
-}
-
-QCoro::Task<> CatalogueEditor::save(SaveCommand command) {
-    QPointer<CatalogueEditor> self(this);
-    const int opening = m_opening;
-    setBusy(true);
-    QString failure;
-    try {
-        co_await command(m_services->commands());
-    } catch (...) {
-        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
-    }
-    if (!stillCurrent(self, opening))
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(currentL10n().sErrorErr(failure));
-        co_return;
-    }
-    tracker()->reset();
-    emit saved();
-}
-
-void CatalogueEditor::setBusy(bool busy) {
-    if (m_busy == busy)
+    if (!m_services)
         return;
-    m_busy = busy;
-    emit busyChanged();
+    Write save = [this, command = saveCommand()] { return command(m_services->commands()); };
+    spawn(runSave(std::move(save)));
+}
+
+void CatalogueEditor::takeSavedValues() {
+    tracker()->reset();
 }
 
 } // namespace brixo

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/forms/saving_form.h"
+
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -17,7 +18,7 @@ class FormGroup;
 // What the product and ingredient editors share: the services they reach, one opening's form group and its
 // dirty tracker, the three ways of opening (new, an item of the lists, a stored item read first) and the
 // save with its outcome. Each editor gives its texts, its form, its reads and its save command.
-class CatalogueEditor : public QObject {
+class CatalogueEditor : public SavingForm {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/catalogue_editing.h")
     Q_MOC_INCLUDE("core/forms/form_group.h")
@@ -29,7 +30,6 @@ class CatalogueEditor : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY formChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY formChanged)
     Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY formChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     ~CatalogueEditor() override;
@@ -42,7 +42,6 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QString saveLabel() const;
-    [[nodiscard]] bool busy() const { return m_busy; }
 
     // A new item, with the code when one is given (a scan or a search text).
     Q_INVOKABLE virtual void startNew(const QString& prefillCode = {}) = 0;
@@ -56,10 +55,7 @@ public:
 signals:
     void servicesChanged();
     void formChanged();
-    void busyChanged();
     void ready();
-    void saved();
-    void failed(const QString& message);
 
 protected:
     // The fixed and localized texts of the dialog in each mode.
@@ -80,7 +76,7 @@ protected:
     [[nodiscard]] virtual QCoro::Task<bool> startStoredItem(QString id) = 0;
     [[nodiscard]] virtual SaveCommand saveCommand() const = 0;
 
-    // A new opening: the reads of an earlier one no longer land. Its form follows.
+    // A new opening: the reads and the save of an earlier one no longer land. Its form follows.
     void beginOpening(bool editing);
     // The opening's form is filled: the clean state is what it holds now.
     void takeCleanSnapshot() const;
@@ -89,13 +85,11 @@ protected:
     [[nodiscard]] static bool stillCurrent(const QPointer<CatalogueEditor>& self, int opening);
 
 private:
-    void setBusy(bool busy);
+    void takeSavedValues() override;
     [[nodiscard]] QCoro::Task<> openStored(QString id);
-    [[nodiscard]] QCoro::Task<> save(SaveCommand command);
 
     QPointer<CatalogueEditing> m_services;
     bool m_editing = false;
-    bool m_busy = false;
     int m_opening = 0;
 };
 

@@ -1,29 +1,12 @@
 #include "features/ingredients/ingredient_form_model.h"
 
+#include "data/records/field_compare.h"
 #include "data/records/ingredient.h"
 #include "data/records/text_form.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace brixo::ingredients {
-
-namespace {
-
-QString imagesText(const std::optional<QList<PlatformImage>>& images) {
-    if (!images)
-        return QStringLiteral("null");
-    QStringList parts;
-    for (const PlatformImage& image : *images)
-        parts.append(image.toString());
-    return u'[' + parts.join(QStringLiteral(", ")) + u']';
-}
-
-template <class T> size_t hashOptional(const std::optional<T>& value, size_t seed) {
-    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
-}
-
-} // namespace
 
 IngredientFormModel IngredientFormModel::fromIngredient(const Ingredient& ingredient) {
     std::optional<QList<PlatformImage>> images;
@@ -47,7 +30,7 @@ QString IngredientFormModel::toString() const {
         .add("stockMin", stockMin)
         .add("unit", unit)
         .add("description", description)
-        .add("images", imagesText(images))
+        .add("images", images)
         .finish();
 }
 
@@ -64,13 +47,8 @@ QString UpsertIngredientParam::toString() const {
 }
 
 size_t qHash(const IngredientFormModel& model, size_t seed) {
-    seed = qHashMulti(seed, model.name, model.code, model.unitaryPriceBuy);
-    seed = hashOptional(model.stock, seed);
-    seed = hashOptional(model.stockMin, seed);
-    seed = qHashMulti(seed, int(model.unit));
-    seed = hashOptional(model.description, seed);
-    return model.images ? qHashRange(model.images->begin(), model.images->end(), seed)
-                        : qHashMulti(seed, false);
+    return hashFields(seed, model.name, model.code, model.unitaryPriceBuy, model.stock, model.stockMin,
+                      model.unit, model.description, model.images);
 }
 
 size_t qHash(const UpsertIngredientParam& param, size_t seed) {

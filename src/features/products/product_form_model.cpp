@@ -1,5 +1,6 @@
 #include "features/products/product_form_model.h"
 
+#include "data/records/field_compare.h"
 #include "data/records/product.h"
 #include "data/records/text_form.h"
 
@@ -10,15 +11,6 @@ namespace brixo::products {
 
 namespace {
 
-QString imagesText(const std::optional<QList<PlatformImage>>& images) {
-    if (!images)
-        return QStringLiteral("null");
-    QStringList parts;
-    for (const PlatformImage& image : *images)
-        parts.append(image.toString());
-    return u'[' + parts.join(QStringLiteral(", ")) + u']';
-}
-
 QString ingredientText(const IngredientViewModel& ingredient) {
     return TextForm("IngredientViewModel")
         .add("id", ingredient.id)
@@ -27,10 +19,6 @@ QString ingredientText(const IngredientViewModel& ingredient) {
         .add("unitaryPriceBuy", ingredient.unitaryPriceBuy)
         .add("unit", ingredient.unit)
         .finish();
-}
-
-template <class T> size_t hashOptional(const std::optional<T>& value, size_t seed) {
-    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
 }
 
 } // namespace
@@ -72,7 +60,7 @@ QString ProductFormModel::toString() const {
         .add("stock", stock)
         .add("stockMin", stockMin)
         .add("description", description)
-        .add("images", imagesText(images))
+        .add("images", images)
         .add("areaId", areaId)
         .add("categoryId", categoryId)
         .add("active", active)
@@ -97,14 +85,9 @@ size_t qHash(const ProductIngredientFormModel& line, size_t seed) {
 }
 
 size_t qHash(const ProductFormModel& model, size_t seed) {
-    seed = qHashMulti(seed, model.name, model.code, model.priceBuy, model.priceSell, model.stock,
-                      model.stockMin);
-    seed = hashOptional(model.description, seed);
-    seed =
-        model.images ? qHashRange(model.images->begin(), model.images->end(), seed) : qHashMulti(seed, false);
-    seed = hashOptional(model.areaId, seed);
-    seed = hashOptional(model.categoryId, seed);
-    return qHashRange(model.ingredients.begin(), model.ingredients.end(), qHashMulti(seed, model.active));
+    return hashFields(seed, model.name, model.code, model.priceBuy, model.priceSell, model.stock,
+                      model.stockMin, model.description, model.images, model.areaId, model.categoryId,
+                      model.active, model.ingredients);
 }
 
 size_t qHash(const UpsertProductParam& param, size_t seed) {

@@ -2,7 +2,6 @@
 
 #include "core/components/dirty_tracker.h"
 #include "core/forms/form_group.h"
-#include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "data/enums/labels/enum_labels.h"
@@ -44,7 +43,7 @@ UpsertUserParam UpsertUserParam::fromUserViewModel(const UserViewModel& user) {
 }
 
 UserForm::UserForm(QObject* parent)
-    : QObject(parent) {
+    : SavingForm(friendlyWriteFailure, parent) {
     startNew();
 }
 
@@ -148,48 +147,30 @@ UserFormModel UserForm::model() const {
 }
 
 void UserForm::submit() {
-    if (m_busy || !m_form->valid() || !m_commands)
+    if (busy() || !m_form->valid() || !m_commands)
         return;
-    spawn(save(model()));
+    Write save = [this, values = model()] { return write(values); };
+    spawn(runSave(std::move(save)));
 }
 
-QCoro::Task<> UserForm::save(UserFormModel values) {
-    QPointer<UserForm> self(this);
-    setBusy(true);
+QCoro::Task<> UserForm::write(UserFormModel values) {
     const UserRole role = values.role.value_or(UserRole::cashier);
     const QList<BrixoModules> defaults = defaultModules(role);
     const std::vector<BrixoModules> modules(defaults.begin(), defaults.end());
     std::vector<QString> areaIds;
     if (role == UserRole::areaWorker)
         areaIds.assign(values.areaIds.begin(), values.areaIds.end());
-    QString failure;
-    try {
-        if (m_param) {
-            UserChanges changes{areaIds, m_param->id, modules, values.name, role};
-            co_await m_commands->updateUser(std::move(changes));
-        } else {
-            NewUser user{areaIds, modules, values.name, values.password.value_or(QString()), role};
-            co_await m_commands->createUser(std::move(user));
-        }
-    } catch (...) {
-        failure = friendlyErrorMessage(currentL10n(), std::current_exception());
+    if (m_param) {
+        UserChanges changes{areaIds, m_param->id, modules, values.name, role};
+        co_await m_commands->updateUser(std::move(changes));
+    } else {
+        NewUser user{areaIds, modules, values.name, values.password.value_or(QString()), role};
+        co_await m_commands->createUser(std::move(user));
     }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        emit failed(currentL10n().sErrorErr(failure));
-        co_return;
-    }
-    tracker()->reset();
-    emit saved();
 }
 
-void UserForm::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+void UserForm::takeSavedValues() {
+    tracker()->reset();
 }
 
 } // namespace brixo

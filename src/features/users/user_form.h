@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/forms/form_group.h"
+#include "core/forms/saving_form.h"
 #include "core/session/user_view_model.h"
 #include "data/enums/user_role.h"
 #include "data/providers/user_commands.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -41,7 +41,7 @@ struct UpsertUserParam {
 // "modules" (module names, at least one) and "areaIds". Choosing a role loads its default modules, and a
 // save stores the chosen role's defaults whatever the control holds; an area worker keeps its areas, every
 // other role is saved without any.
-class UserForm : public QObject {
+class UserForm : public SavingForm {
     Q_OBJECT
     Q_MOC_INCLUDE("data/providers/user_commands.h")
     Q_MOC_INCLUDE("core/forms/form_group.h")
@@ -52,7 +52,6 @@ class UserForm : public QObject {
     Q_PROPERTY(brixo::DirtyTracker* tracker READ tracker NOTIFY formChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
     Q_PROPERTY(bool showsAreas READ showsAreas NOTIFY roleChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QStringList roleNames READ roleNames CONSTANT)
     Q_PROPERTY(QStringList roleLabels READ roleLabels CONSTANT)
 
@@ -66,7 +65,6 @@ public:
     [[nodiscard]] DirtyTracker* tracker() const;
     [[nodiscard]] bool editing() const { return m_param.has_value(); }
     [[nodiscard]] bool showsAreas() const;
-    [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] static QStringList roleNames();
     [[nodiscard]] static QStringList roleLabels();
 
@@ -87,18 +85,14 @@ signals:
     void commandsChanged();
     void formChanged();
     void roleChanged();
-    void busyChanged();
-    void saved();
-    void failed(const QString& message);
 
 private:
-    [[nodiscard]] QCoro::Task<> save(UserFormModel values);
-    void setBusy(bool busy);
+    [[nodiscard]] QCoro::Task<> write(UserFormModel values);
+    void takeSavedValues() override;
 
     QPointer<UserCommands> m_commands;
     QPointer<FormGroup> m_form;
     std::optional<UpsertUserParam> m_param;
-    bool m_busy = false;
 };
 
 } // namespace brixo

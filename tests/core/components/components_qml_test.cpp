@@ -10,19 +10,16 @@
 #include "core/theme/brixo_theme.h"
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
+#include "screen_harness.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +31,8 @@ Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
 
 namespace brixo {
 namespace {
+
+using test::ScreenHarness;
 
 struct DemoRow {
     QString name;
@@ -96,75 +95,37 @@ void useCurrencies(bool withEuro) {
 }
 
 QStringList& warnings() {
-    static QStringList list;
-    return list;
-}
-
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    // XDG_RUNTIME_DIR is unset on CI machines; that notice is the platform's, not ours.
-    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths")))
-        warnings().append(message);
+    return ScreenHarness::warnings();
 }
 
 class ComponentsQmlTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "components_qml_test";
-        static char* argv[] = {name, nullptr};
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        // Left alive to the end: tearing the GUI down during static destruction crashes in Qt's post
-        // routines.
-        new QGuiApplication(argc, argv);
-        qInstallMessageHandler(collectWarnings);
-    }
-
     void SetUp() override {
-        warnings().clear();
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        MemoryImages::install(m_engine);
-        m_engine.rootContext()->setContextProperty(QStringLiteral("demoTable"), m_table.get());
+        MemoryImages::install(m_harness.engine());
+        QQmlContext* context = m_harness.engine().rootContext();
+        context->setContextProperty(QStringLiteral("demoTable"), m_table.get());
         m_items.setItems(demoItems());
-        m_engine.rootContext()->setContextProperty(QStringLiteral("demoItems"), &m_items);
+        context->setContextProperty(QStringLiteral("demoItems"), &m_items);
         m_details.setItem(demoItems().front());
-        m_engine.rootContext()->setContextProperty(QStringLiteral("demoDetails"), &m_details);
+        context->setContextProperty(QStringLiteral("demoDetails"), &m_details);
         useCurrencies(true);
-        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-            for (const auto& error : errors)
-                warnings().append(error.toString());
-        });
     }
 
     // Shows the QML in a window and lets it lay out and render.
     std::unique_ptr<QQuickWindow> show(const QByteArray& qml) {
-        QQmlComponent component(&m_engine);
-        component.setData(
-            "import QtQuick\nimport QtQuick.Controls\nimport Brixo.Components\nimport Brixo.Theme\n"
-            "ApplicationWindow { width: 800; height: 600; visible: true\n" +
-                qml + "\n}",
-            QUrl(QStringLiteral("qrc:/test.qml")));
-        if (component.isError()) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return nullptr;
-        }
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-            QTest::qWait(20);
-        }
-        return window;
+        return m_harness.show("import Brixo.Theme", qml, {});
     }
 
+    // Shown or not, without waiting.
     static QQuickItem* find(QQuickWindow* window, const char* name) {
         return window->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
 
+    // The application and the engine come first.
+    ScreenHarness m_harness;
     std::unique_ptr<SortableTableModelOf<DemoRow>> m_table = demoTable();
     InventoryItemListModel m_items;
     InventoryItemDetails m_details;
-    QQmlEngine m_engine;
 };
 
 TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
@@ -273,14 +234,6 @@ QCoro::Task<> refusedExport(TableExport) {
     co_return;
 }
 
-bool showsText(QQuickItem* item, const QString& text) {
-    if (item->property("text").toString() == text && item->isVisible())
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](QQuickItem* child) { return showsText(child, text); });
-}
-
 TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackbar) {
     m_table->setExporter(refusedExport);
     m_table->setErrorText(
@@ -294,16 +247,9 @@ TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackba
     EXPECT_EQ(m_table->sortColumn(), 1) << "a tap on the Amount header sorts by it";
     m_table->exportAs(SortableTableModel::Xls);
     QTest::qWait(20);
-    EXPECT_TRUE(showsText(window->contentItem(), QStringLiteral("Friendly: The file is locked")));
+    EXPECT_TRUE(
+        ScreenHarness::findText(window->contentItem(), QStringLiteral("Friendly: The file is locked")));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
-}
-
-bool showsTextStartingWith(QQuickItem* item, const QString& start) {
-    if (item->isVisible() && item->property("text").toString().startsWith(start))
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](QQuickItem* child) { return showsTextStartingWith(child, start); });
 }
 
 TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
@@ -318,12 +264,12 @@ TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
     // What the drop area hands over for a dropped file that is gone by the time it is read.
     model->addDropped(
         {QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("brixo-missing-picture.png")))});
+    const auto failureNotice = [](QQuickItem* item) {
+        return item->property("text").toString().startsWith(
+            QStringLiteral("No se pudieron cargar las imágenes: "));
+    };
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return showsTextStartingWith(window->contentItem(),
-                                         QStringLiteral("No se pudieron cargar las imágenes: "));
-        },
-        2000));
+        [&] { return ScreenHarness::findShown(window->contentItem(), failureNotice); }, 2000));
     EXPECT_TRUE(model->images().isEmpty());
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
@@ -334,7 +280,7 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
         warnings().clear();
-        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
+        QQmlComponent component(&m_harness.engine(), QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
@@ -356,29 +302,6 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     EXPECT_EQ(shots[1].pixelColor(2, 2), QColor(QStringLiteral("#171C1F")));
 }
 
-QQuickItem* findByText(QQuickItem* item, const QString& text) {
-    if (item->isVisible() && item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findByText(child, text))
-            return found;
-    return nullptr;
-}
-
-// Repeater-made items are found through the visual tree: their object parent is not the window.
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 TEST_F(ComponentsQmlTest, AmountsOpenTheirEquivalentsOnlyWhenOtherCurrenciesExist) {
     const auto window = show("CurrencyText { objectName: 'amount'; x: 20; y: 20; amount: 110; prefix: '$' }");
     ASSERT_TRUE(window);
@@ -386,10 +309,10 @@ TEST_F(ComponentsQmlTest, AmountsOpenTheirEquivalentsOnlyWhenOtherCurrenciesExis
     ASSERT_TRUE(amount);
     EXPECT_EQ(amount->property("text").toString(), "$110.00");
     EXPECT_TRUE(amount->property("clickable").toBool());
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(amount));
+    ScreenHarness::click(*window, amount);
     QTest::qWait(250);
-    EXPECT_TRUE(findByText(window->contentItem(), "100.00")) << "EUR at 1.1 shows 110 as 100.00";
-    EXPECT_TRUE(findByText(window->contentItem(), "110.00"));
+    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "100.00")) << "EUR at 1.1 shows 110 as 100.00";
+    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "110.00"));
 
     useCurrencies(false);
     EXPECT_FALSE(amount->property("clickable").toBool()) << "only the base currency: plain text";
@@ -420,7 +343,7 @@ TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
     }
     auto* clear = find(window.get(), "clearSearch");
     ASSERT_TRUE(clear);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(clear));
+    ScreenHarness::click(*window, clear);
     EXPECT_EQ(search->property("lastEdit").toString(), "");
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_EQ(m_items.rowCount(), 3);
@@ -435,11 +358,11 @@ TEST_F(ComponentsQmlTest, CardDeletesOnlyAfterConfirmation) {
     EXPECT_FALSE(find(window.get(), "editButton")->isVisible()) << "no edit handler, no edit button";
     for (const QString& answer : {currentL10n().commonCancel(), currentL10n().commonAccept()}) {
         SCOPED_TRACE(answer.toStdString());
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(find(window.get(), "deleteButton")));
+        ScreenHarness::click(*window, find(window.get(), "deleteButton"));
         QTest::qWait(250);
-        QQuickItem* button = findByText(window->contentItem(), answer);
+        QQuickItem* button = ScreenHarness::findText(window->contentItem(), answer);
         ASSERT_TRUE(button);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        ScreenHarness::click(*window, button);
         QTest::qWait(250);
     }
     EXPECT_EQ(card->property("deletes").toInt(), 1) << "cancel calls nothing, accept calls once";
@@ -460,21 +383,21 @@ TEST_F(ComponentsQmlTest, ColorPickerGivesTheSwatchOrTheSelectedCustomColour) {
                              " property double last: 0; onChanged: value => last = value }");
     ASSERT_TRUE(window);
     auto* picker = find(window.get(), "picker");
-    auto* purple = findNamed(window->contentItem(), "swatch4286259106");
+    auto* purple = ScreenHarness::findNamed(window->contentItem(), "swatch4286259106");
     ASSERT_TRUE(purple);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(purple));
+    ScreenHarness::click(*window, purple);
     EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF7B1FA2);
 
     auto* custom = find(window.get(), "customColor");
     ASSERT_TRUE(custom);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(custom));
+    ScreenHarness::click(*window, custom);
     QTest::qWait(250);
     QQuickItem* code = find(window.get(), "colorCode");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->property("text").toString(), "#FF1976D2");
-    QQuickItem* select = findByText(window->contentItem(), currentL10n().commonSelect());
+    QQuickItem* select = ScreenHarness::findText(window->contentItem(), currentL10n().commonSelect());
     ASSERT_TRUE(select);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(select));
+    ScreenHarness::click(*window, select);
     QTest::qWait(250);
     EXPECT_EQ(qint64(picker->property("last").toDouble()), 0xFF1976D2)
         << "select without a drag keeps the colour";

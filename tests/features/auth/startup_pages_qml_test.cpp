@@ -1,11 +1,10 @@
 #include "auth/auth_fixture.h"
-#include "auth/quick_test_window.h"
-
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
 #include "data/providers/repository_providers.h"
 #include "data/providers/user_commands.h"
 #include "features/auth/startup_services.h"
+#include "screen_harness.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -32,16 +31,17 @@ protected:
 
     // The page in a window, with no warning on the way.
     std::unique_ptr<QQuickWindow> showPage(const char* page) {
-        QuickTestWindow::warnings().clear();
+        ScreenHarness::warnings().clear();
         auto window = quick.show("import Brixo.Auth",
                                  QByteArray(page) + " { anchors.fill: parent; services: startupServices; "
-                                                    "router: null; stackIndex: 0 }");
-        EXPECT_TRUE(QuickTestWindow::warnings().isEmpty())
-            << QuickTestWindow::warnings().join('\n').toStdString();
+                                                    "router: null; stackIndex: 0 }",
+                                 {}, {900, 700});
+        EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
+            << ScreenHarness::warnings().join('\n').toStdString();
         return window;
     }
 
-    QuickTestWindow quick;
+    ScreenHarness quick;
     AuthScope scope;
     MemorySyncServer server;
     MemoryServerDiscovery discovery;
@@ -55,7 +55,7 @@ TEST_F(StartupPagesQmlTest, EveryPageLoadsWithoutWarningsAndIsPhotographed) {
         SCOPED_TRACE(page);
         const auto window = showPage(page);
         ASSERT_TRUE(window);
-        EXPECT_TRUE(QuickTestWindow::screenshot(*window, QString::fromLatin1(page)));
+        EXPECT_TRUE(ScreenHarness::screenshot(*window, QString::fromLatin1(page)));
     }
 }
 
@@ -63,34 +63,38 @@ TEST_F(StartupPagesQmlTest, AFailedConnectionShowsItsTextOnTheClientPage) {
     const auto window = showPage("ClientSetupPage");
     ASSERT_TRUE(window);
     scope.client.connectFailure = QStringLiteral("No connection to the server");
-    auto* address = findNamed(window->contentItem(), "serverAddress");
+    auto* address = ScreenHarness::findNamed(window->contentItem(), "serverAddress");
     ASSERT_TRUE(address);
     address->setProperty("text", "192.168.1.100");
     QMetaObject::invokeMethod(address, "textEdited");
     QMetaObject::invokeMethod(address, "accepted");
     QTest::qWait(50);
-    auto* error = findNamed(window->contentItem(), "errorText");
+    auto* error = ScreenHarness::findNamed(window->contentItem(), "errorText");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->property("text").toString(), "No connection to the server");
-    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("ClientSetupPage_failed")));
-    EXPECT_TRUE(QuickTestWindow::warnings().isEmpty()) << QuickTestWindow::warnings().join('\n').toStdString();
+    EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("ClientSetupPage_failed")));
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
 TEST_F(StartupPagesQmlTest, DifferingPasswordsShowTheirMessageAndKeepTheButtonDisabled) {
     const auto window = showPage("AdminSetupPage");
     ASSERT_TRUE(window);
-    auto* form = qvariant_cast<QObject*>(findNamed(window->contentItem(), "nameInput")->property("control"));
+    auto* form = qvariant_cast<QObject*>(
+        ScreenHarness::findNamed(window->contentItem(), "nameInput")->property("control"));
     ASSERT_TRUE(form);
     form->setProperty("value", "jefa");
-    qvariant_cast<QObject*>(findNamed(window->contentItem(), "passwordInput")->property("control"))
+    qvariant_cast<QObject*>(
+        ScreenHarness::findNamed(window->contentItem(), "passwordInput")->property("control"))
         ->setProperty("value", "a");
-    qvariant_cast<QObject*>(findNamed(window->contentItem(), "confirmInput")->property("control"))
+    qvariant_cast<QObject*>(
+        ScreenHarness::findNamed(window->contentItem(), "confirmInput")->property("control"))
         ->setProperty("value", "b");
     QTest::qWait(20);
-    EXPECT_EQ(findNamed(window->contentItem(), "confirmInput")->property("errorText").toString(),
-              "Passwords do not match");
-    EXPECT_FALSE(findNamed(window->contentItem(), "createButton")->isEnabled());
-    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("AdminSetupPage_mismatch")));
+    EXPECT_EQ(
+        ScreenHarness::findNamed(window->contentItem(), "confirmInput")->property("errorText").toString(),
+        "Passwords do not match");
+    EXPECT_FALSE(ScreenHarness::findNamed(window->contentItem(), "createButton")->isEnabled());
+    EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("AdminSetupPage_mismatch")));
 }
 
 } // namespace

@@ -145,6 +145,30 @@ TEST_F(IngredientEditorTest, SavingMovesTheStoredStockByTheDifference) {
     EXPECT_DOUBLE_EQ(stored("H4").stock, 2.0);
 }
 
+// A new opening while a save runs: the write still lands and the busy state ends, but the new opening hears
+// nothing of it and saves in turn.
+TEST_F(IngredientEditorTest, ANewOpeningDuringASaveEndsItsBusyStateQuietly) {
+    IngredientEditor editor;
+    editor.setServices(&services);
+    const auto open = [&editor](const char* code, const char* name) {
+        editor.startNew(QString::fromLatin1(code));
+        editor.ingredientForm()->nameControl()->setValue(QString::fromLatin1(name));
+        editor.ingredientForm()->unitaryPriceBuyControl()->setValue(1.0);
+        editor.chooseUnit(1);
+    };
+    open("H5", "Harina");
+    QSignalSpy saved(&editor, &IngredientEditor::saved);
+    QSignalSpy failed(&editor, &IngredientEditor::failed);
+    editor.submit();
+    ASSERT_TRUE(editor.busy());
+    open("H6", "Sal");
+    EXPECT_TRUE(waitUntil([&] { return !editor.busy(); }));
+    EXPECT_TRUE(saved.isEmpty() && failed.isEmpty());
+    EXPECT_EQ(stored("H5").name, QStringLiteral("Harina"));
+    EXPECT_EQ(saveFailure(editor).toStdString(), "");
+    EXPECT_EQ(stored("H6").name, QStringLiteral("Sal"));
+}
+
 TEST(IngredientFormModelTest, ValueMembers) {
     IngredientFormModel model;
     model.name = QStringLiteral("Sal");

@@ -24,16 +24,6 @@ QString textOf(QQuickWindow& window, const char* name) {
     return item ? item->property("text").toString() : QString();
 }
 
-// List delegates are found through the visual tree, not as children of the window.
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 class TaxesScreensTest : public testing::Test {
 protected:
     TaxesScreensTest() { setCurrentLanguage(AppLanguage::en); }
@@ -136,7 +126,7 @@ TEST_F(TaxesScreensTest, CardTextsAndATogglePickedFromTheMenuAsksNothing) {
     auto window = showView({1280, 800});
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "taxesCount") == "1 taxes"; }, 5000));
-    QQuickItem* card = findItem(window->contentItem(), "taxCard");
+    QQuickItem* card = test::ScreenHarness::findNamed(window->contentItem(), "taxCard");
     ASSERT_TRUE(card);
     const auto part = [&card](const char* name) { return card->findChild<QQuickItem*>(name); };
     EXPECT_EQ(part("cardRate")->property("text").toString(), "18.00%");
@@ -148,7 +138,7 @@ TEST_F(TaxesScreensTest, CardTextsAndATogglePickedFromTheMenuAsksNothing) {
     EXPECT_EQ(toggle->property("text").toString(), "Desactivar");
     QMetaObject::invokeMethod(toggle, "triggered");
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "activeTaxesCount") == "0 active"; }, 5000));
-    card = findItem(window->contentItem(), "taxCard");
+    card = test::ScreenHarness::findNamed(window->contentItem(), "taxCard");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->findChild<QObject*>("taxToggle")->property("text").toString(), "Activar");
     EXPECT_EQ(card->findChild<QQuickItem*>("taxBadge")->childItems().front()->property("text").toString(),

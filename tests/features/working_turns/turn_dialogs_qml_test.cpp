@@ -1,8 +1,7 @@
-#include "auth/quick_test_window.h"
-#include "working_turns/turn_fixture.h"
-
 #include "core/l10n/l10n.h"
 #include "data/database/wait_for_task.h"
+#include "screen_harness.h"
+#include "working_turns/turn_fixture.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -31,7 +30,8 @@ protected:
     // The host in a window, asked for its dialog as the shift control asks.
     QObject* showDialog(std::unique_ptr<QQuickWindow>& window, const char* name) {
         window = quick.show("import Brixo.WorkingTurns\nimport Brixo.Session",
-                            "WorkingTurnDialogHost { id: host; objectName: 'host'; turns: currentTurn }");
+                            "WorkingTurnDialogHost { id: host; objectName: 'host'; turns: currentTurn }", {},
+                            {900, 700});
         if (!window)
             return nullptr;
         QObject* host = window->findChild<QObject*>("host");
@@ -45,7 +45,7 @@ protected:
         return opened ? dialog : nullptr;
     }
 
-    QuickTestWindow quick;
+    ScreenHarness quick;
     TurnScope scope;
 };
 
@@ -54,14 +54,15 @@ TEST_F(TurnDialogsQmlTest, TheOpenDialogAsksBeforeDroppingTypedValues) {
     QObject* dialog = showDialog(window, "openWorkingTurnDialog");
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->property("visible").toBool());
-    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("OpenWorkingTurnDialog")));
+    EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("OpenWorkingTurnDialog")));
     auto* guard = qvariant_cast<QObject*>(dialog->property("guard"));
     ASSERT_TRUE(guard);
-    auto* confirm = findNamed(window->contentItem(), "confirmButton");
+    auto* confirm = ScreenHarness::findNamed(window->contentItem(), "confirmButton");
     ASSERT_TRUE(confirm);
     EXPECT_FALSE(confirm->isEnabled()) << "no amount yet";
 
-    auto* amount = qvariant_cast<QObject*>(findNamed(window->contentItem(), "amountInput")->property("control"));
+    auto* amount = qvariant_cast<QObject*>(
+        ScreenHarness::findNamed(window->contentItem(), "amountInput")->property("control"));
     amount->setProperty("value", 0.0);
     QTest::qWait(20);
     EXPECT_TRUE(confirm->isEnabled()) << "zero is an amount";
@@ -69,7 +70,7 @@ TEST_F(TurnDialogsQmlTest, TheOpenDialogAsksBeforeDroppingTypedValues) {
     QTest::qWait(50);
     EXPECT_TRUE(dialog->property("visible").toBool()) << "the discard question comes first";
     EXPECT_EQ(guard->property("state").toInt(), 2) << "prompting";
-    EXPECT_TRUE(QuickTestWindow::warnings().isEmpty()) << QuickTestWindow::warnings().join('\n').toStdString();
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
 TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheExpectedCashOfTheOpenTurn) {
@@ -81,11 +82,11 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheExpectedCashOfTheOpenTurn) {
     std::unique_ptr<QQuickWindow> window;
     QObject* dialog = showDialog(window, "closeWorkingTurnDialog");
     ASSERT_TRUE(dialog);
-    auto* expected = findNamed(window->contentItem(), "expectedCash");
+    auto* expected = ScreenHarness::findNamed(window->contentItem(), "expectedCash");
     ASSERT_TRUE(expected);
     EXPECT_TRUE(QTest::qWaitFor([&] { return expected->property("amount").toDouble() == 350.50; }, 2000));
-    EXPECT_TRUE(QuickTestWindow::screenshot(*window, QStringLiteral("CloseWorkingTurnDialog")));
-    EXPECT_TRUE(QuickTestWindow::warnings().isEmpty()) << QuickTestWindow::warnings().join('\n').toStdString();
+    EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("CloseWorkingTurnDialog")));
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
 } // namespace
