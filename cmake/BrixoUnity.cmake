@@ -58,8 +58,11 @@ function(brixo_unity_batches target size)
   endforeach()
   set_property(GLOBAL PROPERTY "_BRIXO_UNITY_BATCHES_${target}" ${batch})
   # Still sources of the target (their generating rule runs for it, moc scans them), but compiled in batches.
+  # The properties hold for the whole folder: a source that another target of the folder lists too (a test
+  # folder's shared main) is marked batched, so that target batches it as well rather than dropping it.
   if(batched)
-    set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON
+                                BRIXO_UNITY_BATCHED ON)
   endif()
 endfunction()
 
@@ -92,10 +95,11 @@ function(_brixo_unity_sources target out)
       continue()
     endif()
     set(own_flags FALSE)
+    get_source_file_property(batched_elsewhere "${source}" TARGET_DIRECTORY ${target} BRIXO_UNITY_BATCHED)
     foreach(property GENERATED HEADER_FILE_ONLY SKIP_PRECOMPILE_HEADERS COMPILE_DEFINITIONS
                      COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
       get_source_file_property(value "${source}" TARGET_DIRECTORY ${target} ${property})
-      if(value)
+      if(value AND NOT (property STREQUAL "HEADER_FILE_ONLY" AND batched_elsewhere))
         set(own_flags TRUE)
       endif()
     endforeach()
