@@ -28,7 +28,7 @@ QCoro::Task<> SavingForm::runSave(Write write) {
         co_return;
     }
     takeSavedValues();
-    emit saved();
+    emit saved(savedMessage());
 }
 
 void SavingForm::setBusy(bool busy) {

@@ -7,8 +7,9 @@
 
 namespace brixo {
 
-// What every editor with a background save shares: busy while the write runs, then saved() or
-// failed(message). The editor gives the message of a failure and what a save that went through changes.
+// What every editor with a background save shares: busy while the write runs, then saved(message) or
+// failed(message). The editor gives the message of a failure, the one of a success (none unless it shows
+// one) and what a save that went through changes.
 class SavingForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -23,19 +24,22 @@ public:
 
 signals:
     void busyChanged();
-    void saved();
+    void saved(const QString& message);
     void failed(const QString& message);
 
 protected:
     SavingForm(FailureText failureText, QObject* parent);
 
     // Busy while the write runs; then, unless the editor is gone, not busy and failed(message) with the
-    // values kept, or takeSavedValues() and saved(). A save forgotten meanwhile only ends its busy state.
+    // values kept, or takeSavedValues() and saved(savedMessage()). A save forgotten meanwhile only ends its
+    // busy state.
     [[nodiscard]] QCoro::Task<> runSave(Write write);
     // The running save reports nothing when it ends: the editor shows other values now.
     void forgetRunningSave() { ++m_saveRound; }
     // A save went through: the saved values are the new starting point, and closing asks nothing.
     virtual void takeSavedValues() = 0;
+    // What a save that went through tells the user; empty where closing the editor says enough.
+    [[nodiscard]] virtual QString savedMessage() const { return {}; }
 
 private:
     void setBusy(bool busy);

@@ -10,10 +10,6 @@
 
 namespace brixo {
 
-QString categoryWriteFailure(const std::exception_ptr& failure) {
-    return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), failure));
-}
-
 ProductCategoriesListModel::ProductCategoriesListModel(QObject* parent)
     : LiveListModel(parent) {}
 
@@ -81,7 +77,7 @@ const ProductCategory* ProductCategoriesListModel::find(const QString& id) const
 void ProductCategoriesListModel::deleteCategory(const QString& id) {
     if (!m_commands)
         return;
-    spawnDeletion(m_commands->remove(id), categoryWriteFailure);
+    spawnDeletion(m_commands->remove(id), friendlyWriteFailure);
 }
 
 } // namespace brixo

@@ -55,7 +55,4 @@ private:
     std::vector<ProductCategory> m_categories;
 };
 
-// What a failed write of these screens shows: "Error: " and the failure's text for the user.
-[[nodiscard]] QString categoryWriteFailure(const std::exception_ptr& failure);
-
 } // namespace brixo

@@ -1,13 +1,13 @@
 #include "features/product_categories/product_category_form.h"
 
+#include "core/notifications/friendly_error_message.h"
 #include "data/records/product_category.h"
-#include "features/product_categories/product_categories_list_model.h"
 #include "features/product_categories/product_category_rules.h"
 
 namespace brixo {
 
 ProductCategoryForm::ProductCategoryForm(QObject* parent)
-    : EditForm(categoryWriteFailure, parent) {
+    : EditForm(friendlyWriteFailure, parent) {
     startNew();
 }
 

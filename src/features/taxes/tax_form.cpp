@@ -1,10 +1,10 @@
 #include "features/taxes/tax_form.h"
 
+#include "core/notifications/friendly_error_message.h"
 #include "data/converters/uuid.h"
 #include "data/records/tax.h"
 #include "data/repositories/tax_repository.h"
 #include "features/taxes/tax_rules.h"
-#include "features/taxes/taxes_list_model.h"
 #include "network/commands/command_gateway.h"
 
 namespace brixo {
@@ -17,7 +17,7 @@ std::optional<QDateTime> optionalDate(const QDateTime& date) {
 } // namespace
 
 TaxForm::TaxForm(QObject* parent)
-    : EditForm(taxWriteFailure, parent) {
+    : EditForm(friendlyWriteFailure, parent) {
     startNew();
 }
 

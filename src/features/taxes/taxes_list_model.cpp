@@ -10,10 +10,6 @@
 
 namespace brixo {
 
-QString taxWriteFailure(const std::exception_ptr& failure) {
-    return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), failure));
-}
-
 namespace {
 
 // The repository is had inside the task, so a mode without a usable one fails like the write.
@@ -111,13 +107,13 @@ void TaxesListModel::toggleActive(const QString& id) {
         return;
     Tax tax = *stored;
     tax.isActive = !tax.isActive;
-    spawnWrite(updateTax(repositories(), std::move(tax)), taxWriteFailure);
+    spawnWrite(updateTax(repositories(), std::move(tax)), friendlyWriteFailure);
 }
 
 void TaxesListModel::deleteTax(const QString& id) {
     if (!repositories())
         return;
-    spawnDeletion(deleteTaxById(repositories(), id), taxWriteFailure);
+    spawnDeletion(deleteTaxById(repositories(), id), friendlyWriteFailure);
 }
 
 } // namespace brixo

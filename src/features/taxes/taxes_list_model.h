@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
-#include <exception>
 #include <vector>
 
 namespace brixo {
@@ -58,8 +57,5 @@ private:
 
 // The ARGB colour of a stored value.
 [[nodiscard]] QColor taxColor(qint64 value);
-
-// What a failed tax write shows: "Error: " and the failure's text for the user.
-[[nodiscard]] QString taxWriteFailure(const std::exception_ptr& failure);
 
 } // namespace brixo

@@ -10,52 +10,51 @@ namespace brixo {
 
 namespace {
 
-// Runs the change and reports it: an AppException shows its own message (a wrong current password reads
-// "Invalid credentials"), any other failure "Error: " and its text.
-template <class Form, class Change> QCoro::Task<> reportChange(Form* form, bool& busy, Change change) {
-    QPointer<Form> self(form);
-    busy = true;
-    emit form->busyChanged();
-    QString failure;
+QString passwordFailure(const std::exception_ptr& failure) {
     try {
-        co_await change();
+        std::rethrow_exception(failure);
     } catch (const AppException& error) {
-        failure = error.kind() == AppException::Kind::Unknown ? currentL10n().sErrorErr(error.message())
-                                                              : error.message();
+        if (error.kind() != AppException::Kind::Unknown)
+            return error.message();
     } catch (...) {
-        failure = currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), std::current_exception()));
     }
-    if (!self)
-        co_return;
-    busy = false;
-    emit form->busyChanged();
-    if (failure.isEmpty())
-        emit form->saved(currentL10n().sContrasenaActualizadaCorrectamente());
-    else
-        emit form->failed(failure);
+    return friendlyWriteFailure(failure);
 }
 
 } // namespace
 
+PasswordForm::PasswordForm(QObject* parent)
+    : SavingForm(passwordFailure, parent) {}
+
+void PasswordForm::change(Write write) {
+    spawn(runSave(std::move(write)));
+}
+
+QString PasswordForm::savedMessage() const {
+    return currentL10n().sContrasenaActualizadaCorrectamente();
+}
+
+ChangePasswordForm::ChangePasswordForm(QObject* parent)
+    : PasswordForm(parent) {}
+
 void ChangePasswordForm::submit(const QString& password, const QString& confirmation) {
-    if (m_busy || !m_commands)
+    if (!canChange())
         return;
     if (const std::optional<QString> refusal = otherPasswordRefusal(password, confirmation)) {
         emit failed(*refusal);
         return;
     }
-    spawn(save(password));
-}
-
-QCoro::Task<> ChangePasswordForm::save(QString password) {
-    auto change = [commands = m_commands, id = m_userId, password]() {
+    Write write = [commands = commands(), id = userId(), password] {
         return commands->changePassword(id, password);
     };
-    co_await reportChange(this, m_busy, std::move(change));
+    change(std::move(write));
 }
 
+OwnPasswordForm::OwnPasswordForm(QObject* parent)
+    : PasswordForm(parent) {}
+
 void OwnPasswordForm::submit(const QString& current, const QString& password, const QString& confirmation) {
-    if (m_busy || !m_commands)
+    if (!canChange())
         return;
     if (current.isEmpty() || password.isEmpty() || confirmation.isEmpty()) {
         emit failed(currentL10n().sTodosLosCamposSonObligatorios());
@@ -65,14 +64,10 @@ void OwnPasswordForm::submit(const QString& current, const QString& password, co
         emit failed(currentL10n().sLasContrasenasNoCoinciden());
         return;
     }
-    spawn(save(current, password));
-}
-
-QCoro::Task<> OwnPasswordForm::save(QString current, QString password) {
-    auto change = [commands = m_commands, id = m_userId, current, password]() {
+    Write write = [commands = commands(), id = userId(), current, password] {
         return commands->changeOwnPassword(id, current, password);
     };
-    co_await reportChange(this, m_busy, std::move(change));
+    change(std::move(write));
 }
 
 } // namespace brixo

@@ -20,10 +20,6 @@ QStringList moduleLabels(const QList<BrixoModules>& modules) {
     return labels;
 }
 
-QString userWriteFailure(const std::exception_ptr& failure) {
-    return currentL10n().sErrorErr(friendlyErrorMessage(currentL10n(), failure));
-}
-
 } // namespace
 
 QVariantMap userViewModelMap(const UserViewModel& user) {
@@ -160,7 +156,7 @@ QVariantMap UsersListModel::userAt(int row) const {
 
 void UsersListModel::deleteUser(const QString& id) {
     if (m_commands)
-        spawnWrite(m_commands->deleteUser(id), userWriteFailure);
+        spawnWrite(m_commands->deleteUser(id), friendlyWriteFailure);
 }
 
 } // namespace brixo

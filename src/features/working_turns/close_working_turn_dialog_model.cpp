@@ -3,11 +3,17 @@
 #include "core/l10n/l10n.h"
 #include "core/services/task_spawner.h"
 #include "features/working_turns/current_working_turn.h"
+#include "network/commands/mutation_service.h"
 
 namespace brixo {
 
 CloseWorkingTurnDialogModel::CloseWorkingTurnDialogModel(QObject* parent)
-    : TurnDialogModel(QStringLiteral("declaredCash"), parent) {}
+    : TurnDialogModel(
+          QStringLiteral("declaredCash"),
+          [](const std::exception_ptr& failure) {
+              return currentL10n().sErrorAlCerrarTurnoE(failureText(failure));
+          },
+          parent) {}
 
 void CloseWorkingTurnDialogModel::load() {
     const std::optional<WorkingTurnViewModel> turn = turns() ? turns()->turnNow() : std::nullopt;
@@ -35,9 +41,8 @@ QCoro::Task<> CloseWorkingTurnDialogModel::run(CurrentWorkingTurn& turns, double
     return turns.closeTurn(m_turnId, amount, std::move(notes));
 }
 
-TurnDialogModel::Outcome CloseWorkingTurnDialogModel::outcome() const {
-    return {currentL10n().sTurnoCerradoExitosamente(),
-            [](const QString& failure) { return currentL10n().sErrorAlCerrarTurnoE(failure); }};
+QString CloseWorkingTurnDialogModel::savedMessage() const {
+    return currentL10n().sTurnoCerradoExitosamente();
 }
 
 } // namespace brixo

@@ -30,7 +30,7 @@ signals:
 
 protected:
     QCoro::Task<> run(CurrentWorkingTurn& turns, double amount, std::optional<QString> notes) override;
-    [[nodiscard]] Outcome outcome() const override;
+    [[nodiscard]] QString savedMessage() const override;
 
 private:
     static QCoro::Task<> readExpectedCash(QPointer<CloseWorkingTurnDialogModel> self, QCoro::Task<double> read);

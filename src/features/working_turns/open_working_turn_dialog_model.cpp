@@ -2,20 +2,25 @@
 
 #include "core/l10n/l10n.h"
 #include "features/working_turns/current_working_turn.h"
+#include "network/commands/mutation_service.h"
 
 namespace brixo {
 
 OpenWorkingTurnDialogModel::OpenWorkingTurnDialogModel(QObject* parent)
-    : TurnDialogModel(QStringLiteral("initialCash"), parent) {}
+    : TurnDialogModel(
+          QStringLiteral("initialCash"),
+          [](const std::exception_ptr& failure) {
+              return currentL10n().sErrorAlAbrirTurnoE(failureText(failure));
+          },
+          parent) {}
 
 QCoro::Task<> OpenWorkingTurnDialogModel::run(CurrentWorkingTurn& turns, double amount,
                                               std::optional<QString> notes) {
     return turns.openTurn(amount, std::move(notes));
 }
 
-TurnDialogModel::Outcome OpenWorkingTurnDialogModel::outcome() const {
-    return {currentL10n().sTurnoAbiertoExitosamente(),
-            [](const QString& failure) { return currentL10n().sErrorAlAbrirTurnoE(failure); }};
+QString OpenWorkingTurnDialogModel::savedMessage() const {
+    return currentL10n().sTurnoAbiertoExitosamente();
 }
 
 } // namespace brixo

@@ -14,7 +14,7 @@ public:
 
 protected:
     QCoro::Task<> run(CurrentWorkingTurn& turns, double amount, std::optional<QString> notes) override;
-    [[nodiscard]] Outcome outcome() const override;
+    [[nodiscard]] QString savedMessage() const override;
 };
 
 } // namespace brixo

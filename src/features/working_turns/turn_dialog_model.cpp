@@ -4,17 +4,17 @@
 #include "core/forms/form_validators.h"
 #include "core/services/task_spawner.h"
 #include "features/working_turns/current_working_turn.h"
-#include "network/commands/mutation_service.h"
 
 namespace brixo {
 
-TurnDialogModel::TurnDialogModel(const QString& amountKey, QObject* parent)
-    : QObject(parent)
+TurnDialogModel::TurnDialogModel(const QString& amountKey, FailureText failureText, QObject* parent)
+    : SavingForm(std::move(failureText), parent)
     , m_amountKey(amountKey) {
     m_form.addControl(amountKey, {}, {validators::required(), validators::min(0)});
     m_form.addControl(QStringLiteral("notes"));
     m_tracker = DirtyTracker::forForm(&m_form);
     connect(&m_form, &FormGroup::statusChanged, this, &TurnDialogModel::canConfirmChanged);
+    connect(this, &SavingForm::busyChanged, this, &TurnDialogModel::canConfirmChanged);
 }
 
 CurrentWorkingTurn* TurnDialogModel::turns() const {
@@ -22,7 +22,7 @@ CurrentWorkingTurn* TurnDialogModel::turns() const {
 }
 
 bool TurnDialogModel::canConfirm() const {
-    return m_turns && m_form.valid() && !m_busy;
+    return m_turns && m_form.valid() && !busy();
 }
 
 void TurnDialogModel::setTurns(CurrentWorkingTurn* turns) {
@@ -45,32 +45,12 @@ std::optional<QString> TurnDialogModel::notes() const {
 void TurnDialogModel::confirm() {
     if (!canConfirm())
         return;
-    setBusy(true);
-    spawn(confirmWith(this, run(*m_turns, amount(), notes()), outcome()));
+    Write operation = [this, amount = amount(), notes = notes()] { return run(*m_turns, amount, notes); };
+    spawn(runSave(std::move(operation)));
 }
 
-QCoro::Task<> TurnDialogModel::confirmWith(QPointer<TurnDialogModel> self, QCoro::Task<> operation,
-                                           Outcome outcome) {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(operation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A dialog closed meanwhile shows nothing.
-    if (!self)
-        co_return;
-    self->setBusy(false);
-    if (failure)
-        emit self->failed(outcome.failure(failureText(failure)));
-    else
-        emit self->succeeded(outcome.success);
-}
-
-void TurnDialogModel::setBusy(bool busy) {
-    m_busy = busy;
-    emit busyChanged();
-    emit canConfirmChanged();
+void TurnDialogModel::takeSavedValues() {
+    m_tracker->reset();
 }
 
 } // namespace brixo

@@ -270,6 +270,8 @@ TEST_F(CartPanelView, LinesOfferTheirStrategiesAndKeepTheirDelegates) {
     EXPECT_EQ(textsOf(root(), "productCount"), QStringList{"3 productos"});
     QPointer<QQuickItem> lineA = lineOf("a"), lineC = lineOf("c");
     ASSERT_TRUE(lineA && lineOf("b") && lineC);
+    ASSERT_TRUE(named(lineA, "picturePlaceholder")) << "a product without pictures";
+    EXPECT_EQ(named(lineA, "picturePlaceholder")->property("name").toString(), "shopping_bag");
 
     auto* dropdownA = named(lineA, "sendStrategy");
     ASSERT_TRUE(dropdownA);

@@ -1,5 +1,6 @@
 #include "working_turns/turn_fixture.h"
 
+#include "core/components/dirty_tracker.h"
 #include "core/l10n/l10n.h"
 #include "data/database/wait_for_task.h"
 #include "features/working_turns/close_working_turn_dialog_model.h"
@@ -140,7 +141,7 @@ protected:
     static QString confirmed(TurnDialogModel& dialog) {
         QStringList outcomes;
         const QObject listening;
-        QObject::connect(&dialog, &TurnDialogModel::succeeded, &listening,
+        QObject::connect(&dialog, &TurnDialogModel::saved, &listening,
                          [&](const QString& text) { outcomes << "ok: " + text; });
         QObject::connect(&dialog, &TurnDialogModel::failed, &listening,
                          [&](const QString& text) { outcomes << "failed: " + text; });
@@ -191,6 +192,7 @@ TEST_F(TurnDialogTest, ASuccessIsReportedAndTheTurnFollows) {
     open.setTurns(&scope.turns);
     open.form()->control("initialCash")->setValue(100.0);
     EXPECT_EQ(confirmed(open), "ok: Shift opened successfully");
+    EXPECT_FALSE(open.tracker()->isDirty()) << "closing the dialog asks nothing";
     ASSERT_TRUE(scope.turns.open());
     EXPECT_EQ(scope.turns.turnNow()->initialCash, 100.0);
     EXPECT_EQ(scope.turns.turnNow()->openedByUserId, "c1");

@@ -44,27 +44,10 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 12
 
-            Rectangle {
-                implicitWidth: 44
-                implicitHeight: 44
-                radius: 8
-                clip: true
-                color: BrixoTheme.surfaceContainerHigh
-                NamedIcon {
-                    anchors.centerIn: parent
-                    visible: root.imageSource.toString() === ""
-                    name: "shopping_bag"
-                    size: 22
-                    color: BrixoTheme.onSurfaceVariant
-                }
-                Image {
-                    anchors.fill: parent
-                    visible: root.imageSource.toString() !== ""
-                    source: root.imageSource
-                    fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(88, 88)
-                    asynchronous: true
-                }
+            CartLinePicture {
+                side: 44
+                source: root.imageSource
+                placeholderIcon: "shopping_bag"
             }
             Label {
                 objectName: "lineName"

@@ -41,27 +41,9 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 12
 
-            Rectangle {
-                implicitWidth: 48
-                implicitHeight: 48
-                radius: 8
-                clip: true
-                color: BrixoTheme.surfaceContainerHigh
-                NamedIcon {
-                    anchors.centerIn: parent
-                    visible: root.imageSource.toString() === ""
-                    name: "image"
-                    size: 24
-                    color: BrixoTheme.onSurfaceVariant
-                }
-                Image {
-                    anchors.fill: parent
-                    visible: root.imageSource.toString() !== ""
-                    source: root.imageSource
-                    fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(96, 96)
-                    asynchronous: true
-                }
+            CartLinePicture {
+                source: root.imageSource
+                placeholderIcon: "image"
             }
             ColumnLayout {
                 Layout.fillWidth: true

@@ -22,8 +22,7 @@ ResponsiveDialog {
         id: dialogModel
         turns: root.turns
         Component.onCompleted: load()
-        onSucceeded: message => {
-            dialogModel.tracker.reset()
+        onSaved: message => {
             root.finish(true)
             root.snackbars?.show(message, SnackbarHost.Success)
         }

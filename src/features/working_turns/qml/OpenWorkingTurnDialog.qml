@@ -21,8 +21,7 @@ ResponsiveDialog {
     OpenWorkingTurnDialogModel {
         id: dialogModel
         turns: root.turns
-        onSucceeded: message => {
-            dialogModel.tracker.reset()
+        onSaved: message => {
             root.finish(true)
             root.snackbars?.show(message, SnackbarHost.Success)
         }
