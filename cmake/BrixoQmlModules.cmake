@@ -8,4 +8,11 @@ function(brixo_add_qml_module target)
   else()
     qt_add_qml_module(${target} ${ARGN})
   endif()
+  # The plugin and its import are a few generated lines over Qt Core's headers: the shared precompiled
+  # header is loaded in a second less than those headers are parsed.
+  foreach(plugin_target IN ITEMS ${target}plugin ${target}plugin_init)
+    if(TARGET ${plugin_target})
+      brixo_precompile_library(${plugin_target})
+    endif()
+  endforeach()
 endfunction()
