@@ -1,8 +1,7 @@
-# The CI build type: -Og runs the optimizer passes that cost little compile time (the warnings that need data
-# flow, such as -Wmaybe-uninitialized, still fire; it compiled about 15 % faster than -O1 for a tenth more
-# test time), without debug information, which costs compile and link time and cache space. Assertions stay
-# on. Benchmarks measure a Release build.
-set(CMAKE_CXX_FLAGS_CI "-Og -g0" CACHE STRING "Flags used by the C++ compiler during CI builds.")
+# The CI build type: the optimizer runs (the tests run fast and the warnings that need data flow, such as
+# -Wmaybe-uninitialized, still fire) at a fraction of -O2's compile time, and without debug information,
+# which costs compile and link time and cache space. Assertions stay on. Benchmarks measure a Release build.
+set(CMAKE_CXX_FLAGS_CI "-O1 -g0" CACHE STRING "Flags used by the C++ compiler during CI builds.")
 foreach(kind EXE SHARED MODULE STATIC)
   set(CMAKE_${kind}_LINKER_FLAGS_CI "" CACHE STRING "Flags used by the linker during CI builds.")
 endforeach()

@@ -1,8 +1,15 @@
 # Precompiled headers: the heavy headers most units include, parsed once per build instead of once per unit.
 # GCC accepts a precompiled header only in a unit compiled with the same flags, so there are two: one for the
 # libraries (position-independent code) and one, adding GoogleTest and GoogleMock, for the test
-# executables (the few benchmarks, built without GoogleTest's definitions, parse their headers themselves). Each is built by a small target of its own and shared through REUSE_FROM.
+# executables (the few benchmarks, built without GoogleTest's definitions, parse their headers themselves).
+# Each is built by a small target of its own and shared through REUSE_FROM.
 # -Winvalid-pch (added by CMake) with -Werror makes a unit that cannot use its header fail the CI build.
+#
+# The CI preset turns them off. GCC reads a precompiled header whole (161 MB for the libraries', 193 MB for
+# the tests'), which takes a quiet machine about a second against nearly four to parse the headers; but
+# with a job on every core the reads contend for memory: 47 units of this tree took 420 s of CPU with the
+# headers and 296 s without (and 60 s against 42 s of wall time). With the sources compiled in unity
+# batches there are few units left to share a parse anyway.
 option(BRIXO_PRECOMPILE_HEADERS "Share precompiled headers between the targets" ON)
 
 set(BRIXO_PCH_HEADERS

@@ -51,7 +51,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(BRIXO_EXECUTABLE), {});
+        m_process.start(qEnvironmentVariable("BRIXO_EXECUTABLE"), {});
     }
     ~AppProcess() {
         if (m_process.state() == QProcess::NotRunning)

@@ -2,6 +2,8 @@
 
 #include "core/components/breakpoints.h"
 
+#include <QList>
+
 namespace brixo {
 
 CartNameCheck checkCartName(const QString& text) {

@@ -280,7 +280,7 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
         warnings().clear();
-        QQmlComponent component(&m_harness.engine(), QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
+        QQmlComponent component(&m_harness.engine(), QUrl::fromLocalFile(qEnvironmentVariable("BRIXO_GALLERY_QML")));
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;

@@ -13,7 +13,7 @@
 namespace brixo {
 namespace {
 
-const QString l10nDir = QStringLiteral(BRIXO_L10N_SOURCE_DIR);
+const QString l10nDir = qEnvironmentVariable("BRIXO_L10N_SOURCE_DIR");
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

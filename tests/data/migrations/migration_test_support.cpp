@@ -107,7 +107,7 @@ QStringList columnShapes(Connection& connection, const QString& table) {
 }
 
 QStringList expectedSchemaLines() {
-    QFile file(QStringLiteral(EXPECTED_SCHEMA));
+    QFile file(qEnvironmentVariable("BRIXO_EXPECTED_SCHEMA"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {QStringLiteral("cannot read ") + file.fileName()};
     QStringList lines;
