@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
 #include "core/components/memory_images.h"
+#include "quick_item_lookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,15 +46,6 @@ qint64 residentKilobytes() {
     return 0;
 }
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // Reports at the first swapped frame whose scene already held the target when it was synchronised; the
 // basic render loop keeps both signals on this thread.
 void reportFirstFrameShowing(QQuickWindow& window, std::function<bool()> shown) {
@@ -95,7 +87,7 @@ int runApplication(int argc, char** argv, const QString& dataFolder) {
     if (!window)
         return 1;
     reportFirstFrameShowing(*window, [window] {
-        QQuickItem* page = findItem(window->contentItem(), QStringLiteral("StartupModeRoute"));
+        QQuickItem* page = brixo::test::findNamedItem(window->contentItem(), QStringLiteral("StartupModeRoute"));
         return page && page->isVisible();
     });
     QObject::connect(

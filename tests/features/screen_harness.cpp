@@ -1,5 +1,7 @@
 #include "screen_harness.h"
 
+#include "quick_item_lookup.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -95,12 +97,7 @@ QQuickItem* ScreenHarness::find(QQuickWindow& window, const QString& name) {
 }
 
 QQuickItem* ScreenHarness::findNamed(QQuickItem* item, const QString& name) {
-    if (!item || item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
+    return findNamedItem(item, name);
 }
 
 QQuickItem* ScreenHarness::findShown(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {

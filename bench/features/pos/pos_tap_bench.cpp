@@ -30,6 +30,7 @@
 #include "features/cart/active_cart_comandas_model.h"
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
+#include "quick_item_lookup.h"
 #include "support/cart_bench_services.h"
 
 #include <QAbstractItemModel>
@@ -293,7 +294,7 @@ struct Counter : bench::ServerBenchScope {
     [[nodiscard]] QHash<QString, QQuickItem*> lineDelegates() const {
         QHash<QString, QQuickItem*> delegates;
         // Through the visual tree: the list sits in a component of its own file.
-        QQuickItem* lines = named(panel, QStringLiteral("cartLines"));
+        QQuickItem* lines = test::findNamedItem(panel, QStringLiteral("cartLines"));
         auto* content = lines ? lines->property("contentItem").value<QQuickItem*>() : nullptr;
         if (!content)
             return delegates;
@@ -310,14 +311,6 @@ struct Counter : bench::ServerBenchScope {
         QHash<QString, QQuickItem*> cards;
         collectCards(products, cards);
         return cards;
-    }
-    static QQuickItem* named(QQuickItem* item, const QString& name) {
-        if (!item || item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = named(child, name))
-                return found;
-        return nullptr;
     }
     static void collectCards(QQuickItem* item, QHash<QString, QQuickItem*>& cards) {
         if (!item)

@@ -5,6 +5,7 @@
 #include "data/providers/area_commands.h"
 #include "data/repositories/product_repository.h"
 #include "features/comandas/comandas_history_model.h"
+#include "quick_item_lookup.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -57,15 +58,6 @@ QStringList& warnings() {
 void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths")))
         warnings().append(message);
-}
-
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
 }
 
 void collectTree(QQuickItem* item, QList<QPointer<QQuickItem>>& into) {
@@ -246,7 +238,7 @@ TEST_F(ComandasViewsTest, AWaiterGetsNoFilterBarAndOnlyReadyCards) {
     f.signIn(UserRole::waiter);
     const auto window = showPage(routes::comandas, 820);
     ASSERT_TRUE(window);
-    EXPECT_FALSE(findNamed(window->contentItem(), QStringLiteral("boardFilterBar"))->isVisible());
+    EXPECT_FALSE(findNamedItem(window->contentItem(), QStringLiteral("boardFilterBar"))->isVisible());
     const int ready = int(f.board().cardsOf(QStringLiteral("kitchen"))->rowCount());
     EXPECT_EQ(ready, 1);
     save(*window, QStringLiteral("board_waiter_820_") + mode());
@@ -259,7 +251,7 @@ TEST_F(ComandasViewsTest, TheHistoryRendersAtThreeWidthsAndOpensTheDetailInBothT
         BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
         const auto window = showPage(routes::comandasHistory, 1024);
         ASSERT_TRUE(window);
-        auto* bar = findNamed(window->contentItem(), QStringLiteral("historyFilterBar"));
+        auto* bar = findNamedItem(window->contentItem(), QStringLiteral("historyFilterBar"));
         ASSERT_TRUE(bar);
         bar->setProperty("expanded", true);
         QTest::qWait(300);
