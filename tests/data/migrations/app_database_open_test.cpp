@@ -122,7 +122,7 @@ TEST_P(BusyFileTest, OpenWaitsUpToTheLimit) {
         ->execute(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(busy.journalMode)));
 
     QProcess holder;
-    holder.start(QStringLiteral(HOLD_DATABASE_LOCK),
+    holder.start(qEnvironmentVariable("BRIXO_HOLD_DATABASE_LOCK"),
                  {databasePath(dir), QString::number(busy.holdMilliseconds)});
     ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
     ASSERT_EQ(holder.readLine().trimmed(), "held");
