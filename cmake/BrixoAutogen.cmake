@@ -45,7 +45,36 @@ function(_brixo_moc_input target headers_out sources_out)
   set(${sources_out} ${in_sources} PARENT_SCOPE)
 endfunction()
 
+# moc follows every #include it can find, so each header it reads brings Qt's headers and, through them, the
+# whole standard library: most of a moc run. Nothing moc needs (Qt's macros such as QML_ELEMENT) lives in the
+# compiler's own include folders, and moc skips an #include it cannot find, so AUTOMOC runs moc through a
+# small launcher that leaves those folders out of its include path; its output is the same, in a third of
+# the time.
+function(_brixo_write_moc_launcher out)
+  get_target_property(moc Qt6::moc LOCATION)
+  set(patterns "")
+  foreach(directory IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    list(APPEND patterns "-I${directory}")
+  endforeach()
+  list(JOIN patterns "|" patterns)
+  set(launcher "${PROJECT_BINARY_DIR}/moc_without_compiler_includes.sh")
+  file(CONFIGURE OUTPUT "${launcher}" @ONLY CONTENT [=[#!/bin/sh
+for argument do
+  shift
+  case "$argument" in
+    @patterns@) ;;
+    *) set -- "$@" "$argument" ;;
+  esac
+done
+exec "@moc@" "$@"
+]=])
+  file(CHMOD "${launcher}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                       WORLD_READ WORLD_EXECUTE)
+  set(${out} "${launcher}" PARENT_SCOPE)
+endfunction()
+
 function(_brixo_automoc_where_needed)
+  _brixo_write_moc_launcher(moc_launcher)
   brixo_project_targets(targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
@@ -53,6 +82,7 @@ function(_brixo_automoc_where_needed)
     if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR NOT automoc)
       continue()
     endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${moc_launcher}")
     get_target_property(qml_uri ${target} QT_QML_MODULE_URI)
     if(qml_uri)
       continue()
