@@ -33,10 +33,16 @@ phase_end() {
         'BEGIN { printf "%-6s %7.1f s wall, %7.1f s CPU (user + sys)", l ":", w1 - w0, c1 - c0 }')$'\n'
 }
 
+# Three compiles for every four CPUs: past that, each compile got slower by as much as the extra ones brought
+# (on an 8-CPU machine the same 39 units took 47-50 s wall and 260-276 s of CPU 6 at once, 47-51 s and
+# 324-338 s 10 at once, Ninja's default).
+jobs=$(( $(nproc) * 3 / 4 ))
+[ "$jobs" -ge 2 ] || jobs=2
+
 timings=""
 phase_start
 [ -f build/ci/CMakeCache.txt ] || cmake --preset ci
-cmake --build --preset ci
+cmake --build --preset ci -j "$jobs"
 phase_end build
 
 phase_start
