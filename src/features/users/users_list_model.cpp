@@ -120,6 +120,9 @@ void UsersListModel::received(std::vector<UserWithModules> users) {
 }
 
 QCoro::Task<> UsersListModel::loadAreas(std::vector<UserWithModules> users, int generation) {
+    // A delivery already on its way can arrive after the providers went: nothing is left to read from.
+    if (!m_repositories)
+        co_return;
     QPointer<UsersListModel> self(this);
     std::vector<UserArea> links;
     QString failure;

@@ -33,9 +33,12 @@ protected:
         return QUrl::fromLocalFile(out.fileName());
     }
 
-    void waitForChange() {
+    // Adds the files and waits for the list to change. A read that ends before the picker awaits it changes
+    // the list inside the call, so the spy listens first and a change already seen counts.
+    void addAndWait(void (ImagePickerModel::*add)(const QList<QUrl>&), const QList<QUrl>& files) {
         QSignalSpy changed(&m_picker, &ImagePickerModel::imagesChanged);
-        EXPECT_TRUE(changed.wait(2000));
+        (m_picker.*add)(files);
+        EXPECT_TRUE(QTest::qWaitFor([&changed] { return !changed.isEmpty(); }, 2000));
     }
 
     QTemporaryDir m_dir;
@@ -45,10 +48,9 @@ protected:
 
 TEST_F(ImagePickerModelTest, DropKeepsImageFilesInDropOrderAfterTheExistingOnes) {
     m_picker.setControl(&m_control);
-    m_picker.addPicked({file("first.jpg")});
-    waitForChange();
-    m_picker.addDropped({file("b.PNG"), file("notes.txt"), file("logo.svg"), file("a.webp")});
-    waitForChange();
+    addAndWait(&ImagePickerModel::addPicked, {file("first.jpg")});
+    addAndWait(&ImagePickerModel::addDropped,
+               {file("b.PNG"), file("notes.txt"), file("logo.svg"), file("a.webp")});
     EXPECT_EQ(namesOf(m_picker), (QStringList{"first.jpg", "b.PNG", "a.webp"}));
 }
 
@@ -56,15 +58,14 @@ TEST_F(ImagePickerModelTest, AnUnreadableDropAddsNothingAndReportsTheFailure) {
     m_picker.setControl(&m_control);
     QSignalSpy failed(&m_picker, &ImagePickerModel::loadFailed);
     m_picker.addDropped({file("ok.png"), QUrl::fromLocalFile(m_dir.filePath("missing.png"))});
-    ASSERT_TRUE(failed.wait(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&failed] { return !failed.isEmpty(); }, 2000));
     EXPECT_TRUE(failed.first().first().toString().startsWith("No se pudieron cargar las imágenes: "));
     EXPECT_TRUE(m_picker.images().isEmpty());
 }
 
 TEST_F(ImagePickerModelTest, MoveAndRemoveChangeWhichPictureIsMain) {
     m_picker.setControl(&m_control);
-    m_picker.addPicked({file("a.png"), file("b.png"), file("c.png")});
-    waitForChange();
+    addAndWait(&ImagePickerModel::addPicked, {file("a.png"), file("b.png"), file("c.png")});
     m_picker.move(2, 0);
     EXPECT_EQ(namesOf(m_picker), (QStringList{"c.png", "a.png", "b.png"}))
         << "the last tile moved first is main";

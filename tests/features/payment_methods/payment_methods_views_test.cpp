@@ -29,7 +29,13 @@ protected:
                          "is_built_in, active, sort_order, created_at) VALUES "
                          "('vales', 'Vales', 61578, 4279858898, 1, 0, 1, 3, 1700000000)");
     }
-    ~PaymentMethodsViewsTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
+    ~PaymentMethodsViewsTest() override {
+        // A write the view started may still be running (a drag's pass writes after the row the test waits
+        // for). Writes take turns, so once a write asked now is through, every earlier one has ended and
+        // the commands, providers and database it uses can go.
+        test::resultOf(commands.updatePaymentMethod(QStringLiteral("no such method"), {}));
+        BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    }
 
     [[nodiscard]] std::unique_ptr<QQuickWindow> showView() {
         return harness.show("import Brixo.PaymentMethods",

@@ -83,6 +83,29 @@ TEST_F(UsersScreenTest, DeletingOneselfIsRefusedAndChangesNothing) {
     EXPECT_TRUE(failures.isEmpty());
 }
 
+using UsersListLifetimeTest = test::UsersFixture;
+
+// The screen's providers can go before its list: a delivery of the users' watch already on its way then
+// leaves the list as it was.
+TEST_F(UsersListLifetimeTest, ADeliveryAfterTheProvidersWentLeavesTheListAsItWas) {
+    auto shortLived = std::make_unique<RepositoryProviders>(scope.db.app(), scope.interceptor, scope.mode);
+    UsersListModel model;
+    model.setRepositories(shortLived.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == 1; }, 5000));
+    // Watches run again in the order they started, so this later one hears of the write after the list.
+    QObject receiver;
+    int deliveries = 0;
+    const WatchHandle after = shortLived->usersRepository()->watchUsersWithModules().listen(
+        [&deliveries](std::vector<UserWithModules>) { ++deliveries; }, &receiver, [](std::exception_ptr) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 1; }, 5000));
+
+    addUser("u1", "José Pérez", UserRole::cashier, 200);
+    shortLived.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 2; }, 5000));
+    EXPECT_EQ(model.repositories(), nullptr);
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
 class UserEditorTest : public test::UsersFixture {
 protected:
     void save(bool expectSaved = true) {
