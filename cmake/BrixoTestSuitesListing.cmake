@@ -6,8 +6,11 @@ if(NOT EXISTS "${BRIXO_TEST_EXECUTABLE}")
   return()
 endif()
 
+# The listing also goes stale when this script or the target's settings (the including file: environment,
+# folder) change.
 if(NOT EXISTS "${BRIXO_TEST_SUITES_FILE}" OR NOT "${BRIXO_TEST_SUITES_FILE}" IS_NEWER_THAN "${BRIXO_TEST_EXECUTABLE}"
-   OR NOT "${BRIXO_TEST_SUITES_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
+   OR NOT "${BRIXO_TEST_SUITES_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
+   OR NOT "${BRIXO_TEST_SUITES_FILE}" IS_NEWER_THAN "${CMAKE_PARENT_LIST_FILE}")
   # In the tests' environment: some executables start Qt's GUI before main().
   execute_process(COMMAND "${BRIXO_CMAKE_COMMAND}" -E env ${BRIXO_TEST_ENVIRONMENT}
                           "${BRIXO_TEST_EXECUTABLE}" --gtest_list_tests
