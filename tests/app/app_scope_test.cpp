@@ -11,7 +11,9 @@
 #include "screen_harness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -111,6 +113,10 @@ void writeNotADatabase(const QString& directory) {
     file.write("A shop's notes, not an SQLite file.\n");
 }
 
+void writeFolder(const QString& directory) {
+    ASSERT_TRUE(QDir(directory).mkdir(QLatin1String(AppDatabase::fileName)));
+}
+
 // An old file whose upgrade fails at a table no step can alter.
 void writeFailingUpgrade(const QString& directory) {
     testing::OldFileBuilder builder(directory);
@@ -161,9 +167,108 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
                                                    &AppLocalizations::databaseOpenNewerVersion},
                                            BadFile{"NotADatabase", writeNotADatabase, true,
                                                    &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FolderInPlace", writeFolder, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
                                            BadFile{"FailingUpgrade", writeFailingUpgrade, false,
                                                    &AppLocalizations::databaseOpenUpgradeFailed}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The check after the first frame finds what the open could not see, says so and changes nothing.
+TEST_F(AppScopeTest, ADamagedFileFoundAfterTheFirstFrameIsReported) {
+    testing::openAppDatabase(m_dir.path());
+    testing::damageTable(m_dir.path(), QStringLiteral("suppliers"));
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    QTest::qWait(100);
+    const QByteArray beforeCheck = testing::fileDigest(databaseFile());
+    const QByteArray walBeforeCheck = testing::fileDigest(databaseFile() + QStringLiteral("-wal"));
+    const testing::LogCapture log;
+
+    scope.firstFrameShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scope.damagedFileNotice().isEmpty(); }, 10000));
+    EXPECT_TRUE(scope.damagedFileNotice().contains(QDir::toNativeSeparators(databaseFile())));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countTexts(window.window()->contentItem(), scope.damagedFileNotice()) == 1; }, 2000));
+    EXPECT_EQ(log.messages(LogLevel::Error, QStringLiteral("is damaged")).size(), 1);
+    EXPECT_EQ(testing::fileDigest(databaseFile()), beforeCheck);
+    EXPECT_EQ(testing::fileDigest(databaseFile() + QStringLiteral("-wal")), walBeforeCheck);
+}
+
+TEST_F(AppScopeTest, ASoundFileGetsNoNotice) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.firstFrameShown();
+    QTest::qWait(500);
+    EXPECT_TRUE(scope.damagedFileNotice().isEmpty());
+}
+
+// Another process holds the data file's write lock. Scaled down from the product's 30 s: the open waits 3 s.
+class HeldDataFileTest : public AppScopeTest {
+protected:
+    static constexpr BusyTimeouts timeouts{std::chrono::milliseconds(100), std::chrono::milliseconds(3000)};
+
+    void SetUp() override {
+        testing::openAppDatabase(m_dir.path());
+        m_holder.start(qEnvironmentVariable("BRIXO_HOLD_DATABASE_LOCK"),
+                       {databaseFile(), QStringLiteral("600000")});
+        ASSERT_TRUE(m_holder.waitForReadyRead(10000)) << m_holder.readAllStandardError().toStdString();
+        ASSERT_EQ(m_holder.readLine().trimmed(), "held");
+        m_original = testing::fileDigest(databaseFile());
+    }
+    void TearDown() override {
+        release();
+        AppScopeTest::TearDown();
+    }
+    void release() {
+        m_holder.kill();
+        m_holder.waitForFinished();
+    }
+
+    QProcess m_holder;
+    QByteArray m_original;
+};
+
+TEST_F(HeldDataFileTest, TheWaitShowsAtOnceAndTheApplicationOpensAtRelease) {
+    AppScope scope(m_dir.path(), timeouts);
+    Window window;
+    QElapsedTimer clock;
+    clock.start();
+    scope.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.phase() == AppScope::WaitingForFile; }, 1000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("databaseWaitingPage")->isVisible(); }, 1000));
+    QTest::qWait(1000);
+    release();
+    EXPECT_TRUE(waitForPhase(scope, AppScope::Running));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::startupMode});
+}
+
+TEST_F(HeldDataFileTest, AfterTheLimitTheBusyPageOffersToTryAgain) {
+    AppScope scope(m_dir.path(), timeouts);
+    Window window;
+    QElapsedTimer clock;
+    clock.start();
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::OpenFailed));
+    // The wait starts with the first request, which may come before this start.
+    EXPECT_GE(clock.elapsed(), 2500);
+    EXPECT_LT(clock.elapsed(), 4500) << "the open waits once, not once per request";
+    EXPECT_EQ(scope.openErrorMessage(), currentL10n().databaseOpenBusy());
+    QQuickItem* retry = window.find("databaseOpenRetryButton");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return retry->isVisible(); }, 1000));
+    EXPECT_EQ(testing::fileDigest(databaseFile()), m_original);
+
+    release();
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_TRUE(waitForPhase(scope, AppScope::Running));
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::startupMode});
+}
 
 QCoro::Task<> storeSetting(AppScope& scope, QString key, QString value) {
     co_await scope.database().database().run([&scope, key, value](Connection& connection) {
@@ -320,6 +425,7 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));
 }
+
 
 // The model of the page a route shows, once the page is there.
 template <class Model>
