@@ -436,6 +436,12 @@ Model* routeModel(const Window& window, const char* route) {
     return page->findChild<Model*>();
 }
 
+void chooseServerMode(const Window& window) {
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr) << "no start-up mode page";
+    mode->chooseServer();
+}
+
 void signIn(const Window& window, const QString& name, const QString& password) {
     auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
     ASSERT_NE(auth, nullptr) << "no sign-in page";
@@ -454,9 +460,7 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
         AppScope scope(m_dir.path());
         Window window;
         scope.start();
-        auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
-        ASSERT_NE(mode, nullptr);
-        mode->chooseServer();
+        chooseServerMode(window);
 
         auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
         ASSERT_NE(setup, nullptr) << "no first-administrator page on a fresh file";
@@ -473,9 +477,7 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     AppScope scope(m_dir.path());
     Window window;
     scope.start();
-    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
-    ASSERT_NE(mode, nullptr);
-    mode->chooseServer();
+    chooseServerMode(window);
     ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
     EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
     signIn(window, name, password);

@@ -28,7 +28,8 @@ public:
     void onOpen(Connection& connection) const;
 
     static constexpr int lastWipedVersion = 23;
-    // The check a file gets before its upgrade.
+    // The check a file gets before its upgrade. On a year of sales (66 MiB) the full check takes about a
+    // third of the time of the costliest upgrade and runs once per release, so it is the full one.
     static constexpr FileCheck upgradeCheck = FileCheck::full;
 
 private:
