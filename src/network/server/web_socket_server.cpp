@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QWebSocket>
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace brixo {
@@ -78,6 +79,13 @@ void WebSocketServer::start() {
                                                            const std::optional<ActingUser>& user) {
         requireCommandRight(connection, database, user, command);
     });
+    // Told after each commit, before the command's result is sent: the sender hears of its own changes
+    // first. The sender is not left out.
+    m_mutations->setOnCommitted([this, alive = std::weak_ptr<bool>(m_alive)](
+                                    const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
+        if (!alive.expired())
+            broadcastCommittedChanges(changes);
+    });
     m_startTime = now();
     m_totalOperations = 0;
     m_charactersSent = 0;
@@ -118,15 +126,18 @@ int WebSocketServer::clientCount() const {
                              [](const ConnectionPtr& connection) { return connection->registered; }));
 }
 
-QList<ClientInfo> WebSocketServer::currentClients() const {
-    std::vector<const ServerConnection*> listed;
-    for (const ConnectionPtr& connection : m_connections)
-        if (connection->registered)
-            listed.push_back(connection.get());
+std::vector<WebSocketServer::ConnectionPtr> WebSocketServer::registeredInOrder() const {
+    std::vector<ConnectionPtr> listed;
+    std::copy_if(m_connections.begin(), m_connections.end(), std::back_inserter(listed),
+                 [](const ConnectionPtr& connection) { return connection->registered; });
     std::sort(listed.begin(), listed.end(),
-              [](const ServerConnection* a, const ServerConnection* b) { return a->registration < b->registration; });
+              [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->registration < b->registration; });
+    return listed;
+}
+
+QList<ClientInfo> WebSocketServer::currentClients() const {
     QList<ClientInfo> clients;
-    for (const ServerConnection* connection : listed)
+    for (const ConnectionPtr& connection : registeredInOrder())
         clients.append(connection->info());
     return clients;
 }

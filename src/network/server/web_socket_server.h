@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/commands/committed_change.h"
 #include "network/models/client_info.h"
 #include "network/server/sign_in_throttle.h"
 
@@ -23,6 +24,7 @@ namespace brixo {
 
 class AppDatabase;
 class MutationService;
+class QueryService;
 class SyncMessageV2;
 struct ServerConnection;
 
@@ -40,8 +42,9 @@ struct WebSocketServerOptions {
 // The sync server's network face: HTTP on one port, where /ws upgrades to the sync connection. Each socket
 // says hello, signs in with a user of this PC's database and then sends its frames, which are handled one
 // at a time in arrival order; its commands run through the server's mutation service as the signed-in
-// user, with the user's rights checked on every command.
-class WebSocketServer : public QAbstractHttpServer {
+// user, with the user's rights checked on every command. Every committed change goes to every signed-in
+// connection as a change event, and the live queries hear which entity types changed.
+class WebSocketServer : public QAbstractHttpServer, public ChangeBroadcaster {
     Q_OBJECT
 
 public:
@@ -72,6 +75,14 @@ public:
     // Null until the first start.
     [[nodiscard]] MutationService* mutationService() const { return m_mutations.get(); }
 
+    // The live queries told about changes while the server runs; null for none. Not owned.
+    void setQueryService(QueryService* queryService) { m_queryService = queryService; }
+    // Each change to every signed-in connection in registration order, then to the live queries.
+    void broadcastCommittedChanges(const std::vector<CommittedChange>& changes) override;
+    // A change written outside commands; nothing while stopped or without a registered connection.
+    void broadcastChange(const QString& commandType, const Json& data, const QString& entityId,
+                         const QString& entityType, qint64 seq) override;
+
 signals:
     // The whole list after every change: a hello, a sign-in with a name, a pong, a removal.
     void clientsChanged(const QList<ClientInfo>& clients);
@@ -100,7 +111,12 @@ private:
     QCoro::Task<> handle(ConnectionPtr connection, const SyncMessageV2& message);
     QCoro::Task<> signIn(ConnectionPtr connection, SyncMessageV2 request);
     QCoro::Task<> runCommand(ConnectionPtr connection, SyncMessageV2 message);
+    QCoro::Task<> sendSnapshot(ConnectionPtr connection);
+    QCoro::Task<> sendDelta(ConnectionPtr connection, SyncMessageV2 request);
     void answerWatch(ServerConnection& connection, const SyncMessageV2& message);
+    void broadcastOne(const QString& commandType, const Json& data, const QString& entityId,
+                      const QString& entityType, qint64 seq);
+    [[nodiscard]] std::vector<ConnectionPtr> registeredInOrder() const;
     void receivePong(ServerConnection& connection);
 
     bool send(ServerConnection& connection, const SyncMessageV2& message);
@@ -124,6 +140,7 @@ private:
     QTimer m_pingTimer;
     QHash<QString, QString> m_deviceNames;
     SignInThrottle m_throttle;
+    QueryService* m_queryService = nullptr;
     // Every upgraded socket, in upgrade order.
     std::vector<ConnectionPtr> m_connections;
     // Coroutines that outlive the server stop at their next step.

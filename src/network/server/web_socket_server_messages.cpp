@@ -130,6 +130,12 @@ QCoro::Task<> WebSocketServer::handle(ConnectionPtr connection, const SyncMessag
     case SyncMessageV2Type::authRequest:
         co_await signIn(connection, message);
         break;
+    case SyncMessageV2Type::snapshotRequest:
+        co_await sendSnapshot(connection);
+        break;
+    case SyncMessageV2Type::deltaRequest:
+        co_await sendDelta(connection, message);
+        break;
     case SyncMessageV2Type::command:
         co_await runCommand(connection, message);
         break;
