@@ -303,6 +303,11 @@ void requireCommandRight(Connection& connection, AppDatabase& database, const st
     Sender sender{std::move(*stored), std::move(modules)};
     if (forced(command))
         require(sender.isAdmin());
+    // The writers take a row's id from the data: a command naming one row and writing another would pass
+    // the rules of the first.
+    const std::optional<QString> dataId = dataText(command, "id");
+    if (command.type() != CommandType::custom && command.entityId() && dataId && *dataId != *command.entityId())
+        refuse();
     RightCheck(connection, database, std::move(sender), command).check(ruleFor(command));
 }
 

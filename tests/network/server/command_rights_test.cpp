@@ -113,6 +113,8 @@ TEST_F(CommandRightsTest, EachRoleReachesWhatItsRulesGrant) {
         {"admin", cancel("k2", true), ""},
         {"manager", Command::create("user", Json{{"id", "boss"}, {"name", "boss"}, {"password", "1"}, {"role", "admin"}}), "Unauthorized"},
         {"manager", Command::create("user", Json{{"id", "new"}, {"name", "new"}, {"password", "1"}, {"role", "cashier"}}), ""},
+        // Named as the cashier, written onto the admin.
+        {"manager", Command::update("user", "cashier", Json{{"id", "admin"}, {"role", "cashier"}}), "Unauthorized"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.command.toString().toStdString());
