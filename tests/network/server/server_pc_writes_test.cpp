@@ -74,6 +74,30 @@ TEST_F(ServerPcWritesTest, AProductEditedOnTheServerPcReachesEverySignedInClient
     }
 }
 
+TEST_F(ServerPcWritesTest, TheLastChangeOfARowEditedOnBothSidesCarriesTheStoredRow) {
+    m_db.addProduct("p1", 1000);
+    std::unique_ptr<TestClient> seller = signedIn("admin", "1234");
+    std::unique_ptr<TestClient> watcher = signedIn("admin", "1234");
+    std::optional<Product> product = QCoro::waitFor(storedProduct(m_products, QStringLiteral("p1")));
+    ASSERT_TRUE(product);
+    for (int edit = 0; edit < 1000; ++edit) {
+        if (edit % 50 == 0)
+            seller->send(SyncMessageV2::command(
+                Command::custom("reserveStock", "product", QStringLiteral("p1"), Json{{"quantity", 1}})));
+        product->name = QStringLiteral("Edición %1").arg(edit);
+        ASSERT_TRUE(QCoro::waitFor(optionalResult(m_products.update(*product)))->success());
+    }
+    std::optional<SyncMessageV2> last;
+    while (std::optional<SyncMessageV2> frame = watcher->next(500))
+        if (frame->type() == SyncMessageV2Type::changeEvent && frame->entityType() == QStringLiteral("product"))
+            last = frame;
+    ASSERT_TRUE(last);
+    std::optional<Product> stored = QCoro::waitFor(storedProduct(m_products, QStringLiteral("p1")));
+    EXPECT_EQ(last->payload()->at("data").at("name"), stored->name.toStdString());
+    EXPECT_EQ(last->payload()->at("data").at("stock"), stored->stock);
+    EXPECT_EQ(stored->stock, 980);
+}
+
 TEST_F(ServerPcWritesTest, NoFrameCarriesAPasswordOrItsStoredForm) {
     std::unique_ptr<TestClient> admin = signedIn("admin", "1234");
     std::unique_ptr<TestClient> watcher = signedIn("admin", "1234");
