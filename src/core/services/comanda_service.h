@@ -5,6 +5,7 @@
 #include "data/enums/user_role.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/records/comanda.h"
+#include "network/commands/comanda_rights.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -22,19 +23,6 @@ class CaptureRecorder;
 class ComandasRepository;
 class OperationModeHolder;
 class SyncInterceptor;
-
-enum class ComandaRight {
-    manageStatus, // start preparation, mark ready, cancel
-    deliver,
-    reorder, // change the order of an area's comandas
-};
-
-// Whether the role holds the right; nobody signed in (no role) holds none. The service enforces it and the
-// board and card show only the controls it allows, so they never disagree.
-[[nodiscard]] bool hasComandaRight(std::optional<UserRole> role, ComandaRight right);
-
-// The right a move to the status needs: deliver for entregado, manage status for any other.
-[[nodiscard]] ComandaRight rightForStatus(ComandaStatus status);
 
 // The comandas repository of the PC's current mode, asked anew at every call.
 using ComandasRepositorySource = std::function<std::shared_ptr<ComandasRepository>()>;

@@ -1,5 +1,7 @@
 #include "data/daos/user_change_rules.h"
 
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
 #include "data/daos/user_admin_queries.h"
 #include "data/daos/users_dao.h"
 
@@ -80,6 +82,24 @@ void requireUserChangeAllowed(Connection& connection, const UsersDao& users,
     if (const std::optional<UserRefusal> refusal =
             userChangeRefusal(acting, change, readUserRuleFacts(connection, users, change)))
         throw UserChangeRefused{*refusal};
+}
+
+std::optional<QString> userRefusalMessage(UserRefusal refusal) {
+    const AppLocalizations& texts = currentL10n();
+    switch (refusal) {
+    case UserRefusal::deleteSelf:
+        return texts.sNoPuedeEliminarSuPropioUsuario();
+    case UserRefusal::demoteSelf:
+        return texts.sNoPuedeDemoverseASiMismoDeAdministrador();
+    case UserRefusal::lastAdmin:
+        return texts.sDebeExistirAlMenosUnAdministrador();
+    case UserRefusal::hasHistory:
+        return texts.userDeleteHasHistory();
+    case UserRefusal::unauthorized:
+    case UserRefusal::userNotFound:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace brixo

@@ -51,6 +51,10 @@ enum class UserRefusal { userNotFound, deleteSelf, demoteSelf, lastAdmin, unauth
 [[nodiscard]] UserRuleFacts readUserRuleFacts(Connection& connection, const UsersDao& users,
                                               const UserChange& change);
 
+// The localized text of a refusal that names a rule of the accounts; none for unauthorized and
+// userNotFound, which each writer reports in its own way.
+[[nodiscard]] std::optional<QString> userRefusalMessage(UserRefusal refusal);
+
 // Thrown by a refused write; nothing was written.
 struct UserChangeRefused {
     UserRefusal refusal;

@@ -23,21 +23,10 @@ namespace {
     try {
         throw;
     } catch (const UserChangeRefused& refused) {
-        const AppLocalizations& texts = currentL10n();
-        switch (refused.refusal) {
-        case UserRefusal::unauthorized:
+        if (refused.refusal == UserRefusal::unauthorized)
             throw AppException::unauthorized();
-        case UserRefusal::deleteSelf:
-            throw PlainError(texts.sNoPuedeEliminarSuPropioUsuario());
-        case UserRefusal::demoteSelf:
-            throw PlainError(texts.sNoPuedeDemoverseASiMismoDeAdministrador());
-        case UserRefusal::lastAdmin:
-            throw PlainError(texts.sDebeExistirAlMenosUnAdministrador());
-        case UserRefusal::hasHistory:
-            throw PlainError(texts.userDeleteHasHistory());
-        case UserRefusal::userNotFound:
-            break;
-        }
+        if (const std::optional<QString> message = userRefusalMessage(refused.refusal))
+            throw PlainError(*message);
         AppLogger::error(logPrefix + QStringLiteral("no such user\n"));
         throw AppException::unknown();
     } catch (const AppException&) {

@@ -6,7 +6,7 @@
 #include "core/services/task_spawner.h"
 #include "data/converters/uuid.h"
 #include "data/repositories/working_turn_repository.h"
-#include "features/working_turns/working_turn_rules.h"
+#include "network/commands/working_turn_rules.h"
 
 #include <QCoroSignal>
 #include <utility>

@@ -1,12 +1,30 @@
 #include "network/commands/json_compare.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace brixo {
 
 namespace {
 
-// nlohmann::json keeps its objects sorted by key, so equal maps compare and hash equal in any order.
+// nlohmann::json keeps its objects sorted by key, so equal maps compare and hash equal in any order. Numbers
+// compare by value whatever their kind (5, 5u and 5.0 are equal) but hash by kind, so every whole number is
+// hashed as a signed integer.
+nlohmann::json normalized(nlohmann::json value) {
+    if (value.is_structured()) {
+        for (nlohmann::json& element : value)
+            element = normalized(std::move(element));
+    } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX)) {
+        value = value.get<std::int64_t>();
+    } else if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::trunc(number) == number && std::fabs(number) < 9.2e18)
+            value = static_cast<std::int64_t>(number);
+    }
+    return value;
+}
+
 nlohmann::json sorted(const Json& value) {
     return nlohmann::json(value);
 }
@@ -20,7 +38,7 @@ bool sameJson(const std::optional<Json>& a, const std::optional<Json>& b) {
 }
 
 std::size_t hashJson(const std::optional<Json>& value) {
-    return value ? std::hash<nlohmann::json>{}(sorted(*value)) : 0;
+    return value ? std::hash<nlohmann::json>{}(normalized(sorted(*value))) : 0;
 }
 
 QString jsonText(const std::optional<Json>& value) {

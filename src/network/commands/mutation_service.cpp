@@ -102,6 +102,8 @@ QCoro::Task<CommandResult> MutationService::execute(Command command, const Actin
 MutationService::Outcome MutationService::run(Connection& connection, const Command& command,
                                               const std::optional<QString>& connectionId,
                                               const ActingUserContext& actingUser) const {
+    if (m_authorization)
+        m_authorization(connection, command, actingUser.actingUser());
     auto [custom, operations] = collect(connection, command, actingUser);
     Outcome outcome{std::move(custom), {}};
     for (Operation& operation : operations) {

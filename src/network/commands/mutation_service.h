@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/commands/acting_user.h"
 #include "network/commands/command.h"
 #include "network/commands/command_result.h"
 #include "network/commands/committed_change.h"
@@ -11,7 +12,6 @@
 
 namespace brixo {
 
-class ActingUserContext;
 class AppDatabase;
 
 // The server's command executor: one command in one transaction on the database worker, one sync-log row
@@ -24,9 +24,15 @@ public:
     using CommitCallback = std::function<void(const std::vector<CommittedChange>& changes,
                                               const std::optional<QString>& connectionId)>;
 
+    // Throws when the acting user may not send the command; runs in the command's transaction before the
+    // command's work, so a refused command changes nothing and leaves no sync-log row.
+    using Authorization =
+        std::function<void(Connection& connection, const Command& command, const std::optional<ActingUser>& user)>;
+
     explicit MutationService(AppDatabase& database);
 
     void setOnCommitted(CommitCallback callback) { m_onCommitted = std::move(callback); }
+    void setAuthorization(Authorization authorization) { m_authorization = std::move(authorization); }
     [[nodiscard]] DatabaseOperations& operations() { return m_operations; }
 
     // Never fails: every failure becomes an error result carrying the failure's text form. The acting user
@@ -52,6 +58,7 @@ private:
     DatabaseOperations m_operations;
     ResultMemory m_results{resultMemorySize};
     CommitCallback m_onCommitted;
+    Authorization m_authorization;
 };
 
 // The text a failure is reported with: "Exception: ", "Bad state: " or "Unsupported operation: " and the

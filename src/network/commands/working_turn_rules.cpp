@@ -1,4 +1,4 @@
-#include "features/working_turns/working_turn_rules.h"
+#include "network/commands/working_turn_rules.h"
 
 #include "core/exceptions/app_exception.h"
 #include "core/exceptions/dao_errors.h"

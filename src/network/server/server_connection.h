@@ -1,0 +1,55 @@
+#pragma once
+
+#include "network/commands/acting_user.h"
+#include "network/models/client_info.h"
+#include "network/models/sync_message_v2.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTimer>
+#include <QWebSocket>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace brixo {
+
+// Sockets are deleted from the event loop: a socket may be the sender of the signal that ends it.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// One upgraded socket of the sync server and, once it said hello, the registered connection it carries.
+struct ServerConnection {
+    QString id;
+    std::unique_ptr<QWebSocket, DeleteLater> socket;
+    // The peer's IP, "unknown" when the socket did not tell.
+    QString address;
+    QTimer helloWait;
+
+    bool helloReceived = false;
+    // Counted, listed, pinged and subject to the idle check; the order of registration lists the clients.
+    bool registered = false;
+    qint64 registration = 0;
+    // The socket closed or the server let the connection go: nothing more is sent or handled.
+    bool gone = false;
+
+    std::deque<SyncMessageV2> queue;
+    bool processing = false;
+
+    QDateTime connectedAt;
+    QDateTime lastActivity;
+    std::optional<QDateTime> pingSentAt;
+    std::optional<qint64> latencyMs;
+    // Set by a successful sign-in: the user every command of the connection runs as.
+    std::optional<ActingUser> user;
+    QString displayName;
+    std::optional<QString> deviceId;
+
+    [[nodiscard]] ClientInfo info() const {
+        return {id, address, connectedAt, lastActivity, latencyMs,
+                displayName.isEmpty() ? QStringLiteral("Cliente") : displayName};
+    }
+};
+
+} // namespace brixo

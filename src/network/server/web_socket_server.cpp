@@ -1,0 +1,321 @@
+#include "network/server/web_socket_server.h"
+
+#include "core/exceptions/dao_errors.h"
+#include "core/logging/app_logger.h"
+#include "core/services/timer_durations.h"
+#include "network/commands/mutation_service.h"
+#include "network/custom_commands/custom_command_executor.h"
+#include "network/server/command_rights.h"
+#include "network/server/server_connection.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QWebSocket>
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+namespace brixo {
+
+namespace {
+
+const QString logTag = QStringLiteral("sync");
+
+// Every answer carries them, whatever the route.
+constexpr std::pair<const char*, const char*> allowOrigin{"Access-Control-Allow-Origin", "*"};
+constexpr std::pair<const char*, const char*> allowMethods{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"};
+constexpr std::pair<const char*, const char*> allowHeaders{"Access-Control-Allow-Headers", "Content-Type"};
+
+void respond(QHttpServerResponder responder, QHttpServerResponder::StatusCode status, const QByteArray& body = {},
+             const QByteArray& contentType = {}) {
+    if (contentType.isEmpty()) {
+        responder.write(body, {allowOrigin, allowMethods, allowHeaders}, status);
+        return;
+    }
+    responder.write(body, {allowOrigin, allowMethods, allowHeaders, {"Content-Type", contentType}}, status);
+}
+
+bool isUpgrade(const QHttpServerRequest& request) {
+    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+WebSocketServer::WebSocketServer(AppDatabase& database, WebSocketServerOptions options, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , m_database(database)
+    , m_options(std::move(options)) {
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebSocketServer::acceptSockets);
+    connect(&m_cleanupTimer, &QTimer::timeout, this, &WebSocketServer::cleanupInactive);
+    connect(&m_pingTimer, &QTimer::timeout, this, &WebSocketServer::pingAll);
+}
+
+WebSocketServer::~WebSocketServer() {
+    m_alive.reset();
+    for (const ConnectionPtr& connection : m_connections) {
+        connection->gone = true;
+        connection->socket->disconnect(this);
+        connection->socket->close();
+    }
+}
+
+void WebSocketServer::start() {
+    if (m_listener)
+        throw StateError(QStringLiteral("Server already running"));
+    // A listener of our own: the port is bound exclusively and its failure has a text.
+    auto* listener = new QTcpServer(this);
+    if (!listener->listen(m_options.address, m_options.port)) {
+        const QString error = listener->errorString();
+        delete listener;
+        throw std::runtime_error(QStringLiteral("Could not listen on port %1: %2").arg(m_options.port).arg(error).toStdString());
+    }
+    bind(listener);
+    m_listener = listener;
+    m_mutations = std::make_shared<MutationService>(m_database);
+    installServerExecutors(m_mutations->operations(), m_database);
+    m_mutations->setAuthorization([&database = m_database](Connection& connection, const Command& command,
+                                                           const std::optional<ActingUser>& user) {
+        requireCommandRight(connection, database, user, command);
+    });
+    // Told after each commit, before the command's result is sent: the sender hears of its own changes
+    // first. The sender is not left out.
+    m_mutations->setOnCommitted([this, alive = std::weak_ptr<bool>(m_alive)](
+                                    const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
+        if (!alive.expired())
+            broadcastCommittedChanges(changes);
+    });
+    m_startTime = now();
+    m_totalOperations = 0;
+    m_charactersSent = 0;
+    m_charactersReceived = 0;
+    AppLogger::info(QStringLiteral("Server listening on port %1").arg(port()), logTag);
+    logInterfaces();
+    m_cleanupTimer.start(timerDurations().syncServerCleanup);
+    m_pingTimer.start(timerDurations().syncServerPing);
+}
+
+void WebSocketServer::stop() {
+    m_cleanupTimer.stop();
+    m_pingTimer.stop();
+    // Forgotten first: the close events that follow find nothing to remove.
+    std::vector<ConnectionPtr> connections = std::move(m_connections);
+    m_connections.clear();
+    for (const ConnectionPtr& connection : connections) {
+        connection->gone = true;
+        connection->registered = false;
+        connection->socket->disconnect(this);
+        connection->socket->close();
+    }
+    if (m_listener) {
+        m_listener->close();
+        m_listener->deleteLater();
+        m_listener = nullptr;
+    }
+    m_startTime.reset();
+    AppLogger::info(QStringLiteral("Server stopped"), logTag);
+}
+
+quint16 WebSocketServer::port() const {
+    return m_listener ? m_listener->serverPort() : 0;
+}
+
+int WebSocketServer::clientCount() const {
+    return int(std::count_if(m_connections.begin(), m_connections.end(),
+                             [](const ConnectionPtr& connection) { return connection->registered; }));
+}
+
+std::vector<WebSocketServer::ConnectionPtr> WebSocketServer::registeredInOrder() const {
+    std::vector<ConnectionPtr> listed;
+    std::copy_if(m_connections.begin(), m_connections.end(), std::back_inserter(listed),
+                 [](const ConnectionPtr& connection) { return connection->registered; });
+    std::sort(listed.begin(), listed.end(),
+              [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->registration < b->registration; });
+    return listed;
+}
+
+QList<ClientInfo> WebSocketServer::currentClients() const {
+    QList<ClientInfo> clients;
+    for (const ConnectionPtr& connection : registeredInOrder())
+        clients.append(connection->info());
+    return clients;
+}
+
+void WebSocketServer::disconnectClient(const QString& connectionId) {
+    const ConnectionPtr connection = registered(connectionId);
+    if (!connection)
+        return;
+    send(*connection, SyncMessageV2::disconnect());
+    removeClient(*connection);
+    close(*connection);
+}
+
+bool WebSocketServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QString path = request.url().path();
+    // Returning true without an answer hands the socket to the WebSocket upgrade.
+    if (isUpgrade(request))
+        return path == QLatin1String("/ws");
+    if (request.method() == QHttpServerRequest::Method::Options) {
+        respond(makeResponder(request, socket), QHttpServerResponder::StatusCode::NoContent);
+        return true;
+    }
+    if (path == QLatin1String("/api/status")) {
+        const Json status{{"status", "ok"},
+                          {"clients", clientCount()},
+                          {"name", m_options.name.value_or(QStringLiteral("Brixo Server")).toStdString()}};
+        respond(makeResponder(request, socket), QHttpServerResponder::StatusCode::Ok,
+                QByteArray::fromStdString(status.dump()), QByteArrayLiteral("application/json"));
+        return true;
+    }
+    return false;
+}
+
+void WebSocketServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    respond(makeResponder(request, socket), QHttpServerResponder::StatusCode::NotFound);
+}
+
+QDateTime WebSocketServer::now() const {
+    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+}
+
+void WebSocketServer::logInterfaces() const {
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+            const QString address = entry.ip().toString();
+            AppLogger::info(QStringLiteral("Server IP: %1 on %2 → ws://%1:%3/ws")
+                                .arg(address, interface.humanReadableName())
+                                .arg(port()),
+                            logTag);
+        }
+}
+
+void WebSocketServer::acceptSockets() {
+    while (hasPendingWebSocketConnections())
+        accept(nextPendingWebSocketConnection());
+}
+
+QString WebSocketServer::newConnectionId() const {
+    const QString base = QStringLiteral("conn_%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(clientCount());
+    // Two upgrades within one millisecond at the same count would share the id.
+    QString id = base;
+    for (int suffix = 1; std::any_of(m_connections.begin(), m_connections.end(),
+                                     [&](const ConnectionPtr& connection) { return connection->id == id; });
+         ++suffix)
+        id = base + QStringLiteral("_%1").arg(suffix);
+    return id;
+}
+
+void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
+    if (!socket)
+        return;
+    auto connection = std::make_shared<ServerConnection>();
+    connection->id = newConnectionId();
+    const QHostAddress peer = socket->peerAddress();
+    connection->address = peer.isNull() ? QStringLiteral("unknown") : peer.toString();
+    socket->setMaxAllowedIncomingFrameSize(quint64(m_options.maxFrameBytes));
+    socket->setMaxAllowedIncomingMessageSize(quint64(m_options.maxFrameBytes));
+    connection->socket.reset(socket.release());
+    const std::weak_ptr<ServerConnection> weak = connection;
+    QWebSocket* raw = connection->socket.get();
+    connect(raw, &QWebSocket::textMessageReceived, this, [this, weak](const QString& text) {
+        if (const ConnectionPtr connection = weak.lock())
+            receiveText(connection, text);
+    });
+    connect(raw, &QWebSocket::binaryMessageReceived, this, [this, weak](const QByteArray&) {
+        if (const ConnectionPtr connection = weak.lock(); connection && !connection->gone)
+            send(*connection, SyncMessageV2::error(QStringLiteral("Binary frames are not supported")));
+    });
+    connect(raw, &QWebSocket::disconnected, this, [this, weak] {
+        if (const ConnectionPtr connection = weak.lock())
+            socketGone(connection);
+    });
+    connection->helloWait.setSingleShot(true);
+    connect(&connection->helloWait, &QTimer::timeout, this, [this, weak] {
+        if (const ConnectionPtr connection = weak.lock(); connection && !connection->helloReceived)
+            close(*connection);
+    });
+    connection->helloWait.start(timerDurations().syncServerHelloWait);
+    m_connections.push_back(std::move(connection));
+}
+
+void WebSocketServer::socketGone(const ConnectionPtr& connection) {
+    QWebSocket& socket = *connection->socket;
+    if (connection->registered)
+        AppLogger::debug(QStringLiteral("Client %1 disconnected (%2 %3)")
+                             .arg(connection->id)
+                             .arg(int(socket.closeCode()))
+                             .arg(socket.closeReason()),
+                         logTag);
+    removeClient(*connection);
+    connection->gone = true;
+    connection->helloWait.stop();
+    std::erase(m_connections, connection);
+}
+
+WebSocketServer::ConnectionPtr WebSocketServer::registered(const QString& connectionId) const {
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&](const ConnectionPtr& connection) {
+        return connection->registered && connection->id == connectionId;
+    });
+    return found == m_connections.end() ? nullptr : *found;
+}
+
+bool WebSocketServer::send(ServerConnection& connection, const SyncMessageV2& message) {
+    QWebSocket& socket = *connection.socket;
+    if (connection.gone || socket.state() != QAbstractSocket::ConnectedState)
+        return false;
+    const QString text = message.encode();
+    m_charactersSent += text.size();
+    return socket.sendTextMessage(text) == text.toUtf8().size();
+}
+
+void WebSocketServer::close(ServerConnection& connection) {
+    connection.socket->close();
+}
+
+void WebSocketServer::removeClient(ServerConnection& connection) {
+    if (!connection.registered)
+        return;
+    connection.registered = false;
+    connection.user.reset();
+    connection.pingSentAt.reset();
+    connection.latencyMs.reset();
+    emitClients();
+    emit clientDisconnected(connection.id);
+}
+
+void WebSocketServer::emitClients() {
+    emit clientsChanged(currentClients());
+}
+
+void WebSocketServer::pingAll() {
+    const QDateTime pingTime = now();
+    std::vector<ConnectionPtr> failed;
+    for (const ConnectionPtr& connection : m_connections) {
+        if (!connection->registered)
+            continue;
+        connection->pingSentAt = pingTime;
+        if (!send(*connection, SyncMessageV2::ping())) {
+            AppLogger::debug(QStringLiteral("Error sending ping to %1").arg(connection->id), logTag);
+            failed.push_back(connection);
+        }
+    }
+    for (const ConnectionPtr& connection : failed) {
+        removeClient(*connection);
+        close(*connection);
+    }
+}
+
+void WebSocketServer::cleanupInactive() {
+    const QDateTime pass = now();
+    std::vector<ConnectionPtr> idle;
+    for (const ConnectionPtr& connection : m_connections)
+        if (connection->registered && connection->lastActivity.secsTo(pass) / 60 > 5)
+            idle.push_back(connection);
+    for (const ConnectionPtr& connection : idle) {
+        removeClient(*connection);
+        close(*connection);
+    }
+}
+
+} // namespace brixo

@@ -1,0 +1,259 @@
+#include "core/logging/app_logger.h"
+#include "core/services/task_spawner.h"
+#include "data/app_database/app_database.h"
+#include "network/commands/mutation_service.h"
+#include "network/server/server_connection.h"
+#include "network/server/web_socket_server.h"
+
+#include <QCoroTimer>
+
+namespace brixo {
+
+namespace {
+
+const QString logTag = QStringLiteral("sync");
+
+// The types a connection may send before it signed in.
+bool openBeforeSignIn(SyncMessageV2Type type) {
+    return type == SyncMessageV2Type::authRequest || type == SyncMessageV2Type::ping ||
+           type == SyncMessageV2Type::pong || type == SyncMessageV2Type::disconnect;
+}
+
+// A non-empty text of the payload, none when it is missing, empty or of another kind.
+std::optional<QString> payloadText(const std::optional<Json>& payload, const char* key) {
+    if (!payload || !payload->contains(key) || !(*payload)[key].is_string())
+        return std::nullopt;
+    QString text = QString::fromStdString((*payload)[key].get<std::string>());
+    return text.isEmpty() ? std::nullopt : std::optional(std::move(text));
+}
+
+Json signedInUserJson(const User& user, const std::vector<Permission>& modules, const std::vector<Area>& areas) {
+    Json moduleNames = Json::array();
+    for (const Permission& permission : modules)
+        moduleNames.push_back(toName(permission.module).toStdString());
+    Json areaIds = Json::array();
+    for (const Area& area : areas)
+        areaIds.push_back(area.id.toStdString());
+    return {{"id", user.id.toStdString()},
+            {"name", user.name.toStdString()},
+            {"role", toName(user.role).toStdString()},
+            {"modules", std::move(moduleNames)},
+            {"areaIds", std::move(areaIds)}};
+}
+
+SyncMessageV2 signInRefusal(const QString& message) {
+    return SyncMessageV2::authResponse(false, std::nullopt, message);
+}
+
+} // namespace
+
+void WebSocketServer::receiveText(const ConnectionPtr& connection, const QString& text) {
+    if (connection->gone)
+        return;
+    m_charactersReceived += text.size();
+    std::optional<SyncMessageV2> message;
+    try {
+        message = SyncMessageV2::fromJson(Json::parse(text.toStdString()));
+    } catch (const std::exception& error) {
+        // The frame's text is the client's own and may hold a password: it is answered, never logged.
+        send(*connection, SyncMessageV2::error(QString::fromUtf8(error.what())));
+        return;
+    }
+    if (message->type() == SyncMessageV2Type::hello) {
+        receiveHello(*connection, *message);
+        return;
+    }
+    if (!connection->helloReceived) {
+        send(*connection, SyncMessageV2::error(QStringLiteral("Hello required")));
+        return;
+    }
+    connection->lastActivity = now();
+    connection->queue.push_back(std::move(*message));
+    spawn(drain(connection));
+}
+
+void WebSocketServer::receiveHello(ServerConnection& connection, const SyncMessageV2& hello) {
+    if (connection.helloReceived)
+        return;
+    if (clientCount() >= maxClients) {
+        send(connection, SyncMessageV2::error(QStringLiteral("Server full: max 20 clients reached")));
+        close(connection);
+        return;
+    }
+    connection.helloReceived = true;
+    connection.helloWait.stop();
+    connection.registered = true;
+    connection.registration = ++m_registrations;
+    connection.connectedAt = connection.lastActivity = now();
+    const std::optional<QString> deviceId = payloadText(hello.payload(), "deviceId");
+    const std::optional<QString> clientName = payloadText(hello.payload(), "clientName");
+    connection.deviceId = deviceId;
+    connection.displayName = clientName.value_or(deviceId ? m_deviceNames.value(*deviceId) : QString());
+    if (deviceId && clientName)
+        m_deviceNames.insert(*deviceId, *clientName);
+    emitClients();
+    emit clientConnected(connection.id);
+    send(connection, SyncMessageV2::helloAck(connection.id));
+    AppLogger::debug(QStringLiteral("Server sent helloAck to %1").arg(connection.id), logTag);
+}
+
+QCoro::Task<> WebSocketServer::drain(ConnectionPtr connection) {
+    if (connection->processing)
+        co_return;
+    connection->processing = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    while (!connection->queue.empty() && !connection->gone) {
+        const SyncMessageV2 message = std::move(connection->queue.front());
+        connection->queue.pop_front();
+        connection->lastActivity = now();
+        std::exception_ptr failure;
+        try {
+            co_await handle(connection, message);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (alive.expired())
+            co_return;
+        // A failed message is answered and the queue goes on with the next one.
+        if (failure)
+            send(*connection, SyncMessageV2::error(failureText(failure)));
+    }
+    connection->processing = false;
+}
+
+QCoro::Task<> WebSocketServer::handle(ConnectionPtr connection, const SyncMessageV2& message) {
+    if (!connection->user && !openBeforeSignIn(message.type())) {
+        send(*connection, SyncMessageV2::error(QStringLiteral("Authentication required")));
+        co_return;
+    }
+    switch (message.type()) {
+    case SyncMessageV2Type::authRequest:
+        co_await signIn(connection, message);
+        break;
+    case SyncMessageV2Type::snapshotRequest:
+        co_await sendSnapshot(connection);
+        break;
+    case SyncMessageV2Type::deltaRequest:
+        co_await sendDelta(connection, message);
+        break;
+    case SyncMessageV2Type::command:
+        co_await runCommand(connection, message);
+        break;
+    case SyncMessageV2Type::ping:
+        send(*connection, SyncMessageV2::pong());
+        break;
+    case SyncMessageV2Type::pong:
+        receivePong(*connection);
+        break;
+    case SyncMessageV2Type::watchQueryRequest:
+        answerWatch(*connection, message);
+        break;
+    case SyncMessageV2Type::disconnect:
+        // Closed here too: a socket left open after its connection went would be counted by nobody.
+        removeClient(*connection);
+        close(*connection);
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 request) {
+    // Whatever the outcome, the connection no longer acts as an earlier user.
+    connection->user.reset();
+    const std::optional<Json>& payload = request.payload();
+    if (!payload) {
+        send(*connection, signInRefusal(QStringLiteral("Missing credentials")));
+        co_return;
+    }
+    const std::optional<QString> username = payloadText(payload, "username");
+    const std::optional<QString> password = payloadText(payload, "password");
+    if (!username || !password) {
+        send(*connection, signInRefusal(QStringLiteral("Missing username or password")));
+        co_return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    const QString address = connection->address;
+    if (const std::chrono::milliseconds delay = m_throttle.delayFor(address); delay.count() > 0)
+        co_await QCoro::sleepFor(delay);
+    if (alive.expired() || connection->gone)
+        co_return;
+    std::optional<User> user;
+    std::vector<Permission> modules;
+    std::vector<Area> areas;
+    try {
+        user = co_await m_database.usersDao().login(m_database.database(), *username, *password);
+        if (alive.expired())
+            co_return;
+        if (user)
+            std::tie(modules, areas) = co_await m_database.database().run([&](Connection& c) {
+                return std::pair(m_database.usersDao().getModulesForUser(c, user->id),
+                                 m_database.usersDao().getAreasForUser(c, user->id));
+            });
+    } catch (...) {
+        if (!alive.expired())
+            send(*connection, signInRefusal(QStringLiteral("Auth error: ") + failureText(std::current_exception())));
+        co_return;
+    }
+    if (alive.expired())
+        co_return;
+    if (!user) {
+        m_throttle.failed(address);
+        send(*connection, signInRefusal(QStringLiteral("Invalid credentials")));
+        co_return;
+    }
+    m_throttle.succeeded(address);
+    connection->user = ActingUser{user->id, user->name, user->role};
+    if (!user->name.isEmpty()) {
+        connection->displayName = user->name;
+        if (connection->deviceId)
+            m_deviceNames.insert(*connection->deviceId, user->name);
+        emitClients();
+    }
+    send(*connection, SyncMessageV2::authResponse(true, QStringLiteral("token_") + connection->id, std::nullopt,
+                                                  signedInUserJson(*user, modules, areas)));
+    AppLogger::info(QStringLiteral("Server authenticated %1 %2").arg(connection->id, user->name), logTag);
+}
+
+QCoro::Task<> WebSocketServer::runCommand(ConnectionPtr connection, SyncMessageV2 message) {
+    if (!message.command())
+        co_return;
+    ++m_totalOperations;
+    const std::weak_ptr<bool> alive = m_alive;
+    // Held here: the service must outlive a command that is still running when the server goes.
+    const std::shared_ptr<MutationService> service = m_mutations;
+    const FixedActingUser actingUser(connection->user);
+    const Command& command = *message.command();
+    const CommandResult result = co_await service->execute(command, actingUser, connection->id);
+    if (alive.expired())
+        co_return;
+    send(*connection, SyncMessageV2::commandResult(result));
+    AppLogger::debug(QStringLiteral("Server processed command %1 %2 from %3, seq %4")
+                         .arg(toName(command.type()), command.entityType(), connection->id,
+                              result.seq() ? QString::number(*result.seq()) : QStringLiteral("null")),
+                     logTag);
+}
+
+// Live queries are answered by the query service of the server; until one is attached every watch fails
+// with its query id, so that a client does not wait for a first update that never comes.
+void WebSocketServer::answerWatch(ServerConnection& connection, const SyncMessageV2& message) {
+    const std::optional<Json>& payload = message.payload();
+    if (!payload)
+        return;
+    const std::optional<QString> queryId = payloadText(payload, "queryId");
+    if (!queryId || !payloadText(payload, "queryType")) {
+        send(connection, SyncMessageV2::error(QStringLiteral("Missing queryId or queryType")));
+        return;
+    }
+    send(connection, SyncMessageV2::error(QStringLiteral("Query error: live queries are not available"), queryId));
+}
+
+void WebSocketServer::receivePong(ServerConnection& connection) {
+    if (!connection.pingSentAt)
+        return;
+    connection.latencyMs = connection.pingSentAt->msecsTo(now());
+    connection.pingSentAt.reset();
+    emitClients();
+}
+
+} // namespace brixo
