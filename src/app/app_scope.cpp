@@ -109,6 +109,12 @@ std::optional<ActingUser> AppScope::SignedInActingUser::actingUser() const {
     return ActingUser{user->id, user->name, user->role};
 }
 
+void AppScope::releaseInstance() {
+    m_database.close();
+    if (m_releaseInstanceLock)
+        m_releaseInstanceLock();
+}
+
 // Point of sale: carts.
 CartRepositories AppScope::cartRepositories() {
     return CartRepositories{m_repositories.cartRepository(),       m_repositories.preSaleRepository(),

@@ -39,6 +39,10 @@
 #include "core/components/avatar_files.h"
 #include "core/session/update_status.h"
 #include "features/shell/update_dialog_listener.h"
+// Updates: the service, the installer's run and the restart.
+#include "core/update/app_relauncher.h"
+#include "core/update/installer_runner.h"
+#include "core/update/update_service.h"
 #include "features/users/avatar_chooser.h"
 #include "features/users/signed_in_profile.h"
 // Payment methods: the two streams and the writes, kept for the run.
@@ -199,6 +203,9 @@ public:
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
     [[nodiscard]] MemoryUpdateStatus& updateStatus() { return m_updateStatus; }
+    // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
+    [[nodiscard]] UpdateService& updateService() { return m_updateService; }
+    void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
     // Exports: the save-file chooser the export menus ask.
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
     // Barcode actions.
@@ -231,6 +238,8 @@ private:
     [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
     // Point of sale: carts.
     [[nodiscard]] CartRepositories cartRepositories();
+    // Updates: a relaunched instance must find the database closed and the lock free.
+    void releaseInstance();
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
@@ -290,6 +299,12 @@ private:
     // The update checker's stand-in, read by the dialog listener and by the resume on return.
     MemoryUpdateStatus m_updateStatus;
     UpdateDialogListener m_updateDialog{m_updateStatus};
+    // Updates: the installer's run, the restart and the service over them.
+    std::function<void()> m_releaseInstanceLock;
+    ProcessInstallerRunner m_installerRunner;
+    ProcessAppRelauncher m_relauncher{[this] { releaseInstance(); }};
+    UpdateService m_updateService{applicationUpdateConfig(), applicationUpdateDownloadFolder(), m_installerRunner,
+                                  m_relauncher};
     // Payment methods: the two streams and the writes, kept for the run.
     PaymentMethodStreams m_paymentMethods{m_repositories};
     PaymentMethodCommands m_paymentMethodCommands{m_repositories};

@@ -69,6 +69,7 @@ int main(int argc, char* argv[]) {
         return 2;
 
     brixo::AppScope scope(dataFolder);
+    scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     brixo::MemoryImages::install(engine);

@@ -12,6 +12,11 @@ struct TimerDurations {
     std::chrono::milliseconds comandaWatcherRetry{5'000};
     // Barcode input: a scanned code without Enter ends after this pause after its last key.
     std::chrono::milliseconds barcodePause{100};
+    // Updates: the manifest request gives up after this long; an installer download waits this long for the
+    // answer's head (the body has no limit); a relaunch ends this long after the new instance started.
+    std::chrono::milliseconds manifestFetchTimeout{15'000};
+    std::chrono::milliseconds installerResponseTimeout{600'000};
+    std::chrono::milliseconds relaunchWait{500};
 };
 
 // UI thread.
