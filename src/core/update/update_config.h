@@ -9,7 +9,7 @@ namespace brixo {
 // Where the manifest is served and how often it is checked; the composition root makes the one value.
 struct UpdateConfig {
     QUrl manifestUrl;
-    std::chrono::seconds checkInterval{21'600};
+    std::chrono::milliseconds checkInterval{21'600'000};
 };
 
 // The application's own: the release server's manifest.

@@ -16,7 +16,7 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
@@ -55,6 +55,20 @@ int httpStatus(const QNetworkReply& reply) {
 
 QString seconds(std::chrono::milliseconds duration) {
     return QString::number(std::chrono::duration<double>(duration).count());
+}
+
+// Gives the complete download the installer's name; the temporary file is gone either way.
+void moveIntoPlace(QTemporaryFile& file, const QString& path) {
+    if (!file.flush())
+        throw UpdateDownloadException(QStringLiteral("Error de descarga: ") + file.errorString());
+    const QString written = file.fileName();
+    file.close();
+    file.setAutoRemove(false);
+    QFile::remove(path);
+    if (!QFile::rename(written, path)) {
+        QFile::remove(written);
+        throw UpdateDownloadException(QStringLiteral("Error de descarga: no se pudo renombrar ") + written);
+    }
 }
 
 QString normalisedDigest(const QString& expected) {
@@ -144,8 +158,11 @@ QCoro::Task<QString> UpdateService::downloadInstaller(UpdateManifest manifest, P
         throw UpdateDownloadException(QStringLiteral("Error de descarga: ") + refusal);
     QFile::remove(path);
 
-    // The body goes to a fresh file of its own, which takes the installer's name only once complete.
-    QSaveFile file(path);
+    // The body goes to a fresh file of its own (created exclusively, 0600), which takes the installer's name
+    // only once complete. A file that is never renamed is removed with its object.
+    QTemporaryFile file(QDir(m_downloadFolder).filePath(QStringLiteral("brixo-setup-XXXXXX.part")));
+    if (!file.open())
+        throw UpdateDownloadException(QStringLiteral("Error de descarga: ") + file.errorString());
     QNetworkRequest request(url);
     // Compressed transfer would make the announced length that of the compressed body.
     request.setRawHeader("Accept-Encoding", "identity");
@@ -154,27 +171,22 @@ QCoro::Task<QString> UpdateService::downloadInstaller(UpdateManifest manifest, P
     std::exception_ptr failure;
     qint64 received = 0;
     try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw UpdateDownloadException(QStringLiteral("Error de descarga: ") + file.errorString());
         received = co_await receiveInto(*reply, file, onProgress);
-        if (!file.commit())
-            throw UpdateDownloadException(QStringLiteral("Error de descarga: ") + file.errorString());
+        moveIntoPlace(file, path);
     } catch (...) {
         failure = std::current_exception();
     }
     if (m_activeDownload == reply.get())
         m_activeDownload = nullptr;
-    if (failure) {
-        file.cancelWriting();
+    if (failure)
         std::rethrow_exception(failure);
-    }
     if (onProgress)
         onProgress(1.0);
     AppLogger::info(QStringLiteral("Installer descargado: %1 (%2 bytes)").arg(path).arg(received), tag);
     co_return path;
 }
 
-QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QSaveFile& file,
+QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file,
                                                const ProgressCallback& onProgress) {
     Transfer transfer;
     const auto fail = [&](QString message) {

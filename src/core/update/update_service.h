@@ -12,7 +12,7 @@
 #include <optional>
 
 class QNetworkReply;
-class QSaveFile;
+class QFile;
 
 namespace brixo {
 
@@ -63,7 +63,7 @@ public:
 private:
     struct Transfer;
 
-    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QSaveFile& file,
+    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QFile& file,
                                                   const ProgressCallback& onProgress);
 
     UpdateConfig m_config;

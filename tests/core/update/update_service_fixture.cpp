@@ -21,8 +21,8 @@ TimerDurations shortLimits() {
 
 UpdateServiceTest::UpdateServiceTest()
     : m_downloadFolder(m_root.filePath(QStringLiteral("cache/updates")))
-    , m_service(UpdateConfig{m_server.url(QStringLiteral("/version.json"))}, m_downloadFolder, m_runner,
-                m_relauncher) {
+    , m_service(UpdateConfig{m_server.url(QStringLiteral("/version.json")), 200ms}, m_downloadFolder,
+                m_runner, m_relauncher) {
     setTimerDurations(shortLimits());
     AppLogger::setSink([this](const LogRecord& record) { m_logs.push_back(record); });
 }
@@ -30,6 +30,13 @@ UpdateServiceTest::UpdateServiceTest()
 UpdateServiceTest::~UpdateServiceTest() {
     AppLogger::setSink({});
     setTimerDurations({});
+}
+
+LocalHttpServer::Response answer(int status, QByteArray body) {
+    LocalHttpServer::Response response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
 }
 
 UpdateManifest UpdateServiceTest::manifestFor(const QString& version) const {

@@ -14,6 +14,9 @@
 
 namespace brixo {
 
+// An answer of the local server with the status and body.
+[[nodiscard]] LocalHttpServer::Response answer(int status, QByteArray body);
+
 // A service over a local HTTP server, downloading into a folder of the test, with short time limits and
 // its log lines collected.
 class UpdateServiceTest : public testing::Test {

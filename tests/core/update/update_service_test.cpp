@@ -19,13 +19,6 @@ QByteArray randomBytes(qsizetype size) {
     return bytes;
 }
 
-Response answer(int status, QByteArray body) {
-    Response response;
-    response.status = status;
-    response.body = std::move(body);
-    return response;
-}
-
 TEST_F(UpdateServiceTest, InstallerPathAcceptsThreeNumbersWithOneSuffix) {
     EXPECT_EQ(m_service.installerPath(QStringLiteral("1.4.2")), installerPath(QStringLiteral("1.4.2")));
     EXPECT_EQ(QFileInfo(m_service.installerPath(QStringLiteral("1.4.2-beta.1"))).fileName(),
