@@ -51,7 +51,7 @@ QString openFailureText(const DatabaseOpenError& error) {
 
 // The starts that later work fills in; each does nothing until then.
 void addFirstFrameStarts(AppLifecycle& lifecycle) {
-    for (const char* service : {"Update notifier", "Fixed-expense generator"}) {
+    for (const char* service : {"Fixed-expense generator"}) {
         lifecycle.addFirstFrameStart([service] {
             AppLogger::debug(QStringLiteral("%1: not part of this build yet").arg(QLatin1String(service)));
         });
@@ -72,7 +72,7 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)
-    , m_lifecycle(m_mode, m_client, m_updateStatus) {
+    , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });
@@ -86,6 +86,8 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     addFirstFrameStarts(m_lifecycle);
     // Comandas views: the board's filter starts again for another user.
     m_comandasFilter.followUser(m_auth);
+    // Updates: the first check follows the first frame.
+    m_lifecycle.addFirstFrameStart([this] { spawn(m_updates.start()); });
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
     // Commands: every mutation service the gateway provider builds runs the server's executors.
@@ -113,6 +115,12 @@ void AppScope::releaseInstance() {
     m_database.close();
     if (m_releaseInstanceLock)
         m_releaseInstanceLock();
+}
+
+QCoro::Task<std::optional<QString>> AppScope::autoUpdateSetting() {
+    co_return co_await m_database.database().run([this](Connection& connection) {
+        return m_database.appSettingsDao().get(connection, QStringLiteral("autoUpdateEnabled"));
+    });
 }
 
 // Point of sale: carts.

@@ -17,6 +17,8 @@ struct TimerDurations {
     std::chrono::milliseconds manifestFetchTimeout{15'000};
     std::chrono::milliseconds installerResponseTimeout{600'000};
     std::chrono::milliseconds relaunchWait{500};
+    // The first update check follows the start this long later.
+    std::chrono::milliseconds updateFirstCheck{3'000};
 };
 
 // UI thread.

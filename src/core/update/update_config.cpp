@@ -6,7 +6,10 @@
 namespace brixo {
 
 UpdateConfig applicationUpdateConfig() {
-    return UpdateConfig{QUrl(QStringLiteral("https://updates.brixo.app/stable/version.json"))};
+    // BRIXO_UPDATE_MANIFEST_URL points a test or staging run at another server.
+    const QString address = qEnvironmentVariable(
+        "BRIXO_UPDATE_MANIFEST_URL", QStringLiteral("https://updates.brixo.app/stable/version.json"));
+    return UpdateConfig{QUrl(address)};
 }
 
 QString applicationUpdateDownloadFolder() {

@@ -12,7 +12,7 @@ struct UpdateConfig {
     std::chrono::milliseconds checkInterval{21'600'000};
 };
 
-// The application's own: the release server's manifest.
+// The application's own: the release server's manifest, unless BRIXO_UPDATE_MANIFEST_URL names another.
 [[nodiscard]] UpdateConfig applicationUpdateConfig();
 // "updates" in the application's cache folder.
 [[nodiscard]] QString applicationUpdateDownloadFolder();
