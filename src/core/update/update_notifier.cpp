@@ -32,6 +32,18 @@ QString failureText(const std::exception_ptr& failure) {
     }
 }
 
+// An expected failure's own message; any other's text after the operation's prefix.
+template <typename Expected>
+QString userMessage(const std::exception_ptr& failure, const QString& otherPrefix) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Expected& error) {
+        return error.message();
+    } catch (...) {
+        return otherPrefix + failureText(failure);
+    }
+}
+
 } // namespace
 
 UpdateNotifier::UpdateNotifier(UpdateService& service, SettingReader readAutoUpdateSetting,
@@ -158,15 +170,9 @@ QCoro::Task<> UpdateNotifier::downloadUpdate() {
         // A cancelled download's late failure must not overwrite what the cancel (or a new check) set.
         if (download != m_download)
             co_return;
-        const std::exception_ptr failure = std::current_exception();
-        try {
-            std::rethrow_exception(failure);
-        } catch (const UpdateDownloadException& error) {
-            change({.status = UpdateStatus::error, .error = error.message()});
-        } catch (...) {
-            change({.status = UpdateStatus::error,
-                    .error = QStringLiteral("Error descargando actualización: ") + failureText(failure)});
-        }
+        change({.status = UpdateStatus::error,
+                .error = userMessage<UpdateDownloadException>(
+                    std::current_exception(), QStringLiteral("Error descargando actualización: "))});
     }
 }
 
@@ -181,15 +187,9 @@ QCoro::Task<> UpdateNotifier::installUpdate() {
         change({.status = UpdateStatus::installed});
         AppLogger::info(QStringLiteral("Actualización instalada, pendiente de reinicio"), tag);
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        try {
-            std::rethrow_exception(failure);
-        } catch (const UpdateLaunchException& error) {
-            change({.status = UpdateStatus::error, .error = error.message()});
-        } catch (...) {
-            change({.status = UpdateStatus::error,
-                    .error = QStringLiteral("Error instalando actualización: ") + failureText(failure)});
-        }
+        change({.status = UpdateStatus::error,
+                .error = userMessage<UpdateLaunchException>(
+                    std::current_exception(), QStringLiteral("Error instalando actualización: "))});
     }
 }
 
