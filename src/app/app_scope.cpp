@@ -56,7 +56,7 @@ QString openFailureText(const DatabaseOpenError& error) {
 
 // The starts that later work fills in; each does nothing until then.
 void addFirstFrameStarts(AppLifecycle& lifecycle) {
-    for (const char* service : {"Update notifier", "Fixed-expense generator"}) {
+    for (const char* service : {"Fixed-expense generator"}) {
         lifecycle.addFirstFrameStart([service] {
             AppLogger::debug(QStringLiteral("%1: not part of this build yet").arg(QLatin1String(service)));
         });
@@ -77,7 +77,7 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)
-    , m_lifecycle(m_mode, m_client, m_updateStatus) {
+    , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });
@@ -102,6 +102,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     });
     // Comandas views: the board's filter starts again for another user.
     m_comandasFilter.followUser(m_auth);
+    // Updates: the first check follows the first frame.
+    m_lifecycle.addFirstFrameStart([this] { spawn(m_updates.start()); });
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
     // Commands: every mutation service the gateway provider builds runs the server's executors.
@@ -130,6 +132,18 @@ QCoro::Task<bool> AppScope::ModeUsersDirectory::hasAdmin() {
         co_return false;
     const std::shared_ptr<UsersRepository> users = m_repositories.usersRepository();
     co_return co_await users->hasAdmin();
+}
+
+void AppScope::releaseInstance() {
+    m_database.close();
+    if (m_releaseInstanceLock)
+        m_releaseInstanceLock();
+}
+
+QCoro::Task<std::optional<QString>> AppScope::autoUpdateSetting() {
+    co_return co_await m_database.database().run([this](Connection& connection) {
+        return m_database.appSettingsDao().get(connection, QStringLiteral("autoUpdateEnabled"));
+    });
 }
 
 // Point of sale: carts.

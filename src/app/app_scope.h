@@ -39,6 +39,11 @@
 #include "core/components/avatar_files.h"
 #include "core/session/update_status.h"
 #include "features/shell/update_dialog_listener.h"
+// Updates: the service, the installer's run and the restart.
+#include "core/update/app_relauncher.h"
+#include "core/update/installer_runner.h"
+#include "core/update/update_notifier.h"
+#include "core/update/update_service.h"
 #include "features/users/avatar_chooser.h"
 #include "features/users/signed_in_profile.h"
 // Payment methods: the two streams and the writes, kept for the run.
@@ -207,7 +212,10 @@ public:
     [[nodiscard]] SignedInProfile* profile() { return &m_profile; }
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
-    [[nodiscard]] MemoryUpdateStatus& updateStatus() { return m_updateStatus; }
+    [[nodiscard]] UpdateNotifier& updates() { return m_updates; }
+    // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
+    [[nodiscard]] UpdateService& updateService() { return m_updateService; }
+    void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
     // Exports: the save-file chooser the export menus ask.
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
     // Barcode actions.
@@ -256,6 +264,9 @@ private:
     [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
     // Point of sale: carts.
     [[nodiscard]] CartRepositories cartRepositories();
+    // Updates: a relaunched instance must find the database closed and the lock free.
+    void releaseInstance();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> autoUpdateSetting();
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
@@ -312,9 +323,16 @@ private:
     // Users administration and the update dialog.
     SignedInProfile m_profile{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); }};
     AvatarChooser m_avatarChooser{m_repositories, m_audit, avatarsFolder()};
-    // The update checker's stand-in, read by the dialog listener and by the resume on return.
-    MemoryUpdateStatus m_updateStatus;
-    UpdateDialogListener m_updateDialog{m_updateStatus};
+    // Updates: the installer's run, the restart, the service over them and the update process, which the
+    // dialog listener and the resume on return follow.
+    std::function<void()> m_releaseInstanceLock;
+    ProcessInstallerRunner m_installerRunner;
+    ProcessAppRelauncher m_relauncher{[this] { releaseInstance(); }};
+    UpdateService m_updateService{applicationUpdateConfig(), applicationUpdateDownloadFolder(),
+                                  m_installerRunner, m_relauncher};
+    NetworkInformationMonitor m_connectivity;
+    UpdateNotifier m_updates{m_updateService, [this] { return autoUpdateSetting(); }, m_connectivity};
+    UpdateDialogListener m_updateDialog{m_updates};
     // Payment methods: the two streams and the writes, kept for the run.
     PaymentMethodStreams m_paymentMethods{m_repositories};
     PaymentMethodCommands m_paymentMethodCommands{m_repositories};

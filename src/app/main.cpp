@@ -64,6 +64,7 @@ int main(int argc, char* argv[]) {
     }
 
     brixo::AppScope scope(dataFolder);
+    scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     brixo::MemoryImages::install(engine);

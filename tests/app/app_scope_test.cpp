@@ -8,6 +8,7 @@
 #include "features/auth/admin_setup_page_model.h"
 #include "features/auth/auth_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
+#include "local_http_server.h"
 #include "screen_harness.h"
 
 #include <QDir>
@@ -366,7 +367,14 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
+    // The update check below finds a newer version on this server.
+    LocalHttpServer updateServer;
+    LocalHttpServer::Response manifest;
+    manifest.body = R"({"latestVersion":"99.0.0"})";
+    updateServer.serve(QStringLiteral("/version.json"), manifest);
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", updateServer.url(QStringLiteral("/version.json")).toEncoded());
     AppScope scope(m_dir.path());
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
     Window window;
     scope.start();
     ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
@@ -419,8 +427,9 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_EQ(scope.rootView()->userAvatarPath(), QStringLiteral("user_u1.png"));
     EXPECT_EQ(signIns, 0);
 
-    scope.updateStatus().startCheck();
-    scope.updateStatus().setStatus(UpdateStatus::available);
+    scope.updates().setAutoUpdateEnabled(false);
+    QCoro::waitFor(scope.updates().checkForUpdates());
+    ASSERT_EQ(scope.updates().status(), UpdateStatus::available);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));

@@ -20,6 +20,13 @@ struct TimerDurations {
     // After repeated failed sign-ins from one address each answer waits twice as long as the last.
     std::chrono::milliseconds signInBackoffFirst{1'000};
     std::chrono::milliseconds signInBackoffMax{60'000};
+    // Updates: the manifest request gives up after this long; an installer download waits this long for the
+    // answer's head (the body has no limit); a relaunch ends this long after the new instance started.
+    std::chrono::milliseconds manifestFetchTimeout{15'000};
+    std::chrono::milliseconds installerResponseTimeout{600'000};
+    std::chrono::milliseconds relaunchWait{500};
+    // The first update check follows the start this long later.
+    std::chrono::milliseconds updateFirstCheck{3'000};
 };
 
 // UI thread.

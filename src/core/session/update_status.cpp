@@ -26,14 +26,4 @@ QString updateStatusName(UpdateStatus status) {
     return {};
 }
 
-void MemoryUpdateStatus::startCheck() {
-    m_dialogShown = false;
-    setStatus(UpdateStatus::checking);
-}
-
-void MemoryUpdateStatus::setStatus(UpdateStatus status) {
-    m_status = status;
-    emit statusChanged();
-}
-
 } // namespace brixo

@@ -45,26 +45,4 @@ signals:
     void statusChanged();
 };
 
-// The update checker until one exists, for the shell and the resume alike: idle for the whole run, unless
-// a test sets a status; there is no download to resume.
-class MemoryUpdateStatus : public UpdateStatusSource, public UpdateResume {
-    Q_OBJECT
-
-public:
-    using UpdateStatusSource::UpdateStatusSource;
-
-    [[nodiscard]] UpdateStatus status() const override { return m_status; }
-    [[nodiscard]] QString statusName() const override { return updateStatusName(m_status); }
-    void resumeAfterBackground() override {}
-    [[nodiscard]] bool dialogShown() const override { return m_dialogShown; }
-    void markDialogShown() override { m_dialogShown = true; }
-    // A new check clears the shown flag.
-    void startCheck();
-    void setStatus(UpdateStatus status);
-
-private:
-    UpdateStatus m_status = UpdateStatus::idle;
-    bool m_dialogShown = false;
-};
-
 } // namespace brixo

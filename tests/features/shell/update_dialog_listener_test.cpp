@@ -8,6 +8,27 @@ namespace {
 using S = UpdateStatus;
 using Step = UpdateDialogStep;
 
+// A status source whose checks and statuses the test sets.
+class ScriptedUpdateStatus : public UpdateStatusSource {
+public:
+    [[nodiscard]] UpdateStatus status() const override { return m_status; }
+    [[nodiscard]] bool dialogShown() const override { return m_dialogShown; }
+    void markDialogShown() override { m_dialogShown = true; }
+    // A new check clears the shown flag.
+    void startCheck() {
+        m_dialogShown = false;
+        setStatus(S::checking);
+    }
+    void setStatus(UpdateStatus status) {
+        m_status = status;
+        emit statusChanged();
+    }
+
+private:
+    UpdateStatus m_status = S::idle;
+    bool m_dialogShown = false;
+};
+
 struct StepCase {
     std::optional<UpdateStatus> previous;
     UpdateStatus next;
@@ -33,7 +54,7 @@ TEST(UpdateDialogStepTest, OpensForAnAvailableUpdateOnceAndForEachChangeIntoRead
 }
 
 TEST(UpdateDialogListenerTest, AnAvailableUpdateOpensTheDialogOncePerCheck) {
-    MemoryUpdateStatus updates;
+    ScriptedUpdateStatus updates;
     UpdateDialogListener listener{updates};
     int shown = 0;
     QObject::connect(&listener, &UpdateDialogListener::showDialog, [&shown] { ++shown; });

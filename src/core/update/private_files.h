@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace brixo {
+
+// Downloaded installers live in a folder only the user can reach, so nobody else can plant or swap one.
+
+// Creates the folder when missing and sets it to 0700. Refuses a folder that is a symbolic link or belongs
+// to another user. The reason of a refusal, or empty.
+[[nodiscard]] QString preparePrivateFolder(const QString& folder);
+
+// The lower-case hex SHA-256 of a regular file of the user's, opened without following a link and read in
+// chunks; none for a missing file, a link, another user's file or one that can't be read.
+[[nodiscard]] std::optional<QByteArray> ownFileSha256(const QString& path);
+
+} // namespace brixo

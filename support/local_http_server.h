@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+// A small HTTP/1.1 server on 127.0.0.1 for the tests and benchmarks of HTTP clients: each path has a canned
+// answer, which can also be cut short, held open or never given. Runs on the thread that made it.
+class LocalHttpServer : public QObject {
+public:
+    struct Response {
+        // What happens after the body (or the part of it given by `bodyBytesSent`) was written.
+        enum class End { Complete, Hold, Drop };
+
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        // Without a length the connection closes after the body.
+        bool announceLength = true;
+        // How much of the body is written; all of it when negative.
+        qint64 bodyBytesSent = -1;
+        End end = End::Complete;
+        // False: the request is read and never answered.
+        bool answer = true;
+    };
+
+    explicit LocalHttpServer(QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl url(const QString& path) const;
+    // Paths without an answer get a 404.
+    void serve(const QString& path, Response response);
+    // The paths of the requests received so far, in order.
+    [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
+
+private:
+    void accept();
+    void read(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Response& response);
+
+    QTcpServer m_server;
+    QHash<QString, Response> m_responses;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+    QList<QString> m_requests;
+};
