@@ -255,6 +255,33 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
         QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
 }
 
+// Administrators and managers reach the audit log in the reports tab by default; a cashier has no reports
+// tab.
+TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
+        if (!reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::reports);
+        QQuickItem* reports = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+        reports->setProperty("activeIndex",
+                             reports->property("routes").toStringList().indexOf(routes::auditLog));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("auditFilterBar") != nullptr; }, 5000));
+    }
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
@@ -282,6 +309,8 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     reports->setProperty("activeIndex",
                          reports->property("routes").toStringList().indexOf(routes::workingTurnsHistory));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("turnsTable") != nullptr; }, 5000));
+    reports->setProperty("activeIndex", reports->property("routes").toStringList().indexOf(routes::auditLog));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("auditFilterBar") != nullptr; }, 5000));
 
     scope.rootView()->tabs()->activateRoute(routes::comandas);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));

@@ -76,6 +76,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE147, u"add_circle"},
     {-1, 0xEF57, u"lock_clock"},
     {-1, 0xE2C4, u"file_download"},
+    // The audit filter toggle while its panel is open.
+    {-1, 0xE5CE, u"expand_less"},
 };
 
 IconGlyph glyphOf(const GlyphRow& row) {

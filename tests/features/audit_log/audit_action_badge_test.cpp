@@ -5,13 +5,7 @@
 
 #include <QQuickItem>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(Brixo_AuditLogPlugin)
 
 namespace brixo {
 namespace {
