@@ -1,6 +1,7 @@
 #include "features/audit_log/audit_log_model.h"
 
 #include "core/components/date_presets.h"
+#include "core/components/rebind.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
@@ -29,38 +30,23 @@ SortableTableModel* AuditLogModel::table() const {
 }
 
 void AuditLogModel::setFilter(AuditLogFilter* filter) {
-    if (filter == m_filter)
+    if (!rebind(m_filter, filter, this, &AuditLogFilter::changed, &AuditLogModel::restartWatch))
         return;
-    if (m_filter)
-        disconnect(m_filter, nullptr, this, nullptr);
-    m_filter = filter;
-    if (m_filter)
-        connect(m_filter, &AuditLogFilter::changed, this, &AuditLogModel::restartWatch);
     emit dependenciesChanged();
     restartWatch();
 }
 
 void AuditLogModel::setRepositories(RepositoryProviders* repositories) {
-    if (repositories == m_repositories)
+    if (!rebind(m_repositories, repositories, this, &RepositoryProviders::repositoriesChanged,
+                &AuditLogModel::restartWatch))
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
-    m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this,
-                &AuditLogModel::restartWatch);
     emit dependenciesChanged();
     restartWatch();
 }
 
 void AuditLogModel::setUsers(UserListState* users) {
-    if (users == m_users)
+    if (!rebind(m_users, users, this, &UserListState::usersChanged, &AuditLogModel::onUsersChanged))
         return;
-    if (m_users)
-        disconnect(m_users, nullptr, this, nullptr);
-    m_users = users;
-    if (m_users)
-        connect(m_users, &UserListState::usersChanged, this, &AuditLogModel::onUsersChanged);
     emit dependenciesChanged();
     if (m_users)
         (void)m_users->users(); // the first reader starts the list's stream

@@ -3,6 +3,7 @@
 #include "core/l10n/l10n.h"
 
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace brixo::test {
 
@@ -15,6 +16,8 @@ AuditLogFixture::AuditLogFixture() {
     model.setFilter(&filter);
     model.setRepositories(&repositories);
     model.setUsers(&users);
+    if (!QTest::qWaitFor([this] { return users.loaded(); }, 5000))
+        ADD_FAILURE() << "the users list did not load";
     settle();
 }
 

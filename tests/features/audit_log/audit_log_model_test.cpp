@@ -217,5 +217,24 @@ TEST(AuditLogModelTest, TheExportSubtitleNamesEveryFilter) {
     EXPECT_EQ(f.model.table()->exportSubtitle(), f.model.filterDescription());
 }
 
+TEST(AuditLogModelChoicesTest, AllActionsThenTheTwentyTwoAndAllUsersThenThoseOfThisPc) {
+    AuditLogFixture f;
+    const QVariantList actions = AuditLogModel::actionChoices();
+    ASSERT_EQ(actions.size(), 23);
+    EXPECT_EQ(actions[0].toMap().value("label").toString(), currentL10n().sTodasLasAcciones());
+    EXPECT_EQ(actions[0].toMap().value("value").toString(), "");
+    EXPECT_EQ(actions[1].toMap().value("value").toString(), "create");
+    EXPECT_EQ(actions[7].toMap().value("value").toString(), "return_");
+    EXPECT_EQ(actions[7].toMap().value("label").toString(), currentL10n().sDevolucion());
+    EXPECT_EQ(actions[22].toMap().value("value").toString(), "printTicket");
+
+    EXPECT_FALSE(f.model.usersLoading());
+    QStringList names;
+    for (const QVariant& user : f.model.userChoices())
+        names.append(user.toMap().value("name").toString());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Ana", "Luis"}));
+}
+
 } // namespace
 } // namespace brixo::test
