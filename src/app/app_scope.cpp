@@ -15,6 +15,7 @@
 #include "data/repositories/pre_sale_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sales_repository.h"
+#include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
@@ -107,6 +108,13 @@ std::optional<ActingUser> AppScope::SignedInActingUser::actingUser() const {
     if (!user)
         return std::nullopt;
     return ActingUser{user->id, user->name, user->role};
+}
+
+QCoro::Task<bool> AppScope::ModeUsersDirectory::hasAdmin() {
+    if (m_repositories.clientMode())
+        co_return false;
+    const std::shared_ptr<UsersRepository> users = m_repositories.usersRepository();
+    co_return co_await users->hasAdmin();
 }
 
 // Point of sale: carts.

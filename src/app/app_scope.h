@@ -229,6 +229,18 @@ private:
         const AuthSession& m_auth;
     };
 
+    // Whether this PC's database holds an administrator, asked of the current mode's users repository.
+    // A client PC answers no until its server can be asked.
+    class ModeUsersDirectory : public UsersDirectory {
+    public:
+        explicit ModeUsersDirectory(RepositoryProviders& repositories)
+            : m_repositories(repositories) {}
+        QCoro::Task<bool> hasAdmin() override;
+
+    private:
+        RepositoryProviders& m_repositories;
+    };
+
     QCoro::Task<> open();
     void showOpenFailure(const DatabaseOpenError& error);
     // Sign-in, start-up pages and working turns.
@@ -268,7 +280,7 @@ private:
     // Management catalogue: product categories.
     ProductCategoryCommands m_productCategoryCommands{m_repositories, m_audit};
     CurrentWorkingTurn m_turns;
-    MemoryUsersDirectory m_users;
+    ModeUsersDirectory m_users{m_repositories};
     MemorySyncServer m_server;
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.

@@ -5,6 +5,9 @@
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
+#include "features/auth/admin_setup_page_model.h"
+#include "features/auth/auth_page_model.h"
+#include "features/auth/startup_mode_page_model.h"
 #include "screen_harness.h"
 
 #include <QDir>
@@ -344,6 +347,61 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));
+}
+
+// The model of the page a route shows, once the page is there.
+template <class Model>
+Model* routeModel(const Window& window, const char* route) {
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
+        return nullptr;
+    return page->findChild<Model*>();
+}
+
+void signIn(const Window& window, const QString& name, const QString& password) {
+    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(auth, nullptr) << "no sign-in page";
+    auth->form()->control(QStringLiteral("user"))->setValue(name);
+    auth->form()->control(QStringLiteral("password"))->setValue(password);
+    ASSERT_TRUE(auth->canSignIn());
+    auth->signIn();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 10000));
+}
+
+// A server PC as a new shop uses it: the first administrator is asked for once, on the fresh file only.
+TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart) {
+    const QString name = QStringLiteral("Jefa");
+    const QString password = QStringLiteral("secret1");
+    {
+        AppScope scope(m_dir.path());
+        Window window;
+        scope.start();
+        auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+        ASSERT_NE(mode, nullptr);
+        mode->chooseServer();
+
+        auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
+        ASSERT_NE(setup, nullptr) << "no first-administrator page on a fresh file";
+        setup->form()->nameControl()->setValue(name);
+        setup->form()->passwordControl()->setValue(password);
+        setup->form()->confirmPasswordControl()->setValue(password);
+        ASSERT_TRUE(setup->canCreate());
+        setup->createAdmin();
+        signIn(window, name, password);
+        EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+        EXPECT_FALSE(window.find("AdminSetupRoute"));
+    }
+
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr);
+    mode->chooseServer();
+    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
+    EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
+    signIn(window, name, password);
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
 }
 
 } // namespace
