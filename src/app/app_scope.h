@@ -35,6 +35,8 @@
 #include "features/auth/auth.h"
 #include "features/auth/startup_services.h"
 #include "features/working_turns/current_working_turn.h"
+// The audit log.
+#include "features/audit_log/audit_log_filter.h"
 // Users administration: the profile's user and the avatar chooser; the update dialog listener.
 #include "core/components/avatar_files.h"
 #include "core/session/update_status.h"
@@ -110,6 +112,7 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::TaxState* taxes READ taxes CONSTANT)
     Q_PROPERTY(brixo::ProductCategoryState* productCategories READ productCategories CONSTANT)
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
+    Q_PROPERTY(brixo::AuditLogFilter* auditLogFilter READ auditLogFilter CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
     Q_PROPERTY(brixo::AreaCommands* areaCommands READ areaCommands CONSTANT)
     // Catalogue editors.
@@ -183,6 +186,8 @@ public:
     [[nodiscard]] TaxState* taxes() { return &m_taxes; }
     [[nodiscard]] ProductCategoryState* productCategories() { return &m_productCategories; }
     [[nodiscard]] UserListState* userList() { return &m_userList; }
+    // The audit screen's filter, kept between visits.
+    [[nodiscard]] AuditLogFilter* auditLogFilter() { return &m_auditLogFilter; }
     [[nodiscard]] UserCommands* userCommands() { return &m_userCommands; }
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
     // Management catalogue: product categories.
@@ -285,6 +290,7 @@ private:
     TaxState m_taxes{m_repositories};
     ProductCategoryState m_productCategories{m_repositories};
     UserListState m_userList{m_database};
+    AuditLogFilter m_auditLogFilter;
     // Comandas
     ComandaService m_comandaService{[this] { return m_repositories.comandasRepository(); }, m_auth,
                                     m_operationMode, m_interceptor, m_audit};

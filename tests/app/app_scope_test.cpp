@@ -364,6 +364,44 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
         QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), notice) == 1; }, 2000));
 }
 
+// Starts the scope and shows the root layout to a user of every module.
+bool showRootPage(AppScope& scope, Window& window) {
+    scope.start();
+    if (!waitForPhase(scope, AppScope::Running))
+        return false;
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    return QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000);
+}
+
+// Opens a section of the reports tab and answers whether the item of that name shows.
+bool showReportsSection(AppScope& scope, Window& window, const QString& route, const char* shownItem) {
+    scope.rootView()->tabs()->activateRoute(routes::reports);
+    QQuickItem* reports = nullptr;
+    if (!QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000))
+        return false;
+    reports->setProperty("activeIndex", reports->property("routes").toStringList().indexOf(route));
+    return QTest::qWaitFor([&] { return window.find(shownItem) != nullptr; }, 5000);
+}
+
+// Administrators and managers reach the audit log in the reports tab by default; a cashier has no reports
+// tab.
+TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
+        if (!reaches)
+            continue;
+        EXPECT_TRUE(showReportsSection(scope, window, routes::auditLog, "auditFilterBar"));
+    }
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
@@ -376,12 +414,7 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     AppScope scope(m_dir.path());
     qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
     Window window;
-    scope.start();
-    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
-    scope.auth().updateUser(everyModule());
-    scope.router()->removeWhere({routes::startupMode});
-    scope.router()->push(routes::root);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+    ASSERT_TRUE(showRootPage(scope, window));
 
     scope.rootView()->tabs()->activateRoute(routes::management);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") != nullptr; }, 5000));
@@ -392,12 +425,7 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") == nullptr; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("areasCount") != nullptr; }, 5000));
 
-    scope.rootView()->tabs()->activateRoute(routes::reports);
-    QQuickItem* reports = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
-    reports->setProperty("activeIndex",
-                         reports->property("routes").toStringList().indexOf(routes::workingTurnsHistory));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("turnsTable") != nullptr; }, 5000));
+    EXPECT_TRUE(showReportsSection(scope, window, routes::workingTurnsHistory, "turnsTable"));
 
     scope.rootView()->tabs()->activateRoute(routes::comandas);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("boardFilterBar") != nullptr; }, 5000));

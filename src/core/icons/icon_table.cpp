@@ -72,6 +72,12 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xEA76, u"search_off"},
     // The cart sheet's way back to the catalogue.
     {-1, 0xE5C4, u"arrow_back"},
+    // The audit action badges.
+    {-1, 0xE147, u"add_circle"},
+    {-1, 0xEF57, u"lock_clock"},
+    {-1, 0xE2C4, u"file_download"},
+    // The audit filter toggle while its panel is open.
+    {-1, 0xE5CE, u"expand_less"},
 };
 
 IconGlyph glyphOf(const GlyphRow& row) {

@@ -28,6 +28,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Working turns
         {routes::workingTurnsHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},
+        // The audit log
+        {routes::auditLog, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/AuditLog/qml/AuditLogPage.qml"))},
         // Management catalogue: product categories and taxes
         {routes::productCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ProductCategories/qml/ProductCategoriesPage.qml"))},

@@ -1,6 +1,7 @@
 #include "features/comandas/comandas_history_model.h"
 
 #include "core/components/date_presets.h"
+#include "core/components/rebind.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
@@ -53,26 +54,17 @@ void ComandasHistoryModel::setFilter(ComandasHistoryFilter* filter) {
 }
 
 void ComandasHistoryModel::setRepositories(RepositoryProviders* repositories) {
-    if (repositories == m_repositories)
+    if (!rebind(m_repositories, repositories, this, &RepositoryProviders::repositoriesChanged,
+                &ComandasHistoryModel::restartQuery))
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
-    m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this,
-                &ComandasHistoryModel::restartQuery);
     emit dependenciesChanged();
     restartQuery();
 }
 
 void ComandasHistoryModel::setAreaCommands(AreaCommands* commands) {
-    if (commands == m_areaCommands)
+    if (!rebind(m_areaCommands, commands, this, &AreaCommands::areasChanged,
+                &ComandasHistoryModel::loadAreas))
         return;
-    if (m_areaCommands)
-        disconnect(m_areaCommands, nullptr, this, nullptr);
-    m_areaCommands = commands;
-    if (m_areaCommands)
-        connect(m_areaCommands, &AreaCommands::areasChanged, this, &ComandasHistoryModel::loadAreas);
     emit dependenciesChanged();
     loadAreas();
 }

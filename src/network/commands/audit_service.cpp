@@ -32,9 +32,9 @@ QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QStrin
     try {
         co_return co_await m_database.database().run(std::move(write));
     } catch (const std::exception& error) {
-        AppLogger::debug(
-            QStringLiteral("AuditService: could not log: %1").arg(QString::fromUtf8(error.what())),
-            QStringLiteral("audit"));
+        AppLogger::debug(QStringLiteral("AuditService: failed to log ") + toDiagnosticString(action) +
+                             QStringLiteral(": ") + QString::fromUtf8(error.what()),
+                         QStringLiteral("audit"));
         co_return std::nullopt;
     }
 }

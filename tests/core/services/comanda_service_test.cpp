@@ -1,3 +1,4 @@
+#include "audit_summaries.h"
 #include "comanda_service_fixture.h"
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
@@ -235,6 +236,8 @@ TEST_F(ComandaServiceTest, AReorderReportsEveryWrittenPairAndANoOpNothing) {
     EXPECT_TRUE(resultOf(service.reorderComandasInArea("kitchen", {c, a, b})).empty());
     EXPECT_EQ(journal().size(), 3u);
     EXPECT_EQ(auditRows("comanda_priority").size(), 1u);
+    EXPECT_EQ(test::auditSummaries(db, "comanda_priority"),
+              QStringList{currentL10n().sActualizarComanda() + ": Área: kitchen - Comandas reordenadas: 3"});
 }
 
 TEST_F(ComandaServiceTest, AFailingInterceptorLogsOneLinePerReportAndTheWritesStay) {

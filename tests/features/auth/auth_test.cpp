@@ -1,3 +1,4 @@
+#include "audit_summaries.h"
 #include "auth/auth_fixture.h"
 
 #include "core/exceptions/app_exception.h"
@@ -108,6 +109,8 @@ TEST_F(AuthTest, ServerSignOutKeepsTheModeAndAuditsBeforeClearing) {
     EXPECT_EQ(scope.settings.clearCount(), 0);
     EXPECT_EQ(scope.events, (std::vector<bool>{true, false}));
     EXPECT_EQ(scope.auditRows(), (std::vector<QString>{"login auth u1 ana", "logout auth u1 ana"}));
+    EXPECT_EQ(auditSummaries(scope.db, "auth"),
+              (QStringList{currentL10n().sInicioDeSesion(), currentL10n().sCierreDeSesion()}));
 }
 
 class RemoteAuthTest : public AuthTest {

@@ -1,3 +1,4 @@
+#include "audit_summaries.h"
 #include "cart_fixture.h"
 #include "core/l10n/l10n.h"
 
@@ -82,6 +83,8 @@ TEST(CartInstances, AddingACartShowsItAndMovesTheStoredActiveFlag) {
     EXPECT_EQ(storedFlag(f, first), 0);
     EXPECT_EQ(storedFlag(f, f.shown().id), 1);
     EXPECT_EQ(f.cartAudit(), QStringList{QStringLiteral("Nueva instancia: Mesa 2")});
+    EXPECT_EQ(auditSummaries(f.scope.db, "cart"),
+              QStringList{currentL10n().sAccionDeCarrito() + ": Nueva instancia: Mesa 2"});
 
     // An id that is not in the state changes nothing.
     CartInstanceViewModel stranger;

@@ -1,3 +1,4 @@
+#include "audit_summaries.h"
 #include "core/components/avatar_files.h"
 #include "features/users/avatar_chooser.h"
 #include "features/users/profile_layout.h"
@@ -84,6 +85,7 @@ TEST_F(AvatarTest, ANewPictureReplacesTheUsersFileAndNobodyElses) {
                   "SELECT action || ' ' || entity_type || ' ' || entity_id || ' ' || details FROM audit_logs "
                   "WHERE entity_type = 'user_avatar' ORDER BY rowid DESC LIMIT 1")),
               "update user_avatar a1 Avatar actualizado");
+    EXPECT_EQ(test::auditSummaries(scope.db, "user_avatar").last(), "Avatar actualizado");
     EXPECT_EQ(announcements.count(), 0);
 }
 

@@ -1,3 +1,5 @@
+#include "audit_summaries.h"
+#include "core/l10n/l10n.h"
 #include "data/records/tax.h"
 #include "interceptor_fixture.h"
 
@@ -64,8 +66,10 @@ TEST_F(InterceptorTest, ServerBroadcastFailureIsOnlyLoggedAndTheJournalStays) {
 }
 
 TEST_F(InterceptorTest, LocalWritesOnlyTheAuditRowAndNoneForNobody) {
+    setCurrentLanguage(AppLanguage::es);
     EXPECT_EQ(capture(interceptor.syncTax(iva())), "");
     EXPECT_EQ(db.count("audit_logs"), 1);
+    EXPECT_EQ(test::auditSummaries(db, "tax"), QStringList{"Impuesto creado: IVA - 16.0%"});
     EXPECT_EQ(db.count("sync_logs"), 0);
     EXPECT_TRUE(broadcaster.changes.empty());
     EXPECT_TRUE(gateway.sent.empty());

@@ -1,0 +1,13 @@
+#include "features/audit_log/audit_log_layout.h"
+
+namespace brixo {
+
+bool auditFilterPanelInOneRow(double availableWidth) {
+    return availableWidth >= 1024;
+}
+
+bool auditFilterToggleIsChip(double windowWidth) {
+    return windowWidth >= 600;
+}
+
+} // namespace brixo
