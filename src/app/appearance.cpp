@@ -5,9 +5,25 @@
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace brixo {
+namespace {
+
+// Qt's own dialogs (the file dialog) speak the interface language where Qt has a translation for it; the
+// engine retranslates them on the language change that installing sends.
+void useQtTranslations(const QLocale& locale) {
+    static QTranslator* const translator = new QTranslator(qApp);
+    QCoreApplication::removeTranslator(translator);
+    if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
 
 AppearanceSettings readAppearanceSettings(AppDatabase& database, Connection& connection) {
     const AppSettingsDao& settings = database.appSettingsDao();
@@ -25,7 +41,9 @@ WatchHandle watchAppearanceSettings(AppDatabase& database, QObject* receiver,
 
 void applyAppearance(const AppearanceSettings& settings) {
     const AppLanguage language = appLanguageFromSetting(settings.locale);
-    QLocale::setDefault(QLocale(languageCode(resolveLanguage(language))));
+    const QLocale locale(languageCode(resolveLanguage(language)));
+    QLocale::setDefault(locale);
+    useQtTranslations(locale);
     setCurrentLanguage(language);
     BrixoTheme::instance()->setMode(settings.themeMode.value_or(QStringLiteral("system")));
 }
