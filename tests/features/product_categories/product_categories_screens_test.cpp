@@ -81,7 +81,7 @@ TEST_F(ProductCategoriesScreensTest, EmptyListThenRowsAndDialogsAtBothWidthsInBo
         {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
     for (const char* theme : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
-        for (const int width : {400, 1280}) {
+        for (const int width : {400, 900, 1280}) {
             SCOPED_TRACE(testing::Message() << theme << " " << width);
             const QString suffix = QStringLiteral("%1_%2").arg(width).arg(theme);
             auto window = showView({width, 800});

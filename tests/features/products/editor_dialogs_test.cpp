@@ -1,5 +1,6 @@
 #include "catalogue_fixture.h"
 #include "core/forms/form_control.h"
+#include "core/theme/brixo_theme.h"
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
 #include "data/records/product_ingredient.h"
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -100,6 +102,17 @@ protected:
         product.unitaryPriceSell = sell;
         product.stock = stock;
         return product;
+    }
+
+    // The room between a number field's text box and its first step button: the box fills its row.
+    static double gapBeforeSteps(QQuickWindow& window, const char* name) {
+        QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
+        auto* field = input->property("field").value<QQuickItem*>();
+        double firstStep = std::numeric_limits<double>::max();
+        for (QQuickItem* item : field->parentItem()->childItems())
+            if (item->isVisible() && item->inherits("QQuickToolButton"))
+                firstStep = std::min(firstStep, item->x());
+        return firstStep - (field->x() + field->width());
     }
 
     test::ScreenHarness harness;
@@ -198,6 +211,36 @@ TEST_F(EditorDialogsTest, TypingReplacesTheSuggestedSalePrice) {
     QTest::qWait(50);
     EXPECT_DOUBLE_EQ(form.priceSellControl()->value().toDouble(), 2.5);
     EXPECT_EQ(fieldText(*window, "priceSellField"), QStringLiteral("2.50"));
+}
+
+// The product editor, new and editing a stored product with a recipe, draws without a QML warning at the
+// three widths in both themes.
+TEST_F(EditorDialogsTest, ProductEditorAtEveryWidthInBothThemes) {
+    const QVariant stored = productWith(addIngredients(2));
+    for (const char* theme : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
+        for (const int width : {400, 900, 1280}) {
+            auto window = harness.show("import Brixo.Products",
+                                       "SnackbarHost { id: bars }\n"
+                                       "ProductEditorDialog { services: testServices; snackbars: bars }",
+                                       {{"testServices", QVariant::fromValue(&services)}}, QSize(width, 800));
+            ASSERT_TRUE(window);
+            QMetaObject::invokeMethod(dialogOf(*window), "openNew", Q_ARG(QVariant, QStringLiteral("7501")));
+            QTest::qWait(300);
+            for (const char* name : {"priceBuyField", "priceSellField", "stockField", "stockMinField"})
+                EXPECT_LE(gapBeforeSteps(*window, name), 8) << name << " at " << width;
+            EXPECT_TRUE(test::ScreenHarness::screenshot(
+                *window, QStringLiteral("product_new_%1_%2").arg(width).arg(QLatin1String(theme))));
+            QMetaObject::invokeMethod(dialogOf(*window), "finish", Q_ARG(QVariant, QVariant()));
+            QMetaObject::invokeMethod(dialogOf(*window), "openEdit", Q_ARG(QVariant, stored));
+            QTest::qWait(300);
+            EXPECT_TRUE(test::ScreenHarness::screenshot(
+                *window, QStringLiteral("product_edit_%1_%2").arg(width).arg(QLatin1String(theme))));
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
 }
 
 // In the editor's scroll area, a line far below what it shows waits in a slot of its height: the first

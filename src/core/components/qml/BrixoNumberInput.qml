@@ -78,10 +78,9 @@ ColumnLayout {
             }
         }
 
-        Item {
+        // A row: a hidden extra (the exchange button with one currency only) takes no room from the field.
+        Row {
             id: extraSlot
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
         }
 
         ToolButton {
