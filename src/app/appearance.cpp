@@ -9,18 +9,23 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <array>
 
 namespace brixo {
 namespace {
 
-// Qt's own dialogs (the file dialog) speak the interface language where Qt has a translation for it; the
+// Qt's own dialogs (the file dialog) speak the interface language where Qt has a translation for it: the
+// standard buttons come from Qt's base catalogue, the file dialog's own words from the Qt Quick one. The
 // engine retranslates them on the language change that installing sends.
 void useQtTranslations(const QLocale& locale) {
-    static QTranslator* const translator = new QTranslator(qApp);
-    QCoreApplication::removeTranslator(translator);
-    if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    static const std::array<QTranslator*, 2> translators{new QTranslator(qApp), new QTranslator(qApp)};
+    static const std::array<QString, 2> catalogues{QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")};
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (std::size_t i = 0; i < translators.size(); ++i) {
+        QCoreApplication::removeTranslator(translators[i]);
+        if (translators[i]->load(locale, catalogues[i], QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translators[i]);
+    }
 }
 
 } // namespace
