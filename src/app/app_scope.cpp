@@ -16,13 +16,17 @@
 #include "data/repositories/pre_sale_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sales_repository.h"
+#include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <sqlite3.h>
 
 namespace brixo {
 
@@ -36,6 +40,7 @@ QString openFailureText(const DatabaseOpenError& error) {
     case DatabaseOpenError::Cause::NewerVersion:
         return t.databaseOpenNewerVersion();
     case DatabaseOpenError::Cause::NotADatabase:
+    case DatabaseOpenError::Cause::NotAFile:
     case DatabaseOpenError::Cause::Damaged:
     case DatabaseOpenError::Cause::ForeignFile:
         return t.databaseOpenNotReadable();
@@ -61,9 +66,9 @@ void addFirstFrameStarts(AppLifecycle& lifecycle) {
 
 } // namespace
 
-AppScope::AppScope(const QString& dataFolder, QObject* parent)
+AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject* parent)
     : QObject(parent)
-    , m_database(dataFolder)
+    , m_database(dataFolder, busyTimeouts)
     , m_auth(AuthServices{m_mode, m_syncSettings, m_client,
                           [this] { return m_repositories.usersRepository(); }, m_audit})
     , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
@@ -84,7 +89,18 @@ AppScope::AppScope(const QString& dataFolder, QObject* parent)
     connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_cart, &CartNotifier::rebuild);
     connect(&m_repositories, &RepositoryProviders::repositoriesChanged, &m_activeCartComandas,
             &ActiveCartComandasModel::relisten);
+    connect(&m_database.database(), &Database::openWaiting, this, [this] {
+        if (m_phase != Starting)
+            return;
+        // The settings can't be read while the file is held, so the page speaks the system's language.
+        setCurrentLanguage(AppLanguage::system);
+        setPhase(WaitingForFile);
+    });
     addFirstFrameStarts(m_lifecycle);
+    m_lifecycle.addFirstFrameStart([this] {
+        if (m_database.openedWithoutUpgrade())
+            spawn(checkFileInBackground());
+    });
     // Comandas views: the board's filter starts again for another user.
     m_comandasFilter.followUser(m_auth);
     // Comandas: idle until somebody signs in.
@@ -108,6 +124,13 @@ std::optional<ActingUser> AppScope::SignedInActingUser::actingUser() const {
     if (!user)
         return std::nullopt;
     return ActingUser{user->id, user->name, user->role};
+}
+
+QCoro::Task<bool> AppScope::ModeUsersDirectory::hasAdmin() {
+    if (m_repositories.clientMode())
+        co_return false;
+    const std::shared_ptr<UsersRepository> users = m_repositories.usersRepository();
+    co_return co_await users->hasAdmin();
 }
 
 // Point of sale: carts.
@@ -158,12 +181,25 @@ QCoro::Task<> AppScope::open() {
         co_return;
     }
     m_appearanceWatch = watchAppearanceSettings(m_database, this, applyAppearance);
-    m_phase = Running;
-    emit phaseChanged();
+    setPhase(Running);
     // Amounts on every screen show the base currency once it is read.
     m_currencies.feed(*CurrencyContext::instance());
     m_appRouter.start();
     m_lifecycle.databaseReady();
+}
+
+void AppScope::retryOpen() {
+    if (m_phase != OpenFailed || !m_openRetryable)
+        return;
+    m_openRetryable = false;
+    m_database.database().retryOpen();
+    setPhase(Starting);
+    spawn(open());
+}
+
+void AppScope::setPhase(Phase phase) {
+    m_phase = phase;
+    emit phaseChanged();
 }
 
 void AppScope::showOpenFailure(const DatabaseOpenError& error) {
@@ -171,8 +207,32 @@ void AppScope::showOpenFailure(const DatabaseOpenError& error) {
     setCurrentLanguage(AppLanguage::system);
     m_openErrorMessage = openFailureText(error);
     m_openErrorFile = error.filePath();
-    m_phase = OpenFailed;
-    emit phaseChanged();
+    // Only a busy file may open later: the other causes stay until the file itself is changed.
+    m_openRetryable = error.cause() == DatabaseOpenError::Cause::Busy;
+    setPhase(OpenFailed);
+}
+
+QCoro::Task<> AppScope::checkFileInBackground() {
+    QStringList problems;
+    try {
+        problems = co_await m_database.quickCheck();
+    } catch (const DatabaseError& error) {
+        const int code = error.code() & 0xff;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+            AppLogger::warning(QStringLiteral("The database check did not run: %1").arg(error.message()),
+                               QStringLiteral("brixo.db"));
+            co_return;
+        }
+        problems << error.message();
+    }
+    if (problems.isEmpty())
+        co_return;
+    const QString file = m_database.filePath();
+    AppLogger::error(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
+                     QStringLiteral("brixo.db"));
+    m_damagedFileNotice = currentL10n().databaseDamagedNotice(
+        QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    emit damagedFileNoticeChanged();
 }
 
 } // namespace brixo

@@ -90,6 +90,8 @@ class AppScope : public QObject {
     Q_PROPERTY(int phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString openErrorMessage READ openErrorMessage NOTIFY phaseChanged)
     Q_PROPERTY(QString openErrorFile READ openErrorFile NOTIFY phaseChanged)
+    Q_PROPERTY(bool openRetryable READ openRetryable NOTIFY phaseChanged)
+    Q_PROPERTY(QString damagedFileNotice READ damagedFileNotice NOTIFY damagedFileNoticeChanged)
     Q_PROPERTY(brixo::Router* router READ router CONSTANT)
     Q_PROPERTY(brixo::RootViewModel* rootView READ rootView CONSTANT)
     Q_PROPERTY(brixo::NotificationCenter* notifications READ notifications CONSTANT)
@@ -135,10 +137,12 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
 
 public:
-    enum Phase { Starting, Running, OpenFailed };
+    // WaitingForFile: another process holds the data file and the open waits for it.
+    enum Phase { Starting, WaitingForFile, Running, OpenFailed };
     Q_ENUM(Phase)
 
-    explicit AppScope(const QString& dataFolder, QObject* parent = nullptr);
+    // busyTimeouts: how long the open waits for a data file another process holds (tests shorten it).
+    explicit AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts = {}, QObject* parent = nullptr);
     ~AppScope() override;
 
     [[nodiscard]] static AppScope* instance();
@@ -147,11 +151,16 @@ public:
     // Opens the database by reading the appearance settings; then either the start-up flow or, when the
     // open failed, the failure page, after which nothing touches the file again.
     void start();
+    // After the open gave up on a busy file: tries it again.
+    Q_INVOKABLE void retryOpen();
     void firstFrameShown() { m_lifecycle.firstFrameShown(); }
 
     [[nodiscard]] int phase() const { return m_phase; }
     [[nodiscard]] QString openErrorMessage() const { return m_openErrorMessage; }
     [[nodiscard]] QString openErrorFile() const { return m_openErrorFile; }
+    [[nodiscard]] bool openRetryable() const { return m_openRetryable; }
+    // Set when the check after the first frame finds the data file damaged.
+    [[nodiscard]] QString damagedFileNotice() const { return m_damagedFileNotice; }
     [[nodiscard]] AppDatabase& database() { return m_database; }
     [[nodiscard]] AppLifecycle& lifecycle() { return m_lifecycle; }
     [[nodiscard]] Router* router() { return &m_appRouter.router(); }
@@ -211,6 +220,7 @@ public:
 
 signals:
     void phaseChanged();
+    void damagedFileNoticeChanged();
 
 private:
     // The signed-in user of the sign-in state, as the audit and the captures read it.
@@ -224,8 +234,23 @@ private:
         const AuthSession& m_auth;
     };
 
+    // Whether this PC's database holds an administrator, asked of the current mode's users repository.
+    // A client PC answers no until its server can be asked.
+    class ModeUsersDirectory : public UsersDirectory {
+    public:
+        explicit ModeUsersDirectory(RepositoryProviders& repositories)
+            : m_repositories(repositories) {}
+        QCoro::Task<bool> hasAdmin() override;
+
+    private:
+        RepositoryProviders& m_repositories;
+    };
+
     QCoro::Task<> open();
+    void setPhase(Phase phase);
     void showOpenFailure(const DatabaseOpenError& error);
+    // On a file that no upgrade checked at its open: SQLite's quick check, on the database's thread.
+    QCoro::Task<> checkFileInBackground();
     // Sign-in, start-up pages and working turns.
     [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
     [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
@@ -262,7 +287,7 @@ private:
     // Management catalogue: product categories.
     ProductCategoryCommands m_productCategoryCommands{m_repositories, m_audit};
     CurrentWorkingTurn m_turns;
-    MemoryUsersDirectory m_users;
+    ModeUsersDirectory m_users{m_repositories};
     MemorySyncServer m_server;
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
@@ -317,6 +342,8 @@ private:
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;
+    bool m_openRetryable = false;
+    QString m_damagedFileNotice;
 };
 
 } // namespace brixo

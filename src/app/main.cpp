@@ -1,5 +1,6 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
+#include "app/instance_lock.h"
 #include "core/components/memory_images.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
@@ -7,7 +8,6 @@
 #include "data/database/heap_tuning.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -19,21 +19,6 @@ Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
 namespace {
 
 using brixo::AppLogger;
-
-// One instance per data folder: a second one would upgrade (and back up, and wipe) the same file at the same
-// time. A lock left by a process that no longer runs is taken over; its age alone never makes it stale.
-bool lockDataFolder(QLockFile& lock, const QString& folder) {
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
-        return true;
-    if (lock.error() == QLockFile::LockFailedError) {
-        AppLogger::error(brixo::currentL10n().appAlreadyRunning(QDir::toNativeSeparators(folder)));
-        return false;
-    }
-    // The folder can't be written: the database open reports that, with its cause.
-    AppLogger::warning(QStringLiteral("No lock file in %1").arg(folder));
-    return true;
-}
 
 // The first frame of the window starts the services that wait for it, once.
 void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope) {
@@ -64,9 +49,19 @@ int main(int argc, char* argv[]) {
 
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataFolder);
-    QLockFile instanceLock(QDir(dataFolder).filePath(QStringLiteral("brixo.lock")));
-    if (!lockDataFolder(instanceLock, dataFolder))
+    brixo::InstanceLock instanceLock(dataFolder);
+    switch (instanceLock.acquire()) {
+    case brixo::InstanceLock::Outcome::Locked:
+        break;
+    case brixo::InstanceLock::Outcome::HeldByAnother:
+        AppLogger::error(brixo::currentL10n().appAlreadyRunning(QDir::toNativeSeparators(dataFolder)));
+        brixo::showAlreadyRunning(QDir(dataFolder).filePath(QLatin1String(brixo::AppDatabase::fileName)));
         return 2;
+    case brixo::InstanceLock::Outcome::Unlockable:
+        // The folder can't be written: the database open reports that, with its cause.
+        AppLogger::warning(QStringLiteral("No lock file in %1").arg(dataFolder));
+        break;
+    }
 
     brixo::AppScope scope(dataFolder);
     QQmlApplicationEngine engine;

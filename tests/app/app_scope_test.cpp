@@ -5,10 +5,15 @@
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
+#include "features/auth/admin_setup_page_model.h"
+#include "features/auth/auth_page_model.h"
+#include "features/auth/startup_mode_page_model.h"
 #include "screen_harness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -108,6 +113,10 @@ void writeNotADatabase(const QString& directory) {
     file.write("A shop's notes, not an SQLite file.\n");
 }
 
+void writeFolder(const QString& directory) {
+    ASSERT_TRUE(QDir(directory).mkdir(QLatin1String(AppDatabase::fileName)));
+}
+
 // An old file whose upgrade fails at a table no step can alter.
 void writeFailingUpgrade(const QString& directory) {
     testing::OldFileBuilder builder(directory);
@@ -158,9 +167,108 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
                                                    &AppLocalizations::databaseOpenNewerVersion},
                                            BadFile{"NotADatabase", writeNotADatabase, true,
                                                    &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FolderInPlace", writeFolder, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
                                            BadFile{"FailingUpgrade", writeFailingUpgrade, false,
                                                    &AppLocalizations::databaseOpenUpgradeFailed}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The check after the first frame finds what the open could not see, says so and changes nothing.
+TEST_F(AppScopeTest, ADamagedFileFoundAfterTheFirstFrameIsReported) {
+    testing::openAppDatabase(m_dir.path());
+    testing::damageTable(m_dir.path(), QStringLiteral("suppliers"));
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    QTest::qWait(100);
+    const QByteArray beforeCheck = testing::fileDigest(databaseFile());
+    const QByteArray walBeforeCheck = testing::fileDigest(databaseFile() + QStringLiteral("-wal"));
+    const testing::LogCapture log;
+
+    scope.firstFrameShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scope.damagedFileNotice().isEmpty(); }, 10000));
+    EXPECT_TRUE(scope.damagedFileNotice().contains(QDir::toNativeSeparators(databaseFile())));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countTexts(window.window()->contentItem(), scope.damagedFileNotice()) == 1; }, 2000));
+    EXPECT_EQ(log.messages(LogLevel::Error, QStringLiteral("is damaged")).size(), 1);
+    EXPECT_EQ(testing::fileDigest(databaseFile()), beforeCheck);
+    EXPECT_EQ(testing::fileDigest(databaseFile() + QStringLiteral("-wal")), walBeforeCheck);
+}
+
+TEST_F(AppScopeTest, ASoundFileGetsNoNotice) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.firstFrameShown();
+    QTest::qWait(500);
+    EXPECT_TRUE(scope.damagedFileNotice().isEmpty());
+}
+
+// Another process holds the data file's write lock. Scaled down from the product's 30 s: the open waits 3 s.
+class HeldDataFileTest : public AppScopeTest {
+protected:
+    static constexpr BusyTimeouts timeouts{std::chrono::milliseconds(100), std::chrono::milliseconds(3000)};
+
+    void SetUp() override {
+        testing::openAppDatabase(m_dir.path());
+        m_holder.start(qEnvironmentVariable("BRIXO_HOLD_DATABASE_LOCK"),
+                       {databaseFile(), QStringLiteral("600000")});
+        ASSERT_TRUE(m_holder.waitForReadyRead(10000)) << m_holder.readAllStandardError().toStdString();
+        ASSERT_EQ(m_holder.readLine().trimmed(), "held");
+        m_original = testing::fileDigest(databaseFile());
+    }
+    void TearDown() override {
+        release();
+        AppScopeTest::TearDown();
+    }
+    void release() {
+        m_holder.kill();
+        m_holder.waitForFinished();
+    }
+
+    QProcess m_holder;
+    QByteArray m_original;
+};
+
+TEST_F(HeldDataFileTest, TheWaitShowsAtOnceAndTheApplicationOpensAtRelease) {
+    AppScope scope(m_dir.path(), timeouts);
+    Window window;
+    QElapsedTimer clock;
+    clock.start();
+    scope.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.phase() == AppScope::WaitingForFile; }, 1000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("databaseWaitingPage")->isVisible(); }, 1000));
+    QTest::qWait(1000);
+    release();
+    EXPECT_TRUE(waitForPhase(scope, AppScope::Running));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::startupMode});
+}
+
+TEST_F(HeldDataFileTest, AfterTheLimitTheBusyPageOffersToTryAgain) {
+    AppScope scope(m_dir.path(), timeouts);
+    Window window;
+    QElapsedTimer clock;
+    clock.start();
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::OpenFailed));
+    // The wait starts with the first request, which may come before this start.
+    EXPECT_GE(clock.elapsed(), 2500);
+    EXPECT_LT(clock.elapsed(), 4500) << "the open waits once, not once per request";
+    EXPECT_EQ(scope.openErrorMessage(), currentL10n().databaseOpenBusy());
+    QQuickItem* retry = window.find("databaseOpenRetryButton");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return retry->isVisible(); }, 1000));
+    EXPECT_EQ(testing::fileDigest(databaseFile()), m_original);
+
+    release();
+    QMetaObject::invokeMethod(retry, "clicked");
+    EXPECT_TRUE(waitForPhase(scope, AppScope::Running));
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::startupMode});
+}
 
 QCoro::Task<> storeSetting(AppScope& scope, QString key, QString value) {
     co_await scope.database().database().run([&scope, key, value](Connection& connection) {
@@ -316,6 +424,62 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));
+}
+
+
+// The model of the page a route shows, once the page is there.
+template <class Model>
+Model* routeModel(const Window& window, const char* route) {
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
+        return nullptr;
+    return page->findChild<Model*>();
+}
+
+void signIn(const Window& window, const QString& name, const QString& password) {
+    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(auth, nullptr) << "no sign-in page";
+    auth->form()->control(QStringLiteral("user"))->setValue(name);
+    auth->form()->control(QStringLiteral("password"))->setValue(password);
+    ASSERT_TRUE(auth->canSignIn());
+    auth->signIn();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 10000));
+}
+
+// A server PC as a new shop uses it: the first administrator is asked for once, on the fresh file only.
+TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart) {
+    const QString name = QStringLiteral("Jefa");
+    const QString password = QStringLiteral("secret1");
+    {
+        AppScope scope(m_dir.path());
+        Window window;
+        scope.start();
+        auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+        ASSERT_NE(mode, nullptr);
+        mode->chooseServer();
+
+        auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
+        ASSERT_NE(setup, nullptr) << "no first-administrator page on a fresh file";
+        setup->form()->nameControl()->setValue(name);
+        setup->form()->passwordControl()->setValue(password);
+        setup->form()->confirmPasswordControl()->setValue(password);
+        ASSERT_TRUE(setup->canCreate());
+        setup->createAdmin();
+        signIn(window, name, password);
+        EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+        EXPECT_FALSE(window.find("AdminSetupRoute"));
+    }
+
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr);
+    mode->chooseServer();
+    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
+    EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
+    signIn(window, name, password);
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
 }
 
 } // namespace

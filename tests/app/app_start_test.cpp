@@ -1,12 +1,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <sqlite3.h>
 
 namespace {
@@ -136,6 +139,58 @@ TEST(AppStartTest, SecondInstanceOnTheSameFolderExitsUntouched) {
                   .size(),
               1);
 }
+
+// What a lock file holds when no Brixo holds it.
+struct StaleLock {
+    const char* name;
+    std::function<QByteArray()> content;
+};
+
+void PrintTo(const StaleLock& lock, std::ostream* out) {
+    *out << lock.name;
+}
+
+// "pid\nname\nhost\n", as the lock's owner writes it.
+QByteArray lockNaming(qint64 pid) {
+    return QByteArray::number(pid) + "\nbrixo\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+qint64 pidOfAFinishedProcess() {
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+const StaleLock staleLocks[] = {
+    {"Empty", [] { return QByteArray(); }},
+    {"Text", [] { return QByteArray("not a lock at all\n"); }},
+    {"DeadProcess", [] { return lockNaming(pidOfAFinishedProcess()); }},
+    // This test runs, and it is not Brixo.
+    {"LiveOtherProcess", [] { return lockNaming(QCoreApplication::applicationPid()); }},
+};
+
+class StaleLockTest : public ::testing::TestWithParam<StaleLock> {};
+
+TEST_P(StaleLockTest, IsTakenOver) {
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(QDir().mkpath(dataFolder(dataHome)));
+    QFile lock(QDir(dataFolder(dataHome)).filePath(QStringLiteral("brixo.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(GetParam().content());
+    lock.close();
+
+    AppProcess app(dataHome.path());
+    ASSERT_TRUE(app.started());
+    EXPECT_TRUE(waitFor([&] { return app.output().contains(QStringLiteral("Settings read")) || !app.running(); }))
+        << app.output().toStdString();
+    EXPECT_TRUE(app.running()) << app.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, StaleLockTest, ::testing::ValuesIn(staleLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
     QTemporaryDir dataHome;

@@ -29,11 +29,17 @@ ApplicationWindow {
 
     Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
 
+    DatabaseWaitingPage {
+        anchors.fill: parent
+        visible: App.phase === App.WaitingForFile
+    }
     DatabaseOpenErrorPage {
         anchors.fill: parent
         visible: App.phase === App.OpenFailed
         message: App.openErrorMessage
         filePath: App.openErrorFile
+        retryable: App.openRetryable
+        onRetry: App.retryOpen()
     }
 
     // The root stack: one full-size page per route, only the top one visible and enabled; covered pages
@@ -118,6 +124,15 @@ ApplicationWindow {
         target: App.notifications
         function onNotice(message) {
             snackbarHost.show(message, SnackbarHost.Error)
+        }
+    }
+
+    // The check after the first frame found the data file damaged: said once, until acknowledged.
+    NoticeDialog { id: damagedFileDialog }
+    Connections {
+        target: App
+        function onDamagedFileNoticeChanged() {
+            damagedFileDialog.show(App.damagedFileNotice)
         }
     }
 }

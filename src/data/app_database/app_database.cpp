@@ -1,6 +1,7 @@
 #include "data/app_database/app_database.h"
 
 #include "data/database/connection.h"
+#include "data/migrations/file_check.h"
 #include "data/migrations/migration_strategy.h"
 #include "data/migrations/open_maintenance.h"
 
@@ -12,8 +13,9 @@ AppDatabase::AppDatabase(const QString& directoryPath, BusyTimeouts busyTimeouts
           [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
               strategy.onOpen(connection);
           },
-          [strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
+          [this, strategy = MigrationStrategy(schemaVersion, directoryPath)](Connection& connection) {
               strategy.checkBeforeWrites(connection);
+              m_openedWithoutUpgrade.store(connection.userVersion() == schemaVersion);
           },
           busyTimeouts) {}
 
@@ -23,6 +25,11 @@ QCoro::Task<> AppDatabase::seedDefaultExpenseCategories() {
 
 void AppDatabase::seedDefaultExpenseCategories(Connection& connection) {
     brixo::seedDefaultExpenseCategories(connection);
+}
+
+QCoro::Task<QStringList> AppDatabase::quickCheck() {
+    co_return co_await m_database.run(
+        [](Connection& connection) { return fileProblems(connection, FileCheck::quick); });
 }
 
 } // namespace brixo

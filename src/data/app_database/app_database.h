@@ -31,6 +31,8 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <span>
 
 namespace brixo {
@@ -86,7 +88,14 @@ public:
     // The same on the worker, inside the caller's transaction (the factory reset).
     static void seedDefaultExpenseCategories(Connection& connection);
 
+    // Whether the file was opened at the current version, so that no upgrade checked it on the way; false
+    // until it has been opened.
+    [[nodiscard]] bool openedWithoutUpgrade() const { return m_openedWithoutUpgrade.load(); }
+    // SQLite's quick check of the open file: what it finds wrong, empty when the file is sound. Reads only.
+    [[nodiscard]] QCoro::Task<QStringList> quickCheck();
+
 private:
+    std::atomic<bool> m_openedWithoutUpgrade{false};
     Database m_database;
     AppSettingsDao m_appSettingsDao;
     AreasDao m_areasDao;

@@ -15,7 +15,7 @@ Database::Database(QString directoryPath, QString fileName, OpenHandler onOpen, 
     , m_filePath(QDir(directoryPath).filePath(fileName))
     , m_worker(std::make_unique<detail::DatabaseWorker>(std::move(directoryPath), m_filePath,
                                                         std::move(onOpen), std::move(checkBeforeWrites),
-                                                        busyTimeouts)) {
+                                                        busyTimeouts, [this] { emit openWaiting(); })) {
     m_worker->start();
 }
 
@@ -29,6 +29,10 @@ QString Database::filePath() const {
 
 void Database::close() {
     m_worker->stop();
+}
+
+void Database::retryOpen() {
+    m_worker->retryOpen();
 }
 
 void Database::post(std::unique_ptr<detail::DatabaseJob> job) {

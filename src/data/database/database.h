@@ -49,6 +49,13 @@ public:
     [[nodiscard]] QString filePath() const;
     // Finishes the requests already made, closes the file and ends the worker; later requests fail.
     void close();
+    // An open that found the file busy for as long as allowed fails every request after it at once; this
+    // lets the next request try the open again.
+    void retryOpen();
+
+signals:
+    // From the worker thread: an open found the file held by another process and waits for it.
+    void openWaiting();
 
 private:
     // Runs on the worker; returns the call that hands the result to the receiver.

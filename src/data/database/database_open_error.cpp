@@ -13,6 +13,8 @@ QString causeWords(Cause cause, const QString& detail, int fileVersion) {
     switch (cause) {
     case Cause::NotADatabase:
         return QStringLiteral("not a database");
+    case Cause::NotAFile:
+        return QStringLiteral("it is a folder, not a file");
     case Cause::Damaged:
         return QStringLiteral("damaged");
     case Cause::NewerVersion:
@@ -36,10 +38,13 @@ QString openMessage(Cause cause, const QString& filePath, const QString& detail,
         .arg(filePath, causeWords(cause, detail, fileVersion));
 }
 
-// A file SQLite could not open or write: the folder or the file refuses writing, or something else.
+// A file SQLite could not open or write: a folder in its place, the folder or the file refuses writing, or
+// something else.
 Cause accessCause(const QString& filePath) {
     const QFileInfo file(filePath);
     const QFileInfo folder(file.absolutePath());
+    if (file.isDir())
+        return Cause::NotAFile;
     if (folder.isDir() && !folder.isWritable())
         return Cause::ReadOnlyFolder;
     if (file.exists() && !file.isWritable())

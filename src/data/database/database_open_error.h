@@ -13,6 +13,7 @@ class DatabaseOpenError : public DatabaseError {
 public:
     enum class Cause {
         NotADatabase,
+        NotAFile,
         Damaged,
         NewerVersion,
         ForeignFile,

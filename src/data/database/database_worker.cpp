@@ -17,6 +17,8 @@ namespace {
 
 constexpr auto kIdleSpin = std::chrono::microseconds(200);
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(50);
+// An open attempt waits this long at most for a held file, so that a wait shows within a moment.
+constexpr auto kOpenAttemptWait = std::chrono::milliseconds(250);
 
 bool isBusy(const DatabaseError& error) {
     return (error.code() & 0xff) == SQLITE_BUSY;
@@ -62,12 +64,14 @@ private:
 
 DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
                                std::function<void(Connection&)> onOpen,
-                               std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts)
+                               std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts,
+                               std::function<void()> onBusyWait)
     : m_directoryPath(std::move(directoryPath))
     , m_filePath(std::move(filePath))
     , m_onOpen(std::move(onOpen))
     , m_checkBeforeWrites(std::move(checkBeforeWrites))
-    , m_busyTimeouts(busyTimeouts) {
+    , m_busyTimeouts(busyTimeouts)
+    , m_onBusyWait(std::move(onBusyWait)) {
     setObjectName(QStringLiteral("brixo.db"));
 }
 
@@ -136,11 +140,17 @@ void DatabaseWorker::run() {
 Connection* DatabaseWorker::openConnection() {
     if (m_connection)
         return m_connection.get();
+    if (m_retryOpen.exchange(false, std::memory_order_acq_rel))
+        m_busyFailure = nullptr;
+    if (m_busyFailure)
+        std::rethrow_exception(m_busyFailure);
     try {
         m_connection = openWaitingWhileBusy();
     } catch (...) {
         const DatabaseOpenError error = DatabaseOpenError::fromFailure(std::current_exception(), m_filePath);
         AppLogger::error(error.logText(), QStringLiteral("brixo.db"));
+        if (error.cause() == DatabaseOpenError::Cause::Busy)
+            m_busyFailure = std::make_exception_ptr(error);
         throw error;
     }
     m_connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
@@ -148,15 +158,15 @@ Connection* DatabaseWorker::openConnection() {
 }
 
 // Another process may hold the file for a while (a backup tool, a second copy of the application just
-// closing): the open starts again until the time allowed has passed. Each attempt waits at most the time
-// left, so the whole open never takes much longer than that.
+// closing): the open starts again until the time allowed has passed. Each attempt waits a moment at most,
+// so the wait is announced early and the whole open never takes much longer than the time allowed.
 std::unique_ptr<Connection> DatabaseWorker::openWaitingWhileBusy() {
     const QDeadlineTimer deadline(m_busyTimeouts.open);
     bool waitLogged = false;
     for (;;) {
         const auto left = std::chrono::milliseconds(deadline.remainingTime());
         try {
-            return openOnce(std::min(m_busyTimeouts.statement, left));
+            return openOnce(std::min({m_busyTimeouts.statement, kOpenAttemptWait, left}));
         } catch (const DatabaseError& error) {
             if (!isBusy(error) || deadline.hasExpired())
                 throw;
@@ -166,6 +176,8 @@ std::unique_ptr<Connection> DatabaseWorker::openWaitingWhileBusy() {
                         .arg(m_filePath)
                         .arg(std::chrono::duration_cast<std::chrono::seconds>(m_busyTimeouts.open).count()),
                     QStringLiteral("brixo.db"));
+                if (m_onBusyWait)
+                    m_onBusyWait();
             }
             std::this_thread::sleep_for(
                 std::min(kBusyRetryPause, std::chrono::milliseconds(deadline.remainingTime())));

@@ -30,8 +30,10 @@ struct WatchEntry {
 // the watches that read a table it committed changes to run again.
 class DatabaseWorker : public QThread {
 public:
+    // onBusyWait runs on the worker when an open first finds the file held by another process.
     DatabaseWorker(QString directoryPath, QString filePath, std::function<void(Connection&)> onOpen,
-                   std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts);
+                   std::function<void(Connection&)> checkBeforeWrites, BusyTimeouts busyTimeouts,
+                   std::function<void()> onBusyWait);
     ~DatabaseWorker() override;
 
     // Fails the job at once when the worker is stopping.
@@ -40,6 +42,8 @@ public:
     void addWatch(std::shared_ptr<WatchEntry> entry);
     // Lets the queued requests finish, then ends the thread and closes the file.
     void stop();
+    // After an open that gave up on a busy file, the next request tries to open it again.
+    void retryOpen() { m_retryOpen.store(true, std::memory_order_release); }
 
 protected:
     void run() override;
@@ -60,6 +64,8 @@ private:
     const std::function<void(Connection&)> m_onOpen;
     const std::function<void(Connection&)> m_checkBeforeWrites;
     const BusyTimeouts m_busyTimeouts;
+    const std::function<void()> m_onBusyWait;
+    std::atomic<bool> m_retryOpen{false};
 
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
@@ -71,6 +77,9 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::vector<std::shared_ptr<WatchEntry>> m_watches;
     QSet<QString> m_changedTables;
+    // The open that waited for a busy file as long as allowed: the requests after it fail at once with it
+    // rather than each waiting as long again.
+    std::exception_ptr m_busyFailure;
 };
 
 } // namespace brixo::detail

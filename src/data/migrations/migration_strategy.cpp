@@ -3,6 +3,7 @@
 #include "data/database/connection.h"
 #include "data/database/database_open_error.h"
 #include "data/migrations/failure_context.h"
+#include "data/migrations/file_check.h"
 #include "data/migrations/foreign_keys_off.h"
 #include "data/migrations/legacy_wipe.h"
 #include "data/migrations/open_maintenance.h"
@@ -52,8 +53,18 @@ void MigrationStrategy::checkBeforeWrites(Connection& connection) const {
     const int stored = connection.userVersion();
     if (stored > m_schemaVersion)
         throw DatabaseOpenError(Cause::NewerVersion, connection.filePath(), {}, 0, stored);
+    if (endsInsideAPage(connection))
+        throw DatabaseOpenError(Cause::Damaged, connection.filePath(), QStringLiteral("the file ends inside a page"));
     if (stored == 0 && !connection.select(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).empty())
         throw DatabaseOpenError(Cause::ForeignFile, connection.filePath());
+    if (stored == 0 || stored == m_schemaVersion)
+        return;
+    if (holdsAnotherApplicationsSchema(connection))
+        throw DatabaseOpenError(Cause::ForeignFile, connection.filePath());
+    // An upgrade rewrites tables: a damaged file would be damaged further, and then claim the new version.
+    const QStringList problems = fileProblems(connection, upgradeCheck);
+    if (!problems.isEmpty())
+        throw DatabaseOpenError(Cause::Damaged, connection.filePath(), problems.join(QStringLiteral("; ")));
 }
 
 void MigrationStrategy::onOpen(Connection& connection) const {

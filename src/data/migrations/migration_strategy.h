@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/migrations/file_check.h"
+
 #include <QString>
 
 namespace brixo {
@@ -20,11 +22,14 @@ public:
     MigrationStrategy(int schemaVersion, QString backupDirectory);
 
     // Runs before the connection's setup writes anything, and refuses untouched (DatabaseOpenError) a file
-    // newer than this code and a file of version 0 that already holds tables (another application's).
+    // newer than this code, another application's file (of version 0 that already holds tables, or of an
+    // older version of ours without our tables), a file cut short, and a damaged file about to be upgraded.
     void checkBeforeWrites(Connection& connection) const;
     void onOpen(Connection& connection) const;
 
     static constexpr int lastWipedVersion = 23;
+    // The check a file gets before its upgrade.
+    static constexpr FileCheck upgradeCheck = FileCheck::full;
 
 private:
     void finish(Connection& connection, int storedVersion) const;

@@ -3,6 +3,7 @@
 #include "migration_test_support.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,6 +56,14 @@ const RefusedCase refusedCases[] = {
      nullptr, Cause::ForeignFile, "it holds another application's tables"},
     {"NotADatabase", nullptr, "These are a shop's notes, not an SQLite file.\n", Cause::NotADatabase,
      "not a database"},
+    // Stamped with one of our older versions, without any of our tables: not taken over, not backed up.
+    {"OtherApplicationAtVersion5",
+     "CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('mine'); PRAGMA user_version = 5;", nullptr,
+     Cause::ForeignFile, "it holds another application's tables"},
+    {"OtherApplicationAtVersion30",
+     "CREATE TABLE items (id INTEGER PRIMARY KEY, label TEXT); CREATE TABLE orders (item INTEGER, qty REAL);"
+     "INSERT INTO items VALUES (1, 'tea'); PRAGMA user_version = 30;",
+     nullptr, Cause::ForeignFile, "it holds another application's tables"},
 };
 
 class RefusedFileTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -85,10 +94,66 @@ TEST_P(RefusedFileTest, IsLeftByteForByteAndReportedOnce) {
     EXPECT_EQ(fileDigest(databasePath(dir)), before);
     EXPECT_FALSE(QFile::exists(databasePath(dir) + QStringLiteral("-wal")));
     EXPECT_FALSE(QFile::exists(databasePath(dir) + QStringLiteral("-journal")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(AppDatabase::fileName)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, RefusedFileTest, ::testing::ValuesIn(refusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of ours, with rows on several pages, stamped `version` and then damaged.
+struct DamagedCase {
+    const char* name;
+    int version;
+    qint64 cutBytes; // 0: the root page of suppliers is broken instead
+};
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out) {
+    *out << damaged.name;
+}
+
+const DamagedCase damagedCases[] = {
+    {"Version47Cut100", 47, 100},    {"Version47Cut2000", 47, 2000}, {"Version48Cut100", 48, 100},
+    {"Version48Cut2000", 48, 2000}, {"Version47BrokenPage", 47, 0},
+};
+
+class DamagedFileTest : public ::testing::TestWithParam<DamagedCase> {};
+
+// Nothing runs on a damaged file: no upgrade step, no maintenance, not even the switch to WAL.
+TEST_P(DamagedFileTest, IsRefusedBeforeAnyWrite) {
+    const DamagedCase& damaged = GetParam();
+    QTemporaryDir dir;
+    openAppDatabase(dir.path());
+    {
+        auto db = openFile(dir.path());
+        db->executeScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO suppliers (id, name) SELECT 's' || i, printf('%.200c', 'x') FROM n;"
+            "PRAGMA journal_mode = DELETE; PRAGMA user_version = %1;")
+                              .arg(damaged.version));
+    }
+    if (damaged.cutBytes > 0)
+        cutFile(databasePath(dir), damaged.cutBytes);
+    else
+        damageTable(dir.path(), QStringLiteral("suppliers"));
+    const QByteArray before = fileDigest(databasePath(dir));
+
+    const DatabaseOpenError error = failedOpen(dir.path());
+
+    EXPECT_EQ(error.cause(), Cause::Damaged) << error.logText().toStdString();
+    EXPECT_EQ(fileDigest(databasePath(dir)), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(AppDatabase::fileName)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, DamagedFileTest, ::testing::ValuesIn(damagedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderInPlaceTest, IsNamedAsSuch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(databasePath(dir)));
+    const DatabaseOpenError error = failedOpen(dir.path());
+    EXPECT_EQ(error.cause(), Cause::NotAFile);
+    EXPECT_EQ(error.causeText(), "it is a folder, not a file");
+}
 
 // Another process holds the file's write lock. Scaled down from the product's times (5 s per statement,
 // 30 s for the whole open, the lock held 8 s): each statement waits 100 ms, the open 2 s, and a hold of

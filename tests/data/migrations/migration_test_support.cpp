@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 namespace brixo::testing {
 
@@ -50,6 +51,26 @@ QByteArray fileDigest(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void damageTable(const QString& directory, const QString& table) {
+    qint64 rootPage = 0;
+    qint64 pageSize = 0;
+    {
+        auto db = openFile(directory);
+        rootPage = integer(*db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
+        pageSize = integer(*db, QStringLiteral("PRAGMA page_size"));
+    }
+    QFile file(QDir(directory).filePath(QLatin1String(AppDatabase::fileName)));
+    if (rootPage < 2 || !file.open(QIODevice::ReadWrite) || !file.seek((rootPage - 1) * pageSize + 3) ||
+        file.write("\xff\xff", 2) != 2)
+        throw std::runtime_error("the table could not be damaged");
+}
+
+void cutFile(const QString& path, qint64 bytes) {
+    QFile file(path);
+    if (!file.resize(file.size() - bytes))
+        throw std::runtime_error("the file could not be cut");
 }
 
 std::unique_ptr<Connection> openFile(const QString& directory) {

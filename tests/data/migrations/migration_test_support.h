@@ -33,6 +33,12 @@ private:
 // SHA-256 of the file's bytes; empty when it can't be read.
 [[nodiscard]] QByteArray fileDigest(const QString& path);
 
+// Breaks the page at the root of `table` as a failing disk would (its cell count no longer fits the page).
+// The file keeps its size and still opens; reading that table, or checking the file, finds the damage.
+void damageTable(const QString& directory, const QString& table);
+// Cuts `bytes` off the end of the file.
+void cutFile(const QString& path, qint64 bytes);
+
 // A plain connection to the database file in `directory`, for arranging and inspecting it.
 [[nodiscard]] std::unique_ptr<Connection> openFile(const QString& directory);
 

@@ -10,6 +10,10 @@ Page {
 
     required property string message
     required property string filePath
+    // A busy file may open later: the page then offers to try again.
+    property bool retryable: false
+
+    signal retry()
 
     objectName: "databaseOpenErrorPage"
     background: Rectangle { color: BrixoTheme.surface }
@@ -44,10 +48,18 @@ Page {
         }
         Label {
             Layout.fillWidth: true
+            visible: !page.retryable
             text: L10n.t.databaseOpenNextStep
             font: BrixoTheme.bodyMedium
             color: BrixoTheme.onSurfaceVariant
             wrapMode: Text.Wrap
+        }
+        Button {
+            objectName: "databaseOpenRetryButton"
+            visible: page.retryable
+            text: L10n.t.commonRetry
+            highlighted: true
+            onClicked: page.retry()
         }
     }
 }
