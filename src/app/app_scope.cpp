@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "app/appearance.h"
+#include "core/components/currency_context.h"
 #include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
@@ -195,6 +196,8 @@ QCoro::Task<> AppScope::open() {
     }
     m_appearanceWatch = watchAppearanceSettings(m_database, this, applyAppearance);
     setPhase(Running);
+    // Amounts on every screen show the base currency once it is read.
+    m_currencies.feed(*CurrencyContext::instance());
     m_appRouter.start();
     m_lifecycle.databaseReady();
 }

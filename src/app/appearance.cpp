@@ -5,9 +5,30 @@
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
+#include <array>
 
 namespace brixo {
+namespace {
+
+// Qt's own dialogs (the file dialog) speak the interface language where Qt has a translation for it: the
+// standard buttons come from Qt's base catalogue, the file dialog's own words from the Qt Quick one. The
+// engine retranslates them on the language change that installing sends.
+void useQtTranslations(const QLocale& locale) {
+    static const std::array<QTranslator*, 2> translators{new QTranslator(qApp), new QTranslator(qApp)};
+    static const std::array<QString, 2> catalogues{QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")};
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (std::size_t i = 0; i < translators.size(); ++i) {
+        QCoreApplication::removeTranslator(translators[i]);
+        if (translators[i]->load(locale, catalogues[i], QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translators[i]);
+    }
+}
+
+} // namespace
 
 AppearanceSettings readAppearanceSettings(AppDatabase& database, Connection& connection) {
     const AppSettingsDao& settings = database.appSettingsDao();
@@ -25,7 +46,9 @@ WatchHandle watchAppearanceSettings(AppDatabase& database, QObject* receiver,
 
 void applyAppearance(const AppearanceSettings& settings) {
     const AppLanguage language = appLanguageFromSetting(settings.locale);
-    QLocale::setDefault(QLocale(languageCode(resolveLanguage(language))));
+    const QLocale locale(languageCode(resolveLanguage(language)));
+    QLocale::setDefault(locale);
+    useQtTranslations(locale);
     setCurrentLanguage(language);
     BrixoTheme::instance()->setMode(settings.themeMode.value_or(QStringLiteral("system")));
 }

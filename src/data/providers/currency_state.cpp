@@ -1,5 +1,6 @@
 #include "data/providers/currency_state.h"
 
+#include "core/components/currency_context.h"
 #include "core/logging/app_logger.h"
 #include "data/converters/uuid.h"
 #include "data/providers/repository_providers.h"
@@ -36,6 +37,20 @@ std::optional<CurrencyViewModel> CurrencyState::baseCurrency() {
 QString CurrencyState::baseCode() {
     const std::optional<CurrencyViewModel> base = baseCurrency();
     return brixo::baseCode(base ? &*base : nullptr);
+}
+
+void CurrencyState::feed(CurrencyContext& context) {
+    const auto share = [this, &context] {
+        if (!error().isEmpty())
+            context.setBaseFailed();
+        else if (loaded()) {
+            context.setCurrencies(m_currencies.value);
+            context.setBase(baseCurrency());
+        }
+    };
+    connect(this, &CurrencyState::currenciesChanged, &context, share);
+    ensureStarted();
+    share();
 }
 
 void CurrencyState::ensureStarted() {

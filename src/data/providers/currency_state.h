@@ -11,6 +11,7 @@
 
 namespace brixo {
 
+class CurrencyContext;
 class CurrencyRepository;
 class RepositoryProviders;
 
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] bool loaded() const { return m_currencies.loaded; }
     [[nodiscard]] QString error() const { return m_currencies.error; }
     [[nodiscard]] QString baseCode();
+
+    // Starts the stream and keeps the context that every amount on screen reads in step with it: the
+    // base currency and the list once loaded, the failure when the stream fails.
+    void feed(CurrencyContext& context);
 
     // The demo-data tools switch the base-currency check on before they generate data; it starts on.
     void enableAutoSeed() { m_autoSeed = true; }

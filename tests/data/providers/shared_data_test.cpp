@@ -1,3 +1,4 @@
+#include "core/components/currency_context.h"
 #include "core/l10n/l10n.h"
 #include "data/providers/app_language_state.h"
 #include "data/providers/app_locale.h"
@@ -6,6 +7,7 @@
 #include "data/providers/tax_clock.h"
 #include "data/providers/tax_state.h"
 #include "data/providers/user_list_state.h"
+#include "data/repositories/currency_repository.h"
 #include "data/repositories/sync_test_scope.h"
 
 #include <QSignalSpy>
@@ -47,6 +49,24 @@ TEST_F(SharedDataTest, CurrenciesWithoutABaseGetTheDollarBesideThem) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return currencies.currencies().size() == 2; }));
     EXPECT_EQ(currencies.baseCode(), "USD");
     EXPECT_EQ(dao::integerValue(db.scalar("SELECT COUNT(*) FROM currencies WHERE is_base = 1")), 1);
+}
+
+// The context every amount on screen reads follows the currencies: loading until the stream delivers, then
+// the stored base currency and the list, again after a change.
+TEST_F(SharedDataTest, TheScreensCurrencyContextFollowsTheStoredCurrencies) {
+    db.execute("INSERT INTO currencies (id, code, name, exchange_rate, is_base) VALUES "
+               "('eur', 'EUR', 'Euro', 1, 1)");
+    CurrencyContext& context = *CurrencyContext::instance();
+    CurrencyState currencies(providers);
+    currencies.feed(context);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context.baseState() == CurrencyContext::Ready; }));
+    EXPECT_EQ(context.baseCode(), "EUR");
+    EXPECT_FALSE(context.hasEquivalents());
+
+    const Currency dollar{"usd", "USD", "Dollar", 1.1, "$", false};
+    test::resultOf(providers.currencyRepository()->create(dollar));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.hasEquivalents(); }));
+    EXPECT_EQ(context.baseCode(), "EUR");
 }
 
 Tax taxFrom(std::optional<qint64> start, std::optional<qint64> end, bool active = true) {

@@ -7,12 +7,14 @@
 #include "screen_harness.h"
 
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
@@ -230,6 +232,49 @@ TEST_F(PosDialogsTest, CustomerPickerNewCartAndNoteDialogs) {
     save(*window, "note_dialog_" + theme());
     click(*window, named(window->contentItem(), "noteSave"));
     EXPECT_EQ(root->property("note").toString(), "sin sal");
+}
+
+// The buttons with a text in the visual tree from item on whose text is shown in capitals.
+QStringList capitalisedButtons(QQuickItem* item) {
+    QStringList found;
+    if (item->isVisible() && item->inherits("QQuickAbstractButton") &&
+        !item->property("text").toString().isEmpty() &&
+        item->property("font").value<QFont>().capitalization() == QFont::AllUppercase)
+        found.append(item->property("text").toString());
+    for (QQuickItem* child : item->childItems())
+        found.append(capitalisedButtons(child));
+    return found;
+}
+
+// Every dialog of the counter writes its actions as given, with the kit's buttons: none in capitals.
+TEST_F(PosDialogsTest, DialogActionsAreTheKitsButtons) {
+    auto window = harness.show("import Brixo.Pos",
+                               "PaymentDialog {}\nDiscountDialog {}\nCustomerPickerDialog {}\nNoteDialog {}",
+                               {}, {800, 800});
+    ASSERT_TRUE(window);
+    const struct {
+        const char* dialog;
+        std::function<void(QObject*)> open;
+    } dialogs[] = {
+        {"paymentDialog", [](QObject* d) { QMetaObject::invokeMethod(d, "show", Q_ARG(QVariant, 10.0)); }},
+        {"discountDialog",
+         [](QObject* d) {
+             QMetaObject::invokeMethod(d, "show", Q_ARG(QVariant, QString()), Q_ARG(QVariant, 0.0));
+         }},
+        {"customerPickerDialog", [](QObject* d) { QMetaObject::invokeMethod(d, "show"); }},
+        {"noteDialog", [](QObject* d) { QMetaObject::invokeMethod(d, "show", Q_ARG(QVariant, QString())); }},
+    };
+    for (const auto& d : dialogs) {
+        auto* dialog = window->findChild<QObject*>(d.dialog);
+        ASSERT_TRUE(dialog) << d.dialog;
+        d.open(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000)) << d.dialog;
+        const QStringList capitals =
+            capitalisedButtons(qvariant_cast<QQuickItem*>(dialog->property("contentItem")));
+        EXPECT_TRUE(capitals.isEmpty()) << d.dialog << ": " << capitals.join(", ").toStdString();
+        QMetaObject::invokeMethod(dialog, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    }
 }
 
 TEST_F(PosDialogsTest, ARefusedStrategyShowsTheLineOwnAgain) {

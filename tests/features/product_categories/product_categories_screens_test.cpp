@@ -81,7 +81,7 @@ TEST_F(ProductCategoriesScreensTest, EmptyListThenRowsAndDialogsAtBothWidthsInBo
         {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
     for (const char* theme : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
-        for (const int width : {400, 1280}) {
+        for (const int width : {400, 900, 1280}) {
             SCOPED_TRACE(testing::Message() << theme << " " << width);
             const QString suffix = QStringLiteral("%1_%2").arg(width).arg(theme);
             auto window = showView({width, 800});
@@ -98,6 +98,52 @@ TEST_F(ProductCategoriesScreensTest, EmptyListThenRowsAndDialogsAtBothWidthsInBo
     }
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
         << test::ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// A click near the bottom edge of an item, where a bar laid over it would take it.
+void clickLowEdge(QQuickWindow& window, QQuickItem* item) {
+    const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() - 4));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, point.toPoint());
+    QTest::qWait(30);
+}
+
+QList<QQuickItem*> shownNamed(QQuickItem* item, const QString& prefix) {
+    QList<QQuickItem*> found;
+    if (item->isVisible() && item->objectName().startsWith(prefix))
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        found.append(shownNamed(child, prefix));
+    return found;
+}
+
+// Every swatch of the colour row and every icon of the grid takes a real click, at either width: the pick
+// shows as selected and asks nothing, and the dialog stays open.
+TEST_F(ProductCategoriesScreensTest, EveryPickTakesItsClickAndAsksNothing) {
+    scope.db.execute("INSERT INTO product_categories (id, name) VALUES ('c1', 'Bebidas')");
+    const QVariantMap category{
+        {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
+    for (const int width : {400, 1280}) {
+        SCOPED_TRACE(width);
+        auto window = showView({width, 800});
+        ASSERT_TRUE(window);
+        open(*window, "categoryDialog", "showEdit", category);
+        QObject* dialog = window->findChild<QObject*>("categoryDialog");
+        const QList<QQuickItem*> swatches = shownNamed(window->contentItem(), "swatch");
+        ASSERT_GE(swatches.size(), 8);
+        for (QQuickItem* swatch : swatches) {
+            clickLowEdge(*window, swatch);
+            EXPECT_TRUE(swatch->property("selected").toBool()) << swatch->objectName().toStdString();
+        }
+        QQuickItem* grid = test::ScreenHarness::findNamed(window->contentItem(), "iconGrid");
+        ASSERT_TRUE(grid);
+        const QList<QQuickItem*> cells = grid->property("contentItem").value<QQuickItem*>()->childItems();
+        ASSERT_GE(cells.size(), 3);
+        clickLowEdge(*window, cells[2]);
+        EXPECT_TRUE(cells[2]->property("selected").toBool());
+        QTest::qWait(100);
+        EXPECT_FALSE(discardAsked(*window));
+        EXPECT_TRUE(dialog->property("visible").toBool());
+    }
 }
 
 TEST_F(ProductCategoriesScreensTest, ClosingAsksOnlyAfterAPickAndABlankNameShowsItsMessage) {

@@ -1,5 +1,6 @@
 #include "catalogue_fixture.h"
 #include "core/forms/form_control.h"
+#include "core/theme/brixo_theme.h"
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
 #include "data/records/product_ingredient.h"
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_FormsPlugin)
@@ -86,6 +88,33 @@ protected:
         return item;
     }
 
+    // The text a number field of the open editor shows.
+    static QString fieldText(QQuickWindow& window, const char* name) {
+        QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
+        return input ? input->property("field").value<QObject*>()->property("text").toString() : QStringLiteral("?");
+    }
+    static ProductViewModel storedLike(const char* id, double buy, double sell, double stock) {
+        ProductViewModel product;
+        product.id = QString::fromLatin1(id);
+        product.name = QStringLiteral("Product ") + product.id;
+        product.code = product.id;
+        product.unitaryPriceBuy = buy;
+        product.unitaryPriceSell = sell;
+        product.stock = stock;
+        return product;
+    }
+
+    // The room between a number field's text box and its first step button: the box fills its row.
+    static double gapBeforeSteps(QQuickWindow& window, const char* name) {
+        QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
+        auto* field = input->property("field").value<QQuickItem*>();
+        double firstStep = std::numeric_limits<double>::max();
+        for (QQuickItem* item : field->parentItem()->childItems())
+            if (item->isVisible() && item->inherits("QQuickToolButton"))
+                firstStep = std::min(firstStep, item->x());
+        return firstStep - (field->x() + field->width());
+    }
+
     test::ScreenHarness harness;
 };
 
@@ -113,6 +142,105 @@ TEST_F(EditorDialogsTest, EditorsLoadWithoutWarnings) {
                 << test::ScreenHarness::warnings().join('\n').toStdString();
         }
     }
+}
+
+// One dialog serves every opening: each shows the values it was opened with, never the previous opening's
+// figures, search text or scroll position.
+TEST_F(EditorDialogsTest, EachOpeningShowsItsOwnValues) {
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QObject* dialog = dialogOf(*window);
+    const struct {
+        const char* opening;
+        std::optional<ProductViewModel> product;
+        const char* buy;
+        const char* sell;
+        const char* stock;
+    } openings[] = {
+        {"edit a", storedLike("a", 3, 40, 7), "3", "40", "7"},
+        {"new after a", std::nullopt, "", "", ""},
+        {"edit b", storedLike("b", 1.5, 9, 2), "1.5", "9", "2"},
+        {"edit a again", storedLike("a", 3, 40, 7), "3", "40", "7"},
+    };
+    for (const auto& o : openings) {
+        if (o.product)
+            QMetaObject::invokeMethod(dialog, "openEdit", Q_ARG(QVariant, QVariant::fromValue(*o.product)));
+        else
+            QMetaObject::invokeMethod(dialog, "openNew", Q_ARG(QVariant, QString()));
+        QTest::qWait(100);
+        EXPECT_EQ(fieldText(*window, "priceBuyField"), QLatin1String(o.buy)) << o.opening;
+        EXPECT_EQ(fieldText(*window, "priceSellField"), QLatin1String(o.sell)) << o.opening;
+        EXPECT_EQ(fieldText(*window, "stockField"), QLatin1String(o.stock)) << o.opening;
+        QQuickItem* search = test::ScreenHarness::find(*window, QStringLiteral("ingredientSearch"));
+        ASSERT_TRUE(search);
+        EXPECT_EQ(search->property("text").toString(), QString()) << o.opening;
+        QQuickItem* area = scrollAreaAround(search);
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->property("contentY").toDouble(), 0) << o.opening;
+
+        // What this opening leaves behind for the next one.
+        search->setProperty("text", QStringLiteral("flour"));
+        area->setProperty("contentY", 150);
+        QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, QVariant()));
+        QTest::qWait(50);
+    }
+}
+
+// A new product's suggested sale price is selected when the field takes the focus, so typing replaces it;
+// from then on a change of the cost leaves the typed price alone.
+TEST_F(EditorDialogsTest, TypingReplacesTheSuggestedSalePrice) {
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(dialogOf(*window), "openNew", Q_ARG(QVariant, QString()));
+    products::ProductEditor* editor = editorOf(*window);
+    editor->setSuggestedPriceData({0, 0.3});
+    products::ProductForm& form = *editor->productForm();
+    form.priceBuyControl()->setValue(1.9);
+    QTest::qWait(50);
+    ASSERT_EQ(fieldText(*window, "priceSellField"), QStringLiteral("2.71"));
+
+    QQuickItem* sell = test::ScreenHarness::find(*window, QStringLiteral("priceSellField"));
+    ASSERT_TRUE(test::ScreenHarness::click(*window, sell->property("field").value<QQuickItem*>()));
+    QTest::qWait(50);
+    for (const char key : {'2', '.', '5', '0'})
+        QTest::keyClick(window.get(), key);
+    EXPECT_EQ(fieldText(*window, "priceSellField"), QStringLiteral("2.50"));
+    EXPECT_DOUBLE_EQ(form.priceSellControl()->value().toDouble(), 2.5);
+
+    form.priceBuyControl()->setValue(4.0);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(form.priceSellControl()->value().toDouble(), 2.5);
+    EXPECT_EQ(fieldText(*window, "priceSellField"), QStringLiteral("2.50"));
+}
+
+// The product editor, new and editing a stored product with a recipe, draws without a QML warning at the
+// three widths in both themes.
+TEST_F(EditorDialogsTest, ProductEditorAtEveryWidthInBothThemes) {
+    const QVariant stored = productWith(addIngredients(2));
+    for (const char* theme : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
+        for (const int width : {400, 900, 1280}) {
+            auto window = harness.show("import Brixo.Products",
+                                       "SnackbarHost { id: bars }\n"
+                                       "ProductEditorDialog { services: testServices; snackbars: bars }",
+                                       {{"testServices", QVariant::fromValue(&services)}}, QSize(width, 800));
+            ASSERT_TRUE(window);
+            QMetaObject::invokeMethod(dialogOf(*window), "openNew", Q_ARG(QVariant, QStringLiteral("7501")));
+            QTest::qWait(300);
+            for (const char* name : {"priceBuyField", "priceSellField", "stockField", "stockMinField"})
+                EXPECT_LE(gapBeforeSteps(*window, name), 8) << name << " at " << width;
+            EXPECT_TRUE(test::ScreenHarness::screenshot(
+                *window, QStringLiteral("product_new_%1_%2").arg(width).arg(QLatin1String(theme))));
+            QMetaObject::invokeMethod(dialogOf(*window), "finish", Q_ARG(QVariant, QVariant()));
+            QMetaObject::invokeMethod(dialogOf(*window), "openEdit", Q_ARG(QVariant, stored));
+            QTest::qWait(300);
+            EXPECT_TRUE(test::ScreenHarness::screenshot(
+                *window, QStringLiteral("product_edit_%1_%2").arg(width).arg(QLatin1String(theme))));
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
 }
 
 // In the editor's scroll area, a line far below what it shows waits in a slot of its height: the first

@@ -17,6 +17,8 @@ ColumnLayout {
     property string prefix: ""
     property bool stepButtonsEnabled: true
     property var messages: ({ required: L10n.t.validationRequired, min: L10n.t.validationMinZero })
+    // Focus selects the whole text, so typing replaces a value the form wrote by itself.
+    property bool selectAllOnFocus: false
     default property alias extra: extraSlot.data
     readonly property string errorText: control && control.touched && control.firstError !== ""
                                         ? (messages[control.firstError] ?? "") : ""
@@ -35,6 +37,8 @@ ColumnLayout {
         target: root.control
         function onValueChanged() { root.showValue() }
     }
+    // A dialog kept for the next opening binds the new opening's control: the field shows its value.
+    onControlChanged: showValue()
     Component.onCompleted: showValue()
 
     RowLayout {
@@ -60,6 +64,8 @@ ColumnLayout {
                     root.control.value = NumberInput.parse(text, root.integer)
             }
             onEditingFinished: if (root.control) root.control.touched = true
+            // After the press that gave the focus has placed the cursor.
+            onActiveFocusChanged: if (activeFocus && root.selectAllOnFocus) Qt.callLater(selectAll)
 
             Text {
                 id: prefixText
@@ -72,10 +78,9 @@ ColumnLayout {
             }
         }
 
-        Item {
+        // A row: a hidden extra (the exchange button with one currency only) takes no room from the field.
+        Row {
             id: extraSlot
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
         }
 
         ToolButton {

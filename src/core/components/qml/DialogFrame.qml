@@ -34,6 +34,8 @@ Popup {
 
     modal: true
     closePolicy: Popup.NoAutoClose
+    // A dialog kept for its next opening starts that opening at the top.
+    onAboutToShow: bodyScroll.contentItem.contentY = 0
     anchors.centerIn: parent
     width: geometry.width
     height: Math.min(frame.implicitHeight, geometry.maxHeight)
@@ -41,7 +43,14 @@ Popup {
 
     Overlay.modal: Rectangle {
         color: Qt.alpha(BrixoTheme.scrim, 0.32)
-        TapHandler { onTapped: root.requestClose(undefined) }
+        // A tap that the dialog's own content left unaccepted (a picker's tap handler) reaches the scrim too:
+        // only one outside the frame closes.
+        TapHandler {
+            onTapped: eventPoint => {
+                if (!frame.contains(frame.mapFromItem(null, eventPoint.scenePosition)))
+                    root.requestClose(undefined)
+            }
+        }
     }
 
     background: Item {}
@@ -102,12 +111,15 @@ Popup {
             }
 
             ScrollView {
+                id: bodyScroll
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredHeight: bodyColumn.implicitHeight + 40
                 Layout.minimumHeight: 0
                 contentWidth: availableWidth
                 clip: true
+                // The body never scrolls sideways; a hidden bar would still take the clicks under it.
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
                 Column {
                     id: bodyColumn

@@ -17,6 +17,14 @@ ScrollView {
     implicitHeight: Math.min(column.implicitHeight, maxHeight)
     contentWidth: availableWidth
     clip: true
+    // The body never scrolls sideways; a hidden bar would still take the clicks under it.
+    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+    // A dialog kept for its next opening starts that opening at the top.
+    function scrollToTop() {
+        if (contentItem)
+            contentItem.contentY = 0
+    }
 
     Column {
         id: column

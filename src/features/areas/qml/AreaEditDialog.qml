@@ -120,10 +120,10 @@ ResponsiveDialog {
     }
 
     actions: [
-        Button {
-            flat: true
+        BrixoButton {
+            variant: BrixoButton.Ghost
             text: "Cancelar"
-            onClicked: root.requestClose(undefined)
+            onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "saveArea"

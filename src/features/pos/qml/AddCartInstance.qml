@@ -67,10 +67,10 @@ ToolButton {
         }
 
         actions: [
-            Button {
-                flat: true
+            BrixoButton {
+                variant: BrixoButton.Ghost
                 text: L10n.t.commonCancel
-                onClicked: dialog.requestClose(undefined)
+                onActivated: dialog.requestClose(undefined)
             },
             BrixoPrimaryButton {
                 objectName: "newCartCreate"

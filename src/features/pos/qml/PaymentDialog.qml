@@ -59,11 +59,11 @@ ResponsiveDialog {
     }
 
     actions: [
-        Button {
+        BrixoButton {
             objectName: "paymentCancel"
-            flat: true
+            variant: BrixoButton.Ghost
             text: L10n.t.commonCancel
-            onClicked: root.requestClose(undefined)
+            onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "paymentConfirm"

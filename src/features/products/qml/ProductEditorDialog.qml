@@ -21,10 +21,12 @@ ResponsiveDialog {
 
     function openNew(prefillCode) {
         editor.startNew(prefillCode ?? "")
+        body.scrollToTop()
         open()
     }
     function openEdit(product) {
         editor.startEdit(product)
+        body.scrollToTop()
         open()
     }
     function openStored(productId) {
@@ -40,7 +42,10 @@ ResponsiveDialog {
     ProductEditor {
         id: editor
         services: root.services
-        onReady: root.open()
+        onReady: {
+            body.scrollToTop()
+            root.open()
+        }
         onSaved: root.finish(true)
         // A failed save keeps the dialog and what was typed; the snackbar only while the dialog is shown.
         onFailed: message => { if (root.visible && root.snackbars) root.snackbars.show(message, SnackbarHost.Error) }
@@ -151,6 +156,7 @@ ResponsiveDialog {
                             Layout.fillWidth: true
                             label: L10n.t.productSalePrice
                             control: editor.form.control("priceSell")
+                            selectAllOnFocus: true
                             showCurrency: true
                             currencyPrefix: root.services ? root.services.pricePrefix : ""
                             showsExchange: root.services ? root.services.priceShowsExchange : false

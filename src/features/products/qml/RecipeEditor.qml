@@ -44,6 +44,15 @@ ColumnLayout {
         running: visible
     }
 
+    // Each opening of the editor starts with an empty search.
+    Connections {
+        target: root.editor
+        function onFormChanged() {
+            search.text = ""
+            root.editor.ingredientChoices.query = ""
+        }
+    }
+
     BrixoContainer {
         Layout.fillWidth: true
         visible: !root.editor.ingredientsLoading

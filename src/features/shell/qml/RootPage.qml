@@ -230,48 +230,61 @@ Page {
         onSignOutRequested: root.requestSignOut(true)
     }
 
-    Dialog {
+    BinaryDialog {
         id: signOutDialog
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        modal: true
+        objectName: "signOutDialog"
         title: L10n.t.sCerrarSesion
-        Label { text: L10n.t.sEstasSeguroDeCerrarSesion }
-        footer: DialogButtonBox {
-            Button { text: L10n.t.commonCancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { text: L10n.t.commonAccept; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        message: L10n.t.sEstasSeguroDeCerrarSesion
+        onNegative: close()
+        onPositive: {
+            close()
+            root.model.logout()
         }
-        onAccepted: root.model.logout()
     }
-    Dialog {
+    DialogFrame {
         id: openTurnDialog
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        modal: true
+        objectName: "openTurnDialog"
         title: L10n.t.sTurnoAbierto
-        Label { text: L10n.t.sHayUnTurnoAbiertoQueDeseasHacer }
-        footer: DialogButtonBox {
-            Button { text: L10n.t.commonCancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                text: L10n.t.sCerrarSesion
-                flat: true
-                onClicked: { openTurnDialog.close(); root.model.logout(); }
+        parent: Overlay.overlay
+        DialogScrollableContent {
+            width: parent.width
+            parentMaxHeight: 200
+            Text {
+                width: parent.width
+                text: L10n.t.sHayUnTurnoAbiertoQueDeseasHacer
+                wrapMode: Text.Wrap
+                color: BrixoTheme.onSurface
             }
-            Button { text: L10n.t.sCerrarTurno; highlighted: true; onClicked: openTurnDialog.close() }
         }
+        actions: [
+            BrixoButton {
+                variant: BrixoButton.Ghost
+                text: L10n.t.commonCancel
+                onActivated: openTurnDialog.close()
+            },
+            BrixoButton {
+                variant: BrixoButton.Ghost
+                text: L10n.t.sCerrarSesion
+                onActivated: {
+                    openTurnDialog.close()
+                    root.model.logout()
+                }
+            },
+            BrixoPrimaryButton {
+                text: L10n.t.sCerrarTurno
+                onActivated: openTurnDialog.close()
+            }
+        ]
     }
-    Dialog {
+    BinaryDialog {
         id: gateSignOutDialog
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        modal: true
         title: L10n.t.sCerrarSesion
-        Label { text: L10n.t.sEstasSeguroDeCerrarSesion }
-        footer: DialogButtonBox {
-            Button { text: L10n.t.commonCancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { text: L10n.t.commonAccept; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        message: L10n.t.sEstasSeguroDeCerrarSesion
+        onNegative: close()
+        onPositive: {
+            close()
+            root.gate.logout()
         }
-        onAccepted: root.gate.logout()
     }
 
     // The update checker's dialog: once per check for an available update, once per change into ready.
@@ -279,16 +292,18 @@ Page {
         target: root.scope ? root.scope.updateDialog : null
         function onShowDialog() { updateAvailableDialog.open() }
     }
-    Dialog {
+    DialogFrame {
         id: updateAvailableDialog
         objectName: "updateDialog"
-        anchors.centerIn: parent
-        width: Math.min(root.width - 48, 420)
-        modal: true
         title: L10n.t.updateAvailableTitle
-        footer: DialogButtonBox {
-            Button { text: L10n.t.commonClose; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        }
+        parent: Overlay.overlay
+        actions: [
+            BrixoButton {
+                variant: BrixoButton.Ghost
+                text: L10n.t.commonClose
+                onActivated: updateAvailableDialog.close()
+            }
+        ]
     }
 
     ConnectionGateOverlay {

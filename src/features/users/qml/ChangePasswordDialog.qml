@@ -58,10 +58,10 @@ ResponsiveDialog {
     }
 
     actions: [
-        Button {
-            flat: true
+        BrixoButton {
+            variant: BrixoButton.Ghost
             text: L10n.t.commonCancel
-            onClicked: root.requestClose(undefined)
+            onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "savePassword"

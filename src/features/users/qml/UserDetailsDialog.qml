@@ -79,15 +79,15 @@ DialogFrame {
     }
 
     actions: [
-        Button {
-            flat: true
+        BrixoButton {
+            variant: BrixoButton.Ghost
             text: L10n.t.sCambiarContrasena
-            onClicked: root.changePasswordRequested(root.user.id)
+            onActivated: root.changePasswordRequested(root.user.id)
         },
-        Button {
-            flat: true
+        BrixoButton {
+            variant: BrixoButton.Ghost
             text: L10n.t.commonClose
-            onClicked: root.finish(undefined)
+            onActivated: root.finish(undefined)
         }
     ]
 }
