@@ -20,6 +20,11 @@ struct TimerDurations {
     // After repeated failed sign-ins from one address each answer waits twice as long as the last.
     std::chrono::milliseconds signInBackoffFirst{1'000};
     std::chrono::milliseconds signInBackoffMax{60'000};
+    // Live queries: a refresh runs this long after the last change, yet no later than the longest wait
+    // after the first one; a query's rows are shared for the cache life (its end included).
+    std::chrono::milliseconds liveQueryDebounce{150};
+    std::chrono::milliseconds liveQueryLongestWait{1'000};
+    std::chrono::milliseconds liveQueryCacheLife{5'000};
 };
 
 // UI thread.
