@@ -27,6 +27,11 @@ struct TimerDurations {
     std::chrono::milliseconds relaunchWait{500};
     // The first update check follows the start this long later.
     std::chrono::milliseconds updateFirstCheck{3'000};
+    // Live queries: a refresh runs this long after the last change, yet no later than the longest wait
+    // after the first one; a query's rows are shared for the cache life (its end included).
+    std::chrono::milliseconds liveQueryDebounce{150};
+    std::chrono::milliseconds liveQueryLongestWait{1'000};
+    std::chrono::milliseconds liveQueryCacheLife{5'000};
 };
 
 // UI thread.

@@ -6,6 +6,7 @@
 #include "network/interceptor/sync_interceptor.h"
 
 #include <QCoroTask>
+#include <map>
 
 namespace brixo::test {
 namespace {
@@ -16,6 +17,27 @@ QCoro::Task<std::optional<CommandResult>> optionalResult(QCoro::Task<CommandResu
 
 QCoro::Task<std::optional<Product>> storedProduct(ProductRepository& products, QString id) {
     co_return co_await products.getById(std::move(id));
+}
+
+QCoro::Task<bool> reserved(ProductRepository& products, QString id, qint64 quantity) {
+    co_return co_await products.reserveStock(std::move(id), quantity);
+}
+
+QCoro::Task<bool> restored(ProductRepository& products, QString id, qint64 quantity) {
+    co_await products.restoreStock(std::move(id), quantity);
+    co_return true;
+}
+
+// The writer's failure as its text, or nullopt when it went through.
+QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<CommandResult> task) {
+    try {
+        const CommandResult result = co_await std::move(task);
+        if (result.success())
+            co_return std::nullopt;
+        co_return result.errorMessage().value_or(QStringLiteral("failed"));
+    } catch (const std::exception& error) {
+        co_return QString::fromUtf8(error.what());
+    }
 }
 
 // A key "password" anywhere in the value, or a text that is the stored hash.
@@ -96,6 +118,94 @@ TEST_F(ServerPcWritesTest, TheLastChangeOfARowEditedOnBothSidesCarriesTheStoredR
     EXPECT_EQ(last->payload()->at("data").at("name"), stored->name.toStdString());
     EXPECT_EQ(last->payload()->at("data").at("stock"), stored->stock);
     EXPECT_EQ(stored->stock, 980);
+}
+
+TEST_F(ServerPcWritesTest, EverySnapshotHoldsTheStockTheJournalAddsUpToAtItsSeq) {
+    const std::map<QString, qint64> startingStock{{QStringLiteral("p1"), 500}, {QStringLiteral("p2"), 500}};
+    for (const auto& [id, stock] : startingStock)
+        m_db.addProduct(id, stock);
+    addUser("manager", "manager", "1234", UserRole::manager, {BrixoModules::pos, BrixoModules::inventory});
+    m_db.addCartInstance("c1", "manager");
+    std::unique_ptr<TestClient> manager = signedIn("manager", "1234");
+    std::unique_ptr<TestClient> watchers[] = {signedIn("admin", "1234"), signedIn("admin", "1234")};
+
+    constexpr int snapshots = 50;
+    for (int round = 0; round < snapshots; ++round) {
+        const QString product = round % 2 ? QStringLiteral("p2") : QStringLiteral("p1");
+        manager->send(SyncMessageV2::command(Command::custom(
+            "addItem", "cart", QStringLiteral("c1"), Json{{"productId", product.toStdString()}, {"quantity", 1}})));
+        manager->send(SyncMessageV2::command(Command::update("product", product, Json{{"price", 10 + round}})));
+        manager->send(SyncMessageV2::command(
+            Command::custom("reserveStock", "product", product, Json{{"quantity", 1}})));
+        watchers[round % 2]->send(SyncMessageV2::snapshotRequest());
+        ASSERT_TRUE(QCoro::waitFor(reserved(m_products, product, 3)));
+        QCoro::waitFor(restored(m_products, product, 1));
+    }
+
+    // Each product's stock after replaying the journal up to a seq: a whole row sets it, a delta moves it.
+    const std::vector<SqlRow> journal = m_db.run([](Connection& c) {
+        return c.select(QStringLiteral("SELECT id, entity_id, payload FROM sync_logs WHERE entity_type = 'product' "
+                                       "ORDER BY id"));
+    });
+    const auto replayedStock = [&](const QString& id, qint64 seq) {
+        qint64 stock = startingStock.at(id);
+        for (const SqlRow& entry : journal) {
+            if (std::get<qint64>(entry.value(u"id")) > seq)
+                break;
+            if (std::get<QString>(entry.value(u"entity_id")) != id)
+                continue;
+            const Json payload = Json::parse(std::get<QString>(entry.value(u"payload")).toStdString());
+            if (payload.contains("stockDelta"))
+                stock += payload.at("stockDelta").get<qint64>();
+            else if (payload.contains("stock"))
+                stock = payload.at("stock").get<qint64>();
+        }
+        return stock;
+    };
+
+    int checked = 0;
+    for (std::unique_ptr<TestClient>& watcher : watchers) {
+        Json products;
+        for (int taken = 0; taken < snapshots / 2;) {
+            std::optional<SyncMessageV2> frame = watcher->next();
+            ASSERT_TRUE(frame) << "snapshot " << taken;
+            if (frame->type() == SyncMessageV2Type::snapshotChunk && frame->entityType() == QStringLiteral("products"))
+                products = frame->payload()->at("rows");
+            if (frame->type() != SyncMessageV2Type::snapshotEnd)
+                continue;
+            ++taken;
+            for (const Json& row : products) {
+                const QString id = QString::fromStdString(row.at("id").get<std::string>());
+                EXPECT_EQ(row.at("stock").get<qint64>(), replayedStock(id, *frame->seq()))
+                    << id.toStdString() << " at seq " << *frame->seq();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, snapshots * 2);
+    // The loop moved the stock, so the replays above did not all start and end alike.
+    EXPECT_LT(std::get<qint64>(m_db.scalar("SELECT SUM(stock) FROM products")), 1000);
+}
+
+TEST_F(ServerPcWritesTest, AFailedCaptureStepRollsTheWriteBackAndSendsNothing) {
+    m_db.addProduct("p1", 4);
+    std::unique_ptr<TestClient> client = signedIn("admin", "1234");
+    std::optional<Product> product = QCoro::waitFor(storedProduct(m_products, QStringLiteral("p1")));
+    ASSERT_TRUE(product);
+    const SqlValue journalBefore = m_db.scalar("SELECT COUNT(*) FROM sync_logs");
+    const SqlValue auditBefore = m_db.scalar("SELECT COUNT(*) FROM audit_logs");
+    // The journal refuses the product's entry, after the audit row's entry went in.
+    m_db.execute("CREATE TRIGGER refuse_product BEFORE INSERT ON sync_logs WHEN NEW.entity_type = 'product' "
+                 "BEGIN SELECT RAISE(ABORT, 'journal refused'); END");
+    product->name = QStringLiteral("Nunca guardado");
+
+    const std::optional<QString> failure = QCoro::waitFor(failureOf(m_products.update(*product)));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("journal refused"))) << failure->toStdString();
+    EXPECT_TRUE(client->quietFor(300));
+    EXPECT_NE(std::get<QString>(m_db.scalar("SELECT name FROM products WHERE id = 'p1'")), "Nunca guardado");
+    EXPECT_EQ(m_db.scalar("SELECT COUNT(*) FROM sync_logs"), journalBefore);
+    EXPECT_EQ(m_db.scalar("SELECT COUNT(*) FROM audit_logs"), auditBefore);
 }
 
 TEST_F(ServerPcWritesTest, NoFrameCarriesAPasswordOrItsStoredForm) {
