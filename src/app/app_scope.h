@@ -228,7 +228,7 @@ private:
     void showOpenFailure(const DatabaseOpenError& error);
     // Sign-in, start-up pages and working turns.
     [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
-    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
+    [[nodiscard]] QCoro::Task<ZReport> zReport(QString turnId);
     // Point of sale: carts.
     [[nodiscard]] CartRepositories cartRepositories();
 
