@@ -242,6 +242,33 @@ TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
+// A card's hint never opens above the card: the first row's covered the search field and the category
+// chips above the grid.
+TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
+    auto window = show("InventoryItemGrid { objectName: 'grid'; y: 100; width: 600; height: 400; "
+                       "model: demoItems; tooltip: 'Tap to add' }");
+    ASSERT_TRUE(window);
+    QQuickItem* tip = nullptr;
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            card = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                return item->property("isProduct").isValid() && item->property("stockChip").isValid();
+            });
+            return card != nullptr;
+        },
+        3000));
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseMove(window.get(), centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = ScreenHarness::findShown(window->contentItem(),
+                                                  [](QQuickItem* item) {
+                                                      return item->property("text").toString() == "Tap to add";
+                                                  })) != nullptr; },
+                                3000));
+    EXPECT_GE(tip->mapToScene(QPointF(0, 0)).y(), card->mapToScene(QPointF(0, 0)).y());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
 TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
     FormGroup form;
     auto* amount = form.addControl(QStringLiteral("amount"));
