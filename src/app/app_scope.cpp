@@ -73,7 +73,7 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
                           [this] { return m_repositories.usersRepository(); }, m_audit})
     , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
                                   [this](QString turnId) { return pendingComandas(std::move(turnId)); },
-                                  [this](QString turnId) { return expectedCash(std::move(turnId)); }})
+                                  [this](QString turnId) { return zReport(std::move(turnId)); }})
     , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_syncSettings, m_notifications})
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
@@ -162,9 +162,9 @@ QCoro::Task<qint64> AppScope::pendingComandas(QString turnId) {
     co_return co_await comandas->getPendingComandasCountByWorkingTurn(std::move(turnId));
 }
 
-QCoro::Task<double> AppScope::expectedCash(QString turnId) {
+QCoro::Task<ZReport> AppScope::zReport(QString turnId) {
     auto report = [this, turnId](Connection& connection) {
-        return m_database.salesDao().getZReport(connection, turnId).expectedCash;
+        return m_database.salesDao().getZReport(connection, turnId);
     };
     co_return co_await m_database.database().run(std::move(report));
 }

@@ -266,7 +266,7 @@ private:
     QCoro::Task<> checkFileInBackground();
     // Sign-in, start-up pages and working turns.
     [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
-    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
+    [[nodiscard]] QCoro::Task<ZReport> zReport(QString turnId);
     // Point of sale: carts.
     [[nodiscard]] CartRepositories cartRepositories();
     // Updates: a relaunched instance must find the database closed and the lock free.

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <QGuiApplication>
@@ -47,6 +48,35 @@ int countTexts(QQuickItem* item, const QString& text) {
     for (QQuickItem* child : item->childItems())
         count += countTexts(child, text);
     return count;
+}
+
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name && item->isVisible())
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+// A colour with alpha as it shows over an opaque one.
+QColor over(const QColor& top, const QColor& bottom) {
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+// Every destination label of the rail or the bar against the bar: 4.5:1, a greyed one 3:1.
+void expectReadableLabels(QQuickItem* bar) {
+    QList<QQuickItem*> labels;
+    collectNamed(bar, QStringLiteral("navigationLabel"), labels);
+    EXPECT_GT(labels.size(), 2);
+    const QColor back = bar->property("color").value<QColor>();
+    for (QQuickItem* label : labels) {
+        const double ratio =
+            test::ScreenHarness::contrastRatio(over(label->property("color").value<QColor>(), back), back);
+        const bool greyed = label->property("color").value<QColor>().alphaF() < 1;
+        EXPECT_GE(ratio, greyed ? 3.0 : 4.5) << label->property("text").toString().toStdString();
+    }
 }
 
 // The window on the offscreen platform; every QML warning fails the test.
@@ -345,11 +375,16 @@ TEST_F(AppScopeTest, ViewsLoadWithoutWarningsAndRenderAtThreeWidths) {
         {400, "bottomBar", "rootRail"}, {900, "rootRail", "bottomBar"}, {1280, "rootRail", "bottomBar"}};
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        QTest::qWait(300); // the bars' colour animations
         for (const auto& w : widths) {
             window.window()->resize(w.width, 800);
             QTest::qWait(50);
             EXPECT_TRUE(window.find(w.visible)->isVisible()) << w.width;
             EXPECT_FALSE(window.find(w.hidden)->isVisible()) << w.width;
+            {
+                SCOPED_TRACE(std::string(mode) + " " + std::to_string(w.width));
+                expectReadableLabels(window.find(w.visible));
+            }
             const QImage image = window.window()->grabWindow();
             EXPECT_EQ(image.width(), w.width);
             image.save(

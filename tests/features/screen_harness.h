@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static QStringList texts(QQuickItem* item);
     // A left click in the middle of the item; false when there is no item.
     static bool click(QQuickWindow& window, QQuickItem* item);
+    // The WCAG contrast ratio of two opaque colours, from 1 to 21.
+    [[nodiscard]] static double contrastRatio(const QColor& a, const QColor& b);
 
     [[nodiscard]] static QStringList& warnings();
 

@@ -60,6 +60,17 @@ std::optional<QDateTime> now() {
     return QDateTime::currentDateTime();
 }
 
+// A comanda sent with the payment (or after it) belongs to the sale its pre-sale was paid with.
+std::optional<QString> saleOfPaidPreSale(Connection& connection, const QString& preSaleId) {
+    const auto rows = connection.select(
+        QStringLiteral(
+            "SELECT sale_id FROM pre_sales WHERE id = ? AND status = 'paid' AND sale_id IS NOT NULL"),
+        {preSaleId});
+    if (rows.empty())
+        return std::nullopt;
+    return dao::textValue(rows.front().value(0));
+}
+
 } // namespace
 
 void validateStatusTransition(ComandaStatus from, ComandaStatus to) {
@@ -92,7 +103,10 @@ QString ComandasDao::createComanda(Connection& connection, const NewComanda& com
         insertRow(connection, ComandasCompanion::insert(comanda.areaId, comanda.preSaleId,
                                                         comanda.workingTurnId, comanda.status,
                                                         {.id = id,
-                                                         .saleId = comanda.saleId,
+                                                         .saleId = comanda.saleId
+                                                                       ? comanda.saleId
+                                                                       : saleOfPaidPreSale(connection,
+                                                                                           comanda.preSaleId),
                                                          .dependsOnProductId = comanda.dependsOnProductId,
                                                          .turnNumber = std::optional<qint64>(turnNumber),
                                                          .priority = priority}));

@@ -10,6 +10,12 @@ const QString activeOfCart =
     QStringLiteral("SELECT * FROM pre_sales WHERE cart_instance_id = ? AND status = 'active' "
                    "ORDER BY created_at DESC, rowid DESC LIMIT 1");
 
+// The comandas of a paid pre-sale name its sale too, so that their history shows which sale they were.
+void linkComandasToSale(Connection& connection, const QString& preSaleId, const QString& saleId) {
+    connection.execute(QStringLiteral("UPDATE comandas SET sale_id = ? WHERE pre_sale_id = ?"),
+                       {saleId, preSaleId});
+}
+
 } // namespace
 
 QString PreSalesDao::createPreSale(Connection& connection, const std::optional<QString>& cartInstanceId,
@@ -41,9 +47,12 @@ void PreSalesDao::changeStatus(Connection& connection, const QString& id, bool f
 
 void PreSalesDao::markAsPaid(Connection& connection, const QString& id, const QString& saleId,
                              bool force) const {
-    changeStatus(connection, id, force,
-                 QStringLiteral("No se puede marcar como pagada una pre-venta en estado "),
-                 PreSaleStatus::paid, saleId);
+    connection.transaction([&] {
+        changeStatus(connection, id, force,
+                     QStringLiteral("No se puede marcar como pagada una pre-venta en estado "),
+                     PreSaleStatus::paid, saleId);
+        linkComandasToSale(connection, id, saleId);
+    });
 }
 
 void PreSalesDao::markAsCancelled(Connection& connection, const QString& id, bool force) const {
@@ -61,11 +70,14 @@ int PreSalesDao::updateStatus(Connection& connection, const QString& id, PreSale
 }
 
 void PreSalesDao::resetToActive(Connection& connection, const QString& id) const {
-    updateRows(connection,
-               PreSalesCompanion{.saleId = std::optional<QString>(),
-                                 .status = PreSaleStatus::active,
-                                 .updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime())},
-               QStringLiteral("id = ?"), {id});
+    connection.transaction([&] {
+        updateRows(connection,
+                   PreSalesCompanion{.saleId = std::optional<QString>(),
+                                     .status = PreSaleStatus::active,
+                                     .updatedAt = std::optional<QDateTime>(QDateTime::currentDateTime())},
+                   QStringLiteral("id = ?"), {id});
+        connection.execute(QStringLiteral("UPDATE comandas SET sale_id = NULL WHERE pre_sale_id = ?"), {id});
+    });
 }
 
 std::optional<PreSale> PreSalesDao::getPreSaleById(Connection& connection, const QString& id) const {

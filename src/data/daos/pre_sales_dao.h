@@ -20,11 +20,11 @@ public:
     // An active pre-sale for a cart that already has one gives that one's id and writes nothing.
     QString createPreSale(Connection& connection, const std::optional<QString>& cartInstanceId,
                           const NewPreSale& options = {}) const;
-    // Unless forced, only an active pre-sale (PlainError otherwise).
+    // Unless forced, only an active pre-sale (PlainError otherwise). Its comandas name the sale too.
     void markAsPaid(Connection& connection, const QString& id, const QString& saleId,
                     bool force = false) const;
     void markAsCancelled(Connection& connection, const QString& id, bool force = false) const;
-    // Active again with no sale, whatever it was: the undo of a payment rolled back.
+    // Active again with no sale, its comandas too, whatever it was: the undo of a payment rolled back.
     void resetToActive(Connection& connection, const QString& id) const;
     [[nodiscard]] std::optional<PreSale> getPreSaleById(Connection& connection, const QString& id) const;
     // The cart's active pre-sale; the newest when a rollback left two.

@@ -73,10 +73,11 @@ struct SalesSummary {
 
 struct ZReport {
     QMap<QString, double> byMethod;
+    double cashSales = 0.0; // the sales of the method labelled "Efectivo"
     qint64 count = 0;
     double declaredCash = 0.0;
     double difference = 0.0;   // declared - expected
-    double expectedCash = 0.0; // initial + the sales of the method labelled "Efectivo"
+    double expectedCash = 0.0; // initial + cash sales
     double initialCash = 0.0;
     double totalSales = 0.0;
 

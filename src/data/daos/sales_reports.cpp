@@ -70,9 +70,8 @@ ZReport SalesDao::getZReport(Connection& connection, const QString& workingTurnI
         report.count += dao::integerValue(row.value(u"count"));
         report.totalSales += total;
     }
-    const double cashSales =
-        cash.empty() ? 0.0 : report.byMethod.value(dao::textValue(cash.front().value(0)), 0.0);
-    report.expectedCash = report.initialCash + cashSales;
+    report.cashSales = cash.empty() ? 0.0 : report.byMethod.value(dao::textValue(cash.front().value(0)), 0.0);
+    report.expectedCash = report.initialCash + report.cashSales;
     report.difference = report.declaredCash - report.expectedCash;
     return report;
 }

@@ -24,15 +24,16 @@ void CloseWorkingTurnDialogModel::load() {
     m_accumulatedSales = turn->accumulatedSales;
     m_expectedCash = turn->initialCash;
     emit turnRead();
-    spawn(readExpectedCash(this, turns()->expectedCash(m_turnId)));
+    spawn(readCash(this, turns()->zReport(m_turnId)));
 }
 
-QCoro::Task<> CloseWorkingTurnDialogModel::readExpectedCash(QPointer<CloseWorkingTurnDialogModel> self,
-                                                            QCoro::Task<double> read) {
-    const double expected = co_await std::move(read);
+QCoro::Task<> CloseWorkingTurnDialogModel::readCash(QPointer<CloseWorkingTurnDialogModel> self,
+                                                    QCoro::Task<ZReport> read) {
+    const ZReport report = co_await std::move(read);
     if (!self)
         co_return;
-    self->m_expectedCash = expected;
+    self->m_cashSales = report.cashSales;
+    self->m_expectedCash = report.expectedCash;
     emit self->turnRead();
 }
 

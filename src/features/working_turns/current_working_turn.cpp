@@ -96,8 +96,8 @@ QCoro::Task<> CurrentWorkingTurn::closeTurn(QString turnId, double declaredCash,
     setTurn(std::nullopt);
 }
 
-QCoro::Task<double> CurrentWorkingTurn::expectedCash(QString turnId) {
-    co_return co_await m_services.expectedCash(std::move(turnId));
+QCoro::Task<ZReport> CurrentWorkingTurn::zReport(QString turnId) {
+    co_return co_await m_services.zReport(std::move(turnId));
 }
 
 void CurrentWorkingTurn::setTurn(const std::optional<WorkingTurn>& turn) {

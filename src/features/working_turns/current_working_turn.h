@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/session_services.h"
+#include "data/daos/sales_records.h"
 #include "data/database/watch_handle.h"
 #include "network/commands/acting_user.h"
 
@@ -20,8 +21,8 @@ struct WorkingTurnServices {
     std::function<std::shared_ptr<WorkingTurnRepository>()> turns;
     // The comandas of a turn that are neither delivered nor cancelled.
     std::function<QCoro::Task<qint64>(QString turnId)> pendingComandas;
-    // Initial cash plus the turn's cash sales, as the turn's Z report counts them.
-    std::function<QCoro::Task<double>(QString turnId)> expectedCash;
+    // The turn's Z report: its sales by method, the cash sales and the cash expected in the drawer.
+    std::function<QCoro::Task<ZReport>(QString turnId)> zReport;
 };
 
 [[nodiscard]] WorkingTurnViewModel workingTurnViewModel(const WorkingTurn& turn);
@@ -48,7 +49,7 @@ public:
     [[nodiscard]] QCoro::Task<> openTurn(double initialCash, std::optional<QString> notes);
     // turnId is the turn the caller shows; fails unless it is still the open one and the user may close it.
     [[nodiscard]] QCoro::Task<> closeTurn(QString turnId, double declaredCash, std::optional<QString> notes);
-    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
+    [[nodiscard]] QCoro::Task<ZReport> zReport(QString turnId);
 
     // Drops the current stream and follows the one of the signed-in user's mode.
     void rebind();

@@ -204,6 +204,71 @@ TEST_F(ComponentsQmlTest, EveryComponentLoadsWithoutWarningsInBothThemes) {
     BrixoTheme::instance()->setMode(QStringLiteral("light"));
 }
 
+// Every variant's label against its own background, enabled at 4.5:1 and disabled at 3:1, in both themes;
+// a disabled button keeps its full opacity (a faded one loses its contrast against the page).
+TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
+    auto window = show("Column {\n"
+                       " BrixoPrimaryButton { objectName: 'primary'; text: 'Save'; hasAction: on.checked }\n"
+                       " BrixoDeleteButton { objectName: 'delete'; text: 'Delete'; enabled: on.checked }\n"
+                       " BrixoButton { objectName: 'ghost'; text: 'Ghost'; variant: BrixoButton.Ghost; "
+                       "enabled: on.checked }\n"
+                       " BrixoButton { objectName: 'outline'; text: 'Outline'; variant: BrixoButton.Outline; "
+                       "enabled: on.checked }\n"
+                       " Switch { id: on; objectName: 'on'; checked: true } }");
+    ASSERT_TRUE(window);
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        for (const bool enabled : {true, false}) {
+            find(window.get(), "on")->setProperty("checked", enabled);
+            QTest::qWait(20);
+            for (const char* name : {"primary", "delete", "ghost", "outline"}) {
+                SCOPED_TRACE(std::string(mode) + " " + name + (enabled ? " enabled" : " disabled"));
+                QQuickItem* button = find(window.get(), name);
+                ASSERT_TRUE(button);
+                EXPECT_EQ(button->isEnabled(), enabled);
+                EXPECT_DOUBLE_EQ(button->opacity(), 1.0);
+                const QColor label = button->property("contentColor").value<QColor>();
+                QColor back = qvariant_cast<QObject*>(button->property("background"))
+                                  ->property("color")
+                                  .value<QColor>();
+                if (back.alpha() < 255)
+                    back = BrixoTheme::instance()->surface();
+                EXPECT_GE(ScreenHarness::contrastRatio(label, back), enabled ? 4.5 : 3.0)
+                    << label.name().toStdString() << " on " << back.name().toStdString();
+            }
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+// A card's hint never opens above the card: the first row's covered the search field and the category
+// chips above the grid.
+TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
+    auto window = show("InventoryItemGrid { objectName: 'grid'; y: 100; width: 600; height: 400; "
+                       "model: demoItems; tooltip: 'Tap to add' }");
+    ASSERT_TRUE(window);
+    QQuickItem* tip = nullptr;
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            card = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                return item->property("isProduct").isValid() && item->property("stockChip").isValid();
+            });
+            return card != nullptr;
+        },
+        3000));
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseMove(window.get(), centre.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = ScreenHarness::findShown(window->contentItem(),
+                                                  [](QQuickItem* item) {
+                                                      return item->property("text").toString() == "Tap to add";
+                                                  })) != nullptr; },
+                                3000));
+    EXPECT_GE(tip->mapToScene(QPointF(0, 0)).y(), card->mapToScene(QPointF(0, 0)).y());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
 TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
     FormGroup form;
     auto* amount = form.addControl(QStringLiteral("amount"));

@@ -1,6 +1,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "dao_test_database.h"
 #include "data/daos/cart_dao.h"
+#include "data/daos/comandas_dao.h"
 #include "data/daos/pre_sales_dao.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,38 @@ TEST_F(PreSalesDaoTest, StatusChangesAndTheirRefusals) {
     EXPECT_EQ(stored->status, PreSaleStatus::active);
     EXPECT_EQ(stored->saleId, std::nullopt);
     EXPECT_TRUE(stored->updatedAt);
+}
+
+TEST_F(PreSalesDaoTest, ThePaidPreSalesComandasNameItsSaleUntilThePaymentIsUndone) {
+    db.addArea(QStringLiteral("kitchen"));
+    db.addProduct(QStringLiteral("p"), 10);
+    db.addWorkingTurn(QStringLiteral("t"), QStringLiteral("u"));
+    const QString preSale = db.run([&](Connection& c) { return dao.createPreSale(c, QStringLiteral("cart")); });
+    const ComandasDao comandas;
+    auto send = [&] {
+        return db.run([&](Connection& c) {
+            return comandas.createComanda(c, {.areaId = QStringLiteral("kitchen"),
+                                              .items = {{.productId = QStringLiteral("p"), .quantity = 1}},
+                                              .preSaleId = preSale,
+                                              .workingTurnId = QStringLiteral("t")});
+        });
+    };
+    auto saleOf = [&](const QString& comandaId) {
+        return db.run([&](Connection& c) { return comandas.getComandaById(c, comandaId)->saleId; });
+    };
+    const QString before = send();
+    EXPECT_EQ(saleOf(before), std::nullopt);
+
+    db.execute(QStringLiteral("INSERT INTO sales (id, total, amount_paid, change, working_turn_id) VALUES "
+                              "('s', 1, 1, 0, 't')"));
+    db.run([&](Connection& c) { dao.markAsPaid(c, preSale, QStringLiteral("s")); });
+    const QString sentWithThePayment = send();
+    EXPECT_EQ(saleOf(before), QStringLiteral("s"));
+    EXPECT_EQ(saleOf(sentWithThePayment), QStringLiteral("s"));
+
+    db.run([&](Connection& c) { dao.resetToActive(c, preSale); });
+    EXPECT_EQ(saleOf(before), std::nullopt);
+    EXPECT_EQ(saleOf(sentWithThePayment), std::nullopt);
 }
 
 } // namespace

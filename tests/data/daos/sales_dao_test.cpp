@@ -170,6 +170,7 @@ TEST_F(SalesDaoTest, ZReportExpectsTheCashOfTheMethodLabelledEfectivo) {
     store(30.0, QStringLiteral("cash"));
     store(50.0, QStringLiteral("card"));
     const ZReport report = db.run([&](Connection& c) { return dao.getZReport(c, QStringLiteral("t")); });
+    EXPECT_EQ(report.cashSales, 30.0);
     EXPECT_EQ(report.expectedCash, 130.0);
     EXPECT_EQ(report.difference, -10.0);
     EXPECT_EQ(report.totalSales, 80.0);

@@ -1,5 +1,6 @@
 #include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
+#include "core/theme/brixo_theme.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
@@ -34,6 +35,14 @@ public:
     QCoro::Task<> advanceStatus(Comanda, ComandaStatus) override { co_return; }
 };
 
+// Delegates hang in the visual tree only.
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, found);
+}
+
 QString textOf(QQuickWindow& window, const char* name) {
     auto* item = window.findChild<QQuickItem*>(name);
     return item ? item->property("text").toString() : QString();
@@ -60,6 +69,25 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "areasCount") == "3 areas"; }, 5000));
     EXPECT_EQ(textOf(*window, "activeCount"), "2 active");
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_view"));
+    // The "Activa" and "Inactiva" badges stay readable in both themes.
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        QTest::qWait(20);
+        QList<QQuickItem*> found;
+        collectNamed(window->contentItem(), QStringLiteral("areaStatusBadge"), found);
+        int badges = 0;
+        for (QQuickItem* badge : found) {
+            const QQuickItem* label = badge->childItems().value(0);
+            ASSERT_TRUE(label);
+            const QColor text = label->property("color").value<QColor>();
+            const QColor back = badge->property("color").value<QColor>();
+            EXPECT_GE(test::ScreenHarness::contrastRatio(text, back), 4.5)
+                << mode << " " << label->property("text").toString().toStdString();
+            ++badges;
+        }
+        EXPECT_EQ(badges, 3) << mode;
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
 
     const QVariantMap area{{"id", "a1"},        {"name", "Área a1"},        {"description", ""},
                            {"iconCode", 62124}, {"colorValue", 0xFF388E3C}, {"hasColor", true},

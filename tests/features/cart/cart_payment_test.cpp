@@ -354,6 +354,27 @@ TEST(CartPayment, SendsTheLinesStillAtTheCounterAndFreesWhatWaitsForNoComanda) {
     EXPECT_TRUE(released.contains(QStringLiteral("pendiente"))) << released.toStdString();
 }
 
+TEST(CartPayment, EveryComandaOfThePaidCartNamesTheSale) {
+    PayingCart f;
+    const QString kitchen = QStringLiteral("kitchen");
+    const ProductViewModel soup = f.addProduct(QStringLiteral("soup"), 10, 5.0, kitchen);
+    const ProductViewModel rice = f.addProduct(QStringLiteral("rice"), 10, 4.0, kitchen);
+    f.add(soup);
+    f.add(rice);
+    // Soup goes to the kitchen before the payment, rice with it.
+    EXPECT_TRUE(resultOf(f.cart().setSendStrategy(soup, SendStrategy::immediate, std::nullopt)));
+
+    const std::optional<QString> sale = f.pay({.amountPaid = 30.0, .change = 0.0});
+    ASSERT_TRUE(sale.has_value());
+    EXPECT_EQ(std::get<qint64>(f.value(QStringLiteral("SELECT COUNT(*) FROM comandas WHERE sale_id = ?"), {*sale})),
+              2);
+    EXPECT_EQ(f.scope.db.count(QStringLiteral("comandas")), 2);
+    // The next sale's comandas wait for their own payment.
+    f.add(soup);
+    EXPECT_TRUE(resultOf(f.cart().setSendStrategy(soup, SendStrategy::immediate, std::nullopt)));
+    EXPECT_EQ(std::get<qint64>(f.value(QStringLiteral("SELECT COUNT(*) FROM comandas WHERE sale_id IS NULL"))), 1);
+}
+
 TEST(CartPayment, AFailureAfterTheCheckoutStillAnswersTheStoredSale) {
     PayingCart f;
     const ProductViewModel soup = f.addProduct(QStringLiteral("soup"), 10, 5.0, QStringLiteral("kitchen"));

@@ -224,11 +224,13 @@ TEST_F(TurnDialogTest, ExpectedCashIsTheStartingCashAndTheCashSalesReadOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return read.count() == 2; }, 2000));
     EXPECT_DOUBLE_EQ(close.initialCash(), 100.0);
     EXPECT_DOUBLE_EQ(close.accumulatedSales(), 290.50);
+    EXPECT_DOUBLE_EQ(close.cashSales(), 250.50);
     EXPECT_DOUBLE_EQ(close.expectedCash(), 350.50);
 
     scope.addSale("t1", 30.00, "Efectivo");
     QTest::qWait(50);
     EXPECT_DOUBLE_EQ(close.expectedCash(), 350.50) << "sales while the dialog is open change nothing";
+    EXPECT_DOUBLE_EQ(close.cashSales(), 250.50);
 }
 
 } // namespace

@@ -73,7 +73,8 @@ TEST_F(TurnDialogsQmlTest, TheOpenDialogAsksBeforeDroppingTypedValues) {
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
-TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheExpectedCashOfTheOpenTurn) {
+// The lines above the expected cash add up to it; the sales of every method stand apart.
+TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash) {
     scope.addOpenTurn("t1", "c1", 100.0);
     scope.addSale("t1", 250.50, "Efectivo");
     scope.addSale("t1", 40.00, "Tarjeta");
@@ -82,9 +83,14 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheExpectedCashOfTheOpenTurn) {
     std::unique_ptr<QQuickWindow> window;
     QObject* dialog = showDialog(window, "closeWorkingTurnDialog");
     ASSERT_TRUE(dialog);
-    auto* expected = ScreenHarness::findNamed(window->contentItem(), "expectedCash");
-    ASSERT_TRUE(expected);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return expected->property("amount").toDouble() == 350.50; }, 2000));
+    auto amountOf = [&](const char* row) {
+        QQuickItem* item = ScreenHarness::findNamed(window->contentItem(), row);
+        return item ? item->property("amount").toDouble() : -1.0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, 2000));
+    EXPECT_DOUBLE_EQ(amountOf("initialCash"), 100.0);
+    EXPECT_DOUBLE_EQ(amountOf("cashSales"), 250.50);
+    EXPECT_DOUBLE_EQ(amountOf("turnSales"), 290.50);
     EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("CloseWorkingTurnDialog")));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }

@@ -46,9 +46,9 @@ QCoro::Task<qint64> TurnScope::pendingComandas(QString turnId) {
     co_return co_await db.app().database().run(std::move(count));
 }
 
-QCoro::Task<double> TurnScope::expectedCash(QString turnId) {
+QCoro::Task<ZReport> TurnScope::zReport(QString turnId) {
     auto report = [this, turnId](Connection& connection) {
-        return db.app().salesDao().getZReport(connection, turnId).expectedCash;
+        return db.app().salesDao().getZReport(connection, turnId);
     };
     co_return co_await db.app().database().run(std::move(report));
 }

@@ -24,7 +24,7 @@ struct TurnScope {
     // A paid sale of the turn in the method with this label ("Efectivo", "Tarjeta").
     void addSale(const QString& turnId, double total, const QString& method);
     [[nodiscard]] QCoro::Task<qint64> pendingComandas(QString turnId);
-    [[nodiscard]] QCoro::Task<double> expectedCash(QString turnId);
+    [[nodiscard]] QCoro::Task<ZReport> zReport(QString turnId);
 
     DaoTestDatabase db;
     OperationModeHolder operationMode;
@@ -39,7 +39,7 @@ struct TurnScope {
     CurrentWorkingTurn turns{WorkingTurnServices{
         auth, [this] { return std::static_pointer_cast<WorkingTurnRepository>(repository); },
         [this](QString id) { return pendingComandas(std::move(id)); },
-        [this](QString id) { return expectedCash(std::move(id)); }}};
+        [this](QString id) { return zReport(std::move(id)); }}};
 };
 
 } // namespace brixo::test

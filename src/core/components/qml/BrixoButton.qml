@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Brixo.Theme
 
 // The kit's button: primary, ghost or outline; small, medium or large; a loading state that ignores
-// presses; fit or fill width.
+// presses; fit or fill width. A disabled button is drawn in the neutral disabled colours at full opacity, so
+// that its label keeps a contrast of at least 3:1 in both themes.
 AbstractButton {
     id: root
 
@@ -18,21 +19,22 @@ AbstractButton {
     property bool fillWidth: false
     property color fill: BrixoTheme.primaryContainer
     property color ink: BrixoTheme.onPrimaryContainer
-    readonly property color contentColor: variant === BrixoButton.Primary ? ink : BrixoTheme.primary
+    readonly property color contentColor: !enabled ? BrixoTheme.outline
+                                          : variant === BrixoButton.Primary ? ink : BrixoTheme.primary
 
     signal activated()
 
     onClicked: if (!loading) activated()
     Layout.fillWidth: fillWidth
     focusPolicy: Qt.StrongFocus
-    opacity: enabled ? 1 : 0.5
     horizontalPadding: size === BrixoButton.Small ? 12 : (size === BrixoButton.Large ? 28 : 24)
     verticalPadding: size === BrixoButton.Small ? 6 : (size === BrixoButton.Large ? 16 : 12)
     font: BrixoTheme.labelLarge
 
     background: Rectangle {
         radius: 8
-        color: root.variant === BrixoButton.Primary ? root.fill
+        color: root.variant === BrixoButton.Primary
+               ? (root.enabled ? root.fill : BrixoTheme.surfaceContainerHighest)
                : (root.down || root.hovered ? Qt.alpha(BrixoTheme.primary, 0.08) : "transparent")
         border.width: root.variant === BrixoButton.Outline ? 1 : 0
         border.color: BrixoTheme.outline

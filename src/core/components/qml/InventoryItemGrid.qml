@@ -53,8 +53,15 @@ GridView {
             onTapped: root.tapped(cell.index)
             onEditRequested: root.editRequested(cell.index)
             onDeleteRequested: root.deleteRequested(cell.index)
-            ToolTip.visible: root.tooltip !== "" && hovered
-            ToolTip.text: root.tooltip
+            // Below the card, never over the search field and the category chips above the grid.
+            ToolTip {
+                objectName: "cardTooltip"
+                y: parent.height + 4
+                x: (parent.width - width) / 2
+                delay: 600
+                visible: root.tooltip !== "" && parent.hovered
+                text: root.tooltip
+            }
         }
     }
 }

@@ -56,6 +56,7 @@ ItemDelegate {
                     font.weight: Font.DemiBold
                 }
                 Rectangle {
+                    objectName: "areaStatusBadge"
                     radius: 8
                     color: root.active ? BrixoTheme.primaryContainer : BrixoTheme.surfaceContainerHighest
                     implicitWidth: chip.implicitWidth + 16
@@ -65,6 +66,7 @@ ItemDelegate {
                         anchors.centerIn: parent
                         text: root.active ? "Activa" : "Inactiva"
                         font: BrixoTheme.labelSmall
+                        color: root.active ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurfaceVariant
                     }
                 }
             }

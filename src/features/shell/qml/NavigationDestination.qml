@@ -4,7 +4,8 @@ import Brixo.Components
 import Brixo.Theme
 
 // One destination of the rail or the bottom bar: the icon in its pill (filled when selected) and the label
-// below it, greyed when it may not be entered.
+// below it, greyed when it may not be entered. The label sits on the bar, not on the pill, so it takes the
+// bar's text colour when selected; a greyed one keeps at least 3:1 against the bar in both themes.
 ItemDelegate {
     id: root
 
@@ -16,6 +17,8 @@ ItemDelegate {
     property color idleColor: BrixoTheme.onSurfaceVariant
     readonly property color tint: greyed ? Qt.alpha(BrixoTheme.onSurface, 0.38)
                                          : selected ? selectedColor : idleColor
+    readonly property color labelTint: greyed ? Qt.alpha(BrixoTheme.onSurface, 0.5)
+                                              : selected ? BrixoTheme.onSurface : idleColor
 
     highlighted: selected
     padding: 0
@@ -40,6 +43,7 @@ ItemDelegate {
                 }
             }
             Text {
+                objectName: "navigationLabel"
                 width: parent.width
                 text: root.label
                 horizontalAlignment: Text.AlignHCenter
@@ -48,7 +52,7 @@ ItemDelegate {
                 font.family: BrixoTheme.fontFamily
                 font.pixelSize: 12
                 font.weight: root.selected ? Font.DemiBold : Font.Medium
-                color: root.tint
+                color: root.labelTint
             }
         }
     }

@@ -33,15 +33,29 @@ ResponsiveDialog {
         width: parent.width
         spacing: 12
 
+        // The turn's sales in every method, then the lines that add up to the cash in the drawer.
         AmountRow {
+            objectName: "turnSales"
+            width: parent.width
+            label: L10n.t.sVentas2
+            amount: dialogModel.accumulatedSales
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: BrixoTheme.outlineVariant
+        }
+        AmountRow {
+            objectName: "initialCash"
             width: parent.width
             label: L10n.t.sDineroInicial2
             amount: dialogModel.initialCash
         }
         AmountRow {
+            objectName: "cashSales"
             width: parent.width
-            label: L10n.t.sVentas2
-            amount: dialogModel.accumulatedSales
+            label: L10n.t.sVentasEnEfectivo2
+            amount: dialogModel.cashSales
         }
         Rectangle {
             width: parent.width
