@@ -63,7 +63,7 @@ void CurrencyState::start() {
     const auto openStream = [this] {
         const std::shared_ptr<CurrencyRepository> repository = m_repositories.currencyRepository();
         if (m_autoSeed)
-            spawn(ensureBaseCurrencyExists(repository));
+            spawn(ensureBaseCurrencyExists(this, repository));
         return repository->watchAll();
     };
     const auto viewModels = [](const std::vector<Currency>& rows) {
@@ -75,9 +75,12 @@ void CurrencyState::start() {
     m_currencies.follow(openStream, this, viewModels, [this] { emit currenciesChanged(); });
 }
 
-QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(std::shared_ptr<CurrencyRepository> repository) {
+QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(QPointer<CurrencyState> self,
+                                                      std::shared_ptr<CurrencyRepository> repository) {
     try {
         const std::vector<Currency> currencies = co_await repository->getAll();
+        if (!self)
+            co_return;
         if (std::none_of(currencies.begin(), currencies.end(), [](const Currency& c) { return c.isBase; })) {
             // Named first: GCC 12 destroys a temporary of a co_await expression twice.
             const Currency dollar{generateUuid(),

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -47,7 +48,9 @@ signals:
 private:
     void ensureStarted();
     void start();
-    static QCoro::Task<> ensureBaseCurrencyExists(std::shared_ptr<CurrencyRepository> repository);
+    // Writes nothing once the state is gone: the repository's services may be gone with it.
+    static QCoro::Task<> ensureBaseCurrencyExists(QPointer<CurrencyState> self,
+                                                  std::shared_ptr<CurrencyRepository> repository);
 
     RepositoryProviders& m_repositories;
     StreamValue<QList<CurrencyViewModel>> m_currencies;
