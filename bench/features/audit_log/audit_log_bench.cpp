@@ -30,6 +30,10 @@ const QString kDetails = QStringLiteral("Total: 12.50 - Método: Efectivo");
 struct AuditFixture {
     AuditFixture()
         : database((application(), std::make_unique<AppDatabase>(dir.path()))) {
+        database->database().runSync([](Connection& connection) {
+            connection.execute(
+                QStringLiteral("INSERT INTO users (id, name, password) VALUES ('u1', 'Ana', 'x')"));
+        });
         users.signIn({QStringLiteral("u1"), QStringLiteral("Ana"), UserRole::cashier});
     }
 

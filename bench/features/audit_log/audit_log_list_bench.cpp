@@ -30,20 +30,25 @@ QCoreApplication& application() {
 struct MillionRows {
     MillionRows()
         : database((application(), std::make_unique<AppDatabase>(dir.path()))) {
-        bench::BareSqlite seed(database->filePath(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;");
-        bench::run(seed.prepare(
-            "INSERT INTO users (id, name, password) VALUES ('u0', 'Ana', 'x'), ('u1', 'Luis', 'x'), "
-            "('u2', 'Olga', 'x')"));
-        bench::run(seed.prepare("BEGIN"));
-        sqlite3_stmt* insert = seed.prepare("INSERT INTO audit_logs (id, action, entity_type, details, "
-                                            "user_id, user_name, user_role, created_at) "
-                                            "VALUES (?, 'sale', 'sale', ?, ?, 'Ana', 'cashier', ?)");
-        for (int i = 0; i < kRows; ++i) {
-            const std::string method = i >= kRows - 1000 && i % 10 == 0 ? "Tarjeta" : "Efectivo";
-            bench::run(insert, "r" + std::to_string(i), "Total: 12.50 - Método: " + method,
-                       "u" + std::to_string(i % 3), kFirstSecond + i);
-        }
-        bench::run(seed.prepare("COMMIT"));
+        database->database().runSync([](Connection& connection) {
+            connection.execute(
+                QStringLiteral("INSERT INTO users (id, name, password) VALUES ('u0', 'Ana', 'x'), "
+                               "('u1', 'Luis', 'x'), ('u2', 'Olga', 'x')"));
+            connection.transaction([&connection] {
+                const QString insert =
+                    QStringLiteral("INSERT INTO audit_logs (id, action, entity_type, details, user_id, "
+                                   "user_name, user_role, "
+                                   "created_at) VALUES (?, 'sale', 'sale', ?, ?, 'Ana', 'cashier', ?)");
+                for (int i = 0; i < kRows; ++i) {
+                    const bool card = i >= kRows - 1000 && i % 10 == 0;
+                    connection.execute(insert,
+                                       {QStringLiteral("r%1").arg(i),
+                                        QStringLiteral("Total: 12.50 - Método: ") +
+                                            (card ? QStringLiteral("Tarjeta") : QStringLiteral("Efectivo")),
+                                        QStringLiteral("u%1").arg(i % 3), qint64(kFirstSecond + i)});
+                }
+            });
+        });
     }
 
     QTemporaryDir dir;
