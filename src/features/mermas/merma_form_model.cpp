@@ -230,7 +230,10 @@ QCoro::Task<> MermaFormModel::save(QPointer<MermaFormModel> self, double quantit
             edited.reason = self->m_reason;
             edited.quantity = quantity;
             edited.description = description;
-            const CommandResult result = co_await repository->update(std::move(edited));
+            // Calls made before their co_await: GCC 12 may destroy an argument made inside a co_await
+            // expression twice.
+            QCoro::Task<CommandResult> updating = repository->update(std::move(edited));
+            const CommandResult result = co_await std::move(updating);
             if (!result.success())
                 failure = result.errorMessage().value_or(QString());
         } else {
@@ -258,7 +261,8 @@ QCoro::Task<> MermaFormModel::save(QPointer<MermaFormModel> self, double quantit
                 stored.id = id;
                 return interceptor.syncMerma(stored);
             };
-            co_await repository->createMerma(std::move(merma), std::move(report));
+            QCoro::Task<QString> creating = repository->createMerma(std::move(merma), std::move(report));
+            co_await std::move(creating);
         }
     } catch (...) {
         failure = errorText(std::current_exception());

@@ -12,7 +12,10 @@ bool canManageMermas(const std::optional<UserViewModel>& user) {
 QCoro::Task<std::optional<QString>> deleteMerma(MermaRepository& repository, const QString& id) {
     std::optional<QString> failure;
     try {
-        const CommandResult result = co_await repository.deleteById(id);
+        // The call is made before its co_await: GCC 12 may destroy an argument made inside a co_await
+        // expression twice.
+        QCoro::Task<CommandResult> deleting = repository.deleteById(id);
+        const CommandResult result = co_await std::move(deleting);
         if (!result.success())
             failure = result.errorMessage().value_or(QString());
     } catch (...) {

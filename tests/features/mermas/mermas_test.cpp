@@ -297,6 +297,17 @@ TEST_F(MermasTest, AFailingReportLeavesNothingAndAClientSendsOneCommand) {
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("Error: rechazado"));
 }
 
+TEST_F(MermasTest, TheExportDescribesTheFilter) {
+    EXPECT_EQ(list.table()->exportFileName(), QStringLiteral("mermas"));
+    EXPECT_EQ(list.table()->exportSubtitle(), QStringLiteral("Sin filtros aplicados"));
+    filter.setRange(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+    filter.setReason(MermaReason::damaged);
+    filter.setEntityType(StockEntityType::ingredient);
+    filter.setSearchQuery(QStringLiteral("har"));
+    EXPECT_EQ(list.table()->exportSubtitle(),
+              QStringLiteral("Fecha: 01/03/2024 - 31/03/2024 | Razón: Dañado | Tipo: Ingrediente | Búsqueda: har"));
+}
+
 TEST_F(MermasTest, ThePickerListsInactiveProducts) {
     StockItemLists items(repositories);
     (void)items.loading(QStringLiteral("product"));

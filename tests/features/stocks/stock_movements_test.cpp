@@ -41,31 +41,6 @@ TEST(SignedQuantity, SignsByTypeAndSizeWithTwoDecimalsAndTheIngredientUnit) {
     }
 }
 
-// The first read takes longer than the next: an unserialised join would end with the first emission's list.
-QCoro::Task<int> slowFirst(int read) {
-    QTimer timer;
-    timer.start(read == 1 ? 60 : 1);
-    co_await timer;
-    co_return read;
-}
-
-TEST(SerialJoin, JoinsOneEmissionAfterTheOtherSoTheNewestListStays) {
-    QObject owner;
-    QStringList shown;
-    int reads = 0;
-    SerialJoin<int, int, QString> join(
-        &owner,
-        [&reads] { return slowFirst(++reads); },
-        [](int emission, const int& read) { return QStringLiteral("%1/%2").arg(emission).arg(read); },
-        [&](QString list) { shown.append(list); }, [](std::exception_ptr) {});
-    join.push(1);
-    join.push(2);
-    join.push(3);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 2000);
-    QTest::qWait(80);
-    EXPECT_EQ(shown, (QStringList{"1/1", "3/2"})) << "the waiting 2 was replaced by 3";
-}
-
 class StockMovementsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +79,31 @@ protected:
     StockMovementsModel model;
     const QDateTime march31Late{QDate(2024, 3, 31), QTime(23, 59)};
 };
+
+// The first read takes longer than the next: an unserialised join would end with the first emission's list.
+QCoro::Task<int> slowFirst(int read) {
+    QTimer timer;
+    timer.start(read == 1 ? 60 : 1);
+    co_await timer;
+    co_return read;
+}
+
+TEST_F(StockMovementsTest, EmissionsAreJoinedOneAfterTheOtherSoTheNewestListStays) {
+    QObject owner;
+    QStringList shown;
+    int reads = 0;
+    SerialJoin<int, int, QString> join(
+        &owner,
+        [&reads] { return slowFirst(++reads); },
+        [](int emission, const int& read) { return QStringLiteral("%1/%2").arg(emission).arg(read); },
+        [&](QString list) { shown.append(list); }, [](std::exception_ptr) {});
+    join.push(1);
+    join.push(2);
+    join.push(3);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 2000);
+    QTest::qWait(80);
+    EXPECT_EQ(shown, (QStringList{"1/1", "3/2"})) << "the waiting 2 was replaced by 3";
+}
 
 TEST_F(StockMovementsTest, RowsShowNamesUnitsAndSignsAndTheSearchFindsIds) {
     settle();
