@@ -18,6 +18,7 @@
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/comanda_commands.h"
 #include "data/providers/currency_state.h"
+#include "data/providers/expense_category_state.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/product_category_state.h"
 #include "data/providers/repository_providers.h"
@@ -76,6 +77,11 @@
 #include "features/pos/ticket_printer.h"
 // Catalogue screens: the grids' delete actions.
 #include "features/catalogue_search/catalogue_item_actions.h"
+// List screens: the filters that live for the run.
+#include "core/list_filters/list_filters.h"
+// Inventory: the waste form's services and the picker's item lists.
+#include "features/mermas/merma_form_services.h"
+#include "features/mermas/stock_item_lists.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -111,6 +117,7 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::CurrencyState* currencies READ currencies CONSTANT)
     Q_PROPERTY(brixo::TaxState* taxes READ taxes CONSTANT)
     Q_PROPERTY(brixo::ProductCategoryState* productCategories READ productCategories CONSTANT)
+    Q_PROPERTY(brixo::ExpenseCategoryState* expenseCategories READ expenseCategories CONSTANT)
     Q_PROPERTY(brixo::UserListState* userList READ userList CONSTANT)
     Q_PROPERTY(brixo::AuditLogFilter* auditLogFilter READ auditLogFilter CONSTANT)
     Q_PROPERTY(brixo::UserCommands* userCommands READ userCommands CONSTANT)
@@ -143,6 +150,16 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
     // Catalogue screens: the grids' delete actions.
     Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
+    // List screens: the filters that live for the run (the transactions' one goes with its screen).
+    Q_PROPERTY(brixo::StockMovementsFilter* stockMovementsFilter READ stockMovementsFilter CONSTANT)
+    Q_PROPERTY(brixo::MermasFilter* mermasFilter READ mermasFilter CONSTANT)
+    Q_PROPERTY(brixo::PurchasesFilter* purchasesFilter READ purchasesFilter CONSTANT)
+    Q_PROPERTY(brixo::ReturnsFilter* returnsFilter READ returnsFilter CONSTANT)
+    Q_PROPERTY(brixo::FixedExpensesFilter* fixedExpensesFilter READ fixedExpensesFilter CONSTANT)
+    Q_PROPERTY(brixo::ExpensesFilter* expensesFilter READ expensesFilter CONSTANT)
+    // Inventory: the waste form's services and the picker's item lists.
+    Q_PROPERTY(brixo::MermaFormServices* mermaServices READ mermaServices CONSTANT)
+    Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -185,6 +202,7 @@ public:
     [[nodiscard]] CurrencyState* currencies() { return &m_currencies; }
     [[nodiscard]] TaxState* taxes() { return &m_taxes; }
     [[nodiscard]] ProductCategoryState* productCategories() { return &m_productCategories; }
+    [[nodiscard]] ExpenseCategoryState* expenseCategories() { return &m_expenseCategories; }
     [[nodiscard]] UserListState* userList() { return &m_userList; }
     // The audit screen's filter, kept between visits.
     [[nodiscard]] AuditLogFilter* auditLogFilter() { return &m_auditLogFilter; }
@@ -230,6 +248,16 @@ public:
     [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
     // Catalogue screens: the grids' delete actions.
     [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
+    // List screens: the filters that live for the run.
+    [[nodiscard]] StockMovementsFilter* stockMovementsFilter() { return &m_stockMovementsFilter; }
+    [[nodiscard]] MermasFilter* mermasFilter() { return &m_mermasFilter; }
+    [[nodiscard]] PurchasesFilter* purchasesFilter() { return &m_purchasesFilter; }
+    [[nodiscard]] ReturnsFilter* returnsFilter() { return &m_returnsFilter; }
+    [[nodiscard]] FixedExpensesFilter* fixedExpensesFilter() { return &m_fixedExpensesFilter; }
+    [[nodiscard]] ExpensesFilter* expensesFilter() { return &m_expensesFilter; }
+    // Inventory: the waste form's services and the picker's item lists.
+    [[nodiscard]] MermaFormServices* mermaServices() { return &m_mermaServices; }
+    [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
 
 signals:
     void phaseChanged();
@@ -289,6 +317,7 @@ private:
     CurrencyState m_currencies{m_repositories};
     TaxState m_taxes{m_repositories};
     ProductCategoryState m_productCategories{m_repositories};
+    ExpenseCategoryState m_expenseCategories{m_repositories};
     UserListState m_userList{m_database};
     AuditLogFilter m_auditLogFilter;
     // Comandas
@@ -363,6 +392,16 @@ private:
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
+    // List screens: the filters that live for the run.
+    StockMovementsFilter m_stockMovementsFilter;
+    MermasFilter m_mermasFilter;
+    PurchasesFilter m_purchasesFilter;
+    ReturnsFilter m_returnsFilter;
+    FixedExpensesFilter m_fixedExpensesFilter;
+    ExpensesFilter m_expensesFilter;
+    // Inventory: the waste form's services and the picker's item lists.
+    MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
+    StockItemLists m_stockItems{m_repositories};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

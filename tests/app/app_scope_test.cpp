@@ -498,7 +498,6 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
         2000));
 }
 
-
 // The model of the page a route shows, once the page is there.
 template <class Model>
 Model* routeModel(const Window& window, const char* route) {
@@ -554,6 +553,49 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
     signIn(window, name, password);
     EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+}
+
+// The inventory tab by role: admins and managers reach the movements and the waste records with their
+// default modules, a cashier only once given the inventory module.
+TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+
+    QList<BrixoModules> cashierWithInventory = defaultModules(UserRole::cashier);
+    cashierWithInventory.append(BrixoModules::inventory);
+    const struct {
+        const char* name;
+        UserRole role;
+        QList<BrixoModules> modules;
+        bool reaches;
+    } cases[] = {
+        {"admin", UserRole::admin, defaultModules(UserRole::admin), true},
+        {"manager", UserRole::manager, defaultModules(UserRole::manager), true},
+        {"cashier given inventory", UserRole::cashier, cashierWithInventory, true},
+        {"cashier", UserRole::cashier, defaultModules(UserRole::cashier), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::stocks), c.reaches);
+        if (!c.reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::stocks);
+        QQuickItem* stocks = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (stocks = window.find("stocksView")) != nullptr; }, 5000));
+        const QStringList sections = stocks->property("routes").toStringList();
+        stocks->setProperty("activeIndex", sections.indexOf(routes::stockMovements));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("movementsEmpty") != nullptr; }, 5000));
+        stocks->setProperty("activeIndex", sections.indexOf(routes::mermas));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("mermas_create") != nullptr; }, 5000));
+        stocks->setProperty("activeIndex", 0);
+    }
 }
 
 } // namespace

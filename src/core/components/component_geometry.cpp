@@ -45,6 +45,14 @@ bool ComponentGeometry::filtersBarFull(double width) const {
     return brixo::filtersBarFull(width);
 }
 
+bool ComponentGeometry::filterToggleIsChip(double windowWidth) const {
+    return brixo::filterToggleIsChip(windowWidth);
+}
+
+bool ComponentGeometry::filterPanelOneRow(double panelWidth) const {
+    return brixo::filterPanelOneRow(panelWidth);
+}
+
 QVariantMap ComponentGeometry::infoPopup(const QRectF& iconBox, double windowWidth) const {
     const auto placement =
         infoPopupPlacement(iconBox.isEmpty() ? std::nullopt : std::optional<QRectF>(iconBox), windowWidth);

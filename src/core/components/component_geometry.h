@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE QVariantList kpiRowSizes(int tileCount, double width) const;
     Q_INVOKABLE bool floatingButtonExtended(double width) const;
     Q_INVOKABLE bool filtersBarFull(double width) const;
+    Q_INVOKABLE bool filterToggleIsChip(double windowWidth) const;
+    Q_INVOKABLE bool filterPanelOneRow(double panelWidth) const;
     // toRight, width; an empty box opens to the right.
     Q_INVOKABLE QVariantMap infoPopup(const QRectF& iconBox, double windowWidth) const;
     Q_INVOKABLE QVariantMap itemGrid(double width) const;

@@ -32,6 +32,14 @@ bool filtersBarFull(double width) {
     return std::isnan(width) || width >= breakpoints::compact;
 }
 
+bool filterToggleIsChip(double windowWidth) {
+    return windowWidth >= breakpoints::compact;
+}
+
+bool filterPanelOneRow(double panelWidth) {
+    return panelWidth >= breakpoints::expanded;
+}
+
 InfoPopupPlacement infoPopupPlacement(std::optional<QRectF> iconBox, double windowWidth) {
     if (!iconBox)
         return {};

@@ -15,6 +15,11 @@ namespace brixo {
 // Whether the report filters bar uses its full layout (an unknown width counts as wide).
 [[nodiscard]] bool filtersBarFull(double width);
 
+// A list filter's toggle: a chip with a text from 600 px of window on, else an icon button with a tooltip.
+[[nodiscard]] bool filterToggleIsChip(double windowWidth);
+// A list filter's panel: one row from 1024 px of its own width on, else the search on a line of its own.
+[[nodiscard]] bool filterPanelOneRow(double panelWidth);
+
 struct InfoPopupPlacement {
     bool toRight = true;
     double width = 280;

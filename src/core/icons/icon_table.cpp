@@ -52,6 +52,12 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE5CB, u"chevron_left"},
     {-1, 0xE5CC, u"chevron_right"},
     {-1, 0xE5CF, u"expand_more"},
+    {-1, 0xE5CE, u"expand_less"},
+    {-1, 0xE8D5, u"swap_vert"},
+    {-1, 0xE860, u"assignment_return"},
+    // The diagonal arrows of stock movements: south-west (in) and north-east (out).
+    {-1, 0xE0B5, u"call_received"},
+    {-1, 0xE0B2, u"call_made"},
     {-1, 0xE8AC, u"power_settings_new"},
     {-1, 0xF116, u"image_not_supported"},
     {-1, 0xE898, u"lock_open"},

@@ -38,5 +38,8 @@ inline constexpr QLatin1String auditLog{"AuditLogRoute"};
 // Catalogue screens: the inventory module's first two sections.
 inline constexpr QLatin1String products{"ProductsRoute"};
 inline constexpr QLatin1String ingredients{"IngredientsRoute"};
+// Inventory: stock movements and waste records.
+inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
+inline constexpr QLatin1String mermas{"MermasRoute"};
 
 } // namespace brixo::routes

@@ -40,6 +40,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::products, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/ProductsPage.qml"))},
         {routes::ingredients,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/CataloguePages/qml/IngredientsPage.qml"))},
+        // Inventory: stock movements and waste records
+        {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
+        {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
     };
     return pages.value(routeName);
 }

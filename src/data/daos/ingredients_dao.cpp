@@ -32,6 +32,14 @@ std::vector<Ingredient> IngredientsDao::getAll(Connection& connection) const {
         connection, QStringLiteral("SELECT * FROM ingredients ORDER BY created_at DESC"));
 }
 
+std::vector<StockItemName> IngredientsDao::getNames(Connection& connection) const {
+    std::vector<StockItemName> names;
+    for (const SqlRow& row : connection.select(QStringLiteral("SELECT id, name, unit FROM ingredients")))
+        names.push_back({dao::textValue(row.value(u"id")), dao::textValue(row.value(u"name")),
+                         unitTypeFromName(dao::textValue(row.value(u"unit")))});
+    return names;
+}
+
 WatchQuery<std::vector<Ingredient>> IngredientsDao::watchAll() const {
     return [dao = *this](Connection& connection) { return dao.getAll(connection); };
 }

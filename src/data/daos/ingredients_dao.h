@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/daos/dao_support.h"
+#include "data/daos/stock_item_name.h"
 #include "data/records/ingredient.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     // Newest first.
     [[nodiscard]] std::vector<Ingredient> getAll(Connection& connection) const;
     [[nodiscard]] WatchQuery<std::vector<Ingredient>> watchAll() const;
+    // Every ingredient's id, name and unit, pictures left out.
+    [[nodiscard]] std::vector<StockItemName> getNames(Connection& connection) const;
     // The query folded by TextNormalizer; the stored name only lower-cased by the database.
     [[nodiscard]] std::vector<Ingredient> filterByName(Connection& connection, const QString& query) const;
 

@@ -77,6 +77,13 @@ std::vector<Product> ProductsDao::getAllProducts(Connection& connection) const {
         connection, QStringLiteral("SELECT * FROM products ORDER BY created_at DESC"));
 }
 
+std::vector<StockItemName> ProductsDao::getProductNames(Connection& connection) const {
+    std::vector<StockItemName> names;
+    for (const SqlRow& row : connection.select(QStringLiteral("SELECT id, name FROM products")))
+        names.push_back({dao::textValue(row.value(u"id")), dao::textValue(row.value(u"name")), std::nullopt});
+    return names;
+}
+
 WatchQuery<std::vector<Product>> ProductsDao::watchAllProducts() const {
     return [dao = *this](Connection& connection) { return dao.getAllProducts(connection); };
 }

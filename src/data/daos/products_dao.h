@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/daos/dao_support.h"
+#include "data/daos/stock_item_name.h"
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
 #include "data/records/product_ingredient.h"
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] std::optional<Product> getProductByCode(Connection& connection, const QString& code) const;
     // Newest first.
     [[nodiscard]] std::vector<Product> getAllProducts(Connection& connection) const;
+    // Every product's id and name, pictures left out.
+    [[nodiscard]] std::vector<StockItemName> getProductNames(Connection& connection) const;
     [[nodiscard]] WatchQuery<std::vector<Product>> watchAllProducts() const;
     [[nodiscard]] std::vector<Product> filterByName(Connection& connection, const QString& query) const;
     // Every product, active or not, newest first, with its recipe (empty without one), pictures left out.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/daos/stock_item_name.h"
 #include "data/records/ingredient.h"
 #include "data/repositories/repository_bases.h"
 
@@ -12,6 +13,8 @@ class IngredientRepository : public ReadOnlyRepository<Ingredient>,
                              public WriteRepository<Ingredient> {
 public:
     [[nodiscard]] virtual QCoro::Task<bool> isStockNonNegative(QString id) = 0;
+    // Every ingredient's id, name and unit, for the lists of stock documents; no pictures are read.
+    [[nodiscard]] virtual QCoro::Task<std::vector<StockItemName>> getNames() = 0;
     // Guarded signed change of the stock; a change that would take it below zero is refused with
     // "Stock insuficiente para el ingrediente " and the id, changing nothing.
     [[nodiscard]] virtual QCoro::Task<> applyStockDelta(QString id, double delta) = 0;

@@ -22,6 +22,10 @@ IngredientsCompanion ingredientCompanion(const Ingredient& row) {
 LocalIngredientRepository::LocalIngredientRepository(AppDatabase& database, SyncInterceptor& interceptor)
     : m_writer(database, interceptor) {}
 
+QCoro::Task<std::vector<StockItemName>> LocalIngredientRepository::getNames() {
+    return m_writer.read([&dao = dao()](Connection& c) { return dao.getNames(c); });
+}
+
 QCoro::Task<std::vector<Ingredient>> LocalIngredientRepository::getAll() {
     return m_writer.read([&dao = dao()](Connection& c) { return dao.getAll(c); });
 }

@@ -17,6 +17,7 @@ public:
     QCoro::Task<CommandResult> update(Ingredient entity) override;
     QCoro::Task<CommandResult> deleteById(QString id) override;
     QCoro::Task<bool> isStockNonNegative(QString id) override;
+    QCoro::Task<std::vector<StockItemName>> getNames() override;
     QCoro::Task<> applyStockDelta(QString id, double delta) override;
 
 private:

@@ -50,6 +50,10 @@ std::vector<Operation> productStockDeltas(const ProductsDao& products, Connectio
 LocalProductRepository::LocalProductRepository(AppDatabase& database, SyncInterceptor& interceptor)
     : m_writer(database, interceptor) {}
 
+QCoro::Task<std::vector<StockItemName>> LocalProductRepository::getNames() {
+    return m_writer.read([&dao = dao()](Connection& c) { return dao.getProductNames(c); });
+}
+
 QCoro::Task<std::vector<Product>> LocalProductRepository::getAll() {
     return m_writer.read([&dao = dao()](Connection& c) { return dao.getAllProducts(c); });
 }

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<> updateIngredientQuantity(QString productId, QString ingredientId,
                                                                  double quantity) = 0;
     [[nodiscard]] virtual QCoro::Task<bool> isStockNonNegative(QString productId) = 0;
+    // Every product's id and name, for the lists of stock documents; no pictures are read.
+    [[nodiscard]] virtual QCoro::Task<std::vector<StockItemName>> getNames() = 0;
     // Takes the quantity from the product and quantity × recipe quantity from its ingredients, all or
     // nothing: false, with nothing changed, when any stock is short.
     [[nodiscard]] virtual QCoro::Task<bool> reserveStock(QString productId, qint64 quantity) = 0;

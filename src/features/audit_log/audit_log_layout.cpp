@@ -6,8 +6,4 @@ bool auditFilterPanelInOneRow(double availableWidth) {
     return availableWidth >= 1024;
 }
 
-bool auditFilterToggleIsChip(double windowWidth) {
-    return windowWidth >= 600;
-}
-
 } // namespace brixo

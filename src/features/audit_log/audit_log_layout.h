@@ -7,8 +7,6 @@ namespace brixo {
 
 // From this available width the filter panel holds search, action and user in one row.
 [[nodiscard]] bool auditFilterPanelInOneRow(double availableWidth);
-// From this window width the filter toggle is a labelled chip; narrower, an icon button.
-[[nodiscard]] bool auditFilterToggleIsChip(double windowWidth);
 
 // The audit screen's layout rules for QML.
 class AuditLogLayout : public QObject {
@@ -22,9 +20,6 @@ public:
 
     Q_INVOKABLE [[nodiscard]] bool panelInOneRow(double width) const {
         return auditFilterPanelInOneRow(width);
-    }
-    Q_INVOKABLE [[nodiscard]] bool toggleIsChip(double windowWidth) const {
-        return auditFilterToggleIsChip(windowWidth);
     }
 };
 

@@ -80,7 +80,7 @@ TEST(AuditLogLayoutTest, BreakpointsOfTheCountersThePanelAndTheToggle) {
     for (const auto& c : cases) {
         EXPECT_EQ(kpiRowSizes(6, c.width), c.kpiRows) << c.width;
         EXPECT_EQ(auditFilterPanelInOneRow(c.width), c.panelInOneRow) << c.width;
-        EXPECT_EQ(auditFilterToggleIsChip(c.width), c.chip) << c.width;
+        EXPECT_EQ(filterToggleIsChip(c.width), c.chip) << c.width;
     }
 }
 

@@ -13,8 +13,7 @@ ColumnLayout {
     required property ComandasHistoryModel history
     readonly property ComandasHistoryFilter filter: history.filter
     property bool expanded: false
-    readonly property bool wideToggle: Window.width >= 600
-    readonly property bool oneRow: width >= 1024
+    readonly property bool oneRow: Geometry.filterPanelOneRow(width)
 
     spacing: 0
 
@@ -29,59 +28,11 @@ ColumnLayout {
         end: root.filter.endDate
         onRangeChosen: (start, end) => root.filter.setDateRange(start, end)
         leading: Component {
-            AbstractButton {
-                id: toggle
+            FilterToggleButton {
                 objectName: "filterToggle"
-                readonly property int count: root.filter.extraFilterCount
-                implicitHeight: 40
-                implicitWidth: root.wideToggle ? chipRow.implicitWidth + 24 : 40
+                expanded: root.expanded
+                count: root.filter.extraFilterCount
                 onClicked: root.expanded = !root.expanded
-                ToolTip.visible: !root.wideToggle && hovered
-                ToolTip.text: root.expanded ? "Ocultar filtros" : "Mostrar filtros"
-                background: Rectangle {
-                    radius: root.wideToggle ? 8 : 20
-                    color: toggle.count > 0 ? Qt.alpha(BrixoTheme.primaryContainer, 0.3) : "transparent"
-                    border.width: root.wideToggle ? 1 : 0
-                    border.color: BrixoTheme.outlineVariant
-                }
-                contentItem: Item {
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        Item {
-                            width: 24
-                            height: 24
-                            NamedIcon {
-                                anchors.centerIn: parent
-                                name: root.expanded ? "expand_less" : "tune"
-                                color: BrixoTheme.onSurface
-                            }
-                            Rectangle {
-                                objectName: "filterBadge"
-                                visible: toggle.count > 0
-                                anchors { right: parent.right; top: parent.top; rightMargin: -6; topMargin: -4 }
-                                width: 16
-                                height: 16
-                                radius: 8
-                                color: BrixoTheme.error
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: toggle.count
-                                    font: BrixoTheme.labelSmall
-                                    color: BrixoTheme.onError
-                                }
-                            }
-                        }
-                        Text {
-                            visible: root.wideToggle
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.expanded ? "Ocultar" : "Filtros"
-                            font: BrixoTheme.labelLarge
-                            color: BrixoTheme.onSurface
-                        }
-                    }
-                }
             }
         }
     }

@@ -22,41 +22,11 @@ ColumnLayout {
         end: root.filters.endDate
         onRangeChosen: (start, end) => root.filters.setDateRange(start, end)
         leading: Component {
-            AbstractButton {
+            FilterToggleButton {
                 objectName: "filtersToggle"
-                implicitWidth: toggleRow.implicitWidth + 24
-                implicitHeight: 36
+                expanded: root.expanded
+                count: root.count
                 onClicked: root.expanded = !root.expanded
-                ToolTip.visible: hovered && root.width < 600
-                ToolTip.text: root.expanded ? "Ocultar filtros" : "Mostrar filtros"
-                background: Rectangle {
-                    radius: 8
-                    color: root.count > 0 ? Qt.alpha(BrixoTheme.primaryContainer, 0.3) : "transparent"
-                    border.width: 1
-                    border.color: BrixoTheme.outlineVariant
-                }
-                contentItem: RowLayout {
-                    id: toggleRow
-                    spacing: 6
-                    NamedIcon { name: root.expanded ? "expand_less" : "tune"; size: 18; color: BrixoTheme.onSurface }
-                    Label {
-                        visible: root.width >= 600
-                        text: root.expanded ? "Ocultar" : "Filtros"
-                    }
-                    Rectangle {
-                        visible: root.count > 0
-                        radius: 8
-                        color: BrixoTheme.primary
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        Text {
-                            anchors.centerIn: parent
-                            text: root.count
-                            color: "white"
-                            font.pixelSize: 10
-                        }
-                    }
-                }
             }
         }
     }
@@ -64,7 +34,7 @@ ColumnLayout {
     GridLayout {
         Layout.fillWidth: true
         visible: root.expanded
-        columns: root.width >= 1024 ? 3 : 1
+        columns: Geometry.filterPanelOneRow(root.width) ? 3 : 1
         columnSpacing: 12
 
         OutlinedField {

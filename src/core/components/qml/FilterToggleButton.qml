@@ -1,17 +1,16 @@
 import QtQuick
 import QtQuick.Controls
-import Brixo.AuditLog
 import Brixo.Components
 import Brixo.Theme
 
-// Opens and closes the filter panel: a chip "Filtros" / "Ocultar" on windows from 600 wide, an icon button
-// with a tooltip on narrower ones; a badge counts the extra filters set.
+// The toggle of a filter panel, with a badge of how many filters beyond the dates are in force. From 600 px
+// of window a chip with a text, below an icon button with a tooltip.
 AbstractButton {
-    id: root
+    id: toggle
 
     property bool expanded: false
     property int count: 0
-    readonly property bool chip: AuditLogLayout.toggleIsChip(Window.width)
+    readonly property bool chip: Geometry.filterToggleIsChip(Window.width)
 
     implicitHeight: 40
     implicitWidth: chip ? chipRow.implicitWidth + 24 : 40
@@ -19,10 +18,9 @@ AbstractButton {
     ToolTip.text: expanded ? "Ocultar filtros" : "Mostrar filtros"
 
     background: Rectangle {
-        objectName: "filterToggleBackground"
-        radius: root.chip ? 8 : 20
-        color: root.count > 0 ? Qt.alpha(BrixoTheme.primaryContainer, 0.3) : "transparent"
-        border.width: root.chip ? 1 : 0
+        radius: toggle.chip ? 8 : 20
+        color: toggle.count > 0 ? Qt.alpha(BrixoTheme.primaryContainer, 0.3) : "transparent"
+        border.width: toggle.chip ? 1 : 0
         border.color: BrixoTheme.outlineVariant
     }
     contentItem: Item {
@@ -35,12 +33,13 @@ AbstractButton {
                 height: 24
                 NamedIcon {
                     anchors.centerIn: parent
-                    name: root.expanded ? "expand_less" : "filter_list"
+                    name: toggle.expanded ? "expand_less" : "tune"
+                    size: 20
                     color: BrixoTheme.onSurface
                 }
                 Rectangle {
                     objectName: "filterBadge"
-                    visible: root.count > 0
+                    visible: toggle.count > 0
                     anchors { right: parent.right; top: parent.top; rightMargin: -6; topMargin: -4 }
                     width: 16
                     height: 16
@@ -48,17 +47,17 @@ AbstractButton {
                     color: BrixoTheme.error
                     Text {
                         anchors.centerIn: parent
-                        text: root.count
+                        text: toggle.count
                         font: BrixoTheme.labelSmall
                         color: BrixoTheme.onError
                     }
                 }
             }
             Text {
-                objectName: "filterToggleLabel"
-                visible: root.chip
+                objectName: "filterToggleText"
+                visible: toggle.chip
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.expanded ? "Ocultar" : "Filtros"
+                text: toggle.expanded ? "Ocultar" : "Filtros"
                 font: BrixoTheme.labelLarge
                 color: BrixoTheme.onSurface
             }

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brixo.Components
+import Brixo.L10n
+import Brixo.ListFilters
+import Brixo.Theme
+
+// A list screen's filters: the date range with the toggle, and behind the toggle the search and the
+// screen's drop-downs. The panel's open flag and the search text live with the bar: a bar built anew is
+// closed and empty, while the filter may still hold a search.
+ColumnLayout {
+    id: root
+
+    required property ListFilter filter
+    property string searchHint: ""
+    // Whether the search field offers its clear button.
+    property bool searchClearable: true
+    property bool showDates: true
+    // Each {field, label, allText, choices: [{value, text}], loading, failed}.
+    property var dropDowns: []
+    property bool expanded: false
+    readonly property int count: filter.extraFilterCount
+    readonly property bool oneRow: Geometry.filterPanelOneRow(panel.width)
+    // Bumped on every change of the filter, so the drop-downs read their choice again.
+    property int revision: 0
+
+    spacing: 0
+
+    function clearAll() {
+        search.text = ""
+        root.filter.clearAll()
+    }
+
+    Connections {
+        target: root.filter
+        function onChanged() {
+            root.revision++
+            if (root.filter.searchQuery === "" && search.text !== "")
+                search.text = ""
+        }
+    }
+
+    Component {
+        id: toggleComponent
+        FilterToggleButton {
+            objectName: "filterToggle"
+            expanded: root.expanded
+            count: root.count
+            onClicked: root.expanded = !root.expanded
+        }
+    }
+
+    ReportFiltersBar {
+        visible: root.showDates
+        Layout.fillWidth: true
+        start: root.filter.startDate
+        end: root.filter.endDate
+        onRangeChosen: (start, end) => root.filter.setRange(start, end)
+        leading: root.showDates ? toggleComponent : null
+    }
+    Loader {
+        visible: !root.showDates
+        Layout.leftMargin: 12
+        Layout.topMargin: 8
+        sourceComponent: root.showDates ? null : toggleComponent
+    }
+
+    Item {
+        id: panel
+        objectName: "filterPanel"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        clip: true
+        implicitHeight: root.expanded ? grid.implicitHeight + 8 : 0
+        visible: implicitHeight > 0
+        Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+        GridLayout {
+            id: grid
+            width: parent.width
+            columns: root.oneRow ? root.dropDowns.length + 2 : root.dropDowns.length + 1
+            rowSpacing: 12
+            columnSpacing: root.oneRow ? 12 : 8
+
+            OutlinedField {
+                id: search
+                objectName: "filterSearch"
+                Layout.columnSpan: root.oneRow ? 1 : grid.columns
+                Layout.fillWidth: true
+                Layout.preferredWidth: 3
+                label: root.searchHint
+                leftPadding: 40
+                rightPadding: 40
+                onTextEdited: root.filter.setSearchQuery(text)
+                NamedIcon {
+                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    name: "search"
+                    size: 20
+                    color: BrixoTheme.onSurfaceVariant
+                }
+                ToolButton {
+                    objectName: "clearSearch"
+                    visible: root.searchClearable && search.text !== ""
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.t.commonClearSearch
+                    contentItem: NamedIcon { name: "clear"; size: 18; color: BrixoTheme.onSurfaceVariant }
+                    onClicked: {
+                        search.text = ""
+                        root.filter.setSearchQuery("")
+                    }
+                }
+            }
+
+            Repeater {
+                model: root.dropDowns
+                delegate: Item {
+                    id: slot
+                    required property var modelData
+                    objectName: "filterSlot_" + modelData.field
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 2
+                    Layout.preferredHeight: 48
+                    implicitHeight: 48
+
+                    ProgressBar {
+                        visible: slot.modelData.loading === true
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                        indeterminate: true
+                    }
+                    Text {
+                        objectName: "filterError"
+                        visible: slot.modelData.failed === true
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.t.commonError
+                        font: BrixoTheme.bodyMedium
+                        color: BrixoTheme.error
+                    }
+                    ComboBox {
+                        objectName: "filterChoice_" + slot.modelData.field
+                        visible: slot.modelData.loading !== true && slot.modelData.failed !== true
+                        anchors.fill: parent
+                        textRole: "text"
+                        valueRole: "value"
+                        model: [{ value: "", text: slot.modelData.allText }].concat(slot.modelData.choices || [])
+                        currentIndex: (root.revision, count, Math.max(0, indexOfValue(root.filter.choice(slot.modelData.field))))
+                        onActivated: root.filter.setChoice(slot.modelData.field, currentValue)
+                        Label {
+                            x: 12
+                            y: -height / 2
+                            padding: 2
+                            text: slot.modelData.label
+                            font: BrixoTheme.labelSmall
+                            color: BrixoTheme.onSurfaceVariant
+                            background: Rectangle { color: BrixoTheme.surface }
+                        }
+                    }
+                }
+            }
+
+            Button {
+                objectName: "clearAll"
+                visible: root.count > 0
+                flat: true
+                text: root.oneRow ? L10n.t.sLimpiarFiltros : ""
+                contentItem: Row {
+                    spacing: 6
+                    NamedIcon { name: "clear_all"; size: 20; color: BrixoTheme.primary }
+                    Text {
+                        visible: root.oneRow
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.t.sLimpiarFiltros
+                        font: BrixoTheme.labelLarge
+                        color: BrixoTheme.primary
+                    }
+                }
+                ToolTip.visible: !root.oneRow && hovered
+                ToolTip.text: L10n.t.sLimpiarFiltros
+                onClicked: root.clearAll()
+            }
+        }
+    }
+}

@@ -1,0 +1,167 @@
+#include "features/mermas/mermas_model.h"
+
+#include "core/components/date_presets.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/l10n.h"
+#include "core/session/session_services.h"
+#include "data/enums/labels/enum_labels.h"
+#include "data/repositories/ingredient_repository.h"
+#include "data/repositories/merma_repository.h"
+#include "data/repositories/product_repository.h"
+#include "features/mermas/merma_form_services.h"
+#include "features/mermas/merma_writes.h"
+
+namespace brixo {
+namespace {
+QVariantMap action(const char* name, const QString& text, const char* icon) {
+    return {{QStringLiteral("action"), QString::fromLatin1(name)},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("icon"), QString::fromLatin1(icon)}};
+}
+} // namespace
+
+class MermasModel::Table : public SortableTableModelOf<MermaListRow> {
+public:
+    Table()
+        : SortableTableModelOf<MermaListRow>(mermasTable(currentL10n()), mermaCellText) {
+        setExportFileName(QStringLiteral("mermas"));
+    }
+};
+
+MermasModel::MermasModel(QObject* parent)
+    : FilteredListModel(parent)
+    , m_table(std::make_unique<Table>())
+    , m_join(
+          this,
+          [this] { return readStockItemNames(repositories()); },
+          [](std::vector<Merma> mermas, const StockItemNames& names) { return joinMermas(std::move(mermas), names); },
+          [this](std::vector<MermaListRow> rows) {
+              m_joined = std::move(rows);
+              joined();
+          },
+          [this](std::exception_ptr error) { showError(error); }) {}
+
+MermasModel::~MermasModel() = default;
+
+SortableTableModel* MermasModel::table() const {
+    return m_table.get();
+}
+
+void MermasModel::setServices(MermaFormServices* services) {
+    if (services == m_services)
+        return;
+    m_services = services;
+    emit dependenciesChanged();
+}
+
+void MermasModel::setFilter(MermasFilter* filter) {
+    m_filter = filter;
+    setListFilter(filter);
+}
+
+WatchHandle MermasModel::startWatch(RepositoryProviders& repositories) {
+    return repositories.mermaRepository()
+        ->watchAllMermas(m_filter->queryFilters())
+        .listen([this](std::vector<Merma> mermas) { m_join.push(std::move(mermas)); }, this,
+                [this](std::exception_ptr error) { showError(error); });
+}
+
+bool MermasModel::showSearched(const QString& searchQuery) {
+    m_shown = searchMermas(m_joined, searchQuery);
+    m_table->setRows(m_shown);
+    return m_shown.empty();
+}
+
+std::optional<Merma> MermasModel::mermaAt(int row) const {
+    if (row < 0 || row >= m_table->rowCount())
+        return std::nullopt;
+    return m_table->rowAt(row)->merma;
+}
+
+QString MermasModel::idAt(int row) const {
+    const auto merma = mermaAt(row);
+    return merma ? merma->id : QString();
+}
+
+bool MermasModel::canManage() const {
+    return canManageMermas(m_services ? m_services->auth().userNow() : std::nullopt);
+}
+
+QVariantList MermasModel::quickActions() const {
+    const AppLocalizations& texts = currentL10n();
+    QVariantList actions{action("view", texts.sVerDetalle(), "visibility")};
+    if (canManage())
+        actions << action("edit", texts.commonEdit(), "edit") << action("delete", texts.commonDelete(), "delete");
+    return actions;
+}
+
+QVariantList MermasModel::menuEntries() const {
+    if (!canManage())
+        return {};
+    const AppLocalizations& texts = currentL10n();
+    return {action("edit", texts.commonEdit(), "edit"), action("delete", texts.commonDelete(), "delete")};
+}
+
+QVariantMap MermasModel::detail(int row) const {
+    const auto merma = mermaAt(row);
+    if (!merma)
+        return {};
+    QVariantMap detail{{QStringLiteral("id"), merma->id},
+                       {QStringLiteral("createdAt"), merma->createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+                       {QStringLiteral("reason"), label(merma->reason)},
+                       {QStringLiteral("type"), label(merma->entityType)},
+                       {QStringLiteral("quantity"), QString::number(merma->quantity, 'f', 2)}};
+    if (merma->description)
+        detail.insert(QStringLiteral("description"), *merma->description);
+    return detail;
+}
+
+void MermasModel::requestDelete(const QString& id) {
+    if (!canManage()) {
+        emit failed(currentL10n().sSoloAdministradoresYGerentesPuedenEliminarMermas());
+        return;
+    }
+    emit confirmationRequested(id);
+}
+
+void MermasModel::confirmDelete(const QString& id) {
+    if (m_deleting || !m_services || !canManage())
+        return;
+    m_deleting = true;
+    emit deletingChanged();
+    m_deletingId = id;
+    spawn(runDelete(this));
+}
+
+QCoro::Task<> MermasModel::runDelete(QPointer<MermasModel> self) {
+    const std::shared_ptr<MermaRepository> repository = self->m_services->mermaRepository();
+    const QString id = self->m_deletingId;
+    std::optional<QString> failure;
+    try {
+        failure = co_await deleteMerma(*repository, id);
+    } catch (...) {
+        failure = brixo::errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_deleting = false;
+    emit self->deletingChanged();
+    if (failure)
+        emit self->failed(currentL10n().sErrorErr(*failure));
+    else
+        emit self->succeeded(currentL10n().sMermaEliminadaExitosamente());
+}
+
+QString MermasModel::filterDescription() const {
+    const AppLocalizations& texts = currentL10n();
+    if (!m_filter)
+        return buildFilterDescription(texts, {});
+    const MermasFilterRecord& r = m_filter->record();
+    return buildFilterDescription(
+        texts, {{texts.sFecha(), formatDateRange(texts, r.startDate, r.endDate)},
+                {texts.sRazon(), r.reason ? std::optional(label(*r.reason)) : std::nullopt},
+                {texts.sTipo(), r.entityType ? std::optional(label(*r.entityType)) : std::nullopt},
+                {texts.sBusqueda(), r.searchQuery.isEmpty() ? std::nullopt : std::optional(r.searchQuery)}});
+}
+
+} // namespace brixo

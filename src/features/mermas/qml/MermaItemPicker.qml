@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brixo.Components
+import Brixo.L10n
+import Brixo.Mermas
+import Brixo.Theme
+
+// "Seleccionar …": a search over the list the form held when the picker opened.
+DialogFrame {
+    id: root
+
+    required property StockItemLists lists
+    property string kindLabel: ""
+    property var source: []
+    signal chosen(string id, string name, string unitText)
+
+    function openWith(items) {
+        source = items
+        search.text = ""
+        open()
+    }
+
+    objectName: "mermaItemPickerDialog"
+    parent: Overlay.overlay
+    title: L10n.t.sSeleccionarArg0(kindLabel)
+    subtitle: L10n.t.sBuscaYSeleccionaElArticulo
+    sizeClass: Window.width >= 600 ? Geometry.Large : Geometry.Small
+
+    ColumnLayout {
+        width: parent ? parent.width : 0
+        spacing: 8
+        OutlinedField {
+            id: search
+            objectName: "mermaPickerSearch"
+            Layout.fillWidth: true
+            label: L10n.t.sBuscar
+        }
+        ListView {
+            id: list
+            objectName: "mermaPickerList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 400
+            clip: true
+            model: root.lists.search(root.source, search.text)
+            delegate: ItemDelegate {
+                required property var modelData
+                width: ListView.view.width
+                text: modelData.name
+                onClicked: {
+                    root.chosen(modelData.id, modelData.name, modelData.unitText)
+                    root.close()
+                }
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: L10n.t.commonNoResults
+                font: BrixoTheme.bodyMedium
+                color: BrixoTheme.onSurfaceVariant
+            }
+        }
+    }
+    actions: [
+        BrixoButton {
+            variant: BrixoButton.Ghost
+            text: L10n.t.commonClose
+            onActivated: root.close()
+        }
+    ]
+}

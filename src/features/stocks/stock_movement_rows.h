@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/components/sortable_table.h"
+#include "core/list_filters/stock_item_names.h"
+#include "data/records/stock_movement.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brixo {
+
+class AppLocalizations;
+
+// A movement with the name of its item and, for an ingredient, its unit; with its search texts
+// lower-cased once per emission, so that a keystroke only compares.
+struct StockMovementRow {
+    QString itemName;
+    StockMovement movement;
+    std::optional<UnitType> unit;
+    QString searchText; // name, reason, movement id and entity id, lower-cased, one per line
+};
+using MovementRow = std::shared_ptr<const StockMovementRow>;
+
+// One row per movement in the source's order; an item that no longer exists is "Producto #" or
+// "Ingrediente #" and its id, with no unit.
+[[nodiscard]] std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements,
+                                                     const StockItemNames& names);
+// The rows whose name, reason, movement id or entity id holds the lower-cased search text (not trimmed).
+[[nodiscard]] std::vector<MovementRow> searchMovements(const std::vector<MovementRow>& rows,
+                                                       const QString& searchQuery);
+
+// "+" for an entry and an adjustment above 0, "-" otherwise; two decimals of the size; the unit after a
+// blank: "-2.50 kg", "+3.00", "-0.00".
+[[nodiscard]] QString signedQuantity(MovementType type, double quantity, std::optional<UnitType> unit);
+[[nodiscard]] bool isPositiveMovement(MovementType type, double quantity);
+
+// Date, id, type, item, quantity, reason; opened newest first.
+[[nodiscard]] SortableTable<MovementRow> movementsTable(const AppLocalizations& texts);
+[[nodiscard]] QString movementCellText(const MovementRow& row, int column);
+
+} // namespace brixo

@@ -1,0 +1,228 @@
+#include "core/l10n/l10n.h"
+#include "core/list_filters/list_filters.h"
+#include "core/router/route_names.h"
+#include "core/router/route_pages.h"
+#include "core/session/session_stand_ins.h"
+#include "core/session/sync_mode_notifier.h"
+#include "core/theme/brixo_theme.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/merma_repository.h"
+#include "data/repositories/sync_test_scope.h"
+#include "features/mermas/merma_form_services.h"
+#include "features/mermas/stock_item_lists.h"
+#include "screen_harness.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtTest/qtestkeyboard.h>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_MermasPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_StocksPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ListFiltersPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ExportPlugin)
+
+namespace brixo::test {
+
+// What the inventory pages read of the application facade.
+class InventoryScope : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* repositories READ repositories CONSTANT)
+    Q_PROPERTY(QObject* stockMovementsFilter READ stockMovementsFilter CONSTANT)
+    Q_PROPERTY(QObject* mermasFilter READ mermasFilter CONSTANT)
+    Q_PROPERTY(QObject* mermaServices READ mermaServices CONSTANT)
+    Q_PROPERTY(QObject* stockItems READ stockItems CONSTANT)
+
+public:
+    InventoryScope(RepositoryProviders& repositories, StockMovementsFilter& movements, MermasFilter& mermas,
+                   MermaFormServices& services, StockItemLists& items)
+        : m_repositories(repositories)
+        , m_movements(movements)
+        , m_mermas(mermas)
+        , m_services(services)
+        , m_items(items) {}
+    [[nodiscard]] QObject* repositories() const { return &m_repositories; }
+    [[nodiscard]] QObject* stockMovementsFilter() const { return &m_movements; }
+    [[nodiscard]] QObject* mermasFilter() const { return &m_mermas; }
+    [[nodiscard]] QObject* mermaServices() const { return &m_services; }
+    [[nodiscard]] QObject* stockItems() const { return &m_items; }
+
+private:
+    RepositoryProviders& m_repositories;
+    StockMovementsFilter& m_movements;
+    MermasFilter& m_mermas;
+    MermaFormServices& m_services;
+    StockItemLists& m_items;
+};
+
+namespace {
+
+// The texts these cases quote are the Spanish ones.
+class SpanishTexts : public testing::Environment {
+    void SetUp() override { setCurrentLanguage(AppLanguage::es); }
+};
+[[maybe_unused]] testing::Environment* const spanish = testing::AddGlobalTestEnvironment(new SpanishTexts);
+
+class InventoryViewsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ScreenHarness::warnings().clear();
+        scope.db.addUser(QStringLiteral("u1"));
+        scope.db.addIngredient(QStringLiteral("flour"), 10);
+        scope.db.execute(QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
+        scope.db.addProduct(QStringLiteral("cola"), 10);
+        scope.db.execute(QStringLiteral("UPDATE products SET name = 'Cola' WHERE id = 'cola'"));
+        auth.signIn(UserViewModel{QStringLiteral("u1"), QStringLiteral("Olga"), UserRole::admin, {}, {}, {}});
+        resultOf(repositories.mermaRepository()->createMerma(NewMerma{.entityType = StockEntityType::ingredient,
+                                                                      .entityId = QStringLiteral("flour"),
+                                                                      .reason = MermaReason::damaged,
+                                                                      .quantity = 2,
+                                                                      .description = QStringLiteral("Bolsa rota"),
+                                                                      .userId = QStringLiteral("u1")}));
+    }
+
+    std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
+        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
+        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
+        EXPECT_TRUE(page) << m_component->errorString().toStdString();
+        if (!page)
+            return nullptr;
+        auto window = std::make_unique<QQuickWindow>();
+        window->setColor(BrixoTheme::instance()->surface());
+        window->resize(width, 800);
+        page->setParentItem(window->contentItem());
+        page->setSize(window->size());
+        QObject::connect(window.get(), &QQuickWindow::widthChanged, page,
+                         [page, w = window.get()] { page->setSize(w->size()); });
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        return window;
+    }
+    void settle() {
+        for (int i = 0; i < 6; ++i) {
+            scope.db.settle();
+            QTest::qWait(10);
+        }
+    }
+    static QQuickItem* named(QQuickWindow& window, const char* name) {
+        return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
+    }
+
+    ScreenHarness harness;
+    SyncTestScope scope;
+    RepositoryProviders repositories{scope.db.app(), scope.interceptor, scope.mode};
+    SyncModeNotifier syncMode;
+    MemorySyncSettings syncSettings;
+    MemoryAuthSession auth{syncMode, syncSettings};
+    MemoryWorkingTurnSource turns;
+    MermaFormServices services{repositories, auth, turns, scope.interceptor, scope.db.app()};
+    StockItemLists items{repositories};
+    StockMovementsFilter movementsFilter;
+    MermasFilter mermasFilter;
+    InventoryScope facade{repositories, movementsFilter, mermasFilter, services, items};
+    std::unique_ptr<QQmlComponent> m_component;
+};
+
+TEST_F(InventoryViewsTest, TheBarTypesClearsAndLaysOutByWidth) {
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    QQuickItem* toggle = named(*window, "filterToggle");
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(named(*window, "filterToggleText")->isVisible()) << "a chip from 600";
+    EXPECT_FALSE(named(*window, "filterBadge")->isVisible()) << "fresh: no badge";
+    ASSERT_TRUE(ScreenHarness::click(*window, toggle));
+    QTest::qWait(260);
+    QQuickItem* search = named(*window, "filterSearch");
+    QQuickItem* reason = named(*window, "filterChoice_reason");
+    ASSERT_TRUE(search && reason);
+    EXPECT_FALSE(named(*window, "clearAll")->isVisible()) << "no clear-all while nothing counts";
+    EXPECT_NEAR(search->mapToScene({}).y(), reason->mapToScene({}).y(), 8) << "one row from 1024";
+
+    QStringList stored;
+    QObject::connect(&mermasFilter, &ListFilter::searchChanged, [&] { stored << mermasFilter.searchQuery(); });
+    search->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_A);
+    QTest::keyClick(window.get(), Qt::Key_B);
+    EXPECT_EQ(stored, (QStringList{"a", "ab"}));
+    mermasFilter.setRange(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+    mermasFilter.setReason(MermaReason::theft);
+    QTest::qWait(20);
+    EXPECT_EQ(reason->property("currentIndex").toInt(), 3);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "clearAll")));
+    EXPECT_EQ(mermasFilter.record(), MermasFilterRecord{}) << "dates included";
+    EXPECT_EQ(search->property("text").toString(), QString());
+    EXPECT_EQ(reason->property("currentIndex").toInt(), 0);
+
+    window->resize(900, 800);
+    QTest::qWait(50);
+    EXPECT_GT(reason->mapToScene({}).y(), search->mapToScene({}).y() + search->height())
+        << "the search on its own line";
+    window->resize(400, 800);
+    QTest::qWait(50);
+    EXPECT_FALSE(named(*window, "filterToggleText")->isVisible()) << "an icon button below 600";
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+TEST_F(InventoryViewsTest, AWasteScreenOpenedAgainKeepsItsFilterWithAnEmptyField) {
+    mermasFilter.setReason(MermaReason::damaged);
+    mermasFilter.setSearchQuery(QStringLiteral("rota"));
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(named(*window, "filterBadge")->isVisible());
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "filterToggle")));
+    QTest::qWait(260);
+    EXPECT_EQ(named(*window, "filterSearch")->property("text").toString(), QString()) << "the field starts empty";
+    EXPECT_EQ(named(*window, "filterChoice_reason")->property("currentIndex").toInt(), 1);
+    EXPECT_TRUE(named(*window, "mermasTable")->isVisible()) << "still filtered by the stored text";
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+TEST_F(InventoryViewsTest, AFailingOptionSourceShowsErrorInItsSlot) {
+    const auto window = harness.show(
+        "import Brixo.ListFilters\n",
+        "ListFilterBar { width: parent.width; filter: probe; expanded: true\n"
+        "  dropDowns: [{ field: 'userId', label: 'Usuario', allText: 'Todos', choices: [], failed: true }] }",
+        {{QStringLiteral("probe"), QVariant::fromValue<QObject*>(new PurchasesFilter(&harness.engine()))}});
+    ASSERT_TRUE(window);
+    QTest::qWait(260);
+    QQuickItem* error = named(*window, "filterError");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Error"));
+    EXPECT_FALSE(named(*window, "filterChoice_userId")->isVisible());
+}
+
+// Both lists with their panel open, the form and the detail, at three widths; written for a look.
+TEST_F(InventoryViewsTest, ListsFormAndDetailRenderAtThreeWidths) {
+    for (const int width : {400, 900, 1280}) {
+        SCOPED_TRACE(width);
+        for (const QString& route : {QString(routes::stockMovements), QString(routes::mermas)}) {
+            auto window = showPage(route, width);
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "filterToggle")));
+            QTest::qWait(260);
+            ScreenHarness::screenshot(*window, QStringLiteral("%1_%2").arg(route).arg(width));
+            if (route == QString(routes::mermas)) {
+                QObject* page = window->contentItem()->childItems().first();
+                QMetaObject::invokeMethod(page, "showDetail", Q_ARG(QVariant, 0));
+                QTest::qWait(100);
+                ScreenHarness::screenshot(*window, QStringLiteral("merma_detail_%1").arg(width));
+                QMetaObject::invokeMethod(named(*window, "mermaDetail"), "close");
+                QMetaObject::invokeMethod(page, "edit", Q_ARG(QVariant, 0));
+                QTest::qWait(200);
+                ScreenHarness::screenshot(*window, QStringLiteral("merma_form_%1").arg(width));
+            }
+        }
+    }
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace brixo::test
+
+#include "inventory_views_test.moc"
