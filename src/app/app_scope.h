@@ -69,6 +69,8 @@
 #include "features/pos/ticket_printer.h"
 // Catalogue screens: the grids' delete actions.
 #include "features/catalogue_search/catalogue_item_actions.h"
+// Report figures.
+#include "features/reports/report_providers.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -133,6 +135,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
     // Catalogue screens: the grids' delete actions.
     Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
+    // Report figures: the range and every report feed, kept for the run.
+    Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
 
 public:
     enum Phase { Starting, Running, OpenFailed };
@@ -208,6 +212,8 @@ public:
     [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
     // Catalogue screens: the grids' delete actions.
     [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
+    // Report figures.
+    [[nodiscard]] ReportProviders* reports() { return &m_reports; }
 
 signals:
     void phaseChanged();
@@ -314,6 +320,8 @@ private:
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
+    // Report figures.
+    ReportProviders m_reports{m_repositories};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;
