@@ -321,7 +321,7 @@ private:
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
     // Report figures.
-    ReportProviders m_reports{m_repositories};
+    ReportProviders m_reports{m_repositories, m_appLanguage};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -59,8 +59,8 @@ template <class T, class Make> typename Feed<T>::Source ReportProviders::rangeSo
     return [this, make] { return make(m_repositories, m_range.reportRange()); };
 }
 
-ReportProviders::ReportProviders(RepositoryProviders& repositories, QObject* parent,
-                                 std::function<QDateTime()> now)
+ReportProviders::ReportProviders(RepositoryProviders& repositories, AppLanguageState& language,
+                                 QObject* parent, std::function<QDateTime()> now)
     : QObject(parent)
     , m_repositories(repositories)
     , m_now(std::move(now))
@@ -157,7 +157,8 @@ ReportProviders::ReportProviders(RepositoryProviders& repositories, QObject* par
             return projectSales(days, m_now());
         });
     })
-    , filteredInventoryStockItemsProvider(inventoryStockItemsProvider, m_stockFilter) {
+    , filteredInventoryStockItemsProvider(inventoryStockItemsProvider, m_stockFilter)
+    , recommendationsProvider(*this, language) {
     m_rangeFeeds = {&salesReportProvider,        &profitReportProvider,   &topProductsReportProvider,
                     &topCustomersReportProvider, &salesByTurnProvider,    &salesByWeekdayProvider,
                     &expensesByCategoryProvider, &returnsSummaryProvider, &deadStockProvider,
@@ -196,6 +197,7 @@ ReportProviders::ReportProviders(RepositoryProviders& repositories, QObject* par
         {QStringLiteral("breakEvenDataProvider"), &breakEvenDataProvider},
         {QStringLiteral("salesProjectionProvider"), &salesProjectionProvider},
         {QStringLiteral("filteredInventoryStockItemsProvider"), &filteredInventoryStockItemsProvider},
+        {QStringLiteral("recommendationsProvider"), &recommendationsProvider},
     };
     connect(&m_range, &ReportsDateRange::changed, this, [this] { restart(m_rangeFeeds); });
     connect(&repositories, &RepositoryProviders::repositoriesChanged, this, [this] { restart(m_allFeeds); });

@@ -4,6 +4,7 @@
 #include "data/records/product.h"
 #include "features/reports/inventory_stock_filter.h"
 #include "features/reports/inventory_stock_item.h"
+#include "features/reports/recommendations_feed.h"
 #include "features/reports/report_feed.h"
 #include "features/reports/report_records.h"
 #include "features/reports/reports_date_range.h"
@@ -17,6 +18,7 @@
 
 namespace brixo {
 
+class AppLanguageState;
 class RepositoryProviders;
 
 // The stock items that pass the filter, in the items' order; a change of the filter filters the last items
@@ -49,8 +51,8 @@ class ReportProviders : public QObject {
     InventoryStockFilter m_stockFilter;
 
 public:
-    explicit ReportProviders(RepositoryProviders& repositories, QObject* parent = nullptr,
-                             std::function<QDateTime()> now = &QDateTime::currentDateTime);
+    ReportProviders(RepositoryProviders& repositories, AppLanguageState& language, QObject* parent = nullptr,
+                    std::function<QDateTime()> now = &QDateTime::currentDateTime);
     ~ReportProviders() override;
 
     [[nodiscard]] ReportsDateRange* range() { return &m_range; }
@@ -89,6 +91,7 @@ public:
     Feed<std::vector<BreakEvenDay>> breakEvenDataProvider;
     Feed<SalesProjection> salesProjectionProvider;
     FilteredStockItemsFeed filteredInventoryStockItemsProvider;
+    RecommendationsFeed recommendationsProvider;
 
 private:
     template <class T, class Make> [[nodiscard]] typename Feed<T>::Source rangeSource(Make make);

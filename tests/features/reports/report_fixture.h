@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/l10n.h"
+#include "data/providers/app_language_state.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "features/reports/report_providers.h"
@@ -92,7 +93,8 @@ protected:
     DaoTestDatabase& db = scope.db;
     RepositoryProviders providers{db.app(), scope.interceptor, scope.mode};
     QDateTime now = noonOf(6, 15);
-    ReportProviders reports{providers, nullptr, [this] { return now; }};
+    AppLanguageState language{providers};
+    ReportProviders reports{providers, language, nullptr, [this] { return now; }};
 };
 
 } // namespace brixo::test

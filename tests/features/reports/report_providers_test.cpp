@@ -298,5 +298,37 @@ TEST_F(ReportProvidersTest, AViewReadsItsFeedsWhileShownAndHoldsTheRangeWhileItL
     EXPECT_FALSE(reports.range()->end());
 }
 
+TEST_F(ReportProvidersTest, RecommendationsWaitForEveryInputAndFollowTheLanguage) {
+    db.execute("INSERT INTO suppliers (id, name) VALUES ('s1', 'Sur'), ('s2', 'Norte')");
+    db.addUser("u2", "Beto");
+    for (int i = 0; i < 5; ++i)
+        db.execute("INSERT INTO customers (id, name) VALUES (?, ?)",
+                   {QString::number(i), QString::number(i)});
+    RecommendationsFeed& cards = reports.recommendationsProvider;
+    // An input that fails before it ever had a value keeps the list loading.
+    db.execute("ALTER TABLE expenses RENAME TO expenses_away");
+    Reading reading(cards);
+    settle(reports.expensesByCategoryProvider);
+    settle(reports.salesReportProvider);
+    EXPECT_FALSE(reports.expensesByCategoryProvider.error().isEmpty());
+    EXPECT_TRUE(cards.loading());
+    db.execute("ALTER TABLE expenses_away RENAME TO expenses");
+    chooseDays(2, 1, 28);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, 5000));
+    ASSERT_EQ(cards.value().size(), 1u);
+    EXPECT_EQ(cards.value()[0].title, "Todo se ve bien");
+
+    // A new range: loading until the range's inputs deliver again; the once-read counts keep their values.
+    chooseDays(3, 1, 31);
+    EXPECT_TRUE(cards.loading());
+    EXPECT_TRUE(reports.customerCountProvider.hasValue());
+    EXPECT_FALSE(reports.customerCountProvider.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, 5000));
+
+    db.execute("INSERT INTO app_settings (key, value) VALUES ('locale', 'en')");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !cards.value().empty() && cards.value()[0].title == "Everything looks good"; }, 5000));
+}
+
 } // namespace
 } // namespace brixo
