@@ -82,6 +82,8 @@
 // Inventory: the waste form's services and the picker's item lists.
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/stock_item_lists.h"
+// Report figures.
+#include "features/reports/report_providers.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -160,6 +162,8 @@ class AppScope : public QObject {
     // Inventory: the waste form's services and the picker's item lists.
     Q_PROPERTY(brixo::MermaFormServices* mermaServices READ mermaServices CONSTANT)
     Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
+    // Report figures: the range and every report feed, kept for the run.
+    Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -258,6 +262,8 @@ public:
     // Inventory: the waste form's services and the picker's item lists.
     [[nodiscard]] MermaFormServices* mermaServices() { return &m_mermaServices; }
     [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
+    // Report figures.
+    [[nodiscard]] ReportProviders* reports() { return &m_reports; }
 
 signals:
     void phaseChanged();
@@ -402,6 +408,8 @@ private:
     // Inventory: the waste form's services and the picker's item lists.
     MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
     StockItemLists m_stockItems{m_repositories};
+    // Report figures.
+    ReportProviders m_reports{m_repositories, m_appLanguage};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

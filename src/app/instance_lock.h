@@ -16,6 +16,8 @@ public:
     // A lock whose content names no live Brixo process (empty, unreadable, a dead or foreign process id)
     // is stale and taken over; its age alone never makes it stale.
     [[nodiscard]] Outcome acquire();
+    // Lets go before a relaunch, so the new instance can take the folder.
+    void unlock() { m_lock.unlock(); }
 
 private:
     QLockFile m_lock;

@@ -1,5 +1,6 @@
 // The ranking, customer and stock-value reports over the year of sales: a 30-day range and all sales through
-// SalesDao, and the best-products statement over all sales through bare sqlite3.
+// SalesDao, and the same statements over all sales through bare sqlite3.
+#include "data/daos/bare_sqlite.h"
 #include "data/daos/sales_dao.h"
 #include "data/daos/sales_fixture.h"
 
@@ -80,6 +81,42 @@ void BM_TopProductsAllSales_Bare(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_TopProductsAllSales_Bare)->Unit(benchmark::kMillisecond);
+
+// SalesDao's statements for reports 1 to 5 over all sales, each row read as the layer reads it.
+const char* const bareStatements[] = {
+    "",
+    "SELECT sales.customer_id AS cid, customers.name AS name, customers.phone AS phone, SUM(sales.total) AS "
+    "t, "
+    "COUNT(sales.id) AS c FROM sales INNER JOIN customers ON customers.id = sales.customer_id GROUP BY "
+    "sales.customer_id, customers.name, customers.phone ORDER BY SUM(sales.total) DESC LIMIT 10",
+    "SELECT COUNT(*) AS total, COUNT(customer_id) AS assigned, COUNT(DISTINCT customer_id) AS "
+    "distinctCustomers "
+    "FROM sales",
+    "SELECT u.name AS un, COALESCE(SUM(s.total), 0) AS t, COUNT(*) AS c FROM sales s INNER JOIN users u ON "
+    "u.id = s.served_by_user_id GROUP BY u.id ORDER BY t DESC",
+    "SELECT id, name, code, stock FROM products WHERE id NOT IN (SELECT sale_items.product_id FROM "
+    "sale_items "
+    "INNER JOIN sales ON sales.id = sale_items.sale_id WHERE sale_items.product_id IS NOT NULL) ORDER BY "
+    "name ASC",
+    "SELECT COALESCE(SUM(stock * unitary_price_buy), 0) AS v FROM products",
+};
+
+// Argument: the report, as BM_RankingReport numbers them (1 to 5); the stock value reads both tables.
+void BM_RankingReportAllSales_Bare(benchmark::State& state) {
+    brixo::bench::BareSqlite bare(salesFixture().filePath, "PRAGMA busy_timeout = 5000");
+    sqlite3_stmt* statement = bare.prepare(bareStatements[state.range(0)]);
+    sqlite3_stmt* ingredients =
+        bare.prepare("SELECT COALESCE(SUM(stock * unitary_price_buy), 0) AS v FROM ingredients");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brixo::bench::readAll(statement));
+        if (state.range(0) == 5)
+            benchmark::DoNotOptimize(brixo::bench::readAll(ingredients));
+    }
+}
+BENCHMARK(BM_RankingReportAllSales_Bare)
+    ->DenseRange(1, 5)
+    ->ArgNames({"report"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

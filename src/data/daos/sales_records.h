@@ -99,12 +99,16 @@ struct DailyProfit {
     QDateTime date;
     double profit = 0.0;
     double revenue = 0.0;
+
+    friend bool operator==(const DailyProfit&, const DailyProfit&) = default;
 };
 
 struct DailySales {
     qint64 count = 0;
     QDateTime date;
     double total = 0.0;
+
+    friend bool operator==(const DailySales&, const DailySales&) = default;
 };
 
 struct DailyMethodTotal {
@@ -117,12 +121,16 @@ struct WeekdaySales {
     qint64 count = 0;
     double total = 0.0;
     int weekday = 0; // 1 Monday ... 7 Sunday
+
+    friend bool operator==(const WeekdaySales&, const WeekdaySales&) = default;
 };
 
 struct SalesGrowth {
     double current = 0.0;
     double growthPct = 0.0;
     double previous = 0.0;
+
+    friend bool operator==(const SalesGrowth&, const SalesGrowth&) = default;
 };
 
 } // namespace brixo

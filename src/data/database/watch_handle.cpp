@@ -3,6 +3,8 @@
 #include "core/logging/app_logger.h"
 #include "data/database/watch_state.h"
 
+#include <utility>
+
 namespace brixo {
 
 namespace detail {
@@ -39,6 +41,16 @@ void WatchState::deliver(std::function<void()> call) {
 WatchHandle::WatchHandle(std::shared_ptr<detail::WatchState> state)
     : m_state(std::move(state)) {}
 
+WatchHandle::WatchHandle(WatchHandle&& other) noexcept
+    : m_state(std::move(other.m_state))
+    , m_stop(std::exchange(other.m_stop, nullptr)) {}
+
+WatchHandle WatchHandle::onStop(std::function<void()> stop) {
+    WatchHandle handle;
+    handle.m_stop = std::move(stop);
+    return handle;
+}
+
 WatchHandle::~WatchHandle() {
     stop();
 }
@@ -47,6 +59,7 @@ WatchHandle& WatchHandle::operator=(WatchHandle&& other) noexcept {
     if (this != &other) {
         stop();
         m_state = std::move(other.m_state);
+        m_stop = std::exchange(other.m_stop, nullptr);
     }
     return *this;
 }
@@ -55,10 +68,12 @@ void WatchHandle::stop() {
     if (m_state)
         m_state->stop();
     m_state.reset();
+    if (auto stopAction = std::exchange(m_stop, nullptr))
+        stopAction();
 }
 
 bool WatchHandle::isActive() const {
-    return m_state && m_state->active;
+    return (m_state && m_state->active) || m_stop;
 }
 
 } // namespace brixo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace brixo {
@@ -14,8 +15,10 @@ class WatchHandle {
 public:
     WatchHandle() = default;
     explicit WatchHandle(std::shared_ptr<detail::WatchState> state);
+    // A handle of a stream made of others (a shared or combined one): stopping it runs `stop` once.
+    [[nodiscard]] static WatchHandle onStop(std::function<void()> stop);
     ~WatchHandle();
-    WatchHandle(WatchHandle&& other) noexcept = default;
+    WatchHandle(WatchHandle&& other) noexcept;
     WatchHandle& operator=(WatchHandle&& other) noexcept;
     WatchHandle(const WatchHandle&) = delete;
     WatchHandle& operator=(const WatchHandle&) = delete;
@@ -25,6 +28,7 @@ public:
 
 private:
     std::shared_ptr<detail::WatchState> m_state;
+    std::function<void()> m_stop;
 };
 
 } // namespace brixo

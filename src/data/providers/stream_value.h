@@ -15,14 +15,18 @@ namespace brixo {
 template <class T> struct StreamValue {
     T value{};
     bool loaded = false;
+    // A watch was started and has delivered nothing yet; the value of the previous watch stays meanwhile.
+    bool loading = false;
     QString error;
+    std::exception_ptr failure; // the error itself, for whoever passes it on
     WatchHandle watch;
 
-    // Listens to the stream that makeStream() hands out, keeping map(result) of each delivery; changed()
-    // follows every delivery and failure. A stream that cannot be had (a repository of client mode without
-    // a usable connection) empties the value and keeps the error.
+    // Listens to the stream that makeStream() hands out in place of the one followed until now, keeping
+    // map(result) of each delivery; changed() follows every delivery and failure. A stream that cannot be
+    // had (a repository of client mode without a usable connection) empties the value and keeps the error.
     template <class MakeStream, class Map>
     void follow(MakeStream makeStream, QObject* receiver, Map map, std::function<void()> changed) {
+        loading = true;
         try {
             watch = makeStream().listen(
                 [this, map, changed](auto next) {
@@ -30,23 +34,38 @@ template <class T> struct StreamValue {
                     changed();
                 },
                 receiver,
-                [this, changed](std::exception_ptr failure) {
-                    error = errorText(failure);
+                [this, changed](std::exception_ptr next) {
+                    fail(std::move(next));
                     changed();
                 });
         } catch (...) {
             watch = {};
             value = T{};
             loaded = false;
-            error = errorText(std::current_exception());
+            fail(std::current_exception());
             changed();
         }
+    }
+
+    // Ends the watch and keeps the last value.
+    void stop() {
+        watch = {};
+        loading = false;
     }
 
     void take(T next) {
         value = std::move(next);
         loaded = true;
+        loading = false;
         error.clear();
+        failure = nullptr;
+    }
+
+private:
+    void fail(std::exception_ptr next) {
+        loading = false;
+        error = errorText(next);
+        failure = std::move(next);
     }
 };
 

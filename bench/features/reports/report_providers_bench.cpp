@@ -1,0 +1,277 @@
+// One checkout on the year of sales with every report feed shown for a 30-day range: from the checkout's
+// commit to the last feed's new value, against the report queries that checkout makes run again, run once
+// each through the DAOs in the same run. It also prints how often each feed's watch delivered per checkout.
+#include "data/app_database/app_database.h"
+#include "data/daos/sales_fixture.h"
+#include "data/providers/app_language_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/sales_repository.h"
+#include "features/reports/report_providers.h"
+#include "network/commands/acting_user.h"
+#include "network/commands/audit_service.h"
+#include "network/commands/sync_operation_mode.h"
+#include "network/interceptor/sync_interceptor.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace brixo;
+using bench::SalesFixture;
+
+const QString cartId = QStringLiteral("bench-cart");
+const QString turnId = QStringLiteral("bench-turn");
+constexpr qint64 rangeStart = SalesFixture::firstSecond + 180 * 86400;
+constexpr qint64 rangeEnd = rangeStart + 29 * 86400; // the last day at 00:00, as the picker gives it
+constexpr int cartLines = 4;
+
+QStringList feedNames() {
+    return {"salesReportProvider",
+            "profitReportProvider",
+            "topProductsReportProvider",
+            "topCustomersReportProvider",
+            "salesByTurnProvider",
+            "salesByWeekdayProvider",
+            "expensesByCategoryProvider",
+            "returnsSummaryProvider",
+            "deadStockProvider",
+            "salesGrowthProvider",
+            "customerStatsProvider",
+            "profitTrendProvider",
+            "salesTrendProvider",
+            "inventoryValuationProvider",
+            "inventoryStockItemsProvider",
+            "lowStockReportProvider",
+            "overstockReportProvider",
+            "negativeMarginReportProvider",
+            "customerCountProvider",
+            "supplierCountProvider",
+            "activeUserCountProvider",
+            "salesConcentrationProvider",
+            "breakEvenDataProvider",
+            "salesProjectionProvider",
+            "filteredInventoryStockItemsProvider"};
+}
+
+// The report query behind each feed that watches the database itself, run once through its DAO.
+using DaoQuery = std::function<void(AppDatabase&, Connection&, const ReportRange&)>;
+std::map<QString, DaoQuery> daoQueries() {
+    return {
+        {"salesReportProvider", [](AppDatabase& d, Connection& c,
+                                   const ReportRange& r) { (void)d.salesDao().getSalesSummary(c, r); }},
+        {"profitReportProvider", [](AppDatabase& d, Connection& c,
+                                    const ReportRange& r) { (void)d.salesDao().getProfitReport(c, r); }},
+        {"topProductsReportProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) {
+             (void)d.salesDao().getTopProducts(c, r, 10);
+         }},
+        {"topCustomersReportProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) {
+             (void)d.salesDao().getTopCustomers(c, r, 10);
+         }},
+        {"salesByTurnProvider", [](AppDatabase& d, Connection& c,
+                                   const ReportRange& r) { (void)d.salesDao().getSalesByTurn(c, r); }},
+        {"salesByWeekdayProvider", [](AppDatabase& d, Connection& c,
+                                      const ReportRange& r) { (void)d.salesDao().getSalesByWeekday(c, r); }},
+        {"expensesByCategoryProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) {
+             (void)d.expensesDao().getExpensesByCategory(c, r.startDate, r.endDate);
+         }},
+        {"returnsSummaryProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) {
+             (void)d.returnsDao().getReturnsSummary(c, r.startDate, r.endDate);
+         }},
+        {"deadStockProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) { (void)d.salesDao().getDeadStock(c, r); }},
+        {"salesGrowthProvider", [](AppDatabase& d, Connection& c,
+                                   const ReportRange& r) { (void)d.salesDao().watchSalesGrowth(r)(c); }},
+        {"customerStatsProvider", [](AppDatabase& d, Connection& c,
+                                     const ReportRange& r) { (void)d.salesDao().getCustomerStats(c, r); }},
+        {"profitTrendProvider", [](AppDatabase& d, Connection& c,
+                                   const ReportRange& r) { (void)d.salesDao().getProfitByDay(c, r); }},
+        {"salesTrendProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange& r) { (void)d.salesDao().getSalesByDay(c, r); }},
+        {"inventoryValuationProvider",
+         [](AppDatabase& d, Connection& c, const ReportRange&) {
+             (void)d.salesDao().getInventoryValuation(c);
+         }},
+    };
+}
+
+// A copy of the sales year with an open turn and a cart, every report feed read for the 30-day range.
+struct ReportsOnSalesYear {
+    QTemporaryDir directory;
+    std::unique_ptr<AppDatabase> database;
+    OperationModeHolder mode;
+    SignedInUserHolder acting;
+    std::unique_ptr<AuditService> audit;
+    std::unique_ptr<SyncInterceptor> interceptor;
+    std::unique_ptr<RepositoryProviders> repositories;
+    std::unique_ptr<AppLanguageState> language;
+    std::unique_ptr<ReportProviders> reports;
+    std::map<QString, int> deliveries;
+    QString preSaleId = QStringLiteral("bench-ps");
+
+    ReportsOnSalesYear() {
+        QFile::copy(bench::salesFixture().filePath, directory.filePath(AppDatabase::fileName));
+        database = std::make_unique<AppDatabase>(directory.path());
+        database->database().runSync([this](Connection& c) {
+            c.execute(
+                QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, start_time, initial_cash) "
+                               "VALUES (?, 'user-0', ?, 0)"),
+                {turnId, rangeStart});
+            c.execute(
+                QStringLiteral("INSERT INTO cart_instances (id, user_id, name) VALUES (?, 'user-0', 'Mesa')"),
+                {cartId});
+            c.execute(QStringLiteral(
+                          "INSERT INTO pre_sales (id, cart_instance_id, status) VALUES (?, ?, 'active')"),
+                      {preSaleId, cartId});
+        });
+        mode.setMode(SyncOperationMode::local);
+        audit = std::make_unique<AuditService>(*database, acting);
+        interceptor = std::make_unique<SyncInterceptor>(*database, *audit, mode);
+        repositories = std::make_unique<RepositoryProviders>(*database, *interceptor, mode);
+        language = std::make_unique<AppLanguageState>(*repositories);
+        reports = std::make_unique<ReportProviders>(*repositories, *language);
+        reports->range()->setRange(std::optional(QDateTime::fromSecsSinceEpoch(rangeStart)),
+                                   std::optional(QDateTime::fromSecsSinceEpoch(rangeEnd)));
+        for (const QString& name : feedNames()) {
+            ReportFeed* feed = reports->feed(name);
+            deliveries[name] = 0;
+            QObject::connect(feed, &ReportFeed::changed, [this, name, feed] {
+                if (!feed->loading())
+                    ++deliveries[name];
+            });
+            feed->acquire();
+        }
+        waitQuiet(500);
+    }
+
+    ~ReportsOnSalesYear() {
+        for (const QString& name : feedNames())
+            reports->feed(name)->release();
+    }
+
+    // Runs the event loop until nothing was delivered for `quietMs`.
+    void waitQuiet(int quietMs) {
+        QElapsedTimer quiet;
+        quiet.start();
+        auto last = deliveries;
+        while (quiet.elapsed() < quietMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (deliveries != last) {
+                last = deliveries;
+                quiet.restart();
+            }
+        }
+    }
+
+    void fillCart() {
+        database->database().runSync([](Connection& c) {
+            for (int line = 0; line < cartLines; ++line)
+                c.execute(
+                    QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) "
+                                   "VALUES (?, ?, ?, 1)"),
+                    {QUuid::createUuid().toString(QUuid::WithoutBraces), cartId,
+                     QStringLiteral("product-%1").arg(line)});
+        });
+    }
+
+    void checkout() {
+        CheckoutRequest request{cartId, preSaleId, {}};
+        NewSale& sale = request.sale;
+        sale.createdAt = QDateTime::fromSecsSinceEpoch(rangeStart + 10 * 86400 + 3600);
+        for (int line = 0; line < cartLines; ++line)
+            sale.items.push_back({.productId = QStringLiteral("product-%1").arg(line),
+                                  .quantity = 1,
+                                  .price = 2.5,
+                                  .total = 2.5});
+        sale.paymentMethod = QStringLiteral("cash");
+        sale.servedByUserId = QStringLiteral("user-0");
+        sale.subtotal = sale.total = sale.amountPaid = 2.5 * cartLines;
+        sale.workingTurnId = turnId;
+        auto run = [](std::shared_ptr<SalesRepository> sales, CheckoutRequest r) -> QCoro::Task<QString> {
+            co_return (co_await sales->checkout(std::move(r), {})).preSaleId;
+        };
+        preSaleId = QCoro::waitFor(run(repositories->salesRepository(), std::move(request)));
+    }
+
+    // Until every feed has delivered as many times as `expected` says, for one checkout.
+    void waitFor(const std::map<QString, int>& before, const std::map<QString, int>& expected) {
+        const auto done = [&] {
+            for (const auto& [name, count] : expected)
+                if (deliveries[name] - before.at(name) < count)
+                    return false;
+            return true;
+        };
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+};
+
+// What one checkout makes each feed deliver, measured once.
+std::map<QString, int> deliveriesPerCheckout(ReportsOnSalesYear& year) {
+    year.fillCart();
+    const auto before = year.deliveries;
+    year.checkout();
+    year.waitQuiet(1000);
+    std::map<QString, int> perCheckout;
+    for (const auto& [name, count] : year.deliveries)
+        if (count > before.at(name))
+            perCheckout[name] = count - before.at(name);
+    return perCheckout;
+}
+
+void BM_CheckoutCommitToLastReport(benchmark::State& state) {
+    ReportsOnSalesYear year;
+    const std::map<QString, int> expected = deliveriesPerCheckout(year);
+    for (const QString& name : feedNames())
+        std::fprintf(stderr, "%-38s %d\n", qPrintable(name), expected.count(name) ? expected.at(name) : 0);
+    for (auto _ : state) {
+        year.fillCart();
+        const auto before = year.deliveries;
+        year.checkout();
+        QElapsedTimer settle;
+        settle.start();
+        year.waitFor(before, expected);
+        state.SetIterationTime(double(settle.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_CheckoutCommitToLastReport)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The queries of the feeds a checkout makes deliver, each run once through its DAO on the worker.
+void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
+    ReportsOnSalesYear year;
+    const std::map<QString, int> expected = deliveriesPerCheckout(year);
+    const ReportRange range = year.reports->range()->reportRange();
+    std::vector<DaoQuery> queries;
+    for (const auto& [name, query] : daoQueries())
+        if (expected.count(name))
+            queries.push_back(query);
+    state.counters["queries"] = double(queries.size());
+    AppDatabase& database = *year.database;
+    for (auto _ : state)
+        database.database().runSync([&](Connection& c) {
+            for (const DaoQuery& query : queries)
+                query(database, c, range);
+        });
+}
+BENCHMARK(BM_SameReportQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
