@@ -1,5 +1,6 @@
 #include "core/list_filters/filtered_list_model.h"
 
+#include "core/components/rebind.h"
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
 
@@ -20,13 +21,9 @@ void FilteredListModel::setListFilter(ListFilter* filter) {
 }
 
 void FilteredListModel::setRepositories(RepositoryProviders* repositories) {
-    if (repositories == m_repositories)
+    if (!rebind(m_repositories, repositories, this, &RepositoryProviders::repositoriesChanged,
+                &FilteredListModel::restart))
         return;
-    if (m_repositories)
-        disconnect(m_repositories, nullptr, this, nullptr);
-    m_repositories = repositories;
-    if (m_repositories)
-        connect(m_repositories, &RepositoryProviders::repositoriesChanged, this, &FilteredListModel::restart);
     emit dependenciesChanged();
     restart();
 }

@@ -27,9 +27,13 @@ QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories
     // Locals of the frame, not parameters: GCC 12 may destroy a coroutine's by-value parameter twice.
     const std::shared_ptr<ProductRepository> products = repositories->productRepository();
     const std::shared_ptr<IngredientRepository> ingredients = repositories->ingredientRepository();
+    // Both reads are asked for before either is awaited: the database may be gone by the time the first
+    // answers (its owner closed), and nothing may reach it after a resumption.
+    auto ingredientNames = ingredients->getNames();
+    auto productNames = products->getNames();
     StockItemNames names;
-    names.ingredients = byId(co_await ingredients->getNames());
-    names.products = byId(co_await products->getNames());
+    names.ingredients = byId(co_await std::move(ingredientNames));
+    names.products = byId(co_await std::move(productNames));
     co_return names;
 }
 
