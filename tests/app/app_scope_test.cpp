@@ -12,6 +12,7 @@
 #include "screen_harness.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QColor>
 #include <QFile>
@@ -507,6 +508,13 @@ Model* routeModel(const Window& window, const char* route) {
     return page->findChild<Model*>();
 }
 
+// The signed-in user's own cart is stored, not the placeholder shown before sign-in.
+bool cartBuilt(AppScope& scope) {
+    const CartStateViewModel state = scope.cart()->stateForQml();
+    return std::any_of(state.instances.cbegin(), state.instances.cend(),
+                       [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
+}
+
 void chooseServerMode(const Window& window) {
     auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
     ASSERT_NE(mode, nullptr) << "no start-up mode page";
@@ -543,6 +551,9 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
         signIn(window, name, password);
         EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
         EXPECT_FALSE(window.find("AdminSetupRoute"));
+        // The signed-in user's carts are being built: the scope goes only once they are, as the
+        // application's one scope outlives every build.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
     }
 
     AppScope scope(m_dir.path());
@@ -553,6 +564,7 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
     signIn(window, name, password);
     EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
 }
 
 // The inventory tab by role: admins and managers reach the movements and the waste records with their

@@ -63,6 +63,7 @@ UpdateNotifier::~UpdateNotifier() {
 }
 
 QCoro::Task<> UpdateNotifier::start() {
+    const std::weak_ptr<bool> alive = m_alive;
     std::optional<QString> stored;
     try {
         stored = co_await m_readAutoUpdateSetting();
@@ -71,11 +72,15 @@ QCoro::Task<> UpdateNotifier::start() {
                                brixo::errorText(std::current_exception()),
                            tag);
     }
+    if (alive.expired())
+        co_return;
     m_autoUpdate = stored != QStringLiteral("false");
     if (!m_autoUpdate)
         co_return;
     startWatchers();
     co_await QCoro::sleepFor(timerDurations().updateFirstCheck);
+    if (alive.expired())
+        co_return;
     co_await checkForUpdates();
 }
 

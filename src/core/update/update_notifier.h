@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brixo {
@@ -80,6 +81,8 @@ private:
     bool m_checking = false;
     bool m_bannerDismissed = false;
     bool m_subscribed = false;
+    // The start resumed after its notifier went (its scope closed during the read) stops there.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     quint64 m_download = 0;
     QTimer m_periodic;
     QMetaObject::Connection m_connectivityConnection;

@@ -102,7 +102,10 @@ void CartNotifier::taxesMayHaveChanged() {
 }
 
 QCoro::Task<> CartNotifier::runBuild(quint64 generation) {
+    const std::weak_ptr<bool> alive = m_alive;
     const OperationQueue::Turn turn = co_await m_queue.turn();
+    if (alive.expired())
+        co_return;
     // A newer request waits behind this one and reads newer inputs.
     if (generation != m_buildGeneration)
         co_return;
@@ -112,6 +115,8 @@ QCoro::Task<> CartNotifier::runBuild(quint64 generation) {
     }
     try {
         const std::optional<UserViewModel> user = co_await m_services.auth.currentUser();
+        if (alive.expired())
+            co_return;
         if (!user) {
             m_customers.clear();
             m_builtTaxes.reset();
@@ -119,13 +124,15 @@ QCoro::Task<> CartNotifier::runBuild(quint64 generation) {
             co_return;
         }
         const QList<Tax> taxes = co_await firstActiveTaxes();
+        if (alive.expired())
+            co_return;
         CartStateViewModel state = co_await build(*user, taxes);
-        if (generation != m_buildGeneration)
+        if (alive.expired() || generation != m_buildGeneration)
             co_return;
         m_builtTaxes = taxes;
         setData(std::move(state));
     } catch (...) {
-        if (generation != m_buildGeneration)
+        if (alive.expired() || generation != m_buildGeneration)
             co_return;
         m_data.reset();
         m_status = Status::error;
@@ -147,8 +154,11 @@ QCoro::Task<QList<Tax>> CartNotifier::firstActiveTaxes() {
 }
 
 QCoro::Task<CartStateViewModel> CartNotifier::build(const UserViewModel& user, const QList<Tax>& taxes) {
+    const std::weak_ptr<bool> alive = m_alive;
     const CartRepositories repos = repositories();
     std::vector<CartWithItems> stored = co_await repos.carts->getCartInstancesForUser(user.id);
+    if (alive.expired())
+        throw StateError(QStringLiteral("Carrito cerrado"));
     CartStateViewModel state;
     if (stored.empty()) {
         CartInstanceViewModel cart;

@@ -255,6 +255,8 @@ private:
     QString m_error;
     // Bumped by every build request; a build that finishes behind a newer request is dropped.
     quint64 m_buildGeneration = 0;
+    // A build resumed after its notifier went (a scope closed mid-build) stops before touching anything.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::optional<QList<Tax>> m_builtTaxes;
     // The active taxes delivered their first value.
     bool m_activeTaxesSeen = false;

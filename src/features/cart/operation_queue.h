@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 namespace brixo {
 
@@ -13,7 +14,8 @@ class OperationQueue : public QObject {
     Q_OBJECT
 
 public:
-    // Holds the queue while it lives; moving hands the hold on.
+    // Holds the queue while it lives; moving hands the hold on. A turn that outlives its queue (a notifier
+    // gone while its operation was suspended) releases nothing.
     class Turn {
     public:
         explicit Turn(OperationQueue* queue)
@@ -26,7 +28,7 @@ public:
         ~Turn();
 
     private:
-        OperationQueue* m_queue;
+        QPointer<OperationQueue> m_queue;
     };
 
     using QObject::QObject;

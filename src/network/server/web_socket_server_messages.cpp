@@ -6,6 +6,7 @@
 #include "network/server/web_socket_server.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 
 namespace brixo {
 
@@ -174,8 +175,14 @@ QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 re
     }
     const std::weak_ptr<bool> alive = m_alive;
     const QString address = connection->address;
-    if (const std::chrono::milliseconds delay = m_throttle.delayFor(address); delay.count() > 0)
-        co_await QCoro::sleepFor(delay);
+    if (const std::chrono::milliseconds delay = m_throttle.delayFor(address); delay.count() > 0) {
+        // A precise timer: a coarse one may end the wait up to 5 % early.
+        QTimer wait;
+        wait.setTimerType(Qt::PreciseTimer);
+        wait.setSingleShot(true);
+        wait.start(delay);
+        co_await qCoro(wait).waitForTimeout();
+    }
     if (alive.expired() || connection->gone)
         co_return;
     std::optional<User> user;
