@@ -31,11 +31,11 @@ void installMessageHandler() {
 }
 
 BrixoApplication::BrixoApplication(int& argc, char** argv)
-    : QGuiApplication(argc, argv) {}
+    : QApplication(argc, argv) {}
 
 bool BrixoApplication::notify(QObject* receiver, QEvent* event) {
     try {
-        return QGuiApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     } catch (...) {
         AppLogger::error(QStringLiteral("Platform error: ") + errorText(std::current_exception()) +
                          QLatin1Char('\n'));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace brixo {
 
@@ -9,7 +9,7 @@ void installMessageHandler();
 
 // The application object: an exception that reaches the event loop is logged as a platform error and
 // counted as handled, so the process keeps running.
-class BrixoApplication : public QGuiApplication {
+class BrixoApplication : public QApplication {
 public:
     BrixoApplication(int& argc, char** argv);
 

@@ -17,7 +17,7 @@
 #include <QColor>
 #include <QFile>
 #include <QProcess>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -32,12 +32,12 @@ Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
 namespace brixo {
 namespace {
 
-QGuiApplication& application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "app_scope_test";
     static char* argv[] = {name, nullptr};
     // Never destroyed: the QML types' singletons outlive the test and must not see it go.
-    static auto* app = new QGuiApplication(argc, argv);
+    static auto* app = new QApplication(argc, argv);
     return *app;
 }
 

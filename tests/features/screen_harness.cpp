@@ -3,7 +3,7 @@
 #include "quick_item_lookup.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -39,7 +39,7 @@ ScreenHarness::Application::Application() {
     static char* argv[] = {name, nullptr};
     prepareScreens();
     // Left alive to the end: tearing the GUI down during static destruction crashes in Qt's post routines.
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 QStringList& ScreenHarness::warnings() {
