@@ -84,6 +84,8 @@
 #include "features/mermas/stock_item_lists.h"
 // Report figures.
 #include "features/reports/report_providers.h"
+// The dashboard
+#include "features/dashboard/dashboard_providers.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -164,6 +166,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
     // Report figures: the range and every report feed, kept for the run.
     Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
+    // The dashboard's feeds, kept for the run.
+    Q_PROPERTY(brixo::DashboardProviders* dashboard READ dashboard CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -264,6 +268,7 @@ public:
     [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
     // Report figures.
     [[nodiscard]] ReportProviders* reports() { return &m_reports; }
+    [[nodiscard]] DashboardProviders* dashboard() { return &m_dashboard; }
 
 signals:
     void phaseChanged();
@@ -410,6 +415,8 @@ private:
     StockItemLists m_stockItems{m_repositories};
     // Report figures.
     ReportProviders m_reports{m_repositories, m_appLanguage};
+    // The dashboard.
+    DashboardProviders m_dashboard{m_repositories};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -84,6 +84,15 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE2C4, u"file_download"},
     // The audit filter toggle while its panel is open.
     {-1, 0xE5CE, u"expand_less"},
+    // The dashboard charts' fit button.
+    {-1, 0xEA10, u"fit_screen"},
+    // The recommendation cards and their information section.
+    {-1, 0xE8E4, u"trending_flat"},
+    {-1, 0xE25C, u"money_off"},
+    {-1, 0xE7FC, u"people_outline"},
+    {-1, 0xE510, u"person_off"},
+    // The outlined font's info is the outlined drawing; it has no glyph of this name.
+    {-1, 0xE88E, u"info_outline"},
 };
 
 IconGlyph glyphOf(const GlyphRow& row) {

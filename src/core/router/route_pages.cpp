@@ -13,6 +13,8 @@ RoutePages* RoutePages::create(QQmlEngine*, QJSEngine*) {
 
 QUrl RoutePages::pageUrl(const QString& routeName) {
     static const QHash<QString, QUrl> pages{
+        // The dashboard
+        {routes::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Dashboard/qml/DashboardPage.qml"))},
         // Comandas
         {routes::comandas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasPage.qml"))},
         {routes::comandasHistory,

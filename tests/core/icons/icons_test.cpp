@@ -147,6 +147,31 @@ TEST_F(IconsTest, TheShellsNamedIconsDrawTheirGlyphs) {
     EXPECT_NE(filledIconFontFamily(), iconFontFamily());
 }
 
+// The icons the dashboard and the recommendations name: each draws the glyph its name gives, info_outline
+// the outlined font's info, which is drawn outlined already.
+TEST_F(IconsTest, TheReportScreensNamedIconsDrawTheirGlyphs) {
+    const struct {
+        const char* name;
+        const char* drawnAs;
+    } icons[] = {{"fit_screen", "fit_screen"},       {"trending_flat", "trending_flat"},
+                 {"money_off", "money_off"},         {"people_outline", "people_outline"},
+                 {"person_off", "person_off"},       {"info_outline", "info"},
+                 {"zoom_out_map", "zoom_out_map"},   {"warning_amber", "warning_amber"},
+                 {"inventory_2", "inventory_2"},     {"restaurant", "restaurant"},
+                 {"point_of_sale", "point_of_sale"}, {"payment", "payment"},
+                 {"trending_up", "trending_up"},     {"priority_high", "priority_high"},
+                 {"broken_image", "broken_image"}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        const auto glyph = namedIcon(QString::fromLatin1(icon.name));
+        ASSERT_TRUE(glyph);
+        const auto indexes = QRawFont::fromFont(iconFont()).glyphIndexesForString(glyph->text());
+        ASSERT_EQ(indexes.size(), 1);
+        EXPECT_NE(indexes.first(), 0u);
+        EXPECT_EQ(indexes.first(), ligatureGlyph(QString::fromLatin1(icon.drawnAs)));
+    }
+}
+
 TEST_F(IconsTest, CatalogueAnchors) {
     const struct {
         int position;

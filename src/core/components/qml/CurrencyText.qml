@@ -18,7 +18,9 @@ Item {
     property int elide: Text.ElideNone
     property alias font: label.font
     property color color: BrixoTheme.onSurface
-    readonly property bool clickable: CurrencyContext.hasEquivalents
+    // Whether a tap shows the amount in the other currencies.
+    property bool popover: true
+    readonly property bool clickable: root.popover && CurrencyContext.hasEquivalents
     readonly property string text: CurrencyContext.format(root.amount, root.prefix, root.showCode)
 
     implicitWidth: label.implicitWidth

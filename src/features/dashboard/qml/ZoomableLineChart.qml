@@ -1,0 +1,228 @@
+import QtQuick
+import QtQuick.Layouts
+import QtCharts
+import Brixo.Components
+import Brixo.Dashboard
+import Brixo.Theme
+
+// A line over points at x = 0, 1, ... showing the zoom model's window: the chart's own zoom and pan stay
+// off. Wheel, pinch and drag zoom and pan; the pan bar and the reset badge show while zoomed; zoom out,
+// zoom in and fit sit under it.
+ColumnLayout {
+    id: root
+
+    // {date, total} per point.
+    property var points: []
+    property real maxY: 1
+    property color lineColor: BrixoTheme.primary
+    readonly property alias zoom: zoom
+
+    spacing: 0
+
+    ZoomableChartModel {
+        id: zoom
+        dataLength: root.points.length
+        initialVisiblePoints: 7
+        barWidth: panBar.width
+    }
+
+    function fill() {
+        line.clear()
+        for (let i = 0; i < points.length; ++i)
+            line.append(i, points[i].total)
+    }
+    onPointsChanged: fill()
+    Component.onCompleted: fill()
+
+    Item {
+        id: chartArea
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+
+        ChartView {
+            id: chart
+            objectName: "trendChartView"
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            anchors.topMargin: 28
+            anchors.bottomMargin: 28
+            legend.visible: false
+            antialiasing: true
+            backgroundColor: "transparent"
+            plotAreaColor: "transparent"
+            backgroundRoundness: 0
+            margins.left: 0
+            margins.right: 0
+            margins.top: 0
+            margins.bottom: 0
+            animationOptions: ChartView.SeriesAnimations
+            animationDuration: 150
+
+            ValueAxis {
+                id: axisX
+                min: zoom.minX
+                max: zoom.endX
+                visible: false
+                gridVisible: false
+                lineVisible: false
+                labelsVisible: false
+            }
+            ValueAxis {
+                id: axisY
+                min: 0
+                max: root.maxY
+                visible: false
+                gridVisible: false
+                lineVisible: false
+                labelsVisible: false
+            }
+            AreaSeries {
+                axisX: axisX
+                axisY: axisY
+                color: Qt.alpha(root.lineColor, 0.15)
+                borderColor: root.lineColor
+                borderWidth: 2
+                upperSeries: LineSeries { id: line }
+                onHovered: (point, state) => tooltip.showAt(point, state)
+            }
+        }
+
+        Rectangle {
+            id: tooltip
+            objectName: "trendTooltip"
+            property string text: ""
+            function showAt(point, state) {
+                const index = Math.round(point.x)
+                if (!state || index < 0 || index >= root.points.length) {
+                    visible = false
+                    return
+                }
+                text = DashboardModel.tooltipText(root.points[index].date, root.points[index].total)
+                const at = chart.mapToPosition(Qt.point(index, root.points[index].total), chart.series(0))
+                x = Math.max(0, Math.min(chartArea.width - width, chart.x + at.x - width / 2))
+                y = Math.max(0, chart.y + at.y - height - 8)
+                visible = true
+            }
+            visible: false
+            width: tooltipText.implicitWidth + 16
+            height: tooltipText.implicitHeight + 8
+            radius: 4
+            color: BrixoTheme.inverseSurface
+            Text {
+                id: tooltipText
+                anchors.centerIn: parent
+                text: tooltip.text
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 10
+                font.bold: true
+                color: BrixoTheme.onInverseSurface
+            }
+        }
+
+        MouseArea {
+            id: gestures
+            anchors.fill: parent
+            hoverEnabled: false
+            acceptedButtons: Qt.LeftButton
+            property real lastX: 0
+            onPressed: (mouse) => lastX = mouse.x
+            onPositionChanged: (mouse) => {
+                zoom.gesture(1, mouse.x - lastX)
+                lastX = mouse.x
+            }
+            onDoubleClicked: zoom.reset()
+            onWheel: (wheel) => zoom.wheel(-wheel.angleDelta.y)
+        }
+        PinchHandler {
+            target: null
+            property real lastScale: 1
+            property real lastX: 0
+            onActiveChanged: {
+                lastScale = 1
+                lastX = centroid.position.x
+            }
+            onActiveScaleChanged: {
+                zoom.gesture(activeScale / lastScale, centroid.position.x - lastX)
+                lastScale = activeScale
+                lastX = centroid.position.x
+            }
+        }
+
+        Rectangle {
+            objectName: "resetBadge"
+            visible: zoom.zoomed
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 4
+            width: 20
+            height: 20
+            radius: 4
+            color: Qt.alpha(BrixoTheme.surface, 0.8)
+            NamedIcon {
+                anchors.centerIn: parent
+                name: "zoom_out_map"
+                size: 12
+                color: BrixoTheme.onSurfaceVariant
+            }
+            TapHandler { onTapped: zoom.reset() }
+        }
+    }
+
+    Rectangle {
+        id: panBar
+        objectName: "panBar"
+        visible: zoom.zoomed
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        Layout.preferredHeight: 10
+        radius: 5
+        color: BrixoTheme.surfaceContainerHighest
+        Rectangle {
+            objectName: "panThumb"
+            width: zoom.thumbWidth
+            x: zoom.thumbX
+            height: parent.height
+            radius: 5
+            color: Qt.alpha(BrixoTheme.primary, 0.6)
+            DragHandler {
+                target: null
+                xAxis.enabled: true
+                yAxis.enabled: false
+                property real lastX: 0
+                onActiveChanged: lastX = centroid.scenePosition.x
+                onCentroidChanged: {
+                    if (!active)
+                        return
+                    zoom.dragPanBar(centroid.scenePosition.x - lastX)
+                    lastX = centroid.scenePosition.x
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.alignment: Qt.AlignRight
+        Layout.preferredHeight: 20
+        spacing: 2
+        ZoomButton {
+            objectName: "zoomOutButton"
+            iconName: "remove"
+            enabled: zoom.zoomed
+            onActivated: zoom.zoomOut()
+        }
+        ZoomButton {
+            objectName: "zoomInButton"
+            iconName: "add"
+            enabled: zoom.canZoomIn
+            onActivated: zoom.zoomIn()
+        }
+        ZoomButton {
+            objectName: "fitButton"
+            iconName: "fit_screen"
+            enabled: zoom.zoomed
+            onActivated: zoom.reset()
+        }
+    }
+}
