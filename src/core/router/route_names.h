@@ -35,6 +35,8 @@ inline constexpr QLatin1String currencies{"CurrenciesRoute"};
 inline constexpr QLatin1String taxes{"TaxesRoute"};
 inline constexpr QLatin1String workingTurnsHistory{"WorkingTurnsHistoryRoute"};
 inline constexpr QLatin1String auditLog{"AuditLogRoute"};
+// Reports: the recommendations.
+inline constexpr QLatin1String recommendations{"RecommendationsRoute"};
 // Catalogue screens: the inventory module's first two sections.
 inline constexpr QLatin1String products{"ProductsRoute"};
 inline constexpr QLatin1String ingredients{"IngredientsRoute"};

@@ -15,6 +15,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
     static const QHash<QString, QUrl> pages{
         // The dashboard
         {routes::dashboard, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Dashboard/qml/DashboardPage.qml"))},
+        // Reports: the recommendations
+        {routes::recommendations,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/RecommendationsPage.qml"))},
         // Comandas
         {routes::comandas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Comandas/qml/ComandasPage.qml"))},
         {routes::comandasHistory,

@@ -1,0 +1,18 @@
+#include "screen_harness.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ReportsPlugin)
+
+// The feeds follow streams of the database worker and the view draws: an application with a GUI.
+int main(int argc, char** argv) {
+    brixo::test::prepareScreens();
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
