@@ -438,6 +438,52 @@ TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
     }
 }
 
+// Administrators and managers open the recommendations from the reports tab; a cashier has no reports tab.
+TEST_F(AppScopeTest, TheRecommendationsAreAReportsSectionOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
+        if (!reaches)
+            continue;
+        EXPECT_TRUE(showReportsSection(scope, window, routes::recommendations, "recommendationsPage"));
+    }
+}
+
+// The dashboard is the first root tab of every role whose default modules hold it, also on a return from
+// another tab; a waiter has none.
+TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier, UserRole::waiter}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const QStringList tabs = scope.rootView()->tabRoutes();
+        if (role == UserRole::waiter) {
+            EXPECT_FALSE(tabs.contains(routes::dashboard));
+            continue;
+        }
+        ASSERT_FALSE(tabs.isEmpty());
+        EXPECT_EQ(tabs.first(), routes::dashboard);
+        scope.rootView()->tabs()->activateRoute(routes::dashboard);
+        QQuickItem* page = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (page = window.find("dashboardPage")) && page->isVisible(); },
+                                    10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("totalCard") != nullptr; }, 10000));
+        scope.rootView()->tabs()->activateRoute(routes::comandas);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isVisible(); }, 5000));
+        EXPECT_FALSE(page->property("dashboard").value<QObject*>()->property("active").toBool());
+        scope.rootView()->tabs()->activateRoute(routes::dashboard);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 5000));
+        EXPECT_TRUE(page->property("dashboard").value<QObject*>()->property("active").toBool());
+    }
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
