@@ -247,6 +247,40 @@ void BM_CheckoutCommitToLastReport(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckoutCommitToLastReport)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// One checkout with the recommendations live: how many lists it makes and their time, against the same
+// checkout's settle time.
+void BM_CheckoutRecommendationEvaluations(benchmark::State& state) {
+    ReportsOnSalesYear year;
+    RecommendationsFeed& cards = year.reports->recommendationsProvider;
+    cards.acquire();
+    year.waitQuiet(500);
+    const std::map<QString, int> expected = deliveriesPerCheckout(year);
+    double settleNs = 0;
+    double evaluationNs = 0;
+    int evaluations = 0;
+    int checkouts = 0;
+    for (auto _ : state) {
+        year.fillCart();
+        const auto before = year.deliveries;
+        const int evaluationsBefore = cards.evaluations();
+        const qint64 nanosBefore = cards.evaluationNanos();
+        year.checkout();
+        QElapsedTimer settle;
+        settle.start();
+        year.waitFor(before, expected);
+        settleNs += double(settle.nsecsElapsed());
+        evaluations += cards.evaluations() - evaluationsBefore;
+        evaluationNs += double(cards.evaluationNanos() - nanosBefore);
+        ++checkouts;
+        state.SetIterationTime(double(settle.nsecsElapsed()) / 1e9);
+    }
+    state.counters["evaluations"] = double(evaluations) / checkouts;
+    state.counters["evaluation_ms"] = evaluationNs / checkouts / 1e6;
+    state.counters["share_pct"] = 100 * evaluationNs / settleNs;
+    cards.release();
+}
+BENCHMARK(BM_CheckoutRecommendationEvaluations)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
 // The queries of the feeds a checkout makes deliver, each run once through its DAO on the worker.
 void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
     ReportsOnSalesYear year;

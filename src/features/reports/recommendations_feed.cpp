@@ -4,6 +4,7 @@
 #include "data/providers/app_language_state.h"
 #include "features/reports/report_providers.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace brixo {
@@ -64,9 +65,12 @@ RecommendationInputs RecommendationsFeed::collect() const {
 
 void RecommendationsFeed::evaluate() {
     if (!loading()) {
+        QElapsedTimer timer;
+        timer.start();
         m_value = recommend(collect(), l10nForLanguage(m_language.language()));
         m_evaluated = true;
         ++m_evaluations;
+        m_evaluationNanos += timer.nsecsElapsed();
     }
     emit changed();
 }

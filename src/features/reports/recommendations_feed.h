@@ -25,6 +25,8 @@ public:
     void restart() override {}
     // How many lists it made, for the benchmarks.
     [[nodiscard]] int evaluations() const { return m_evaluations; }
+    // Their total time, including the read of the inputs.
+    [[nodiscard]] qint64 evaluationNanos() const { return m_evaluationNanos; }
 
 protected:
     void start() override;
@@ -41,6 +43,7 @@ private:
     std::vector<Recommendation> m_value;
     bool m_evaluated = false;
     int m_evaluations = 0;
+    qint64 m_evaluationNanos = 0;
 };
 
 } // namespace brixo

@@ -270,5 +270,57 @@ TEST_F(DashboardScreensTest, EmptyScreenshots) {
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+TEST_F(DashboardScreensTest, KpiCardShowsTheAmountOverTheValueAndOnlyWhatItIsGiven) {
+    const QByteArray body = R"(
+        Column {
+            width: 600
+            KpiCard { objectName: "withAmount"; width: 300; title: "A"; value: "ignored"; icon: "payment"
+                      amount: 12.5; infoText: "why" }
+            KpiCard { objectName: "plain"; width: 300; title: "B"; value: "7 items"; icon: "payment" }
+            KpiCard { objectName: "ownIcon"; width: 300; title: "C"; value: "1"; icon: "payment"
+                      iconWidget: Component { Rectangle { objectName: "customIcon"; width: 24; height: 24 } } }
+            KpiCard { objectName: "wideChart"; width: 200; title: "D"; value: "1"; icon: "payment"
+                      chart: Component { Item { objectName: "chart200" } } }
+            KpiCard { objectName: "narrowChart"; width: 199; title: "E"; value: "1"; icon: "payment"
+                      chart: Component { Item { objectName: "chart199" } } }
+        })";
+    auto window = harness.show("import Brixo.Components", body, {}, {600, 1400});
+    ASSERT_TRUE(window);
+    QQuickItem* root = window->contentItem();
+    QQuickItem* withAmount = ScreenHarness::findNamed(root, "withAmount");
+    QQuickItem* plain = ScreenHarness::findNamed(root, "plain");
+    QQuickItem* ownIcon = ScreenHarness::findNamed(root, "ownIcon");
+    ASSERT_TRUE(withAmount && plain && ownIcon);
+    EXPECT_TRUE(shownTexts(withAmount).contains("$12.50"));
+    EXPECT_FALSE(shownTexts(withAmount).contains("ignored"));
+    EXPECT_TRUE(shownTexts(plain).contains("7 items"));
+    const auto infoIcon = [](QQuickItem* i) { return QString(i->metaObject()->className()).startsWith("InfoIcon"); };
+    EXPECT_TRUE(ScreenHarness::findShown(withAmount, infoIcon));
+    EXPECT_FALSE(ScreenHarness::findShown(plain, infoIcon));
+    EXPECT_TRUE(ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "customIcon"; }));
+    EXPECT_FALSE(ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "kpiIcon"; }));
+    EXPECT_TRUE(ScreenHarness::findShown(plain, [](QQuickItem* i) { return i->objectName() == "kpiIcon"; }));
+    QQuickItem* chart200 = ScreenHarness::findNamed(root, "chart200");
+    QQuickItem* chart199 = ScreenHarness::findNamed(root, "chart199");
+    ASSERT_TRUE(chart200 && chart199);
+    EXPECT_EQ(chart200->parentItem()->height(), 240);
+    EXPECT_EQ(chart199->parentItem()->height(), 180);
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+TEST_F(DashboardScreensTest, AHistoryOfZeroTotalsDrawsNoChartAndOthersDrawOne) {
+    addPaidSale("zero", QDateTime(now.date().addDays(-1), QTime(12, 0)), 0, "cash");
+    auto window = showView(1280);
+    ASSERT_TRUE(window);
+    const auto chartShown = [&] {
+        return ScreenHarness::findShown(window->contentItem(),
+                                        [](QQuickItem* i) { return i->objectName() == "trendZoomable"; }) != nullptr;
+    };
+    QTest::qWait(300);
+    EXPECT_FALSE(chartShown());
+    addPaidSale("some", QDateTime(now.date(), QTime(12, 0)), 5, "cash");
+    EXPECT_TRUE(QTest::qWaitFor(chartShown, 5000));
+}
+
 } // namespace
 } // namespace brixo
