@@ -421,9 +421,9 @@ bool showReportsSection(AppScope& scope, Window& window, const QString& route, c
     return QTest::qWaitFor([&] { return window.find(shownItem) != nullptr; }, 5000);
 }
 
-// Administrators and managers reach the audit log in the reports tab by default; a cashier has no reports
-// tab.
-TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
+// Administrators and managers reach the audit log and the recommendations in the reports tab by default; a
+// cashier has no reports tab.
+TEST_F(AppScopeTest, TheAuditLogAndTheRecommendationsAreReportsSectionsOfAdministratorsAndManagers) {
     AppScope scope(m_dir.path());
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
@@ -435,21 +435,6 @@ TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
         if (!reaches)
             continue;
         EXPECT_TRUE(showReportsSection(scope, window, routes::auditLog, "auditFilterBar"));
-    }
-}
-
-// Administrators and managers open the recommendations from the reports tab; a cashier has no reports tab.
-TEST_F(AppScopeTest, TheRecommendationsAreAReportsSectionOfAdministratorsAndManagers) {
-    AppScope scope(m_dir.path());
-    Window window;
-    ASSERT_TRUE(showRootPage(scope, window));
-    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
-        SCOPED_TRACE(toName(role).toStdString());
-        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
-        const bool reaches = role != UserRole::cashier;
-        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
-        if (!reaches)
-            continue;
         EXPECT_TRUE(showReportsSection(scope, window, routes::recommendations, "recommendationsPage"));
     }
 }

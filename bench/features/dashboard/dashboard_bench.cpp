@@ -1,22 +1,12 @@
 // One checkout on the year of sales with five payment methods and the dashboard shown: from the checkout's
 // commit to the last dashboard feed's new value, against every dashboard query run once through the DAOs in
 // the same run. With another tab shown instead (no feed read), it counts what the checkout delivers.
-#include "data/app_database/app_database.h"
 #include "data/daos/sales_fixture.h"
-#include "data/providers/repository_providers.h"
-#include "data/repositories/sales_repository.h"
 #include "features/dashboard/dashboard_providers.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/sales_year_checkout.h"
 
 #include <QCoreApplication>
-#include <QCoroTask>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -25,48 +15,23 @@ namespace {
 using namespace brixo;
 using bench::SalesFixture;
 
-const QString cartId = QStringLiteral("bench-cart");
-const QString turnId = QStringLiteral("bench-turn");
 constexpr qint64 todayNoon = SalesFixture::firstSecond + 200 * 86400 + 12 * 3600;
-constexpr int cartLines = 4;
 const QStringList methodIds{"cash", "card", "transfer", "vales", "cheque"};
 
-struct DashboardOnSalesYear {
-    QTemporaryDir directory;
-    std::unique_ptr<AppDatabase> database;
-    OperationModeHolder mode;
-    SignedInUserHolder acting;
-    std::unique_ptr<AuditService> audit;
-    std::unique_ptr<SyncInterceptor> interceptor;
-    std::unique_ptr<RepositoryProviders> repositories;
+struct DashboardOnSalesYear : bench::SalesYearCheckout {
     std::unique_ptr<DashboardProviders> dashboard;
     std::vector<ReportFeed*> feeds;
     std::map<ReportFeed*, int> deliveries;
-    QString preSaleId = QStringLiteral("bench-ps");
     bool shown = false;
 
-    DashboardOnSalesYear() {
-        QFile::copy(bench::salesFixture().filePath, directory.filePath(AppDatabase::fileName));
-        database = std::make_unique<AppDatabase>(directory.path());
-        database->database().runSync([this](Connection& c) {
-            c.execute(
-                QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, start_time, initial_cash) "
-                               "VALUES (?, 'user-0', ?, 0)"),
-                {turnId, todayNoon - 3600});
-            c.execute(
-                QStringLiteral("INSERT INTO cart_instances (id, user_id, name) VALUES (?, 'user-0', 'Mesa')"),
-                {cartId});
-            c.execute(QStringLiteral(
-                          "INSERT INTO pre_sales (id, cart_instance_id, status) VALUES (?, ?, 'active')"),
-                      {preSaleId, cartId});
+    DashboardOnSalesYear()
+        : SalesYearCheckout(todayNoon - 3600) {
+        // Five payment methods: the three built-in ones and two more.
+        database->database().runSync([](Connection& c) {
             for (const char* id : {"vales", "cheque"})
                 c.execute(QStringLiteral("INSERT INTO payment_methods (id, label, sort_order) VALUES (?, ?, 9)"),
                           {QString::fromLatin1(id), QString::fromLatin1(id)});
         });
-        mode.setMode(SyncOperationMode::local);
-        audit = std::make_unique<AuditService>(*database, acting);
-        interceptor = std::make_unique<SyncInterceptor>(*database, *audit, mode);
-        repositories = std::make_unique<RepositoryProviders>(*database, *interceptor, mode);
         dashboard = std::make_unique<DashboardProviders>(
             *repositories, nullptr, [] { return QDateTime::fromSecsSinceEpoch(todayNoon); });
         feeds = {&dashboard->todayKpisProvider, &dashboard->historicalSalesProvider,
@@ -107,30 +72,8 @@ struct DashboardOnSalesYear {
     }
 
     void checkout() {
-        database->database().runSync([](Connection& c) {
-            for (int line = 0; line < cartLines; ++line)
-                c.execute(
-                    QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) "
-                                   "VALUES (?, ?, ?, 1)"),
-                    {QUuid::createUuid().toString(QUuid::WithoutBraces), cartId,
-                     QStringLiteral("product-%1").arg(line)});
-        });
-        CheckoutRequest request{cartId, preSaleId, {}};
-        NewSale& sale = request.sale;
-        sale.createdAt = QDateTime::fromSecsSinceEpoch(todayNoon + 60);
-        for (int line = 0; line < cartLines; ++line)
-            sale.items.push_back({.productId = QStringLiteral("product-%1").arg(line),
-                                  .quantity = 1,
-                                  .price = 2.5,
-                                  .total = 2.5});
-        sale.paymentMethod = QStringLiteral("vales");
-        sale.servedByUserId = QStringLiteral("user-0");
-        sale.subtotal = sale.total = sale.amountPaid = 2.5 * cartLines;
-        sale.workingTurnId = turnId;
-        auto run = [](std::shared_ptr<SalesRepository> sales, CheckoutRequest r) -> QCoro::Task<QString> {
-            co_return (co_await sales->checkout(std::move(r), {})).preSaleId;
-        };
-        preSaleId = QCoro::waitFor(run(repositories->salesRepository(), std::move(request)));
+        fillCart();
+        SalesYearCheckout::checkout(QDateTime::fromSecsSinceEpoch(todayNoon + 60), QStringLiteral("vales"));
     }
 
     // What one checkout makes each feed deliver.

@@ -1,23 +1,13 @@
 // One checkout on the year of sales with every report feed shown for a 30-day range: from the checkout's
 // commit to the last feed's new value, against the report queries that checkout makes run again, run once
 // each through the DAOs in the same run. It also prints how often each feed's watch delivered per checkout.
-#include "data/app_database/app_database.h"
 #include "data/daos/sales_fixture.h"
 #include "data/providers/app_language_state.h"
-#include "data/providers/repository_providers.h"
-#include "data/repositories/sales_repository.h"
 #include "features/reports/report_providers.h"
-#include "network/commands/acting_user.h"
-#include "network/commands/audit_service.h"
-#include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
+#include "support/sales_year_checkout.h"
 
 #include <QCoreApplication>
-#include <QCoroTask>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -27,11 +17,8 @@ namespace {
 using namespace brixo;
 using bench::SalesFixture;
 
-const QString cartId = QStringLiteral("bench-cart");
-const QString turnId = QStringLiteral("bench-turn");
 constexpr qint64 rangeStart = SalesFixture::firstSecond + 180 * 86400;
 constexpr qint64 rangeEnd = rangeStart + 29 * 86400; // the last day at 00:00, as the picker gives it
-constexpr int cartLines = 4;
 
 QStringList feedNames() {
     return {"salesReportProvider",
@@ -107,38 +94,13 @@ std::map<QString, DaoQuery> daoQueries() {
 }
 
 // A copy of the sales year with an open turn and a cart, every report feed read for the 30-day range.
-struct ReportsOnSalesYear {
-    QTemporaryDir directory;
-    std::unique_ptr<AppDatabase> database;
-    OperationModeHolder mode;
-    SignedInUserHolder acting;
-    std::unique_ptr<AuditService> audit;
-    std::unique_ptr<SyncInterceptor> interceptor;
-    std::unique_ptr<RepositoryProviders> repositories;
+struct ReportsOnSalesYear : bench::SalesYearCheckout {
     std::unique_ptr<AppLanguageState> language;
     std::unique_ptr<ReportProviders> reports;
     std::map<QString, int> deliveries;
-    QString preSaleId = QStringLiteral("bench-ps");
 
-    ReportsOnSalesYear() {
-        QFile::copy(bench::salesFixture().filePath, directory.filePath(AppDatabase::fileName));
-        database = std::make_unique<AppDatabase>(directory.path());
-        database->database().runSync([this](Connection& c) {
-            c.execute(
-                QStringLiteral("INSERT INTO working_turns (id, opened_by_user_id, start_time, initial_cash) "
-                               "VALUES (?, 'user-0', ?, 0)"),
-                {turnId, rangeStart});
-            c.execute(
-                QStringLiteral("INSERT INTO cart_instances (id, user_id, name) VALUES (?, 'user-0', 'Mesa')"),
-                {cartId});
-            c.execute(QStringLiteral(
-                          "INSERT INTO pre_sales (id, cart_instance_id, status) VALUES (?, ?, 'active')"),
-                      {preSaleId, cartId});
-        });
-        mode.setMode(SyncOperationMode::local);
-        audit = std::make_unique<AuditService>(*database, acting);
-        interceptor = std::make_unique<SyncInterceptor>(*database, *audit, mode);
-        repositories = std::make_unique<RepositoryProviders>(*database, *interceptor, mode);
+    ReportsOnSalesYear()
+        : SalesYearCheckout(rangeStart) {
         language = std::make_unique<AppLanguageState>(*repositories);
         reports = std::make_unique<ReportProviders>(*repositories, *language);
         reports->range()->setRange(std::optional(QDateTime::fromSecsSinceEpoch(rangeStart)),
@@ -174,34 +136,9 @@ struct ReportsOnSalesYear {
         }
     }
 
-    void fillCart() {
-        database->database().runSync([](Connection& c) {
-            for (int line = 0; line < cartLines; ++line)
-                c.execute(
-                    QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) "
-                                   "VALUES (?, ?, ?, 1)"),
-                    {QUuid::createUuid().toString(QUuid::WithoutBraces), cartId,
-                     QStringLiteral("product-%1").arg(line)});
-        });
-    }
-
     void checkout() {
-        CheckoutRequest request{cartId, preSaleId, {}};
-        NewSale& sale = request.sale;
-        sale.createdAt = QDateTime::fromSecsSinceEpoch(rangeStart + 10 * 86400 + 3600);
-        for (int line = 0; line < cartLines; ++line)
-            sale.items.push_back({.productId = QStringLiteral("product-%1").arg(line),
-                                  .quantity = 1,
-                                  .price = 2.5,
-                                  .total = 2.5});
-        sale.paymentMethod = QStringLiteral("cash");
-        sale.servedByUserId = QStringLiteral("user-0");
-        sale.subtotal = sale.total = sale.amountPaid = 2.5 * cartLines;
-        sale.workingTurnId = turnId;
-        auto run = [](std::shared_ptr<SalesRepository> sales, CheckoutRequest r) -> QCoro::Task<QString> {
-            co_return (co_await sales->checkout(std::move(r), {})).preSaleId;
-        };
-        preSaleId = QCoro::waitFor(run(repositories->salesRepository(), std::move(request)));
+        SalesYearCheckout::checkout(QDateTime::fromSecsSinceEpoch(rangeStart + 10 * 86400 + 3600),
+                                    QStringLiteral("cash"));
     }
 
     // Until every feed has delivered as many times as `expected` says, for one checkout.
