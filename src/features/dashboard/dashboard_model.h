@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/dashboard/dashboard_providers.h"
+#include "features/payment_methods/payment_method_streams.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -8,10 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-class DashboardProviders;
-class PaymentMethodStreams;
-class ReportFeed;
 
 // What the dashboard shows, from its feeds: they watch only while `active` (the dashboard tab is the one
 // shown) and keep their last values meanwhile.

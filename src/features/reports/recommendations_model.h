@@ -1,14 +1,13 @@
 #pragma once
 
+#include "features/reports/report_providers.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
-
-class ReportProviders;
-struct Recommendation;
 
 // The recommendations tab's cards by priority, in the list's order, and the line over them. The list is
 // followed only while `active`.
