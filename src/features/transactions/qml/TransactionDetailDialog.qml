@@ -52,11 +52,13 @@ DialogFrame {
                 CopyableId {
                     visible: field.modelData.copyable
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     identifier: field.modelData.copyable ? field.modelData.value : ""
                 }
                 Text {
                     visible: !field.modelData.copyable
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     text: field.modelData.value
                     wrapMode: Text.Wrap
                     font: BrixoTheme.bodyMedium
@@ -70,7 +72,7 @@ DialogFrame {
         BrixoButton {
             objectName: "transactionDetailReturn"
             variant: BrixoButton.Ghost
-            text: L10n.t.sDevolucion
+            text: Window.width >= 600 ? L10n.t.sDevolucion : ""
             iconName: "undo"
             onActivated: {
                 root.close()
@@ -80,7 +82,7 @@ DialogFrame {
         BrixoButton {
             objectName: "transactionDetailTicket"
             variant: BrixoButton.Ghost
-            text: L10n.t.sTicket
+            text: Window.width >= 600 ? L10n.t.sTicket : ""
             iconName: "print"
             onActivated: root.printRequested(detail.item)
         },

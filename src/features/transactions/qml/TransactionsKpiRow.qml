@@ -1,11 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Brixo.Components
-import Brixo.L10n
 import Brixo.Theme
 
-// The summary's cards: total, count, average ticket and one per payment method, in rows by width.
+// The summary's cards: total, count, average ticket and one per payment method, in rows by width. A row
+// with more slots than cards left ends in an empty space of a card's width.
 Item {
     id: root
 
@@ -23,41 +21,35 @@ Item {
     objectName: "transactionsKpiRow"
     implicitHeight: rows.implicitHeight
 
-    ColumnLayout {
+    Column {
         id: rows
         width: root.width
         spacing: 12
         Repeater {
             model: root.rowSizes.length
-            delegate: RowLayout {
+            delegate: Row {
                 id: cardRow
                 required property int index
-                Layout.fillWidth: true
+                readonly property int slots: root.rowSizes[index]
+                readonly property real slotWidth: (root.width - 12 * (slots - 1)) / slots
                 spacing: 12
                 Repeater {
-                    model: root.rowSizes[cardRow.index]
-                    delegate: Item {
-                        id: slot
+                    model: Math.max(0, Math.min(cardRow.slots, root.cards.length - root.firstIndexOf(cardRow.index)))
+                    delegate: KpiCard {
+                        id: tile
                         required property int index
                         readonly property var card: root.cards[root.firstIndexOf(cardRow.index) + index]
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        implicitHeight: tile.visible ? tile.implicitHeight : 0
-                        KpiCard {
-                            id: tile
-                            objectName: "transactionsKpiCard"
-                            visible: slot.card !== undefined
-                            width: slot.width
-                            title: slot.card ? slot.card.title : ""
-                            value: slot.card ? slot.card.value : ""
-                            amount: slot.card ? slot.card.amount : undefined
-                            icon: slot.card ? slot.card.iconName : ""
-                            color: slot.card && slot.card.color !== undefined ? slot.card.color : "transparent"
-                            iconWidget: slot.card && slot.card.iconCode !== undefined ? methodIcon : null
-                            Component {
-                                id: methodIcon
-                                BrixoIcon { code: slot.card.iconCode; size: 24; color: slot.card.color }
-                            }
+                        objectName: "transactionsKpiCard"
+                        width: cardRow.slotWidth
+                        title: card.title
+                        value: card.value
+                        amount: card.amount
+                        icon: card.iconName
+                        color: card.color !== undefined ? card.color : "transparent"
+                        iconWidget: card.iconCode !== undefined ? methodIcon : null
+                        Component {
+                            id: methodIcon
+                            BrixoIcon { code: tile.card.iconCode; size: 24; color: tile.card.color }
                         }
                     }
                 }

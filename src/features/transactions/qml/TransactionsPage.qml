@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQml
 import QtQuick
 import QtQuick.Controls
