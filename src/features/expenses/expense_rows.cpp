@@ -36,10 +36,6 @@ ExpenseFigures expenseFigures(const std::vector<Expense>& expenses) {
     return figures;
 }
 
-bool canChangeExpenses(const std::optional<UserViewModel>& user) {
-    return user && (user->role == UserRole::admin || user->role == UserRole::manager);
-}
-
 SortableTable<Expense> expensesTable(const AppLocalizations& texts) {
     std::vector<SortableColumn<Expense>> columns{
         {texts.sFecha(), [](const Expense& e) { return SortValue(e.createdAt); }},

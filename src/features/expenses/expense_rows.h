@@ -2,7 +2,6 @@
 
 #include "core/components/sortable_table.h"
 #include "core/list_filters/list_filter_records.h"
-#include "core/session/user_view_model.h"
 #include "data/records/expense.h"
 #include "data/records/user.h"
 
@@ -24,9 +23,6 @@ struct ExpenseFigures {
     std::optional<QString> topCategory;
 };
 [[nodiscard]] ExpenseFigures expenseFigures(const std::vector<Expense>& expenses);
-
-// Changing and deleting expenses is for admins and managers; nobody signed in cannot.
-[[nodiscard]] bool canChangeExpenses(const std::optional<UserViewModel>& user);
 
 // Date, ID, category, description, amount; opened newest first.
 [[nodiscard]] SortableTable<Expense> expensesTable(const AppLocalizations& texts);

@@ -2,6 +2,7 @@
 
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "core/list_filters/row_actions.h"
 #include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "core/session/session_services.h"
@@ -12,12 +13,6 @@
 
 namespace brixo {
 namespace {
-
-QVariantMap action(const char* name, const QString& text, const char* icon) {
-    return {{QStringLiteral("action"), QString::fromLatin1(name)},
-            {QStringLiteral("text"), text},
-            {QStringLiteral("icon"), QString::fromLatin1(icon)}};
-}
 
 QCoro::Task<> runDelete(QPointer<ExpensesModel> model, RepositoryProviders* repositories, QString id,
                         std::function<void(std::optional<QString>)> done) {
@@ -93,22 +88,15 @@ bool ExpensesModel::showSearched(const QString&) {
 }
 
 bool ExpensesModel::canChange() const {
-    return canChangeExpenses(m_services ? m_services->auth().userNow() : std::nullopt);
+    return canChangeListRows(m_services ? m_services->auth().userNow() : std::nullopt);
 }
 
 QVariantList ExpensesModel::quickActions() const {
-    const AppLocalizations& texts = currentL10n();
-    QVariantList actions{action("view", texts.sVerDetalle(), "visibility")};
-    if (canChange())
-        actions << action("edit", texts.commonEdit(), "edit") << action("delete", texts.commonDelete(), "delete");
-    return actions;
+    return rowQuickActions(canChange());
 }
 
 QVariantList ExpensesModel::menuEntries() const {
-    if (!canChange())
-        return {};
-    const AppLocalizations& texts = currentL10n();
-    return {action("edit", texts.commonEdit(), "edit"), action("delete", texts.commonDelete(), "delete")};
+    return rowMenuEntries(canChange());
 }
 
 QVariantMap ExpensesModel::expenseAt(int row) const {
