@@ -67,6 +67,10 @@
 #include "network/commands/command_gateway_provider.h"
 // Management catalogue: product categories.
 #include "features/product_categories/product_category_commands.h"
+// Expenses and transactions.
+#include "features/expense_categories/expense_category_commands.h"
+#include "features/expenses/expense_services.h"
+#include "features/transactions/transaction_services.h"
 // Exports: the save-file chooser the export menus ask.
 #include "core/export/save_file_requests.h"
 // Catalogue editors.
@@ -146,6 +150,10 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::ActiveCartComandasModel* activeCartComandas READ activeCartComandas CONSTANT)
     // Management catalogue: product categories.
     Q_PROPERTY(brixo::ProductCategoryCommands* productCategoryCommands READ productCategoryCommands CONSTANT)
+    // Expenses and transactions.
+    Q_PROPERTY(brixo::ExpenseCategoryCommands* expenseCategoryCommands READ expenseCategoryCommands CONSTANT)
+    Q_PROPERTY(brixo::ExpenseServices* expenseServices READ expenseServices CONSTANT)
+    Q_PROPERTY(brixo::TransactionServices* transactionServices READ transactionServices CONSTANT)
     // Exports: the save-file chooser the export menus ask.
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
     // Barcode actions.
@@ -218,6 +226,11 @@ public:
     [[nodiscard]] AreaCommands* areaCommands() { return &m_areaCommands; }
     // Management catalogue: product categories.
     [[nodiscard]] ProductCategoryCommands* productCategoryCommands() { return &m_productCategoryCommands; }
+    // Expenses and transactions.
+    [[nodiscard]] ExpenseCategoryCommands* expenseCategoryCommands() { return &m_expenseCategoryCommands; }
+    [[nodiscard]] ExpenseServices* expenseServices() { return &m_expenseServices; }
+    [[nodiscard]] TransactionServices* transactionServices() { return &m_transactionServices; }
+    [[nodiscard]] ReturnDialogRequests& returnDialog() { return m_returnDialog; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
     // Catalogue editors.
     [[nodiscard]] CatalogueEditing* catalogueEditing() { return &m_catalogueEditing; }
@@ -343,6 +356,8 @@ private:
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
     // Management catalogue: product categories.
     ProductCategoryCommands m_productCategoryCommands{m_repositories, m_audit};
+    // Expenses and transactions.
+    ExpenseCategoryCommands m_expenseCategoryCommands{m_repositories, m_audit};
     CurrentWorkingTurn m_turns;
     ModeUsersDirectory m_users{m_repositories};
     MemorySyncServer m_server;
@@ -410,6 +425,12 @@ private:
     ReturnsFilter m_returnsFilter;
     FixedExpensesFilter m_fixedExpensesFilter;
     ExpensesFilter m_expensesFilter;
+    // Expenses: the screen's and the form's services.
+    ExpenseServices m_expenseServices{m_repositories, m_auth, m_expenseCategories, m_userList};
+    // Transactions: the return dialog stands in until the returns are built.
+    ReturnDialogRequests m_returnDialog;
+    TransactionServices m_transactionServices{m_repositories, m_paymentMethods, m_userList, m_currencies,
+                                              m_ticketPrinter, m_returnDialog};
     // Inventory: the waste form's services and the picker's item lists.
     MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
     StockItemLists m_stockItems{m_repositories};

@@ -641,5 +641,52 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
     }
 }
 
+bool shown(const Window& window, const char* name) {
+    QQuickItem* item = window.find(name);
+    return item && item->isVisible();
+}
+
+// Expenses and their categories are management sections and transactions a reports one: admins and
+// managers reach all three with their default modules, a cashier given the management module the expenses.
+// A fresh file comes with its default categories.
+TEST_F(AppScopeTest, ExpensesCategoriesAndTransactionsAreReachedByTheRolesThatHaveTheirModules) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    QList<BrixoModules> cashierWithManagement = defaultModules(UserRole::cashier);
+    cashierWithManagement.append(BrixoModules::management);
+    const struct {
+        const char* name;
+        UserRole role;
+        QList<BrixoModules> modules;
+        bool reports;
+    } cases[] = {
+        {"admin", UserRole::admin, defaultModules(UserRole::admin), true},
+        {"manager", UserRole::manager, defaultModules(UserRole::manager), true},
+        {"cashier given management", UserRole::cashier, cashierWithManagement, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::management));
+        scope.rootView()->tabs()->activateRoute(routes::management);
+        QQuickItem* management = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (management = window.find("managementView")) != nullptr; }, 5000));
+        const QStringList sections = management->property("routes").toStringList();
+        management->setProperty("activeIndex", sections.indexOf(routes::expenses));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "expensesEmpty"); }, 5000));
+        EXPECT_TRUE(window.find("expenses_create"));
+        if (c.role != UserRole::cashier) {
+            management->setProperty("activeIndex", sections.indexOf(routes::expenseCategories));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "expenseCategoriesCount"); }, 5000));
+        }
+        management->setProperty("activeIndex", 0);
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), c.reports);
+        if (c.reports) {
+            EXPECT_TRUE(showReportsSection(scope, window, routes::transactions, "transactionsEmpty"));
+        }
+    }
+}
+
 } // namespace
 } // namespace brixo

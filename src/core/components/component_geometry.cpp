@@ -30,11 +30,25 @@ QVariantMap ComponentGeometry::rangeDialog(double windowWidth) const {
     return {{QStringLiteral("maxWidth"), g.maxWidth}, {QStringLiteral("maxHeight"), g.maxHeight}};
 }
 
-QVariantList ComponentGeometry::kpiRowSizes(int tileCount, double width) const {
+namespace {
+QVariantList variants(const QList<int>& sizes) {
     QVariantList rows;
-    for (const int size : brixo::kpiRowSizes(tileCount, width))
+    for (const int size : sizes)
         rows.append(size);
     return rows;
+}
+} // namespace
+
+QVariantList ComponentGeometry::kpiRowSizes(int tileCount, double width) const {
+    return variants(brixo::kpiRowSizes(tileCount, width));
+}
+
+QVariantList ComponentGeometry::expenseKpiRowSizes(double width) const {
+    return variants(brixo::expenseKpiRowSizes(width));
+}
+
+QVariantList ComponentGeometry::transactionKpiRowSizes(int cardCount, double width) const {
+    return variants(brixo::transactionKpiRowSizes(cardCount, width));
 }
 
 bool ComponentGeometry::floatingButtonExtended(double width) const {

@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE double scrollableMaxHeight(double windowHeight, double parentMaxHeight) const;
     Q_INVOKABLE QVariantMap rangeDialog(double windowWidth) const;
     Q_INVOKABLE QVariantList kpiRowSizes(int tileCount, double width) const;
+    Q_INVOKABLE QVariantList expenseKpiRowSizes(double width) const;
+    Q_INVOKABLE QVariantList transactionKpiRowSizes(int cardCount, double width) const;
     Q_INVOKABLE bool floatingButtonExtended(double width) const;
     Q_INVOKABLE bool filtersBarFull(double width) const;
     Q_INVOKABLE bool filterToggleIsChip(double windowWidth) const;

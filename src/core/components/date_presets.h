@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brixo {
 
@@ -48,6 +49,21 @@ struct FilterEntry {
     QString label;
     std::optional<QString> value;
 };
+
+// An entry's value for an id looked up in a list that may not have loaded: none without an id; "#" + id
+// while the list is none (loading or failed); once loaded, text(row) of the row with that id, or none.
+template <class Row, class Text>
+[[nodiscard]] std::optional<QString> lookedUp(const std::optional<QString>& id,
+                                              const std::optional<std::vector<Row>>& rows, Text text) {
+    if (!id)
+        return std::nullopt;
+    if (!rows)
+        return QStringLiteral("#") + *id;
+    for (const Row& row : *rows)
+        if (row.id == *id)
+            return text(row);
+    return std::nullopt;
+}
 
 // "label: value" of each entry with a value, joined by " | ", or "No filters applied".
 [[nodiscard]] QString buildFilterDescription(const AppLocalizations& texts,

@@ -24,6 +24,20 @@ QList<int> kpiRowSizes(int tileCount, double width) {
     return rows;
 }
 
+QList<int> expenseKpiRowSizes(double width) {
+    return width >= breakpoints::compact ? QList<int>{4} : QList<int>{2, 2};
+}
+
+QList<int> transactionKpiRowSizes(int cardCount, double width) {
+    if (width >= breakpoints::expanded)
+        return {cardCount};
+    QList<int> rows = width >= breakpoints::compact ? QList<int>{3} : QList<int>{2, 2};
+    const int placed = width >= breakpoints::compact ? 3 : 4;
+    if (cardCount > placed)
+        rows.append(cardCount - placed);
+    return rows;
+}
+
 bool floatingButtonExtended(double width) {
     return width >= breakpoints::compact;
 }

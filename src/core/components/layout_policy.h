@@ -8,6 +8,12 @@ namespace brixo {
 
 // Tiles per row of an indicator grid: all in one row from 1024, rows of 3 from 600, else rows of 2.
 [[nodiscard]] QList<int> kpiRowSizes(int tileCount, double width);
+// The expenses' four figures: one row from 600, else two rows of two.
+[[nodiscard]] QList<int> expenseKpiRowSizes(double width);
+// The transactions' three fixed cards and one per payment method: all in one row from 1024; from 600 the
+// fixed three, then the others in one row; narrower two, then the third beside the fourth (an empty slot
+// when there is none), then the rest in one row. A row's size beyond the cards left is an empty slot.
+[[nodiscard]] QList<int> transactionKpiRowSizes(int cardCount, double width);
 
 // Whether a floating create button shows its label.
 [[nodiscard]] bool floatingButtonExtended(double width);

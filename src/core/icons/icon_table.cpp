@@ -76,6 +76,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE5C3, u"apps"},
     {-1, 0xE9B6, u"label_off"},
     {-1, 0xEA76, u"search_off"},
+    // The expenses' total.
+    {-1, 0xE25C, u"money_off"},
     // The cart sheet's way back to the catalogue.
     {-1, 0xE5C4, u"arrow_back"},
     // The audit action badges.

@@ -14,7 +14,12 @@ void FilteredListModel::setListFilter(ListFilter* filter) {
     m_filter = filter;
     if (m_filter) {
         connect(m_filter, &ListFilter::queryChanged, this, &FilteredListModel::restart);
-        connect(m_filter, &ListFilter::searchChanged, this, &FilteredListModel::applySearch);
+        connect(m_filter, &ListFilter::searchChanged, this, [this] {
+            if (m_searchInQuery)
+                rewatch();
+            else
+                applySearch();
+        });
     }
     emit dependenciesChanged();
     restart();
@@ -33,15 +38,23 @@ bool FilteredListModel::empty() const {
 }
 
 void FilteredListModel::restart() {
+    if (!m_filter || !m_repositories) {
+        rewatch();
+        return;
+    }
+    m_loading = true;
+    m_errorText.clear();
+    table()->setLoading(true);
+    emit stateChanged();
+    rewatch();
+}
+
+void FilteredListModel::rewatch() {
     m_watch.stop();
     dropJoins();
     table()->setExportSubtitle(filterDescription());
     if (!m_filter || !m_repositories)
         return;
-    m_loading = true;
-    m_errorText.clear();
-    table()->setLoading(true);
-    emit stateChanged();
     try {
         m_watch = startWatch(*m_repositories);
     } catch (...) {

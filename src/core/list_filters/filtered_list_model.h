@@ -52,10 +52,14 @@ protected:
     virtual bool showSearched(const QString& searchQuery) = 0;
     // A join ended: its list is the one searched from now on.
     void joined();
+    // The watch's query does the search: a change of the search text runs it again, the rows shown staying
+    // in place until it delivers.
+    void searchInQuery() { m_searchInQuery = true; }
     void showError(std::exception_ptr error);
 
 private:
     void restart();
+    void rewatch();
     void applySearch();
 
     QPointer<ListFilter> m_filter;
@@ -63,6 +67,7 @@ private:
     WatchHandle m_watch;
     bool m_loading = true;
     bool m_nothingShown = true;
+    bool m_searchInQuery = false;
     QString m_errorText;
 };
 

@@ -43,5 +43,9 @@ inline constexpr QLatin1String ingredients{"IngredientsRoute"};
 // Inventory: stock movements and waste records.
 inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
+// Expenses and transactions.
+inline constexpr QLatin1String expenses{"ExpensesRoute"};
+inline constexpr QLatin1String expenseCategories{"ExpenseCategoriesRoute"};
+inline constexpr QLatin1String transactions{"TransactionsRoute"};
 
 } // namespace brixo::routes

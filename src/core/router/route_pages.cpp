@@ -48,6 +48,11 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Inventory: stock movements and waste records
         {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
+        // Expenses and transactions
+        {routes::expenses, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Expenses/qml/ExpensesPage.qml"))},
+        {routes::transactions, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Transactions/qml/TransactionsPage.qml"))},
+        {routes::expenseCategories,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ExpenseCategories/qml/ExpenseCategoriesPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -208,7 +208,7 @@ SalesSummary SalesDao::getTransactionsSummary(Connection& connection,
         summary.totalSales = dao::realValue(rows.front().value(u"total_sales"));
         summary.count = dao::integerValue(rows.front().value(u"cnt"));
     }
-    summary.byMethod = getTotalsByPaymentMethod(connection, listFilters);
+    summary.byMethod = getTotalsByPaymentMethod(connection, filters);
     return summary;
 }
 
@@ -245,26 +245,19 @@ QHash<QString, qint64> SalesDao::getSaleItemCounts(Connection& connection, const
     return counts;
 }
 
+// The search matches as for the count and the total, so the per-method sums add up to the total.
 QMap<QString, double> SalesDao::getTotalsByPaymentMethod(Connection& connection,
                                                          const TransactionFilters& filters) const {
-    dao::Conditions conditions;
-    if (filters.startDate)
-        conditions.add(QStringLiteral("created_at >= ?"), {filters.startDate->toSecsSinceEpoch()});
-    if (filters.endDate)
-        conditions.add(QStringLiteral("created_at <= ?"), {filters.endDate->toSecsSinceEpoch()});
-    if (filters.currencyId)
-        conditions.add(QStringLiteral("currency_id = ?"), {*filters.currencyId});
-    if (filters.userId)
-        conditions.add(QStringLiteral("served_by_user_id = ?"), {*filters.userId});
-    if (filters.paymentMethod)
-        conditions.add(QStringLiteral("payment_method = ?"), {*filters.paymentMethod});
-    if (filters.searchQuery && !filters.searchQuery->isEmpty())
-        conditions.add(QStringLiteral("id LIKE ?"), {dao::containsPattern(*filters.searchQuery)});
+    TransactionFilters listFilters = filters;
+    listFilters.customerId.reset();
+    listFilters.workingTurnId.reset();
+    const dao::Conditions conditions = transactionConditions(listFilters, QStringLiteral("s"), QStringLiteral("u"));
     QMap<QString, double> totals;
-    for (const SqlRow& row :
-         connection.select(QStringLiteral("SELECT SUM(total) AS total, payment_method FROM sales") +
-                               conditions.where() + QStringLiteral(" GROUP BY payment_method"),
-                           conditions.values()))
+    for (const SqlRow& row : connection.select(
+             QStringLiteral("SELECT SUM(s.total) AS total, s.payment_method AS payment_method FROM sales s "
+                            "LEFT JOIN users u ON u.id = s.served_by_user_id") +
+                 conditions.where() + QStringLiteral(" GROUP BY s.payment_method"),
+             conditions.values()))
         totals.insert(dao::textValue(row.value(u"payment_method")), dao::realValue(row.value(u"total")));
     return totals;
 }

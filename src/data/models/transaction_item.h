@@ -14,6 +14,8 @@ struct TransactionItem {
     std::optional<User> user;         // who served it; absent when the sale names none or the user is gone
     std::optional<Currency> currency; // absent when the sale names none or the currency is gone
     qint64 itemCount;                 // number of its sale_items rows, not the sum of their quantities
+
+    friend bool operator==(const TransactionItem&, const TransactionItem&) = default;
 };
 
 } // namespace brixo

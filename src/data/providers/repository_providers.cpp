@@ -122,7 +122,7 @@ std::shared_ptr<ExchangeRateRepository> RepositoryProviders::exchangeRateReposit
 }
 
 std::shared_ptr<ExpenseCategoryRepository> RepositoryProviders::expenseCategoryRepository() {
-    return forMode<ExpenseCategoryRepository>([this] { return std::make_shared<LocalExpenseCategoryRepository>(m_database); });
+    return forMode<ExpenseCategoryRepository>([this] { return std::make_shared<LocalExpenseCategoryRepository>(m_database, m_interceptor); });
 }
 
 std::shared_ptr<ExpenseRepository> RepositoryProviders::expenseRepository() {

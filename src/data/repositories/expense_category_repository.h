@@ -5,7 +5,9 @@
 
 namespace brixo {
 
-class ExpenseCategoryRepository : public WatchableRepository<ExpenseCategory> {
+// Categories are linked to expenses by name: a rename or delete changes no expense.
+class ExpenseCategoryRepository : public WatchableRepository<ExpenseCategory>,
+                                  public WriteRepository<ExpenseCategory> {
 public:
     [[nodiscard]] virtual QCoro::Task<std::vector<ExpenseCategory>> getAll() = 0;
 };

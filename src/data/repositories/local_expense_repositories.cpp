@@ -5,12 +5,16 @@
 namespace brixo {
 namespace {
 
+// The expense's own date: a generated one is dated at its occurrence, and an edit keeps it.
 ExpensesCompanion expenseCompanion(const Expense& row) {
-    return {.id = row.id,
-            .category = row.category,
-            .description = row.description,
-            .amount = row.amount,
-            .userId = row.userId};
+    ExpensesCompanion companion{.id = row.id,
+                                .category = row.category,
+                                .description = row.description,
+                                .amount = row.amount,
+                                .userId = row.userId};
+    if (row.createdAt.isValid())
+        companion.createdAt = row.createdAt;
+    return companion;
 }
 
 FixedExpensesCompanion fixedExpenseCompanion(const FixedExpense& row) {
@@ -25,6 +29,10 @@ FixedExpensesCompanion fixedExpenseCompanion(const FixedExpense& row) {
             .lastGeneratedDate = row.lastGeneratedDate,
             .endDate = row.endDate,
             .active = row.active};
+}
+
+ExpenseCategoriesCompanion expenseCategoryCompanion(const ExpenseCategory& row) {
+    return {.id = row.id, .name = row.name, .iconCode = row.iconCode, .colorValue = row.colorValue};
 }
 
 } // namespace
@@ -141,16 +149,51 @@ LocalFixedExpenseRepository::watchAllFixedExpenses(FixedExpenseFilters filters) 
 
 // --- Expense categories ---
 
-LocalExpenseCategoryRepository::LocalExpenseCategoryRepository(AppDatabase& database)
-    : m_database(database) {}
+LocalExpenseCategoryRepository::LocalExpenseCategoryRepository(AppDatabase& database,
+                                                               SyncInterceptor& interceptor)
+    : m_writer(database, interceptor) {}
 
 QCoro::Task<std::vector<ExpenseCategory>> LocalExpenseCategoryRepository::getAll() {
-    return m_database.database().run(
-        [&dao = m_database.expenseCategoriesDao()](Connection& c) { return dao.getAllCategories(c); });
+    return m_writer.read([&dao = dao()](Connection& c) { return dao.getAllCategories(c); });
 }
 
 WatchStream<std::vector<ExpenseCategory>> LocalExpenseCategoryRepository::watchAll() {
-    return databaseStream(m_database.database(), m_database.expenseCategoriesDao().watchAllCategories());
+    return m_writer.stream(dao().watchAllCategories());
+}
+
+QCoro::Task<CommandResult> LocalExpenseCategoryRepository::create(ExpenseCategory entity) {
+    ExpenseCategoriesCompanion companion = expenseCategoryCompanion(entity);
+    if (entity.createdAt.isValid())
+        companion.createdAt = entity.createdAt;
+    auto insert = [&](Connection& c) { return dao().createCategory(c, companion); };
+    auto read = [&](Connection& c, const QString& id) { return dao().getCategoryById(c, id); };
+    auto report = [this](const ExpenseCategory& row) { return m_writer.interceptor().syncExpenseCategory(row); };
+    co_return co_await m_writer.create(insert, read, report, true);
+}
+
+QCoro::Task<CommandResult> LocalExpenseCategoryRepository::update(ExpenseCategory entity) {
+    auto body = [&](Connection& c) {
+        ExpenseCategoriesCompanion companion = expenseCategoryCompanion(entity);
+        // The whole-row replace would otherwise date the category at its edit.
+        if (const auto stored = dao().getCategoryById(c, entity.id))
+            companion.createdAt = stored->createdAt;
+        dao().upsertCategory(c, companion);
+        const auto row = dao().getCategoryById(c, entity.id);
+        return row ? m_writer.interceptor().syncExpenseCategory(*row, true) : Capture{};
+    };
+    co_await m_writer.write(std::move(body));
+    co_return localSuccess();
+}
+
+QCoro::Task<CommandResult> LocalExpenseCategoryRepository::deleteById(QString id) {
+    auto body = [&](Connection& c) {
+        const auto stored = dao().getCategoryById(c, id);
+        if (dao().deleteCategory(c, id) == 0 || !stored)
+            return Capture{};
+        return m_writer.interceptor().syncExpenseCategoryDelete(id, stored->name);
+    };
+    co_await m_writer.write(std::move(body));
+    co_return localSuccess();
 }
 
 } // namespace brixo

@@ -48,12 +48,18 @@ private:
 
 class LocalExpenseCategoryRepository : public ExpenseCategoryRepository {
 public:
-    explicit LocalExpenseCategoryRepository(AppDatabase& database);
+    LocalExpenseCategoryRepository(AppDatabase& database, SyncInterceptor& interceptor);
     QCoro::Task<std::vector<ExpenseCategory>> getAll() override;
     WatchStream<std::vector<ExpenseCategory>> watchAll() override;
+    // The creation time is the given one, else the moment of the insert; an update keeps it.
+    QCoro::Task<CommandResult> create(ExpenseCategory entity) override;
+    QCoro::Task<CommandResult> update(ExpenseCategory entity) override;
+    QCoro::Task<CommandResult> deleteById(QString id) override;
 
 private:
-    AppDatabase& m_database;
+    [[nodiscard]] const ExpenseCategoriesDao& dao() const { return m_writer.database().expenseCategoriesDao(); }
+
+    LocalWriter m_writer;
 };
 
 } // namespace brixo

@@ -1,12 +1,13 @@
 #include "features/mermas/merma_writes.h"
 
+#include "core/list_filters/row_actions.h"
 #include "core/services/task_spawner.h"
 #include "data/repositories/merma_repository.h"
 
 namespace brixo {
 
 bool canManageMermas(const std::optional<UserViewModel>& user) {
-    return user && (user->role == UserRole::admin || user->role == UserRole::manager);
+    return canChangeListRows(user);
 }
 
 QCoro::Task<std::optional<QString>> deleteMerma(MermaRepository& repository, const QString& id) {

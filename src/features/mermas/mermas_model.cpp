@@ -1,6 +1,7 @@
 #include "features/mermas/mermas_model.h"
 
 #include "core/components/date_presets.h"
+#include "core/list_filters/row_actions.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
 #include "core/session/session_services.h"
@@ -12,14 +13,6 @@
 #include "features/mermas/merma_writes.h"
 
 namespace brixo {
-namespace {
-QVariantMap action(const char* name, const QString& text, const char* icon) {
-    return {{QStringLiteral("action"), QString::fromLatin1(name)},
-            {QStringLiteral("text"), text},
-            {QStringLiteral("icon"), QString::fromLatin1(icon)}};
-}
-} // namespace
-
 class MermasModel::Table : public SortableTableModelOf<MermaListRow> {
 public:
     Table()
@@ -88,18 +81,11 @@ bool MermasModel::canManage() const {
 }
 
 QVariantList MermasModel::quickActions() const {
-    const AppLocalizations& texts = currentL10n();
-    QVariantList actions{action("view", texts.sVerDetalle(), "visibility")};
-    if (canManage())
-        actions << action("edit", texts.commonEdit(), "edit") << action("delete", texts.commonDelete(), "delete");
-    return actions;
+    return rowQuickActions(canManage());
 }
 
 QVariantList MermasModel::menuEntries() const {
-    if (!canManage())
-        return {};
-    const AppLocalizations& texts = currentL10n();
-    return {action("edit", texts.commonEdit(), "edit"), action("delete", texts.commonDelete(), "delete")};
+    return rowMenuEntries(canManage());
 }
 
 QVariantMap MermasModel::detail(int row) const {

@@ -49,12 +49,21 @@ QCoro::Task<> RecordingTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
 QCoro::Task<std::optional<QString>> printPaidSale(QString saleId, SalesRepository& sales,
                                                   ProductRepository& products, TicketPrinter& printer) {
     try {
-        const std::optional<Sale> sale = co_await sales.getSaleById(saleId);
+        std::optional<Sale> sale = co_await sales.getSaleById(saleId);
         if (!sale)
             co_return std::nullopt;
-        std::vector<SaleItem> items = co_await sales.getSaleItems(saleId);
+        co_return co_await printStoredSale(std::move(*sale), sales, products, printer);
+    } catch (...) {
+        co_return errorText(std::current_exception());
+    }
+}
+
+QCoro::Task<std::optional<QString>> printStoredSale(Sale sale, SalesRepository& sales, ProductRepository& products,
+                                                    TicketPrinter& printer) {
+    try {
+        std::vector<SaleItem> items = co_await sales.getSaleItems(sale.id);
         std::vector<Product> catalogue = co_await products.getAll();
-        co_await printer.printSaleTicket(std::move(items), std::move(catalogue), *sale);
+        co_await printer.printSaleTicket(std::move(items), std::move(catalogue), std::move(sale));
         co_return std::nullopt;
     } catch (...) {
         co_return errorText(std::current_exception());

@@ -80,5 +80,8 @@ private:
 // failure; any other failure answers its text, for the screen's notice.
 [[nodiscard]] QCoro::Task<std::optional<QString>>
 printPaidSale(QString saleId, SalesRepository& sales, ProductRepository& products, TicketPrinter& printer);
+// Prints a stored sale with its lines and all products, as a reprint does; a failure answers its text.
+[[nodiscard]] QCoro::Task<std::optional<QString>>
+printStoredSale(Sale sale, SalesRepository& sales, ProductRepository& products, TicketPrinter& printer);
 
 } // namespace brixo

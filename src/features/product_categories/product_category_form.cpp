@@ -5,31 +5,21 @@
 #include "features/product_categories/product_category_rules.h"
 
 namespace brixo {
+namespace {
+
+ProductCategory named(const QString& name) {
+    ProductCategory category{};
+    category.name = name;
+    return category;
+}
+
+} // namespace
 
 ProductCategoryForm::ProductCategoryForm(QObject* parent)
-    : EditForm(friendlyWriteFailure, parent) {
+    : CategoryForm(
+          friendlyWriteFailure, [](const QString& name) { return categoryIconCode(named(name)); },
+          [](const QString& name) { return categoryColorValue(named(name)); }, parent) {
     startNew();
-}
-
-void ProductCategoryForm::startNew() {
-    startEdit({});
-}
-
-void ProductCategoryForm::startEdit(const QVariantMap& category) {
-    m_createdAt = category.value(QStringLiteral("createdAt")).toDateTime();
-    m_name = category.value(QStringLiteral("name")).toString();
-    ProductCategory named{};
-    named.name = m_name;
-    m_iconCode = category.value(QStringLiteral("iconCode"), categoryIconCode(named)).toLongLong();
-    m_colorValue = category.value(QStringLiteral("colorValue"), categoryColorValue(named)).toLongLong();
-    m_nameError.clear();
-    open(category.value(QStringLiteral("id")).toString());
-}
-
-bool ProductCategoryForm::check() {
-    m_nameError = categoryNameError(m_name);
-    emit valuesChanged();
-    return m_nameError.isEmpty();
 }
 
 QCoro::Task<> ProductCategoryForm::write() {
@@ -37,10 +27,10 @@ QCoro::Task<> ProductCategoryForm::write() {
     if (editing()) {
         ProductCategory row{};
         row.id = id();
-        row.createdAt = m_createdAt;
+        row.createdAt = createdAt();
         existing = row;
     }
-    co_await m_commands->save(existing, m_name, m_iconCode, m_colorValue);
+    co_await m_commands->save(existing, name(), iconCode(), colorValue());
 }
 
 } // namespace brixo

@@ -26,6 +26,7 @@ class SyncClientLink;
 struct Currency;
 struct Customer;
 struct Expense;
+struct ExpenseCategory;
 struct FixedExpense;
 struct Ingredient;
 struct Merma;
@@ -178,6 +179,7 @@ public:
     [[nodiscard]] Capture syncCurrency(const Currency& row, bool isUpdate = false) const;
     [[nodiscard]] Capture syncCustomer(const Customer& row, bool isUpdate = false) const;
     [[nodiscard]] Capture syncExpense(const Expense& row, bool isUpdate = false) const;
+    [[nodiscard]] Capture syncExpenseCategory(const ExpenseCategory& row, bool isUpdate = false) const;
     [[nodiscard]] Capture syncFixedExpense(const FixedExpense& row, bool isUpdate = false) const;
     [[nodiscard]] Capture syncProductCategory(const ProductCategory& row, bool isUpdate = false) const;
     [[nodiscard]] Capture syncSupplier(const Supplier& row, bool isUpdate = false) const;
@@ -202,6 +204,8 @@ public:
     [[nodiscard]] Capture syncCurrencyDelete(const QString& id) const;
     [[nodiscard]] Capture syncCustomerDelete(const QString& id) const;
     [[nodiscard]] Capture syncExpenseDelete(const QString& id) const;
+    // The audit row names the deleted category.
+    [[nodiscard]] Capture syncExpenseCategoryDelete(const QString& id, const QString& name) const;
     [[nodiscard]] Capture syncFixedExpenseDelete(const QString& id) const;
     [[nodiscard]] Capture syncMermaDelete(const QString& id) const;
     [[nodiscard]] Capture syncProductCategoryDelete(const QString& id) const;
@@ -256,7 +260,8 @@ private:
 
     [[nodiscard]] Capture upsertCapture(QString entityType, QString entityId, Json data, bool isUpdate,
                                         std::optional<QString> details) const;
-    [[nodiscard]] Capture deleteCapture(QString entityType, QString entityId) const;
+    [[nodiscard]] Capture deleteCapture(QString entityType, QString entityId,
+                                        std::optional<QString> details = std::nullopt) const;
     void broadcast(const std::vector<CommittedChange>& changes) const;
     QCoro::Task<> sendCommands(std::vector<OutgoingOperation> outgoing) const;
 

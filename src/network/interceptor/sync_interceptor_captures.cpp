@@ -49,9 +49,11 @@ Capture SyncInterceptor::upsertCapture(QString entityType, QString entityId, Jso
     };
 }
 
-Capture SyncInterceptor::deleteCapture(QString entityType, QString entityId) const {
-    return [entityType = std::move(entityType), entityId = std::move(entityId)](CaptureRecorder& recorder) {
-        recorder.logAudit(AuditAction::delete_, entityId, entityType);
+Capture SyncInterceptor::deleteCapture(QString entityType, QString entityId,
+                                       std::optional<QString> details) const {
+    return [entityType = std::move(entityType), entityId = std::move(entityId),
+            details = std::move(details)](CaptureRecorder& recorder) {
+        recorder.logAudit(AuditAction::delete_, entityId, entityType, details);
         recorder.route(capturedOperation(OperationType::delete_, entityType, entityId));
     };
 }
@@ -71,6 +73,11 @@ Capture SyncInterceptor::syncCustomer(const Customer& row, bool isUpdate) const 
 Capture SyncInterceptor::syncExpense(const Expense& row, bool isUpdate) const {
     return upsertCapture(QStringLiteral("expense"), row.id, expenseToJson(row), isUpdate,
                          categoryAmount(row.category, row.amount));
+}
+
+Capture SyncInterceptor::syncExpenseCategory(const ExpenseCategory& row, bool isUpdate) const {
+    return upsertCapture(QStringLiteral("expenseCategory"), row.id, expenseCategoryToJson(row), isUpdate,
+                         row.name);
 }
 
 Capture SyncInterceptor::syncFixedExpense(const FixedExpense& row, bool isUpdate) const {
@@ -190,6 +197,10 @@ Capture SyncInterceptor::syncCustomerDelete(const QString& id) const {
 
 Capture SyncInterceptor::syncExpenseDelete(const QString& id) const {
     return deleteCapture(QStringLiteral("expense"), id);
+}
+
+Capture SyncInterceptor::syncExpenseCategoryDelete(const QString& id, const QString& name) const {
+    return deleteCapture(QStringLiteral("expenseCategory"), id, name);
 }
 
 Capture SyncInterceptor::syncFixedExpenseDelete(const QString& id) const {

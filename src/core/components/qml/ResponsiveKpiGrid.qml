@@ -3,12 +3,12 @@ import QtQuick.Layouts
 import Brixo.Components
 
 // Indicator tiles in rows: one row from 1024, rows of 3 from 600, else rows of 2; a short last row
-// shares the whole width.
+// shares the whole width. A screen with rows of its own sets rowSizes; slots beyond the tiles stay empty.
 Item {
     id: root
 
     property list<Item> tiles
-    readonly property var rowSizes: Geometry.kpiRowSizes(tiles.length, width)
+    property var rowSizes: Geometry.kpiRowSizes(tiles.length, width)
 
     implicitHeight: rows.implicitHeight
 

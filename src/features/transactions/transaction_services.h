@@ -1,0 +1,78 @@
+#pragma once
+
+#include "features/transactions/transaction_rows.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace brixo {
+
+class CurrencyState;
+class PaymentMethodStreams;
+class RepositoryProviders;
+class TicketPrinter;
+class UserListState;
+
+// Stands in for the customer return dialog until it is built: each request to open it with a sale is
+// recorded.
+class ReturnDialogRequests : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application scope")
+    Q_PROPERTY(int count READ count NOTIFY requested)
+
+public:
+    using QObject::QObject;
+    // The dialog with this sale preselected.
+    void show(const TransactionItem& preselectedSale);
+    [[nodiscard]] int count() const { return static_cast<int>(m_sales.size()); }
+    [[nodiscard]] const std::vector<TransactionItem>& sales() const { return m_sales; }
+
+signals:
+    void requested();
+
+private:
+    std::vector<TransactionItem> m_sales;
+};
+
+// What the transactions screen reads and prints through, owned by the application scope: the mode's
+// repositories, this PC's payment methods, users and currencies, the ticket printer and the return dialog.
+class TransactionServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application scope")
+    Q_MOC_INCLUDE("features/payment_methods/payment_method_streams.h")
+    Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethodStreams READ paymentMethodStreams CONSTANT)
+
+public:
+    TransactionServices(RepositoryProviders& repositories, PaymentMethodStreams& paymentMethods,
+                        UserListState& users, CurrencyState& currencies, TicketPrinter& printer,
+                        ReturnDialogRequests& returns, QObject* parent = nullptr)
+        : QObject(parent)
+        , m_repositories(repositories)
+        , m_paymentMethods(paymentMethods)
+        , m_users(users)
+        , m_currencies(currencies)
+        , m_printer(printer)
+        , m_returns(returns) {}
+
+    [[nodiscard]] RepositoryProviders& repositories() const { return m_repositories; }
+    [[nodiscard]] PaymentMethodStreams& paymentMethods() const { return m_paymentMethods; }
+    [[nodiscard]] PaymentMethodStreams* paymentMethodStreams() const { return &m_paymentMethods; }
+    [[nodiscard]] UserListState& users() const { return m_users; }
+    [[nodiscard]] CurrencyState& currencies() const { return m_currencies; }
+    [[nodiscard]] TicketPrinter& printer() const { return m_printer; }
+    [[nodiscard]] ReturnDialogRequests& returns() const { return m_returns; }
+
+private:
+    RepositoryProviders& m_repositories;
+    PaymentMethodStreams& m_paymentMethods;
+    UserListState& m_users;
+    CurrencyState& m_currencies;
+    TicketPrinter& m_printer;
+    ReturnDialogRequests& m_returns;
+};
+
+} // namespace brixo

@@ -1,0 +1,208 @@
+#include "core/l10n/l10n.h"
+#include "core/list_filters/list_filters.h"
+#include "core/router/route_names.h"
+#include "core/router/route_pages.h"
+#include "core/session/session_stand_ins.h"
+#include "core/session/sync_mode_notifier.h"
+#include "core/theme/brixo_theme.h"
+#include "data/converters/date_time_converter.h"
+#include "data/providers/currency_state.h"
+#include "data/providers/expense_category_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/providers/user_list_state.h"
+#include "data/repositories/sync_test_scope.h"
+#include "features/expense_categories/expense_category_commands.h"
+#include "features/expenses/expense_services.h"
+#include "features/payment_methods/payment_method_streams.h"
+#include "features/pos/ticket_printer.h"
+#include "features/transactions/transaction_services.h"
+#include "screen_harness.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ExpenseCategoriesPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ExpensesPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_TransactionsPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ListFiltersPlugin)
+Q_IMPORT_QML_PLUGIN(Brixo_ExportPlugin)
+
+namespace brixo::test {
+
+// What the expense and transaction pages read of the application facade.
+class ExpenseScope : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* expensesFilter MEMBER expensesFilter CONSTANT)
+    Q_PROPERTY(QObject* expenseServices MEMBER expenseServices CONSTANT)
+    Q_PROPERTY(QObject* expenseCategories MEMBER expenseCategories CONSTANT)
+    Q_PROPERTY(QObject* expenseCategoryCommands MEMBER expenseCategoryCommands CONSTANT)
+    Q_PROPERTY(QObject* userList MEMBER userList CONSTANT)
+    Q_PROPERTY(QObject* transactionServices MEMBER transactionServices CONSTANT)
+
+public:
+    QObject* expensesFilter = nullptr;
+    QObject* expenseServices = nullptr;
+    QObject* expenseCategories = nullptr;
+    QObject* expenseCategoryCommands = nullptr;
+    QObject* userList = nullptr;
+    QObject* transactionServices = nullptr;
+};
+
+namespace {
+
+class ExpenseScreensTest : public testing::Test {
+protected:
+    ExpenseScreensTest() {
+        setCurrentLanguage(AppLanguage::es);
+        ScreenHarness::warnings().clear();
+        auth.signIn(UserViewModel{QStringLiteral("admin"), QStringLiteral("Ana"), UserRole::admin, {}, {}, {}});
+        facade.expensesFilter = &expensesFilter;
+        facade.expenseServices = &expenseServices;
+        facade.expenseCategories = &categories;
+        facade.expenseCategoryCommands = &categoryCommands;
+        facade.userList = &users;
+        facade.transactionServices = &transactionServices;
+    }
+    ~ExpenseScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
+
+    void fill() {
+        scope.db.addWorkingTurn("t1", "admin");
+        const QDateTime at(QDate(2024, 3, 31), QTime(18, 0));
+        const struct {
+            const char* id;
+            const char* category;
+            const char* description;
+            double amount;
+        } expenses[] = {{"e1", "Alquiler", "Local de marzo", 1500},
+                        {"e2", "Servicios", "Factura de luz", 123.45},
+                        {"e3", "Transporte", "Taxi al proveedor", 12.5}};
+        for (const auto& e : expenses)
+            scope.db.execute(QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, "
+                                            "created_at) VALUES (?, ?, ?, ?, 'admin', ?)"),
+                             {QString::fromLatin1(e.id), QString::fromUtf8(e.category),
+                              QString::fromUtf8(e.description), e.amount, dateTimeToSeconds(at)});
+        scope.db.execute(QStringLiteral("INSERT INTO sales (id, subtotal, total, amount_paid, change, working_turn_id, "
+                                        "payment_method, served_by_user_id, created_at, evidence, discount) VALUES "
+                                        "('5a1e0000-aaaa-4bbb-8ccc-000000000001', 110, 100, 120, 20, 't1', 'cash', "
+                                        "'admin', ?, 'REF-7', 10)"),
+                         {dateTimeToSeconds(at)});
+    }
+
+    std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
+        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
+        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
+        EXPECT_TRUE(page) << m_component->errorString().toStdString();
+        if (!page)
+            return nullptr;
+        auto window = std::make_unique<QQuickWindow>();
+        window->setColor(BrixoTheme::instance()->surface());
+        window->resize(width, 800);
+        page->setParentItem(window->contentItem());
+        page->setSize(window->size());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        for (int i = 0; i < 8; ++i) {
+            scope.db.settle();
+            QTest::qWait(20);
+        }
+        return window;
+    }
+    static QObject* page(QQuickWindow& window) { return window.contentItem()->childItems().first(); }
+    // A dialog the page names by property: popups are not in the item tree.
+    static QObject* dialog(QQuickWindow& window, const char* property) {
+        QObject* found = page(window)->property(property).value<QObject*>();
+        EXPECT_TRUE(found) << property;
+        return found;
+    }
+    static QQuickItem* named(QQuickWindow& window, const char* name) {
+        return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
+    }
+
+    ScreenHarness harness;
+    SyncTestScope scope;
+    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
+    SyncModeNotifier syncMode;
+    MemorySyncSettings syncSettings;
+    MemoryAuthSession auth{syncMode, syncSettings};
+    ExpenseCategoryState categories{providers};
+    UserListState users{scope.db.app()};
+    CurrencyState currencies{providers};
+    PaymentMethodStreams methods{providers};
+    RecordingTicketPrinter printer;
+    ReturnDialogRequests returns;
+    ExpenseCategoryCommands categoryCommands{providers, scope.audit};
+    ExpenseServices expenseServices{providers, auth, categories, users};
+    TransactionServices transactionServices{providers, methods, users, currencies, printer, returns};
+    ExpensesFilter expensesFilter;
+    ExpenseScope facade;
+    std::unique_ptr<QQmlComponent> m_component;
+};
+
+TEST_F(ExpenseScreensTest, EmptyScreensShowTheirPlaceholders) {
+    auto expenses = showPage(routes::expenses, 900);
+    ASSERT_TRUE(expenses);
+    EXPECT_TRUE(named(*expenses, "expensesEmpty")->isVisible());
+    EXPECT_FALSE(named(*expenses, "expensesKpiRow")->isVisible());
+    ScreenHarness::screenshot(*expenses, "expenses_empty_900");
+    auto transactions = showPage(routes::transactions, 900);
+    ASSERT_TRUE(transactions);
+    EXPECT_TRUE(named(*transactions, "transactionsEmpty")->isVisible());
+    ScreenHarness::screenshot(*transactions, "transactions_empty_900");
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// The three screens filled, with their dialogs, at three widths in both themes; written for a look.
+TEST_F(ExpenseScreensTest, FilledScreensAndDialogsRenderAtThreeWidthsInBothThemes) {
+    fill();
+    for (const char* theme : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
+        for (const int width : {400, 900, 1280}) {
+            SCOPED_TRACE(std::to_string(width) + theme);
+            const QString suffix = QStringLiteral("%1_%2").arg(width).arg(QLatin1String(theme));
+            auto categoriesWindow = showPage(routes::expenseCategories, width);
+            ASSERT_TRUE(categoriesWindow);
+            EXPECT_TRUE(named(*categoriesWindow, "expenseCategoriesCount")->isVisible());
+            ScreenHarness::screenshot(*categoriesWindow, "expense_categories_" + suffix);
+            QMetaObject::invokeMethod(dialog(*categoriesWindow, "editor"), "showNew");
+            QTest::qWait(200);
+            ScreenHarness::screenshot(*categoriesWindow, "expense_category_dialog_" + suffix);
+            categoriesWindow.reset();
+
+            auto expenses = showPage(routes::expenses, width);
+            ASSERT_TRUE(expenses);
+            EXPECT_TRUE(named(*expenses, "expensesTable")->isVisible());
+            ScreenHarness::screenshot(*expenses, "expenses_" + suffix);
+            QMetaObject::invokeMethod(page(*expenses), "showDetail", Q_ARG(QVariant, 0));
+            QTest::qWait(150);
+            ScreenHarness::screenshot(*expenses, "expense_detail_" + suffix);
+            QMetaObject::invokeMethod(dialog(*expenses, "detailDialog"), "close");
+            QMetaObject::invokeMethod(page(*expenses), "runAction", Q_ARG(QVariant, QStringLiteral("edit")),
+                                      Q_ARG(QVariant, 0));
+            QTest::qWait(200);
+            ScreenHarness::screenshot(*expenses, "expense_form_" + suffix);
+            expenses.reset();
+
+            auto transactions = showPage(routes::transactions, width);
+            ASSERT_TRUE(transactions);
+            EXPECT_TRUE(named(*transactions, "transactionsTable")->isVisible());
+            ScreenHarness::screenshot(*transactions, "transactions_" + suffix);
+            QObject* model = page(*transactions)->property("transactions").value<QObject*>();
+            QVariant item;
+            QMetaObject::invokeMethod(model, "itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(int, 0));
+            QMetaObject::invokeMethod(dialog(*transactions, "detailDialog"), "show", Q_ARG(QVariant, item));
+            QTest::qWait(150);
+            ScreenHarness::screenshot(*transactions, "transaction_detail_" + suffix);
+        }
+    }
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace brixo::test
+
+#include "expense_screens_test.moc"
