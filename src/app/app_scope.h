@@ -84,6 +84,8 @@
 #include "features/mermas/stock_item_lists.h"
 // Report figures.
 #include "features/reports/report_providers.h"
+// Management: the suppliers' and customers' search texts.
+#include "core/components/search_query.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -164,6 +166,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
     // Report figures: the range and every report feed, kept for the run.
     Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
+    // Management: the suppliers' and customers' search texts, kept for the run.
+    Q_PROPERTY(brixo::SearchQuery* suppliersSearch READ suppliersSearch CONSTANT)
+    Q_PROPERTY(brixo::SearchQuery* customersSearch READ customersSearch CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -264,6 +269,9 @@ public:
     [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
     // Report figures.
     [[nodiscard]] ReportProviders* reports() { return &m_reports; }
+    // Management: the suppliers' and customers' search texts.
+    [[nodiscard]] SearchQuery* suppliersSearch() { return &m_suppliersSearch; }
+    [[nodiscard]] SearchQuery* customersSearch() { return &m_customersSearch; }
 
 signals:
     void phaseChanged();
@@ -410,6 +418,9 @@ private:
     StockItemLists m_stockItems{m_repositories};
     // Report figures.
     ReportProviders m_reports{m_repositories, m_appLanguage};
+    // Management: the suppliers' and customers' search texts.
+    SearchQuery m_suppliersSearch;
+    SearchQuery m_customersSearch;
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -11,13 +11,12 @@
 #include "local_http_server.h"
 #include "screen_harness.h"
 
-#include <QDir>
-#include <algorithm>
-#include <QElapsedTimer>
 #include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -25,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -194,16 +194,14 @@ TEST_P(OpenFailureTest, ShowsOnePageAndWritesNothingAfterwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
-                         ::testing::Values(BadFile{"NewerVersion", writeNewerVersion, true,
-                                                   &AppLocalizations::databaseOpenNewerVersion},
-                                           BadFile{"NotADatabase", writeNotADatabase, true,
-                                                   &AppLocalizations::databaseOpenNotReadable},
-                                           BadFile{"FolderInPlace", writeFolder, true,
-                                                   &AppLocalizations::databaseOpenNotReadable},
-                                           BadFile{"FailingUpgrade", writeFailingUpgrade, false,
-                                                   &AppLocalizations::databaseOpenUpgradeFailed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFailureTest,
+    ::testing::Values(
+        BadFile{"NewerVersion", writeNewerVersion, true, &AppLocalizations::databaseOpenNewerVersion},
+        BadFile{"NotADatabase", writeNotADatabase, true, &AppLocalizations::databaseOpenNotReadable},
+        BadFile{"FolderInPlace", writeFolder, true, &AppLocalizations::databaseOpenNotReadable},
+        BadFile{"FailingUpgrade", writeFailingUpgrade, false, &AppLocalizations::databaseOpenUpgradeFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The check after the first frame finds what the open could not see, says so and changes nothing.
 TEST_F(AppScopeTest, ADamagedFileFoundAfterTheFirstFrameIsReported) {
@@ -500,8 +498,7 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
 }
 
 // The model of the page a route shows, once the page is there.
-template <class Model>
-Model* routeModel(const Window& window, const char* route) {
+template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;
     if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
         return nullptr;
@@ -594,7 +591,8 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        scope.auth().updateUser(
+            UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
         ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::stocks), c.reaches);
         if (!c.reaches)
             continue;
@@ -607,6 +605,42 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
         stocks->setProperty("activeIndex", sections.indexOf(routes::mermas));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("mermas_create") != nullptr; }, 5000));
         stocks->setProperty("activeIndex", 0);
+    }
+}
+
+// Suppliers and customers are management sections of administrators and managers; a cashier with the
+// default modules has no management tab.
+TEST_F(AppScopeTest, SuppliersAndCustomersAreManagementSectionsOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::management), reaches);
+        if (!reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::management);
+        QQuickItem* management = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (management = window.find("managementView")) != nullptr; }, 5000));
+        const QStringList sections = management->property("routes").toStringList();
+        const QStringList labels = management->property("labels").toStringList();
+        EXPECT_EQ(labels.value(int(sections.indexOf(routes::suppliers))), currentL10n().sProveedores());
+        EXPECT_EQ(labels.value(int(sections.indexOf(routes::customers))), currentL10n().sClientes());
+        management->setProperty("activeIndex", sections.indexOf(routes::suppliers));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("suppliersEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("suppliers_create"));
+        management->setProperty("activeIndex", sections.indexOf(routes::customers));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("customersEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("customers_create"));
+        management->setProperty("activeIndex", 0);
     }
 }
 

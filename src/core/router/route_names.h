@@ -41,5 +41,8 @@ inline constexpr QLatin1String ingredients{"IngredientsRoute"};
 // Inventory: stock movements and waste records.
 inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
+// Management: suppliers and customers.
+inline constexpr QLatin1String suppliers{"SuppliersRoute"};
+inline constexpr QLatin1String customers{"CustomersRoute"};
 
 } // namespace brixo::routes

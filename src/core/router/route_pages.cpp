@@ -43,6 +43,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Inventory: stock movements and waste records
         {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
+        // Management: suppliers and customers
+        {routes::suppliers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Suppliers/qml/SuppliersPage.qml"))},
+        {routes::customers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Customers/qml/CustomersPage.qml"))},
     };
     return pages.value(routeName);
 }
