@@ -11,12 +11,13 @@
 #include "local_http_server.h"
 #include "screen_harness.h"
 
-#include <QColor>
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -24,7 +25,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -194,14 +194,16 @@ TEST_P(OpenFailureTest, ShowsOnePageAndWritesNothingAfterwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OpenFailureTest,
-    ::testing::Values(
-        BadFile{"NewerVersion", writeNewerVersion, true, &AppLocalizations::databaseOpenNewerVersion},
-        BadFile{"NotADatabase", writeNotADatabase, true, &AppLocalizations::databaseOpenNotReadable},
-        BadFile{"FolderInPlace", writeFolder, true, &AppLocalizations::databaseOpenNotReadable},
-        BadFile{"FailingUpgrade", writeFailingUpgrade, false, &AppLocalizations::databaseOpenUpgradeFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
+                         ::testing::Values(BadFile{"NewerVersion", writeNewerVersion, true,
+                                                   &AppLocalizations::databaseOpenNewerVersion},
+                                           BadFile{"NotADatabase", writeNotADatabase, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FolderInPlace", writeFolder, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FailingUpgrade", writeFailingUpgrade, false,
+                                                   &AppLocalizations::databaseOpenUpgradeFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The check after the first frame finds what the open could not see, says so and changes nothing.
 TEST_F(AppScopeTest, ADamagedFileFoundAfterTheFirstFrameIsReported) {
@@ -498,7 +500,8 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
 }
 
 // The model of the page a route shows, once the page is there.
-template <class Model> Model* routeModel(const Window& window, const char* route) {
+template <class Model>
+Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;
     if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
         return nullptr;
@@ -591,8 +594,7 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth().updateUser(
-            UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
         ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::stocks), c.reaches);
         if (!c.reaches)
             continue;
