@@ -16,12 +16,10 @@ namespace brixo {
 
 // A list of named rows over a live stream, searched by name only. A keystroke filters the list last
 // delivered; a new delivery is folded once and filtered by the current text. The derived model keeps the
-// delivered rows and hands their names over with each delivery.
+// delivered rows and hands their names over with each delivery. It also declares the repositories
+// property: one of that type here would tie every user of this library to the providers' one.
 class NameSearchListModel : public LiveListModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("data/providers/repository_providers.h")
-    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
-                   repositoriesChanged)
     Q_PROPERTY(brixo::SearchQuery* search READ search WRITE setSearch NOTIFY searchChanged)
 
 public:

@@ -28,7 +28,10 @@ namespace brixo {
 // The customers screen's list: the repository's customers, newest first, searched by name only.
 class CustomersListModel : public NameSearchListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
+                   repositoriesChanged)
 
 public:
     enum Role { IdRole = Qt::UserRole, NameRole };

@@ -22,7 +22,10 @@ namespace brixo {
 // The suppliers screen's list: the repository's suppliers, newest first, searched by name only.
 class SuppliersListModel : public NameSearchListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
+    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
+                   repositoriesChanged)
 
 public:
     enum Role { IdRole = Qt::UserRole, NameRole };
