@@ -24,6 +24,9 @@ const StockItemName* StockItemNames::find(StockEntityType type, const QString& i
 }
 
 QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories) {
+    // A list whose providers went before it (its screen is being torn down) has nothing left to name.
+    if (!repositories)
+        co_return StockItemNames{};
     // Locals of the frame, not parameters: GCC 12 may destroy a coroutine's by-value parameter twice.
     const std::shared_ptr<ProductRepository> products = repositories->productRepository();
     const std::shared_ptr<IngredientRepository> ingredients = repositories->ingredientRepository();
