@@ -90,6 +90,8 @@
 #include "features/reports/report_providers.h"
 // The dashboard
 #include "features/dashboard/dashboard_providers.h"
+// Management: the suppliers' and customers' search texts.
+#include "core/components/search_query.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -176,6 +178,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
     // The dashboard's feeds, kept for the run.
     Q_PROPERTY(brixo::DashboardProviders* dashboard READ dashboard CONSTANT)
+    // Management: the suppliers' and customers' search texts, kept for the run.
+    Q_PROPERTY(brixo::SearchQuery* suppliersSearch READ suppliersSearch CONSTANT)
+    Q_PROPERTY(brixo::SearchQuery* customersSearch READ customersSearch CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -282,6 +287,9 @@ public:
     // Report figures.
     [[nodiscard]] ReportProviders* reports() { return &m_reports; }
     [[nodiscard]] DashboardProviders* dashboard() { return &m_dashboard; }
+    // Management: the suppliers' and customers' search texts.
+    [[nodiscard]] SearchQuery* suppliersSearch() { return &m_suppliersSearch; }
+    [[nodiscard]] SearchQuery* customersSearch() { return &m_customersSearch; }
 
 signals:
     void phaseChanged();
@@ -438,6 +446,9 @@ private:
     ReportProviders m_reports{m_repositories, m_appLanguage};
     // The dashboard.
     DashboardProviders m_dashboard{m_repositories};
+    // Management: the suppliers' and customers' search texts.
+    SearchQuery m_suppliersSearch;
+    SearchQuery m_customersSearch;
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -688,5 +688,41 @@ TEST_F(AppScopeTest, ExpensesCategoriesAndTransactionsAreReachedByTheRolesThatHa
     }
 }
 
+// Suppliers and customers are management sections of administrators and managers; a cashier with the
+// default modules has no management tab.
+TEST_F(AppScopeTest, SuppliersAndCustomersAreManagementSectionsOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    scope.auth().updateUser(everyModule());
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::management), reaches);
+        if (!reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::management);
+        QQuickItem* management = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (management = window.find("managementView")) != nullptr; }, 5000));
+        const QStringList sections = management->property("routes").toStringList();
+        const QStringList labels = management->property("labels").toStringList();
+        EXPECT_EQ(labels.value(int(sections.indexOf(routes::suppliers))), currentL10n().sProveedores());
+        EXPECT_EQ(labels.value(int(sections.indexOf(routes::customers))), currentL10n().sClientes());
+        management->setProperty("activeIndex", sections.indexOf(routes::suppliers));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("suppliersEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("suppliers_create"));
+        management->setProperty("activeIndex", sections.indexOf(routes::customers));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("customersEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("customers_create"));
+        management->setProperty("activeIndex", 0);
+    }
+}
+
 } // namespace
 } // namespace brixo

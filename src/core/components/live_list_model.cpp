@@ -1,8 +1,14 @@
 #include "core/components/live_list_model.h"
 
+#include "core/l10n/l10n.h"
+
 #include <QPointer>
 
 namespace brixo {
+
+QString writeFailureText(const std::exception_ptr& failure) {
+    return currentL10n().sErrorErr(errorText(failure));
+}
 
 LiveListModel::LiveListModel(QObject* parent)
     : QAbstractListModel(parent) {}

@@ -91,6 +91,9 @@ private:
     QString m_error;
 };
 
+// What a failed write shows where the error's own text says enough: "Error: " + that text.
+[[nodiscard]] QString writeFailureText(const std::exception_ptr& failure);
+
 // The row of `rows` whose id is `id`, or null.
 template <class Row> [[nodiscard]] const Row* findById(const std::vector<Row>& rows, const QString& id) {
     const auto found = std::find_if(rows.begin(), rows.end(), [&id](const Row& row) { return row.id == id; });

@@ -20,7 +20,7 @@ struct StockItemNames {
     [[nodiscard]] const StockItemName* find(StockEntityType type, const QString& id) const;
 };
 
-// Through the repositories of the PC's mode at the call.
+// Through the repositories of the PC's mode at the call; no repositories give no names.
 [[nodiscard]] QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories);
 
 } // namespace brixo

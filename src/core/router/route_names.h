@@ -47,5 +47,8 @@ inline constexpr QLatin1String mermas{"MermasRoute"};
 inline constexpr QLatin1String expenses{"ExpensesRoute"};
 inline constexpr QLatin1String expenseCategories{"ExpenseCategoriesRoute"};
 inline constexpr QLatin1String transactions{"TransactionsRoute"};
+// Management: suppliers and customers.
+inline constexpr QLatin1String suppliers{"SuppliersRoute"};
+inline constexpr QLatin1String customers{"CustomersRoute"};
 
 } // namespace brixo::routes

@@ -53,6 +53,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::transactions, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Transactions/qml/TransactionsPage.qml"))},
         {routes::expenseCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ExpenseCategories/qml/ExpenseCategoriesPage.qml"))},
+        // Management: suppliers and customers
+        {routes::suppliers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Suppliers/qml/SuppliersPage.qml"))},
+        {routes::customers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Customers/qml/CustomersPage.qml"))},
     };
     return pages.value(routeName);
 }

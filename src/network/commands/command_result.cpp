@@ -6,6 +6,7 @@
 #include "network/commands/wire_fields.h"
 
 #include <QHashFunctions>
+#include <stdexcept>
 
 namespace brixo {
 
@@ -82,6 +83,12 @@ size_t qHash(const CommandResult& value, size_t seed) {
     return qHashMulti(seed, value.commandId(), value.success(), value.seq().value_or(-1),
                       value.resultEntityId().value_or(QString()), hashJson(value.resultData()),
                       value.errorMessage().value_or(QString()), value.timestamp().toMSecsSinceEpoch());
+}
+
+void requireSuccess(const CommandResult& result) {
+    if (!result.success())
+        throw std::runtime_error(
+            result.errorMessage().value_or(QStringLiteral("Command failed")).toStdString());
 }
 
 } // namespace brixo

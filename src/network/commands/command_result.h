@@ -47,4 +47,8 @@ private:
 };
 [[nodiscard]] size_t qHash(const CommandResult& value, size_t seed = 0);
 
+// A write that a remote repository answers with a failure fails like a local one that throws: with the
+// result's message.
+void requireSuccess(const CommandResult& result);
+
 } // namespace brixo
