@@ -84,6 +84,8 @@
 #include "features/mermas/stock_item_lists.h"
 // Report figures.
 #include "features/reports/report_providers.h"
+// Data export: the data-management tab's services.
+#include "features/data_management/data_exports.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -146,6 +148,7 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::ProductCategoryCommands* productCategoryCommands READ productCategoryCommands CONSTANT)
     // Exports: the save-file chooser the export menus ask.
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
+    Q_PROPERTY(brixo::DataExports* dataExports READ dataExports CONSTANT)
     // Barcode actions.
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
     // Point of sale: the counter screen.
@@ -245,6 +248,8 @@ public:
     void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
     // Exports: the save-file chooser the export menus ask.
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
+    // Data export: the data sets' save dialog, share and audit log.
+    [[nodiscard]] DataExports* dataExports() { return &m_dataExports; }
     // Barcode actions.
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
     // Point of sale: the counter screen and its tickets.
@@ -388,6 +393,8 @@ private:
     WatchHandle m_appearanceWatch;
     // Exports: the save-file chooser the export menus ask.
     SaveFileRequests m_saveFiles;
+    // Data export: CSV texts go out through the save dialog until the platform's share is there.
+    DataExports m_dataExports{m_saveFiles, m_audit, std::make_unique<SaveDialogTextSharer>(m_saveFiles)};
     // Point of sale: the counter's cart actions, the scanned codes' adds among them.
     CartPosPort m_posCart{m_cart};
     // Barcode actions.

@@ -41,5 +41,7 @@ inline constexpr QLatin1String ingredients{"IngredientsRoute"};
 // Inventory: stock movements and waste records.
 inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
+// Settings: the data sets' exports.
+inline constexpr QLatin1String dataManagement{"DataManagementRoute"};
 
 } // namespace brixo::routes
