@@ -594,6 +594,39 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
         << failure.toStdString();
 }
 
+// The visible items whose name begins so.
+int countNamedFrom(QQuickItem* item, const QString& prefix) {
+    if (!item->isVisible())
+        return 0;
+    int count = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countNamedFrom(child, prefix);
+    return count;
+}
+
+// An administrator reaches the data tab through the settings destination and sees the 21 data sets; a
+// cashier, without the settings module, has no settings destination.
+TEST_F(AppScopeTest, TheDataTabIsASettingsSectionOfUsersWithTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(
+        UserViewModel{"u2", "Caja", UserRole::cashier, defaultModules(UserRole::cashier), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+    EXPECT_FALSE(defaultModules(UserRole::cashier).contains(BrixoModules::settings));
+
+    scope.auth().updateUser(everyModule());
+    ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::settings));
+    scope.rootView()->tabs()->activateRoute(routes::settings);
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    settings->setProperty("activeIndex",
+                          settings->property("routes").toStringList().indexOf(routes::dataManagement));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countNamedFrom(window.window()->contentItem(), QStringLiteral("tile_")) == 21; },
+        10000));
+}
+
 // The model of the page a route shows, once the page is there.
 template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;

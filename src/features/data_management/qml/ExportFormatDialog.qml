@@ -24,7 +24,7 @@ DialogFrame {
         formatChosen(tile, format)
     }
 
-    sizeClass: Geometry.Small
+    sizeClass: Geometry.Medium
     title: L10n.t.sFormatoDeExportacion
 
     Text {
