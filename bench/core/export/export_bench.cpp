@@ -4,13 +4,13 @@
 #include "core/export/csv_exporter.h"
 #include "core/export/pdf_exporter.h"
 #include "core/export/xls_exporter.h"
+#include "support/peak_memory.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <xlsxwriter.h>
 
 namespace brixo {
@@ -48,18 +48,8 @@ QGuiApplication& application() {
     return app;
 }
 
-// Peak resident memory since the last reset, in MiB (Linux).
-double peakMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using bench::peakMiB;
+using bench::resetPeak;
 
 void BM_PdfBuild(benchmark::State& state) {
     application();
