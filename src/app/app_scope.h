@@ -92,6 +92,8 @@
 #include "features/dashboard/dashboard_providers.h"
 // Management: the suppliers' and customers' search texts.
 #include "core/components/search_query.h"
+// Data export: the data-management tab's services.
+#include "features/data_management/data_exports.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -158,6 +160,7 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::TransactionServices* transactionServices READ transactionServices CONSTANT)
     // Exports: the save-file chooser the export menus ask.
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
+    Q_PROPERTY(brixo::DataExports* dataExports READ dataExports CONSTANT)
     // Barcode actions.
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
     // Point of sale: the counter screen.
@@ -267,6 +270,8 @@ public:
     void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
     // Exports: the save-file chooser the export menus ask.
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }
+    // Data export: the data sets' save dialog, share and audit log.
+    [[nodiscard]] DataExports* dataExports() { return &m_dataExports; }
     // Barcode actions.
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
     // Point of sale: the counter screen and its tickets.
@@ -416,6 +421,8 @@ private:
     WatchHandle m_appearanceWatch;
     // Exports: the save-file chooser the export menus ask.
     SaveFileRequests m_saveFiles;
+    // Data export: CSV texts go out through the save dialog until the platform's share is there.
+    DataExports m_dataExports{m_saveFiles, m_audit, std::make_unique<SaveDialogTextSharer>(m_saveFiles)};
     // Point of sale: the counter's cart actions, the scanned codes' adds among them.
     CartPosPort m_posCart{m_cart};
     // Barcode actions.

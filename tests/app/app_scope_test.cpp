@@ -1,5 +1,8 @@
 #include "app/app_scope.h"
+#include "core/components/sortable_table_model.h"
 #include "core/exceptions/app_exception.h"
+#include "core/export/save_file_requests.h"
+#include "core/export/xlsx_reader.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
 #include "core/theme/brixo_theme.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -25,6 +29,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -530,9 +535,131 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
         2000));
 }
 
+// The save dialog of the page that shows this item.
+QObject* pageDialog(QQuickItem* item) {
+    for (; item != nullptr; item = item->parentItem()) {
+        for (QQuickItem* child : item->childItems()) {
+            if (auto* dialog = child->findChild<QObject*>("saveFileDialog", Qt::FindDirectChildrenOnly))
+                return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The turns history's table menu exports through the application's save dialog: the workbook holds the
+// rows in display order, the PDF proposes its dated name, a cancel writes nothing and a missing folder
+// shows the table's error snackbar.
+TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    QCoro::waitFor(scope.database().database().run([](Connection& connection) {
+        connection.execute(QStringLiteral(
+            "INSERT INTO users (id, name, password) VALUES ('w1', 'Berta', 'x'), ('w2', 'Carla', 'x')"));
+        connection.execute(QStringLiteral(
+            "INSERT INTO working_turns (id, opened_by_user_id, start_time, end_time, initial_cash, "
+            "accumulated_sales) VALUES ('t1', 'w1', 1772352000, 1772354700, 0, 120.5), "
+            "('t2', 'w2', 1772438400, NULL, 0, 0)"));
+    }));
+    ASSERT_TRUE(showReportsSection(scope, window, routes::workingTurnsHistory, "turnsTable"));
+    auto* table =
+        qobject_cast<SortableTableModel*>(window.find("turnsTable")->property("model").value<QObject*>());
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 2; }, 5000));
+
+    // The page's save dialog opens for each request; the user's answer is the next location, none meaning a
+    // cancel. The answer goes to the requests as the dialog's would: this platform's dialog takes no file
+    // typed in from here.
+    QTemporaryDir folder;
+    std::optional<QString> location;
+    QStringList suggested;
+    bool dialogOpened = false;
+    QObject::connect(scope.saveFiles(), &SaveFileRequests::requested, &window.engine(),
+                     [&](int request, const QString&, const QUrl& file) {
+                         suggested.append(file.fileName());
+                         QTimer::singleShot(0, [&, request] {
+                             QObject* dialog = pageDialog(window.find("turnsTable"));
+                             dialogOpened = dialog != nullptr && dialog->property("visible").toBool();
+                             scope.saveFiles()->answer(request,
+                                                       location ? QUrl::fromLocalFile(*location) : QUrl());
+                         });
+                     });
+    const auto exportTo = [&](std::optional<QString> path, int format) {
+        location = std::move(path);
+        QSignalSpy finished(table, &SortableTableModel::exportFinished);
+        QSignalSpy failed(table, &SortableTableModel::exportFailed);
+        table->exportAs(format);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 5000));
+        return failed.isEmpty() ? QString() : failed.at(0).at(0).toString();
+    };
+
+    const QString workbook = folder.filePath(QStringLiteral("turnos.xlsx"));
+    EXPECT_EQ(exportTo(workbook, SortableTableModel::Xls), QString());
+    EXPECT_TRUE(dialogOpened);
+    QFile file(workbook);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const test::XlsxSheet sheet = test::readFirstSheet(file.readAll());
+    const AppLocalizations& texts = currentL10n();
+    const QStringList headers{texts.sUsuario(),  texts.rangeStart(),    texts.sFin(),
+                              texts.sDuracion(), texts.productStatus(), texts.sVentas()};
+    for (int column = 0; column < headers.size(); ++column)
+        EXPECT_EQ(sheet.cells.value(QChar('A' + column) + QStringLiteral("1")).value, headers[column]);
+    EXPECT_FALSE(sheet.cells.contains(QStringLiteral("G1")));
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("A2")).value, "Carla") << "the latest start first";
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("C2")).value, QString()) << "an open turn has no end";
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("A3")).value, "Berta");
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("C3")).type, "n");
+
+    EXPECT_EQ(exportTo(folder.filePath(QStringLiteral("turnos.pdf")), SortableTableModel::Pdf), QString());
+    EXPECT_EQ(suggested.last(), "turnos_" + QDate::currentDate().toString(Qt::ISODate) + ".pdf");
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("turnos.pdf"))));
+
+    EXPECT_EQ(exportTo(std::nullopt, SortableTableModel::Pdf), QString());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "a cancelled dialog writes nothing";
+
+    const QString failure =
+        exportTo(folder.filePath(QStringLiteral("missing/turnos.xlsx")), SortableTableModel::Xls);
+    ASSERT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), failure) == 1; }, 2000))
+        << failure.toStdString();
+}
+
+// The visible items whose name begins so.
+int countNamedFrom(QQuickItem* item, const QString& prefix) {
+    if (!item->isVisible())
+        return 0;
+    int count = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countNamedFrom(child, prefix);
+    return count;
+}
+
+// An administrator reaches the data tab through the settings destination and sees the 21 data sets; a
+// cashier, without the settings module, has no settings destination.
+TEST_F(AppScopeTest, TheDataTabIsASettingsSectionOfUsersWithTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(
+        UserViewModel{"u2", "Caja", UserRole::cashier, defaultModules(UserRole::cashier), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+    EXPECT_FALSE(defaultModules(UserRole::cashier).contains(BrixoModules::settings));
+
+    scope.auth().updateUser(everyModule());
+    ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::settings));
+    scope.rootView()->tabs()->activateRoute(routes::settings);
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    settings->setProperty("activeIndex",
+                          settings->property("routes").toStringList().indexOf(routes::dataManagement));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countNamedFrom(window.window()->contentItem(), QStringLiteral("tile_")) == 21; },
+        10000));
+}
+
 // The model of the page a route shows, once the page is there.
-template <class Model>
-Model* routeModel(const Window& window, const char* route) {
+template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;
     if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
         return nullptr;

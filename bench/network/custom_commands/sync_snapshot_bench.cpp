@@ -5,6 +5,7 @@
 #include "data/converters/images_list_converter.h"
 #include "data/daos/sales_fixture.h"
 #include "network/custom_commands/sync_snapshot.h"
+#include "support/peak_memory.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -44,18 +45,8 @@ void snapshotFixture(const QTemporaryDir& directory) {
     });
 }
 
-// Peak resident memory since the last reset, in MiB (Linux).
-double peakMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using brixo::bench::peakMiB;
+using brixo::bench::resetPeak;
 
 void BM_ConsistentSnapshot(benchmark::State& state) {
     static int argc = 1;

@@ -1,28 +1,35 @@
 #include "core/export/csv_exporter.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace brixo {
 namespace {
 
-QString field(const QString& text) {
-    const bool quoted = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n')) ||
-                        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('"')) ||
-                        text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));
-    if (!quoted)
-        return text;
-    QString doubled = text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
+bool needsQuotes(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    if (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' '))
+        return true;
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+               c == QLatin1Char('"');
+    });
 }
 
-QString record(const QStringList& fields) {
-    QStringList encoded;
-    encoded.reserve(fields.size());
-    for (const auto& text : fields)
-        encoded.append(field(text));
-    return encoded.join(QLatin1Char(','));
+void appendField(QString& out, QStringView text) {
+    if (!needsQuotes(text)) {
+        out += text;
+        return;
+    }
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
 }
 
 } // namespace
@@ -40,22 +47,34 @@ QString CsvExporter::plainText(const ExportValue& value) {
         }
         QString operator()(bool yes) const { return yes ? QStringLiteral("true") : QStringLiteral("false"); }
         QString operator()(const QDateTime& moment) const {
-            return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            const QDateTime local = moment.toLocalTime();
+            const QDate date = local.date();
+            const QTime time = local.time();
+            return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
+                                     date.day(), time.hour(), time.minute(), time.second(), time.msec());
         }
         QString operator()(const QString& text) const { return text; }
     };
     return std::visit(Visitor{}, value);
 }
 
+// One text grown record by record: a table of thousands of rows is written without a list of records.
 QString CsvExporter::exportTable(const QStringList& headers, const std::vector<ExportRow>& rows) {
-    QStringList records{record(headers)};
-    for (const auto& row : rows) {
-        QStringList fields;
-        for (const auto& value : row)
-            fields.append(plainText(value));
-        records.append(record(fields));
+    QString out;
+    for (qsizetype column = 0; column < headers.size(); ++column) {
+        if (column > 0)
+            out += QLatin1Char(',');
+        appendField(out, headers[column]);
     }
-    return records.join(QStringLiteral("\r\n"));
+    for (const auto& row : rows) {
+        out += QStringLiteral("\r\n");
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0)
+                out += QLatin1Char(',');
+            appendField(out, plainText(row[column]));
+        }
+    }
+    return out;
 }
 
 } // namespace brixo

@@ -22,9 +22,13 @@ constexpr double kDividerGap = 8;
 constexpr double kTableGap = 4;
 constexpr double kCellPadding = 6;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Japanese and Chinese text falls back to this font, which the document embeds with a text map that gives
+// the characters back; other CJK fonts map some characters to look-alike radicals.
+constexpr auto kCjkFallbackFamily = "Droid Sans Fallback";
 
 QFont sizedFont(double points, bool bold) {
     QFont font;
+    font.setFamilies({font.family(), QString::fromLatin1(kCjkFallbackFamily)});
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

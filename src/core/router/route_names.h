@@ -50,5 +50,7 @@ inline constexpr QLatin1String transactions{"TransactionsRoute"};
 // Management: suppliers and customers.
 inline constexpr QLatin1String suppliers{"SuppliersRoute"};
 inline constexpr QLatin1String customers{"CustomersRoute"};
+// Settings: the data sets' exports.
+inline constexpr QLatin1String dataManagement{"DataManagementRoute"};
 
 } // namespace brixo::routes

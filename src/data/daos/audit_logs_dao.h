@@ -35,6 +35,9 @@ struct AuditLogFilters {
 class AuditLogsDao {
 public:
     QString log(Connection& connection, const AuditEntry& entry) const;
+    // A limit that reads every entry.
+    static constexpr int everyEntry = -1;
+
     // Newest first.
     [[nodiscard]] std::vector<AuditLog> getAllLogs(Connection& connection, int limit = 100) const;
     [[nodiscard]] std::vector<AuditLog> getLogs(Connection& connection, const AuditLogFilters& filters) const;

@@ -12,6 +12,7 @@ namespace brixo {
 class AuditLogRepository {
 public:
     virtual ~AuditLogRepository() = default;
+    // Every stored entry, newest first.
     [[nodiscard]] virtual QCoro::Task<std::vector<AuditLog>> getAll() = 0;
     // Newest first, at most filters.limit entries.
     [[nodiscard]] virtual WatchStream<std::vector<AuditLog>> watchAllLogs(AuditLogFilters filters) = 0;

@@ -27,8 +27,9 @@ LocalAuditLogRepository::LocalAuditLogRepository(AppDatabase& database)
     : m_database(database) {}
 
 QCoro::Task<std::vector<AuditLog>> LocalAuditLogRepository::getAll() {
-    return m_database.database().run(
-        [&dao = m_database.auditLogsDao()](Connection& c) { return dao.getAllLogs(c); });
+    return m_database.database().run([&dao = m_database.auditLogsDao()](Connection& c) {
+        return dao.getAllLogs(c, AuditLogsDao::everyEntry);
+    });
 }
 
 WatchStream<std::vector<AuditLog>> LocalAuditLogRepository::watchAllLogs(AuditLogFilters filters) {

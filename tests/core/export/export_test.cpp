@@ -119,6 +119,8 @@ TEST_F(ExportTest, XlsxCellsAreTypedUnderABoldHeaderRow) {
     for (const QString reference : {"A1", "B1", "C1"}) {
         ASSERT_TRUE(sheet.cells.contains(reference)) << reference.toStdString();
         EXPECT_TRUE(sheet.bold.value(sheet.cells[reference].style)) << reference.toStdString();
+        EXPECT_EQ(sheet.fontColour.value(sheet.cells[reference].style), "FF000000")
+            << reference.toStdString();
     }
     EXPECT_EQ(sheet.cells["A1"].value, "Nombre");
     const std::vector<std::tuple<QString, QString, QString>> cells{
@@ -152,13 +154,15 @@ TEST_F(ExportTest, CsvQuotesOnlyTheFieldsThatNeedIt) {
                                                       {QString(" sangría"), std::monostate{}},
                                                       {qint64(5), 10.0},
                                                       {12.5, true},
-                                                      {QString("a\nb"), QString("fin ")}});
+                                                      {QString("a\nb"), QString("fin ")},
+                                                      {QString("a\rb"), QString("c")}});
     EXPECT_EQ(csv, "Nombre,Nota\r\n"
                    "\"Café, solo\",\"dice \"\"hola\"\"\"\r\n"
                    "\" sangría\",\r\n"
                    "5,10.0\r\n"
                    "12.5,true\r\n"
-                   "\"a\nb\",\"fin \"");
+                   "\"a\nb\",\"fin \"\r\n"
+                   "\"a\rb\",c");
     EXPECT_EQ(CsvExporter::exportTable({"ID"}, {}), "ID");
 }
 

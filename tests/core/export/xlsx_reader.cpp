@@ -46,14 +46,22 @@ QList<QString> sharedStrings(const QByteArray& xml) {
 
 void readStyles(const QByteArray& xml, XlsxSheet& sheet) {
     QList<bool> fontBold;
+    QList<QString> fontColour;
     QXmlStreamReader reader(xml);
+    bool inFont = false;
     bool inCellXfs = false;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == u"font")
+        if (reader.isStartElement() && reader.name() == u"font") {
+            inFont = true;
             fontBold.append(false);
-        else if (reader.isStartElement() && reader.name() == u"b" && !fontBold.isEmpty())
+            fontColour.append(QString());
+        } else if (reader.isEndElement() && reader.name() == u"font")
+            inFont = false;
+        else if (inFont && reader.isStartElement() && reader.name() == u"b")
             fontBold.last() = true;
+        else if (inFont && reader.isStartElement() && reader.name() == u"color")
+            fontColour.last() = reader.attributes().value(QLatin1String("rgb")).toString();
         else if (reader.isStartElement() && reader.name() == u"cellXfs")
             inCellXfs = true;
         else if (reader.isEndElement() && reader.name() == u"cellXfs")
@@ -61,6 +69,7 @@ void readStyles(const QByteArray& xml, XlsxSheet& sheet) {
         else if (inCellXfs && reader.isStartElement() && reader.name() == u"xf") {
             const int font = reader.attributes().value(QLatin1String("fontId")).toInt();
             sheet.bold.append(fontBold.value(font));
+            sheet.fontColour.append(fontColour.value(font));
             sheet.numberFormat.append(reader.attributes().value(QLatin1String("numFmtId")).toInt());
         }
     }

@@ -19,8 +19,10 @@ struct XlsxCell {
 struct XlsxSheet {
     QString name;
     QMap<QString, XlsxCell> cells;
-    // Bold and number format of each cell format, by its index.
+    // Bold, font colour ("FF000000"; "" when the font names none) and number format of each cell format,
+    // by its index.
     QList<bool> bold;
+    QList<QString> fontColour;
     QList<int> numberFormat;
 };
 

@@ -12,6 +12,7 @@ Item {
 
     required property var repositories
     property SnackbarHost snackbars: null
+    readonly property alias history: history
 
     WorkingTurnsFilters { id: filters }
     WorkingTurnsHistoryModel {
