@@ -43,6 +43,14 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Inventory: stock movements and waste records
         {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
+        // Help: the manual, the legal pages and support
+        {routes::userManual, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/UserManual/qml/UserManualPage.qml"))},
+        {routes::userManualSettings,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/UserManual/qml/UserManualSettingsPage.qml"))},
+        {routes::legal, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/LegalPage.qml"))},
+        {routes::terms, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/TermsPage.qml"))},
+        {routes::privacy, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/PrivacyPage.qml"))},
+        {routes::contact, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Contact/qml/ContactPage.qml"))},
     };
     return pages.value(routeName);
 }
