@@ -37,9 +37,11 @@ void TintedSvg::setColor(const QColor& color) {
 }
 
 void TintedSvg::paint(QPainter* painter) {
-    QSvgRenderer renderer(filePathOf(m_source));
     const QSize size = boundingRect().size().toSize();
-    if (!renderer.isValid() || size.isEmpty())
+    if (m_source.isEmpty() || size.isEmpty())
+        return;
+    QSvgRenderer renderer(filePathOf(m_source));
+    if (!renderer.isValid())
         return;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -93,7 +93,7 @@ Item {
 
         ColumnLayout {
             objectName: "contactColumn"
-            width: HelpLayout.contactColumnWidth(scroll.availableWidth - 32)
+            width: Math.min(HelpLayout.contactColumnWidth(scroll.availableWidth), scroll.availableWidth - 32)
             x: (scroll.availableWidth - width) / 2
             spacing: 12
 
@@ -102,7 +102,7 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: header.implicitHeight + 32
                 radius: 12
-                color: BrixoTheme.primaryContainer
+                color: BrixoTheme.surfaceContainerHigh
                 ColumnLayout {
                     id: header
                     anchors.fill: parent
@@ -117,7 +117,7 @@ Item {
                             wrapMode: Text.Wrap
                             font.bold: true
                             font.pixelSize: BrixoTheme.titleLarge.pixelSize
-                            color: BrixoTheme.onPrimaryContainer
+                            color: BrixoTheme.onSurface
                         }
                     }
                     Label {

@@ -14,7 +14,7 @@ Page {
     property alias document: content.document
     // The stored name of the interface language; system until the setting is read.
     property alias languageName: content.languageName
-    required property string title
+    required property string documentTitle
 
     signal back()
 
@@ -35,7 +35,7 @@ Page {
             Label {
                 objectName: "legalDocumentTitle"
                 Layout.fillWidth: true
-                text: view.title
+                text: view.documentTitle
                 elide: Text.ElideRight
                 font: BrixoTheme.titleLarge
                 color: BrixoTheme.onSurface
@@ -43,15 +43,20 @@ Page {
         }
     }
 
-    ScrollView {
+    Flickable {
         id: scroll
         anchors.fill: parent
-        contentWidth: availableWidth
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
+            id: column
             objectName: "legalDocumentColumn"
-            x: (scroll.availableWidth - width) / 2
-            width: HelpLayout.legalDocumentWidth(scroll.availableWidth - 32)
+            x: (scroll.width - width) / 2
+            width: Math.min(HelpLayout.legalDocumentWidth(scroll.width), scroll.width - 32)
             spacing: 20
 
             Item { Layout.preferredHeight: 4 }

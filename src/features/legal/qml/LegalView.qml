@@ -20,7 +20,7 @@ Item {
         property string title
         property string subtitle
         Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: HelpLayout.legalCardWidth(view.width - 32)
+        Layout.preferredWidth: Math.min(HelpLayout.legalCardWidth(view.width), view.width - 32)
         padding: 16
         background: Rectangle {
             radius: 12
@@ -62,19 +62,22 @@ Item {
 
     objectName: "legalView"
 
-    ScrollView {
+    Flickable {
         id: scroll
         objectName: "legalIndexScroll"
         anchors.fill: parent
-        contentWidth: availableWidth
-        contentHeight: Math.max(cards.implicitHeight + 32, availableHeight)
+        contentWidth: width
+        contentHeight: Math.max(cards.implicitHeight + 32, height)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: cards
             objectName: "legalCards"
-            width: scroll.availableWidth - 32
+            width: scroll.width - 32
             x: 16
-            y: Math.max(16, (scroll.availableHeight - implicitHeight) / 2)
+            y: Math.max(16, (scroll.height - implicitHeight) / 2)
             spacing: 16
 
             LegalCard {

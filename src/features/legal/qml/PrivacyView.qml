@@ -6,5 +6,5 @@ import Brixo.Legal
 LegalDocumentView {
     objectName: "privacyView"
     document: LegalDocumentModel.Privacy
-    title: L10n.t.sPoliticaDePrivacidad
+    documentTitle: L10n.t.sPoliticaDePrivacidad
 }

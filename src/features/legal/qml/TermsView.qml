@@ -6,5 +6,5 @@ import Brixo.Legal
 LegalDocumentView {
     objectName: "termsView"
     document: LegalDocumentModel.Terms
-    title: L10n.t.sTerminosYCondiciones
+    documentTitle: L10n.t.sTerminosYCondiciones
 }
