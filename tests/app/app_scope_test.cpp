@@ -613,7 +613,8 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
 // The help pages as each role reaches them from the user menu, the drawer and the settings tabs.
 class HelpRoadsTest : public AppScopeTest, public ::testing::WithParamInterface<AppLanguage> {};
 
-INSTANTIATE_TEST_SUITE_P(Languages, HelpRoadsTest, ::testing::Values(AppLanguage::es),
+INSTANTIATE_TEST_SUITE_P(Languages, HelpRoadsTest,
+                         ::testing::Values(AppLanguage::es, AppLanguage::ja, AppLanguage::de),
                          [](const auto& info) { return languageCode(info.param).toStdString(); });
 
 // The cart's work for the new user is left to settle before the next step, which may change the user again.

@@ -5,6 +5,12 @@
   check_help_content.py legal <content dir> <language>...    (terms_ and privacy_<language>.json)
   add --stamp <file> to touch that file when everything passes.
 
+Every text of a language other than Spanish differs from its Spanish text, except those listed in that
+language's allow-list <content dir>/same_as_spanish/<language>.json: an object from the text's name
+("manual/pos/7/step 2", "manual/pos/title", "terms/13/body") to the reason it may stay as in Spanish. An
+unlisted equal text, an entry whose text differs (stale), an entry that names no text and one without a
+reason are faults.
+
 The manual: the same sections in the same order with the same ids and icons, the same topics with the same
 icons, modules, role sets and numbers of steps, tips and limitations. Role sets are one of the six the
 manual uses, in enumeration order. The legal documents: 13 terms and 15 privacy sections, titled "1. "
@@ -99,6 +105,53 @@ def compare_manual(name, document, spanish, faults):
                               f"and limitations {topic[:3] + topic[3:]} differ from Spanish {etopic}")
 
 
+def manual_texts(document):
+    """Every text of a manual by its name."""
+    texts = {}
+    for section in document.get("sections") or []:
+        prefix = f"manual/{section.get('id')}"
+        texts[f"{prefix}/title"] = section.get("title")
+        texts[f"{prefix}/summary"] = section.get("summary")
+        for number, topic in enumerate(section.get("topics") or [], start=1):
+            for field in ("title", "description"):
+                texts[f"{prefix}/{number}/{field}"] = topic.get(field)
+            for field, singular in (("steps", "step"), ("tips", "tip"), ("limitations", "limitation")):
+                for index, text in enumerate(topic.get(field) or [], start=1):
+                    texts[f"{prefix}/{number}/{singular} {index}"] = text
+    return texts
+
+
+def legal_texts(kind, document):
+    texts = {}
+    for number, section in enumerate(document.get("sections") or [], start=1):
+        texts[f"{kind}/{number}/title"] = section.get("title")
+        texts[f"{kind}/{number}/body"] = section.get("body")
+    return texts
+
+
+def check_same_as_spanish(directory, language, texts, spanish, faults):
+    """Texts equal to Spanish only where the language's allow-list says why."""
+    path = directory / "same_as_spanish" / f"{language}.json"
+    allowed = {}
+    if path.exists():
+        try:
+            allowed = json.loads(path.read_text(encoding="utf-8"))
+        except ValueError as error:
+            faults.append(f"{path.name}: unreadable ({error})")
+            return
+    equal = {name for name, text in texts.items() if name in spanish and text == spanish[name]}
+    where = f"same_as_spanish/{language}.json"
+    for name in sorted(equal - set(allowed)):
+        faults.append(f"{language}: {name} equals its Spanish text {spanish[name]!r} and is not in {where}")
+    for name, reason in allowed.items():
+        if name not in spanish:
+            faults.append(f"{where}: {name} names no text")
+        elif name not in equal:
+            faults.append(f"{where}: {name} differs from Spanish now; the entry is stale")
+        if not isinstance(reason, str) or not reason.strip():
+            faults.append(f"{where}: {name} gives no reason")
+
+
 def check_manual(directory, languages):
     faults = []
     documents = {language: load(directory / f"manual_{language}.json", faults) for language in languages}
@@ -109,17 +162,20 @@ def check_manual(directory, languages):
         check_manual_alone(f"manual_{language}", document, faults)
         if spanish is not None and language != "es":
             compare_manual(f"manual_{language}", document, spanish, faults)
+            check_same_as_spanish(directory, language, manual_texts(document), manual_texts(spanish), faults)
     return faults
 
 
 def check_legal(directory, languages):
     faults = []
+    texts = {language: {} for language in languages}
     for kind, count in LEGAL_SECTIONS.items():
         for language in languages:
             name = f"{kind}_{language}"
             document = load(directory / f"{name}.json", faults)
             if document is None:
                 continue
+            texts[language].update(legal_texts(kind, document))
             sections = document.get("sections")
             if not isinstance(sections, list) or len(sections) != count:
                 faults.append(f"{name}: {len(sections or [])} sections where {count} are due")
@@ -130,6 +186,10 @@ def check_legal(directory, languages):
                 check_text(f"{name} section {index + 1}.body", section.get("body"), faults)
                 if isinstance(title, str) and not title.startswith(f"{index + 1}. "):
                     faults.append(f"{name} section {index + 1}: the title does not begin with \"{index + 1}. \"")
+    if "es" in texts:
+        for language in languages:
+            if language != "es":
+                check_same_as_spanish(directory, language, texts[language], texts["es"], faults)
     return faults
 
 

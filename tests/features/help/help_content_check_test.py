@@ -12,7 +12,10 @@ import tempfile
 import unittest
 
 CHECKER, MANUAL, LEGAL = (pathlib.Path(argument) for argument in sys.argv[1:4])
-LANGUAGES = sorted({path.stem.split("_")[1] for path in MANUAL.glob("manual_*.json")})
+
+
+def languages(directory, document):
+    return sorted(path.stem.split("_")[1] for path in directory.glob(f"{document}_*.json"))
 
 
 def run(kind, directory, languages):
@@ -32,9 +35,10 @@ class ContentCheckTest(unittest.TestCase):
         (self.folder / name).write_text(json.dumps(document, ensure_ascii=False), encoding="utf-8")
 
     def test_the_application_content_passes(self):
-        self.assertIn("es", LANGUAGES)
-        for kind, directory in (("manual", MANUAL), ("legal", LEGAL)):
-            result = run(kind, directory, LANGUAGES)
+        for kind, directory, document in (("manual", MANUAL, "manual"), ("legal", LEGAL, "terms")):
+            present = languages(directory, document)
+            self.assertIn("es", present)
+            result = run(kind, directory, present)
             self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_a_broken_manual_copy_fails(self):
@@ -64,6 +68,32 @@ class ContentCheckTest(unittest.TestCase):
                 result = run("manual", self.folder, ["es", "en"])
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("manual_en", result.stderr)
+
+    def test_texts_equal_to_spanish_need_an_entry_with_a_reason_in_the_allow_list(self):
+        spanish = self.copy_of(MANUAL, "manual_es.json")
+        self.write("manual_es.json", spanish)
+        english = self.copy_of(MANUAL, "manual_en.json")
+        english["sections"][0]["topics"][0]["steps"][1] = spanish["sections"][0]["topics"][0]["steps"][1]
+        self.write("manual_en.json", english)
+        (self.folder / "same_as_spanish").mkdir()
+        allow_list = self.folder / "same_as_spanish" / "en.json"
+        name = "manual/gettingStarted/1/step 2"
+        cases = (
+            ({}, f"en: {name} equals its Spanish text"),
+            ({name: "a name"}, None),
+            ({name: " "}, f"{name} gives no reason"),
+            ({name: "a name", "manual/gettingStarted/2/title": "stays"}, "differs from Spanish now; the entry is stale"),
+            ({name: "a name", "manual/nowhere/title": "stays"}, "manual/nowhere/title names no text"),
+        )
+        for entries, fault in cases:
+            with self.subTest(entries=entries):
+                allow_list.write_text(json.dumps(entries), encoding="utf-8")
+                result = run("manual", self.folder, ["es", "en"])
+                if fault is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(fault, result.stderr)
 
     def test_a_missing_language_file_fails(self):
         self.write("manual_es.json", self.copy_of(MANUAL, "manual_es.json"))

@@ -1,3 +1,4 @@
+#include "core/help/help_content_file.h"
 #include "core/help/help_layout.h"
 #include "features/legal/legal_content.h"
 #include "features/shell/support_links.h"
@@ -27,7 +28,9 @@ TEST(LegalContentTest, ParagraphsAreThePiecesBetweenEmptyLinesEmptyOnesKept) {
 TEST(LegalContentTest, EachLanguageHasBothDocumentsNumberedWithTheSupportAddresses) {
     const QStringList addresses{SupportContact::emailAddress(), SupportContact::telegramHandle(),
                                 SupportContact::whatsappNumber()};
-    for (const AppLanguage language : {AppLanguage::es, AppLanguage::en}) {
+    for (const AppLanguage language : supportedLanguages) {
+        if (help::contentLanguage(QStringLiteral("legal/terms"), language) != language)
+            continue;
         SCOPED_TRACE(languageCode(language).toStdString());
         const QList<LegalSection>& terms = termsSections(language);
         const QList<LegalSection>& privacy = privacySections(language);

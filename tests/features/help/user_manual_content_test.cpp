@@ -1,3 +1,4 @@
+#include "core/help/help_content_file.h"
 #include "core/l10n/l10n.h"
 #include "data/enums/labels/enum_labels.h"
 #include "features/user_manual/manual_content.h"
@@ -84,6 +85,54 @@ TEST(UserManualContentTest, SpanishAndEnglishCarryTheTitlesAndTheCountsOfTheManu
         EXPECT_EQ(tips, 15);
         EXPECT_EQ(limitations, 90);
     }
+}
+
+// The languages whose own manual the application holds.
+QList<AppLanguage> languagesWithAManual() {
+    QList<AppLanguage> languages;
+    for (const AppLanguage language : supportedLanguages)
+        if (help::contentLanguage(QStringLiteral("user_manual/manual"), language) == language)
+            languages.append(language);
+    return languages;
+}
+
+// In every language the module sections carry the module's label, so searching a module's or a role's
+// label finds every topic of that section or with that chip.
+TEST(UserManualContentTest, EachLanguageNamesItsModuleSectionsAndFindsItsChipsByTheirLabels) {
+    const std::pair<ManualSectionId, BrixoModules> moduleSections[] = {
+        {ManualSectionId::dashboard, BrixoModules::dashboard}, {ManualSectionId::comandas, BrixoModules::comandas},
+        {ManualSectionId::inventory, BrixoModules::inventory}, {ManualSectionId::management, BrixoModules::management},
+        {ManualSectionId::reports, BrixoModules::reports},     {ManualSectionId::settings, BrixoModules::settings}};
+    ASSERT_TRUE(languagesWithAManual().contains(AppLanguage::en));
+    for (const AppLanguage language : languagesWithAManual()) {
+        SCOPED_TRACE(languageCode(language).toStdString());
+        setCurrentLanguage(language);
+        const QList<ManualSection>& sections = userManualSections(language);
+        for (const auto& [id, module] : moduleSections)
+            EXPECT_EQ(sections[enumIndex(id)].title, label(module));
+        const ManualSearchIndex index(sections);
+        auto found = [&](const QString& query) {
+            QList<const ManualTopic*> topics;
+            for (const ManualSearchGroup& group : ManualSearch::run(index, query))
+                topics.append(group.topics);
+            return topics;
+        };
+        const QList<const ManualTopic*> management = found(label(BrixoModules::management));
+        for (const ManualTopic& topic : sections[enumIndex(ManualSectionId::management)].topics) {
+            EXPECT_TRUE(management.contains(&topic)) << topic.title.toStdString();
+        }
+        for (const UserRole role : enumValues<UserRole>()) {
+            const QList<const ManualTopic*> withRole = found(label(role));
+            for (const ManualSection& section : sections) {
+                for (const ManualTopic& topic : section.topics) {
+                    if (topic.roles.contains(role)) {
+                        EXPECT_TRUE(withRole.contains(&topic)) << topic.title.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    setCurrentLanguage(AppLanguage::es);
 }
 
 TEST(UserManualContentTest, TheSystemValueAndLanguagesWithoutAManualGetAContentList) {
