@@ -233,6 +233,32 @@ TEST_F(HelpScreensTest, ContactCardsCutLongTextsAndKeepTheMessengerNames) {
     }
 }
 
+// Long words wrap and every script draws, in the languages with the longest words and other scripts.
+TEST_F(HelpScreensTest, ScreenshotsInJapaneseRussianAndGerman) {
+    for (const AppLanguage language : {AppLanguage::ja, AppLanguage::ru, AppLanguage::de}) {
+        setCurrentLanguage(language);
+        const QByteArray code = languageCode(language).toLatin1();
+        for (const int width : {400, 900, 1280}) {
+            const QString suffix = QStringLiteral("%1_%2").arg(QLatin1String(code)).arg(width);
+            auto manual = showManual({width, 800}, code.constData());
+            ASSERT_TRUE(manual);
+            manualModel(*manual)->setProperty("selectedId", QStringLiteral("management"));
+            EXPECT_TRUE(ScreenHarness::screenshot(*manual, QStringLiteral("manual_section_") + suffix));
+            manualModel(*manual)->setProperty("query", label(UserRole::cashier));
+            EXPECT_FALSE(manualModel(*manual)->property("noResults").toBool());
+            EXPECT_TRUE(ScreenHarness::screenshot(*manual, QStringLiteral("manual_search_") + suffix));
+            auto document = harness.show("import Brixo.Legal",
+                                         "TermsView { anchors.fill: parent; languageName: \"" + code + "\" }", {},
+                                         {width, 800});
+            ASSERT_TRUE(document);
+            EXPECT_TRUE(ScreenHarness::screenshot(*document, QStringLiteral("legal_terms_") + suffix));
+            auto contact = showContact({width, 800});
+            ASSERT_TRUE(contact);
+            EXPECT_TRUE(ScreenHarness::screenshot(*contact, QStringLiteral("contact_") + suffix));
+        }
+    }
+}
+
 TEST_F(HelpScreensTest, ContactScreenshots) {
     screenshots([this](QSize size) { return showContact(size); }, "contact", {400, 900, 1280});
 }
