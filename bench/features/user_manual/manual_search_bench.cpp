@@ -30,7 +30,7 @@ void BM_BareContainsOverTheRawTexts(benchmark::State& state) {
     for (auto _ : state) {
         int hits = 0;
         for (const QString& text : texts)
-            hits += text.contains(query, Qt::CaseInsensitive) ? 1 : 0;
+            hits += text.contains(query) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
 }
