@@ -48,6 +48,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     text: tile.modelData.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: BrixoTheme.bodyLarge.pixelSize
                     font.weight: tile.current ? Font.DemiBold : Font.Medium
