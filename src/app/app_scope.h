@@ -123,6 +123,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SubNavigationState* subNavigation READ subNavigation CONSTANT)
     Q_PROPERTY(brixo::ConnectionGate* connectionGate READ connectionGate CONSTANT)
     Q_PROPERTY(brixo::SupportLinks* supportLinks READ supportLinks CONSTANT)
+    // The running application's version, for the contact page.
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(brixo::SyncModeNotifier* syncMode READ syncMode CONSTANT)
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories CONSTANT)
     Q_PROPERTY(brixo::AppLanguageState* appLanguage READ appLanguage CONSTANT)
@@ -267,6 +269,7 @@ public:
     [[nodiscard]] UpdateNotifier& updates() { return m_updates; }
     // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
     [[nodiscard]] UpdateService& updateService() { return m_updateService; }
+    [[nodiscard]] QString appVersion() const { return m_updateService.currentVersion(); }
     void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
     // Exports: the save-file chooser the export menus ask.
     [[nodiscard]] SaveFileRequests* saveFiles() { return &m_saveFiles; }

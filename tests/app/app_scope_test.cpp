@@ -851,5 +851,127 @@ TEST_F(AppScopeTest, SuppliersAndCustomersAreManagementSectionsOfAdministratorsA
     }
 }
 
+// The help pages as each role reaches them from the user menu, the drawer and the settings tabs.
+class HelpRoadsTest : public AppScopeTest, public ::testing::WithParamInterface<AppLanguage> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpRoadsTest,
+                         ::testing::Values(AppLanguage::es, AppLanguage::ja, AppLanguage::de),
+                         [](const auto& info) { return languageCode(info.param).toStdString(); });
+
+// The cart's work for the new user is left to settle before the next step, which may change the user again.
+void signInAs(AppScope& scope, UserRole role) {
+    scope.auth().updateUser(
+        UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), role, defaultModules(role), {}, {}});
+    QTest::qWait(300);
+}
+
+QQuickItem* waitShown(const Window& window, const char* name) {
+    QQuickItem* item = nullptr;
+    return QTest::qWaitFor([&] { return (item = window.find(name)) != nullptr && item->isVisible(); }, 5000)
+               ? item
+               : nullptr;
+}
+
+// The user menu's entry in a wide window, the drawer's in a narrow one, each opened by its button.
+void chooseManual(const Window& window, bool drawer) {
+    window.window()->setWidth(drawer ? 500 : 1280);
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            button = window.find(drawer ? "menuButton" : "userMenuButton");
+            return button && button->isVisible();
+        },
+        5000));
+    QMetaObject::invokeMethod(button, "clicked");
+    // The drawer's tiles are among the root page's children, the menu's entries among the button's.
+    QObject* owner = drawer ? static_cast<QObject*>(window.find("rootPage")) : button;
+    QObject* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (entry = owner->findChild<QObject*>(drawer ? "drawerManual" : "manualItem")) != nullptr; },
+        5000));
+    QMetaObject::invokeMethod(entry, drawer ? "clicked" : "triggered");
+}
+
+void showSettingsSection(const Window& window, const QString& route) {
+    QQuickItem* settings = waitShown(window, "settingsView");
+    ASSERT_NE(settings, nullptr);
+    settings->setProperty("activeIndex", settings->property("routes").toStringList().indexOf(route));
+}
+
+TEST_P(HelpRoadsTest, TheManualLegalPagesAndSupportAreReachedAsEachRoleMay) {
+    setCurrentLanguage(GetParam());
+    // Outlives the scope, whose notices it gathers.
+    QStringList notices;
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    ASSERT_TRUE(waitForPhase(scope, AppScope::Running));
+    signInAs(scope, UserRole::admin);
+    scope.router()->removeWhere({routes::startupMode});
+    scope.router()->push(routes::root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000));
+
+    for (const bool drawer : {false, true}) {
+        SCOPED_TRACE(drawer ? "drawer" : "user menu");
+        chooseManual(window, drawer);
+        QQuickItem* manual = waitShown(window, "userManualSettingsPage");
+        ASSERT_NE(manual, nullptr) << "the settings tab";
+        EXPECT_FALSE(manual->property("showAppBar").toBool());
+        EXPECT_FALSE(scope.router()->contains(routes::userManual));
+        scope.rootView()->tabs()->activateRoute(routes::dashboard);
+    }
+
+    for (const UserRole role : {UserRole::manager, UserRole::cashier, UserRole::waiter, UserRole::areaWorker}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        signInAs(scope, role);
+        for (const bool drawer : {false, true}) {
+            chooseManual(window, drawer);
+            QQuickItem* page = waitShown(window, "userManualPage");
+            ASSERT_NE(page, nullptr) << "the stand-alone page";
+            EXPECT_TRUE(page->property("showAppBar").toBool());
+            EXPECT_NE(test::ScreenHarness::findText(page, currentL10n().sManualDeUsuario()), nullptr);
+            QMetaObject::invokeMethod(test::ScreenHarness::findNamed(page, QStringLiteral("backButton")), "clicked");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(routes::userManual); }, 5000));
+            EXPECT_NE(waitShown(window, "rootPage"), nullptr);
+        }
+    }
+
+    window.window()->setWidth(1280);
+    signInAs(scope, UserRole::admin);
+    scope.rootView()->tabs()->activateRoute(routes::settings);
+    showSettingsSection(window, routes::userManualSettings);
+    EXPECT_NE(waitShown(window, "userManualSettingsPage"), nullptr);
+    showSettingsSection(window, routes::contact);
+    EXPECT_NE(waitShown(window, "contactView"), nullptr);
+    for (const auto& [card, route, page] : {std::tuple{"termsCard", routes::terms, "termsPage"},
+                                            std::tuple{"privacyCard", routes::privacy, "privacyPage"}}) {
+        showSettingsSection(window, routes::legal);
+        QQuickItem* legalCard = waitShown(window, card);
+        ASSERT_NE(legalCard, nullptr) << card;
+        QQuickItem* rootPage = window.find("rootPage");
+        QMetaObject::invokeMethod(legalCard, "clicked");
+        QQuickItem* document = waitShown(window, page);
+        ASSERT_NE(document, nullptr) << page;
+        QMetaObject::invokeMethod(test::ScreenHarness::findNamed(document, QStringLiteral("backButton")), "clicked");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(route); }, 5000));
+        EXPECT_EQ(window.find("rootPage"), rootPage) << "the covered page stayed alive";
+        EXPECT_NE(waitShown(window, "legalView"), nullptr) << "back to the page that opened it";
+    }
+
+    scope.rootView()->tabs()->activateRoute(routes::dashboard);
+    scope.rootView()->openSupport();
+    QQuickItem* settings = waitShown(window, "settingsView");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->property("activeIndex").toInt(),
+              settings->property("routes").toStringList().indexOf(routes::contact));
+    EXPECT_NE(waitShown(window, "contactView"), nullptr);
+
+    QObject::connect(scope.notifications(), &NotificationCenter::notice,
+                     [&notices](const QString& text) { notices.append(text); });
+    signInAs(scope, UserRole::cashier);
+    scope.rootView()->openSupport();
+    EXPECT_EQ(notices, QStringList{AppException::unauthorized().message()});
+}
+
 } // namespace
 } // namespace brixo

@@ -43,18 +43,37 @@ ApplicationWindow {
     }
 
     // The root stack: one full-size page per route, only the top one visible and enabled; covered pages
-    // stay alive.
+    // stay alive. The list model changes only past the part of the stack that stayed, so a push or a back
+    // keeps the pages below (a list of names as the model would rebuild every page on every change).
+    ListModel { id: stackModel }
+    function followStack() {
+        const names = App.router.stack
+        let kept = 0
+        while (kept < stackModel.count && kept < names.length && stackModel.get(kept).routeName === names[kept])
+            ++kept
+        if (stackModel.count > kept)
+            stackModel.remove(kept, stackModel.count - kept)
+        for (let i = kept; i < names.length; ++i)
+            stackModel.append({ routeName: names[i] })
+    }
+    Connections {
+        target: App.router
+        function onStackChanged() { window.followStack() }
+    }
+    Component.onCompleted: followStack()
+
     Item {
         objectName: "routerView"
         anchors.fill: parent
         visible: App.phase === App.Running
 
         Repeater {
-            model: App.router.stack
+            model: stackModel
             delegate: Loader {
                 id: routeLoader
                 required property int index
-                required property string modelData
+                required property string routeName
+                readonly property string modelData: routeName
                 anchors.fill: parent
                 visible: index === App.router.stack.length - 1
                 enabled: visible

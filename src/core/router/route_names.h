@@ -23,6 +23,9 @@ inline constexpr QLatin1String settings{"SettingsRoute"};
 inline constexpr QLatin1String comandas{"ComandasRoute"};
 inline constexpr QLatin1String adminDebug{"AdminDebugRoute"};
 inline constexpr QLatin1String contact{"ContactRoute"};
+// Help: the settings module's manual and legal tabs.
+inline constexpr QLatin1String userManualSettings{"UserManualSettingsRoute"};
+inline constexpr QLatin1String legal{"LegalRoute"};
 // Comandas
 inline constexpr QLatin1String comandasHistory{"ComandasHistoryRoute"};
 

@@ -59,6 +59,14 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Settings: the data sets' exports
         {routes::dataManagement,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/DataManagement/qml/DataManagementPage.qml"))},
+        // Help: the manual, the legal pages and support
+        {routes::userManual, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/UserManual/qml/UserManualPage.qml"))},
+        {routes::userManualSettings,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/UserManual/qml/UserManualSettingsPage.qml"))},
+        {routes::legal, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/LegalPage.qml"))},
+        {routes::terms, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/TermsPage.qml"))},
+        {routes::privacy, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/PrivacyPage.qml"))},
+        {routes::contact, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Contact/qml/ContactPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -123,7 +123,21 @@ void RootViewModel::openProfile() {
 }
 
 void RootViewModel::openUserManual() {
+    // With the settings module the manual is that module's tab; without it, a page of its own.
+    if (m_tabs.routes().contains(routes::settings)) {
+        m_tabs.activateRoute(routes::settings);
+        emit sectionRequested(routes::userManualSettings);
+        return;
+    }
     pushOverRoot(m_router, routes::userManual);
+}
+
+void RootViewModel::openTerms() {
+    pushOverRoot(m_router, routes::terms);
+}
+
+void RootViewModel::openPrivacy() {
+    pushOverRoot(m_router, routes::privacy);
 }
 
 void RootViewModel::openSupport() {

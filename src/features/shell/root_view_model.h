@@ -61,6 +61,9 @@ public:
     // The pages of the user menu, over the root layout.
     Q_INVOKABLE void openProfile();
     Q_INVOKABLE void openUserManual();
+    // The legal documents, each a page over the current one.
+    Q_INVOKABLE void openTerms();
+    Q_INVOKABLE void openPrivacy();
     // Support: the contact section of the settings module.
     Q_INVOKABLE void openSupport();
 

@@ -27,6 +27,18 @@ QUrl SupportContact::whatsappUri() {
     return uri;
 }
 
+QString SupportContact::emailAddress() {
+    return emailUri().path();
+}
+
+QString SupportContact::telegramHandle() {
+    return QLatin1Char('@') + telegramUri().path().mid(1);
+}
+
+QString SupportContact::whatsappNumber() {
+    return QLatin1Char('+') + whatsappUri().path().mid(1);
+}
+
 std::optional<QString> launchExternalUri(UrlLauncher& launcher, const QUrl& url) {
     try {
         if (launcher.open(url, url.scheme() != u"mailto"))

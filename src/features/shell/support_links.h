@@ -26,6 +26,11 @@ struct SupportContact {
     [[nodiscard]] static QUrl emailUri();
     [[nodiscard]] static QUrl telegramUri();
     [[nodiscard]] static QUrl whatsappUri();
+    // As the pages write them: the e-mail address, the handle with its at sign, the phone number with its
+    // plus sign.
+    [[nodiscard]] static QString emailAddress();
+    [[nodiscard]] static QString telegramHandle();
+    [[nodiscard]] static QString whatsappNumber();
 };
 
 // Hands the link over ("mailto" to the default handler, others to an external application); the text to
@@ -40,6 +45,8 @@ class SupportLinks : public QObject {
     Q_PROPERTY(QUrl email READ email CONSTANT)
     Q_PROPERTY(QUrl telegram READ telegram CONSTANT)
     Q_PROPERTY(QUrl whatsapp READ whatsapp CONSTANT)
+    Q_PROPERTY(QString emailAddress READ emailAddress CONSTANT)
+    Q_PROPERTY(QString telegramHandle READ telegramHandle CONSTANT)
 
 public:
     explicit SupportLinks(UrlLauncher& launcher, QObject* parent = nullptr);
@@ -47,6 +54,8 @@ public:
     [[nodiscard]] QUrl email() const { return SupportContact::emailUri(); }
     [[nodiscard]] QUrl telegram() const { return SupportContact::telegramUri(); }
     [[nodiscard]] QUrl whatsapp() const { return SupportContact::whatsappUri(); }
+    [[nodiscard]] QString emailAddress() const { return SupportContact::emailAddress(); }
+    [[nodiscard]] QString telegramHandle() const { return SupportContact::telegramHandle(); }
     Q_INVOKABLE void open(const QUrl& url);
 
 signals:

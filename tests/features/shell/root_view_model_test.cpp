@@ -180,6 +180,34 @@ TEST_F(RootViewModelTest, SupportShowsTheContactSectionOfTheSettings) {
     EXPECT_EQ(sections, QStringList{routes::contact});
 }
 
+// The manual is the settings module's tab for those who have the module, a page of its own for the others;
+// the legal documents stack over the current page.
+TEST_F(RootViewModelTest, TheManualFollowsTheSettingsModuleAndTheLegalDocumentsStack) {
+    QStringList sections;
+    QObject::connect(&model, &RootViewModel::sectionRequested,
+                     [&sections](const QString& route) { sections.append(route); });
+    router.push(routes::root);
+    auth.signIn(user(UserRole::admin, {BrixoModules::dashboard, BrixoModules::settings}));
+    model.openUserManual();
+    EXPECT_EQ(model.tabRoutes().at(model.tabs()->activeIndex()), routes::settings);
+    EXPECT_EQ(sections, QStringList{routes::userManualSettings});
+    EXPECT_EQ(router.names(), QStringList{routes::root});
+
+    model.openTerms();
+    model.openPrivacy();
+    model.openTerms();
+    EXPECT_EQ(router.names(), (QStringList{routes::root, routes::terms, routes::privacy}));
+    router.report(2, QStringLiteral("onBack"));
+    router.report(1, QStringLiteral("onBack"));
+    EXPECT_EQ(router.names(), QStringList{routes::root});
+
+    sections.clear();
+    auth.signIn(user(UserRole::cashier, {BrixoModules::dashboard, BrixoModules::pos}));
+    model.openUserManual();
+    EXPECT_TRUE(sections.isEmpty());
+    EXPECT_EQ(router.names(), (QStringList{routes::root, routes::userManual}));
+}
+
 TEST_F(RootViewModelTest, SignOutEmptiesTheTabs) {
     auth.signIn(user(UserRole::admin, {BrixoModules::dashboard, BrixoModules::pos}));
     ASSERT_EQ(model.tabRoutes().size(), 2);
