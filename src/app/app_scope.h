@@ -14,6 +14,7 @@
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
 #include "data/providers/app_language_state.h"
+#include "data/providers/app_settings_state.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/comanda_commands.h"
@@ -116,6 +117,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SyncModeNotifier* syncMode READ syncMode CONSTANT)
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories CONSTANT)
     Q_PROPERTY(brixo::AppLanguageState* appLanguage READ appLanguage CONSTANT)
+    // Settings: every application setting, live, and the theme mode they choose.
+    Q_PROPERTY(brixo::AppSettingsState* appSettings READ appSettings CONSTANT)
+    Q_PROPERTY(brixo::ThemeModeState* themeMode READ themeMode CONSTANT)
     Q_PROPERTY(brixo::CurrencyState* currencies READ currencies CONSTANT)
     Q_PROPERTY(brixo::TaxState* taxes READ taxes CONSTANT)
     Q_PROPERTY(brixo::ProductCategoryState* productCategories READ productCategories CONSTANT)
@@ -136,6 +140,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SignedInProfile* profile READ profile CONSTANT)
     Q_PROPERTY(brixo::AvatarChooser* avatarChooser READ avatarChooser CONSTANT)
     Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
+    // Settings: what the general settings show of the update checker and ask of it.
+    Q_PROPERTY(brixo::UpdateStatusSource* updateStatus READ updateStatus CONSTANT)
     // Payment methods: the two streams and the writes, kept for the run.
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
     Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
@@ -203,6 +209,8 @@ public:
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
     [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
     [[nodiscard]] AppLanguageState* appLanguage() { return &m_appLanguage; }
+    [[nodiscard]] AppSettingsState* appSettings() { return &m_appSettings; }
+    [[nodiscard]] ThemeModeState* themeMode() { return &m_themeMode; }
     [[nodiscard]] CurrencyState* currencies() { return &m_currencies; }
     [[nodiscard]] TaxState* taxes() { return &m_taxes; }
     [[nodiscard]] ProductCategoryState* productCategories() { return &m_productCategories; }
@@ -240,6 +248,7 @@ public:
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
     [[nodiscard]] UpdateNotifier& updates() { return m_updates; }
+    [[nodiscard]] UpdateStatusSource* updateStatus() { return &m_updates; }
     // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
     [[nodiscard]] UpdateService& updateService() { return m_updateService; }
     void setInstanceLockRelease(std::function<void()> release) { m_releaseInstanceLock = std::move(release); }
@@ -320,6 +329,8 @@ private:
     CommandGatewayProvider m_commandGateways{m_database, m_actingUser, m_operationMode};
     RepositoryProviders m_repositories{m_database, m_interceptor, m_operationMode};
     AppLanguageState m_appLanguage{m_repositories};
+    AppSettingsState m_appSettings{m_repositories};
+    ThemeModeState m_themeMode{m_appSettings};
     CurrencyState m_currencies{m_repositories};
     TaxState m_taxes{m_repositories};
     ProductCategoryState m_productCategories{m_repositories};
@@ -385,7 +396,6 @@ private:
     SupportLinks m_supportLinks;
     AppLifecycle m_lifecycle;
     SystemBrightness m_systemBrightness;
-    WatchHandle m_appearanceWatch;
     // Exports: the save-file chooser the export menus ask.
     SaveFileRequests m_saveFiles;
     // Point of sale: the counter's cart actions, the scanned codes' adds among them.

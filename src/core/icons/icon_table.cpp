@@ -84,6 +84,13 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE2C4, u"file_download"},
     // The audit filter toggle while its panel is open.
     {-1, 0xE5CE, u"expand_less"},
+    // Module sections with no stored code of their own.
+    {-1, 0xEB7B, u"event_repeat"},
+    {-1, 0xEC09, u"work_history"},
+    // The general settings' address and update rows.
+    {-1, 0xE0C8, u"location_on"},
+    {-1, 0xE863, u"autorenew"},
+    {-1, 0xF091, u"download_done"},
 };
 
 IconGlyph glyphOf(const GlyphRow& row) {

@@ -41,5 +41,8 @@ inline constexpr QLatin1String ingredients{"IngredientsRoute"};
 // Inventory: stock movements and waste records.
 inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
+// Settings: the tabs of the settings module.
+inline constexpr QLatin1String generalSettings{"GeneralSettingsRoute"};
+inline constexpr QLatin1String ticketSettings{"TicketSettingsRoute"};
 
 } // namespace brixo::routes

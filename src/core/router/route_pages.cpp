@@ -43,6 +43,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Inventory: stock movements and waste records
         {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
+        // Settings: the general settings tab
+        {routes::generalSettings,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Settings/qml/GeneralSettingsPage.qml"))},
     };
     return pages.value(routeName);
 }
