@@ -76,6 +76,8 @@
 #include "app/cart_pos_port.h"
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
+#include "features/tickets/desktop_ticket_output.h"
+#include "features/tickets/ticket_printing.h"
 // Catalogue screens: the grids' delete actions.
 #include "features/catalogue_search/catalogue_item_actions.h"
 // List screens: the filters that live for the run.
@@ -156,6 +158,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
     // Point of sale: the counter screen.
     Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
+    // Tickets: the printer choice of a print and the save dialog that hands a ticket over.
+    Q_PROPERTY(brixo::PrinterChoiceRequests* printerChoices READ printerChoices CONSTANT)
+    Q_PROPERTY(brixo::SaveFileRequests* ticketShares READ ticketShares CONSTANT)
     // Catalogue screens: the grids' delete actions.
     Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
     // List screens: the filters that live for the run (the transactions' one goes with its screen).
@@ -258,7 +263,10 @@ public:
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
     // Point of sale: the counter screen and its tickets.
     [[nodiscard]] PosServices* pos() { return &m_pos; }
-    [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
+    [[nodiscard]] TicketPrinter& ticketPrinter() { return m_ticketPrinter; }
+    // Tickets: the printer choice of a print and the save dialog that hands a ticket over.
+    [[nodiscard]] PrinterChoiceRequests* printerChoices() { return &m_printerChoices; }
+    [[nodiscard]] SaveFileRequests* ticketShares() { return &m_ticketShares; }
     // Catalogue screens: the grids' delete actions.
     [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
     // List screens: the filters that live for the run.
@@ -403,8 +411,12 @@ private:
     // Barcode actions.
     LogBarcodeFeedback m_barcodeFeedback;
     BarcodeActionService m_barcodeActions{m_database, m_posCart, m_barcodeFeedback};
-    // Point of sale: the counter screen. Until tickets are laid out and printed, their jobs are recorded.
-    RecordingTicketPrinter m_ticketPrinter;
+    // Point of sale: the counter screen and its tickets, printed on a chosen printer or saved as a PDF.
+    PrinterChoiceRequests m_printerChoices;
+    SaveFileRequests m_ticketShares;
+    SystemTicketPrintService m_ticketPrinting{m_printerChoices};
+    SaveDialogShareService m_ticketSharing{m_ticketShares};
+    AppTicketPrinter m_ticketPrinter{{m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, {}}};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
