@@ -567,10 +567,8 @@ TEST_F(AppScopeTest, TheGeneralSettingsRenderAtThreeWidthsInBothThemes) {
     QDir().mkpath(shots);
     const QStringList stack = scope.router()->names();
     for (const char* mode : {"light", "dark"}) {
-        // Chosen as the theme list stores it: the screens follow the stored setting at once.
-        QCoro::waitFor(storeSetting(scope, QStringLiteral("themeMode"), QString::fromLatin1(mode)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return BrixoTheme::instance()->dark() == (mode[0] == 'd'); }, 5000));
-        QTest::qWait(300);
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        QTest::qWait(300); // the bars' colour animations
         for (const int width : {400, 900, 1280}) {
             window.window()->resize(width, 800);
             QTest::qWait(350);

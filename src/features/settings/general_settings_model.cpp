@@ -3,6 +3,7 @@
 #include "core/components/memory_images.h"
 #include "core/components/platform_image.h"
 #include "core/l10n/l10n.h"
+#include "core/l10n/language_names.h"
 #include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "core/session/update_status.h"
@@ -27,32 +28,6 @@ const QString logoKey = QStringLiteral("businessLogo");
 
 constexpr std::array<ThemeMode, 3> themeModes{ThemeMode::system, ThemeMode::light, ThemeMode::dark};
 
-// Each language under its own name, whatever the interface speaks.
-QString ownName(AppLanguage language) {
-    switch (language) {
-    case AppLanguage::es:
-        return QStringLiteral("Español");
-    case AppLanguage::en:
-        return QStringLiteral("English");
-    case AppLanguage::fr:
-        return QStringLiteral("Français");
-    case AppLanguage::it:
-        return QStringLiteral("Italiano");
-    case AppLanguage::pt:
-        return QStringLiteral("Português");
-    case AppLanguage::ru:
-        return QStringLiteral("Русский");
-    case AppLanguage::ja:
-        return QStringLiteral("日本語");
-    case AppLanguage::zh:
-        return QStringLiteral("中文");
-    case AppLanguage::de:
-        return QStringLiteral("Deutsch");
-    case AppLanguage::system:
-        break;
-    }
-    return currentL10n().commonSystem();
-}
 
 } // namespace
 
@@ -119,9 +94,9 @@ int GeneralSettingsModel::themeIndex() const {
 }
 
 QStringList GeneralSettingsModel::languageLabels() {
-    QStringList labels{ownName(AppLanguage::system)};
+    QStringList labels{languageOwnName(AppLanguage::system)};
     for (const AppLanguage language : supportedLanguages)
-        labels.append(ownName(language));
+        labels.append(languageOwnName(language));
     return labels;
 }
 
