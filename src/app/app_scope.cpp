@@ -116,7 +116,6 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
 }
 
 AppScope::~AppScope() {
-    m_appearanceWatch = {};
     m_database.close();
     current = nullptr;
 }
@@ -183,8 +182,9 @@ void AppScope::start() {
 }
 
 QCoro::Task<> AppScope::open() {
+    AppearanceSettings settings;
     try {
-        const AppearanceSettings settings = co_await m_database.database().run(
+        settings = co_await m_database.database().run(
             [this](Connection& connection) { return readAppearanceSettings(m_database, connection); });
         AppLogger::info(QStringLiteral("Settings read: locale %1, theme %2")
                             .arg(settings.locale.value_or(QStringLiteral("(system)")),
@@ -194,7 +194,7 @@ QCoro::Task<> AppScope::open() {
         showOpenFailure(error);
         co_return;
     }
-    m_appearanceWatch = watchAppearanceSettings(m_database, this, applyAppearance);
+    followAppearance(m_appSettings, m_themeMode, settings.locale);
     setPhase(Running);
     // Amounts on every screen show the base currency once it is read.
     m_currencies.feed(*CurrencyContext::instance());

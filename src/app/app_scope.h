@@ -14,6 +14,7 @@
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
 #include "data/providers/app_language_state.h"
+#include "data/providers/app_settings_state.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/catalogue_commands.h"
 #include "data/providers/comanda_commands.h"
@@ -79,6 +80,8 @@
 #include "app/cart_pos_port.h"
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
+#include "features/tickets/desktop_ticket_output.h"
+#include "features/tickets/ticket_printing.h"
 // Catalogue screens: the grids' delete actions.
 #include "features/catalogue_search/catalogue_item_actions.h"
 // List screens: the filters that live for the run.
@@ -128,6 +131,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SyncModeNotifier* syncMode READ syncMode CONSTANT)
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories CONSTANT)
     Q_PROPERTY(brixo::AppLanguageState* appLanguage READ appLanguage CONSTANT)
+    // Settings: every application setting, live, and the theme mode they choose.
+    Q_PROPERTY(brixo::AppSettingsState* appSettings READ appSettings CONSTANT)
+    Q_PROPERTY(brixo::ThemeModeState* themeMode READ themeMode CONSTANT)
     Q_PROPERTY(brixo::CurrencyState* currencies READ currencies CONSTANT)
     Q_PROPERTY(brixo::TaxState* taxes READ taxes CONSTANT)
     Q_PROPERTY(brixo::ProductCategoryState* productCategories READ productCategories CONSTANT)
@@ -148,6 +154,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::SignedInProfile* profile READ profile CONSTANT)
     Q_PROPERTY(brixo::AvatarChooser* avatarChooser READ avatarChooser CONSTANT)
     Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
+    // Settings: what the general settings show of the update checker and ask of it.
+    Q_PROPERTY(brixo::UpdateStatusSource* updateStatus READ updateStatus CONSTANT)
     // Payment methods: the two streams and the writes, kept for the run.
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
     Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
@@ -167,6 +175,9 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::BarcodeActionService* barcodeActions READ barcodeActions CONSTANT)
     // Point of sale: the counter screen.
     Q_PROPERTY(brixo::PosServices* pos READ pos CONSTANT)
+    // Tickets: the printer choice of a print and the save dialog that hands a ticket over.
+    Q_PROPERTY(brixo::PrinterChoiceRequests* printerChoices READ printerChoices CONSTANT)
+    Q_PROPERTY(brixo::SaveFileRequests* ticketShares READ ticketShares CONSTANT)
     // Catalogue screens: the grids' delete actions.
     Q_PROPERTY(brixo::CatalogueItemActions* catalogueItemActions READ catalogueItemActions CONSTANT)
     // List screens: the filters that live for the run (the transactions' one goes with its screen).
@@ -225,6 +236,8 @@ public:
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
     [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
     [[nodiscard]] AppLanguageState* appLanguage() { return &m_appLanguage; }
+    [[nodiscard]] AppSettingsState* appSettings() { return &m_appSettings; }
+    [[nodiscard]] ThemeModeState* themeMode() { return &m_themeMode; }
     [[nodiscard]] CurrencyState* currencies() { return &m_currencies; }
     [[nodiscard]] TaxState* taxes() { return &m_taxes; }
     [[nodiscard]] ProductCategoryState* productCategories() { return &m_productCategories; }
@@ -267,6 +280,7 @@ public:
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
     [[nodiscard]] UpdateNotifier& updates() { return m_updates; }
+    [[nodiscard]] UpdateStatusSource* updateStatus() { return &m_updates; }
     // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
     [[nodiscard]] UpdateService& updateService() { return m_updateService; }
     [[nodiscard]] QString appVersion() const { return m_updateService.currentVersion(); }
@@ -279,7 +293,10 @@ public:
     [[nodiscard]] BarcodeActionService* barcodeActions() { return &m_barcodeActions; }
     // Point of sale: the counter screen and its tickets.
     [[nodiscard]] PosServices* pos() { return &m_pos; }
-    [[nodiscard]] RecordingTicketPrinter& ticketPrinter() { return m_ticketPrinter; }
+    [[nodiscard]] TicketPrinter& ticketPrinter() { return m_ticketPrinter; }
+    // Tickets: the printer choice of a print and the save dialog that hands a ticket over.
+    [[nodiscard]] PrinterChoiceRequests* printerChoices() { return &m_printerChoices; }
+    [[nodiscard]] SaveFileRequests* ticketShares() { return &m_ticketShares; }
     // Catalogue screens: the grids' delete actions.
     [[nodiscard]] CatalogueItemActions* catalogueItemActions() { return &m_catalogueItemActions; }
     // List screens: the filters that live for the run.
@@ -354,6 +371,8 @@ private:
     CommandGatewayProvider m_commandGateways{m_database, m_actingUser, m_operationMode};
     RepositoryProviders m_repositories{m_database, m_interceptor, m_operationMode};
     AppLanguageState m_appLanguage{m_repositories};
+    AppSettingsState m_appSettings{m_repositories};
+    ThemeModeState m_themeMode{m_appSettings};
     CurrencyState m_currencies{m_repositories};
     TaxState m_taxes{m_repositories};
     ProductCategoryState m_productCategories{m_repositories};
@@ -421,7 +440,6 @@ private:
     SupportLinks m_supportLinks;
     AppLifecycle m_lifecycle;
     SystemBrightness m_systemBrightness;
-    WatchHandle m_appearanceWatch;
     // Exports: the save-file chooser the export menus ask.
     SaveFileRequests m_saveFiles;
     // Data export: CSV texts go out through the save dialog until the platform's share is there.
@@ -431,8 +449,12 @@ private:
     // Barcode actions.
     LogBarcodeFeedback m_barcodeFeedback;
     BarcodeActionService m_barcodeActions{m_database, m_posCart, m_barcodeFeedback};
-    // Point of sale: the counter screen. Until tickets are laid out and printed, their jobs are recorded.
-    RecordingTicketPrinter m_ticketPrinter;
+    // Point of sale: the counter screen and its tickets, printed on a chosen printer or saved as a PDF.
+    PrinterChoiceRequests m_printerChoices;
+    SaveFileRequests m_ticketShares;
+    SystemTicketPrintService m_ticketPrinting{m_printerChoices};
+    SaveDialogShareService m_ticketSharing{m_ticketShares};
+    AppTicketPrinter m_ticketPrinter{{m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, {}}};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};

@@ -4,6 +4,7 @@
 #include "core/theme/brixo_theme.h"
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
+#include "data/providers/app_settings_state.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -28,6 +29,13 @@ void useQtTranslations(const QLocale& locale) {
     }
 }
 
+void applyLanguage(AppLanguage language) {
+    const QLocale locale(languageCode(resolveLanguage(language)));
+    QLocale::setDefault(locale);
+    useQtTranslations(locale);
+    setCurrentLanguage(language);
+}
+
 } // namespace
 
 AppearanceSettings readAppearanceSettings(AppDatabase& database, Connection& connection) {
@@ -36,21 +44,27 @@ AppearanceSettings readAppearanceSettings(AppDatabase& database, Connection& con
             settings.get(connection, QStringLiteral("themeMode"))};
 }
 
-WatchHandle watchAppearanceSettings(AppDatabase& database, QObject* receiver,
-                                    std::function<void(AppearanceSettings)> onChange) {
-    return database.database().watch(
-        [&database](Connection& connection) { return readAppearanceSettings(database, connection); },
-        [onChange = std::move(onChange)](AppearanceSettings settings) { onChange(std::move(settings)); },
-        receiver);
+void applyAppearance(const AppearanceSettings& settings) {
+    applyLanguage(appLanguageFromSetting(settings.locale));
+    BrixoTheme::instance()->setMode(settings.themeMode.value_or(QStringLiteral("system")));
 }
 
-void applyAppearance(const AppearanceSettings& settings) {
-    const AppLanguage language = appLanguageFromSetting(settings.locale);
-    const QLocale locale(languageCode(resolveLanguage(language)));
-    QLocale::setDefault(locale);
-    useQtTranslations(locale);
-    setCurrentLanguage(language);
-    BrixoTheme::instance()->setMode(settings.themeMode.value_or(QStringLiteral("system")));
+void followAppearance(AppSettingsState& settings, ThemeModeState& theme, std::optional<QString> appliedLocale) {
+    auto* brixoTheme = BrixoTheme::instance();
+    QObject::connect(&theme, &ThemeModeState::modeChanged, brixoTheme,
+                     [&theme, brixoTheme] { brixoTheme->setMode(theme.modeName()); });
+    // Applying a language retranslates every screen: only a changed "locale" does it.
+    QObject::connect(&settings, &AppSettingsState::settingsChanged, brixoTheme,
+                     [&settings, applied = std::move(appliedLocale)]() mutable {
+                         if (settings.loading() || !settings.error().isEmpty())
+                             return;
+                         std::optional<QString> locale = settings.value(QStringLiteral("locale"));
+                         if (locale == applied)
+                             return;
+                         applied = std::move(locale);
+                         applyLanguage(appLanguageFromSetting(applied));
+                     });
+    theme.start();
 }
 
 void followSystemBrightness(const SystemBrightness& brightness) {

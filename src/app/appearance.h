@@ -1,17 +1,14 @@
 #pragma once
 
-#include "data/database/watch_handle.h"
-
 #include <QString>
-#include <functional>
 #include <optional>
-
-class QObject;
 
 namespace brixo {
 
 class AppDatabase;
+class AppSettingsState;
 class Connection;
+class ThemeModeState;
 class SystemBrightness;
 
 // The two settings the whole screen follows.
@@ -23,13 +20,12 @@ struct AppearanceSettings {
 // On the database worker.
 [[nodiscard]] AppearanceSettings readAppearanceSettings(AppDatabase& database, Connection& connection);
 
-// Follows both settings: onChange gets them now and after every change of app_settings. It watches the
-// settings through their DAO's one-key read until the DAO offers a watch of its own.
-[[nodiscard]] WatchHandle watchAppearanceSettings(AppDatabase& database, QObject* receiver,
-                                                  std::function<void(AppearanceSettings)> onChange);
-
 // Makes the language current (texts, QML's L10n, the default formatting locale) and sets the theme mode.
 void applyAppearance(const AppearanceSettings& settings);
+
+// From now on the theme follows the theme mode, and the language the "locale" of every map that names
+// another one than the last applied; a map that failed or has not come yet changes no language.
+void followAppearance(AppSettingsState& settings, ThemeModeState& theme, std::optional<QString> appliedLocale);
 
 // The "system" theme mode follows the desktop's brightness from now on.
 void followSystemBrightness(const SystemBrightness& brightness);

@@ -14,7 +14,8 @@ PreSaleTicket ticketOf(const CartInstanceViewModel& cart) {
                          .taxableBase = cart.taxableBase(),
                          .grandTotal = cart.grandTotal()};
     for (const CartItemViewModel& line : cart.items)
-        ticket.lines.append({line.product.name, line.quantity, line.unitPrice(), line.lineTotal()});
+        ticket.lines.append(
+            {line.product.name, line.quantity, line.unitPrice(), line.lineTotal(), line.lineSubtotal(), line.notes});
     return ticket;
 }
 

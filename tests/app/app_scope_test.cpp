@@ -494,7 +494,8 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     ASSERT_NE(management, nullptr);
     management->setProperty("activeIndex",
                             management->property("routes").toStringList().indexOf(routes::areas));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("usersList") == nullptr; }, 5000));
+    // The users page stays built, hidden, while the module is open.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.find("usersList")->isVisible(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("areasCount") != nullptr; }, 5000));
 
     EXPECT_TRUE(showReportsSection(scope, window, routes::workingTurnsHistory, "turnsTable"));
@@ -533,6 +534,61 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));
+}
+
+// The settings destination by role: its seven tabs open on the general settings, whose page is built once
+// and kept; without the module neither the destination nor the route's guard lets a user in.
+TEST_F(AppScopeTest, TheSettingsModuleOpensOnGeneralForThoseGivenItAndKeepsItsPages) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    storeSetting(scope, QStringLiteral("locale"), QStringLiteral("es"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentL10n().commonCancel() == u"Cancelar"; }, 5000));
+
+    QList<BrixoModules> managerWithSettings = defaultModules(UserRole::manager);
+    managerWithSettings.append(BrixoModules::settings);
+    const struct {
+        const char* name;
+        UserRole role;
+        QList<BrixoModules> modules;
+        bool reaches;
+    } cases[] = {
+        {"admin", UserRole::admin, defaultModules(UserRole::admin), true},
+        {"manager given settings", UserRole::manager, managerWithSettings, true},
+        {"cashier", UserRole::cashier, defaultModules(UserRole::cashier), false},
+    };
+    const QStringList labels{"General", "Ticket", "Servidor", "Datos", "Manual", "Soporte", "Legal"};
+    const QStringList icons{"tune", "receipt_long", "dns", "storage", "menu_book", "support_agent", "policy"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::settings), c.reaches);
+        std::optional<bool> admitted;
+        scope.router()->runGuards(routes::settings, [&admitted](bool through) { admitted = through; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return admitted.has_value(); }, 5000));
+        EXPECT_EQ(*admitted, c.reaches);
+        if (!c.reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::settings);
+        QQuickItem* settings = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+        EXPECT_EQ(settings->property("labels").toStringList(), labels);
+        QStringList shownIcons;
+        for (const QVariant& pair : settings->property("icons").toList())
+            shownIcons.append(pair.toStringList().front());
+        EXPECT_EQ(shownIcons, icons);
+        EXPECT_EQ(settings->property("fadeDuration").toInt(), 300);
+        ASSERT_EQ(settings->property("activeIndex").toInt(), 0);
+        QQuickItem* general = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (general = window.find("generalSettingsView")) != nullptr; }, 5000));
+        EXPECT_TRUE(general->isVisible());
+
+        settings->setProperty("activeIndex", 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !general->isVisible(); }, 5000));
+        settings->setProperty("activeIndex", 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return general->isVisible(); }, 5000));
+        EXPECT_EQ(window.find("generalSettingsView"), general);
+    }
 }
 
 // The save dialog of the page that shows this item.

@@ -7,6 +7,8 @@ import Brixo.L10n
 import Brixo.Router
 import Brixo.Shell
 import Brixo.Theme
+import Brixo.Tickets
+import Brixo.Export
 // Sign-in, start-up pages and working turns.
 import Brixo.WorkingTurns
 import Brixo.Auth
@@ -148,6 +150,9 @@ ApplicationWindow {
 
     // The check after the first frame found the data file damaged: said once, until acknowledged.
     NoticeDialog { id: damagedFileDialog }
+    // Tickets: the printer of a print, and the file a ticket is saved as when nothing printed.
+    PrinterChoiceDialog { requests: App.printerChoices }
+    SaveFileDialog { requests: App.ticketShares }
     Connections {
         target: App
         function onDamagedFileNoticeChanged() {

@@ -84,17 +84,21 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE147, u"add_circle"},
     {-1, 0xEF57, u"lock_clock"},
     {-1, 0xE2C4, u"file_download"},
-    // The audit filter toggle while its panel is open.
-    {-1, 0xE5CE, u"expand_less"},
     // The dashboard charts' fit button.
     {-1, 0xEA10, u"fit_screen"},
     // The recommendation cards and their information section.
     {-1, 0xE8E4, u"trending_flat"},
-    {-1, 0xE25C, u"money_off"},
     {-1, 0xE7FC, u"people_outline"},
     {-1, 0xE510, u"person_off"},
     // The outlined font's info is the outlined drawing; it has no glyph of this name.
     {-1, 0xE88E, u"info_outline"},
+    // Module sections with no stored code of their own.
+    {-1, 0xEB7B, u"event_repeat"},
+    {-1, 0xEC09, u"work_history"},
+    // The general settings' address and update rows.
+    {-1, 0xE0C8, u"location_on"},
+    {-1, 0xE863, u"autorenew"},
+    {-1, 0xF091, u"download_done"},
 };
 
 IconGlyph glyphOf(const GlyphRow& row) {

@@ -1,4 +1,5 @@
 #include "core/l10n/l10n.h"
+#include "core/l10n/language_names.h"
 
 #include <array>
 #include <atomic>
@@ -46,6 +47,32 @@ void setCurrentLanguage(AppLanguage language) {
 CurrentLanguageSignal& currentLanguageSignal() {
     static CurrentLanguageSignal signal;
     return signal;
+}
+
+QString languageOwnName(AppLanguage language) {
+    switch (language) {
+    case AppLanguage::system:
+        return currentL10n().commonSystem();
+    case AppLanguage::es:
+        return QStringLiteral("Español");
+    case AppLanguage::en:
+        return QStringLiteral("English");
+    case AppLanguage::fr:
+        return QStringLiteral("Français");
+    case AppLanguage::it:
+        return QStringLiteral("Italiano");
+    case AppLanguage::pt:
+        return QStringLiteral("Português");
+    case AppLanguage::ru:
+        return QStringLiteral("Русский");
+    case AppLanguage::ja:
+        return QStringLiteral("日本語");
+    case AppLanguage::zh:
+        return QStringLiteral("中文");
+    case AppLanguage::de:
+        return QStringLiteral("Deutsch");
+    }
+    return {};
 }
 
 } // namespace brixo

@@ -55,5 +55,8 @@ inline constexpr QLatin1String suppliers{"SuppliersRoute"};
 inline constexpr QLatin1String customers{"CustomersRoute"};
 // Settings: the data sets' exports.
 inline constexpr QLatin1String dataManagement{"DataManagementRoute"};
+// Settings: the tabs of the settings module.
+inline constexpr QLatin1String generalSettings{"GeneralSettingsRoute"};
+inline constexpr QLatin1String ticketSettings{"TicketSettingsRoute"};
 
 } // namespace brixo::routes

@@ -67,6 +67,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::terms, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/TermsPage.qml"))},
         {routes::privacy, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Legal/qml/PrivacyPage.qml"))},
         {routes::contact, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Contact/qml/ContactPage.qml"))},
+        // Settings: the general settings tab
+        {routes::generalSettings,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Settings/qml/GeneralSettingsPage.qml"))},
     };
     return pages.value(routeName);
 }

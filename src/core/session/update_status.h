@@ -30,7 +30,7 @@ public:
 };
 
 // What the shell reads of the update checker: its status and the flag that the update dialog was shown
-// for the current check (each new check clears it).
+// for the current check (each new check clears it); what the settings show of it and ask of it.
 class UpdateStatusSource : public QObject {
     Q_OBJECT
 
@@ -40,9 +40,21 @@ public:
     [[nodiscard]] virtual UpdateStatus status() const = 0;
     [[nodiscard]] virtual bool dialogShown() const = 0;
     virtual void markDialogShown() = 0;
+    // The download's share from 0 to 1.
+    [[nodiscard]] virtual double progress() const { return 0.0; }
+    // The version the update manifest offers, empty without one.
+    [[nodiscard]] virtual QString latestVersion() const { return {}; }
+    [[nodiscard]] virtual QString errorText() const { return {}; }
+    virtual void requestCheck() {}
+    virtual void requestCancelDownload() {}
+    virtual void requestInstall() {}
+    // After the setting was stored.
+    virtual void setAutoUpdateEnabled(bool) {}
 
 signals:
     void statusChanged();
+    // Any change of the status, progress, manifest or error.
+    void detailsChanged();
 };
 
 } // namespace brixo

@@ -262,8 +262,21 @@ void UpdateNotifier::change(UpdateStateChange change) {
     const UpdateStatus previous = m_state.status;
     m_state = m_state.copyWith(std::move(change));
     emit stateChanged();
+    emit detailsChanged();
     if (m_state.status != previous)
         emit statusChanged();
+}
+
+QString UpdateNotifier::latestVersion() const {
+    return m_state.manifest ? m_state.manifest->latestVersion() : QString();
+}
+
+void UpdateNotifier::requestCheck() {
+    spawn(checkForUpdates());
+}
+
+void UpdateNotifier::requestInstall() {
+    spawn(installUpdate());
 }
 
 void UpdateNotifier::setBannerDismissed(bool dismissed) {

@@ -40,8 +40,12 @@ public:
     [[nodiscard]] bool dialogShown() const override { return m_dialogShown; }
     [[nodiscard]] bool bannerDismissed() const { return m_bannerDismissed; }
     [[nodiscard]] bool autoUpdateEnabled() const { return m_autoUpdate; }
-    [[nodiscard]] double progress() const { return m_state.progress; }
-    [[nodiscard]] QString errorText() const { return m_state.error.value_or(QString()); }
+    [[nodiscard]] double progress() const override { return m_state.progress; }
+    [[nodiscard]] QString errorText() const override { return m_state.error.value_or(QString()); }
+    [[nodiscard]] QString latestVersion() const override;
+    void requestCheck() override;
+    void requestCancelDownload() override { cancelDownload(); }
+    void requestInstall() override;
 
     // Once after the first frame: reads the setting, starts the watchers and, with automatic updates on,
     // checks after a short wait.
@@ -55,7 +59,7 @@ public:
     Q_INVOKABLE void dismissBanner();
     void markDialogShown() override;
     // After the setting was stored: on starts the watchers anew (no check at once); off stops them.
-    void setAutoUpdateEnabled(bool on);
+    void setAutoUpdateEnabled(bool on) override;
     void resumeAfterBackground() override;
     QCoro::Task<> resume();
 

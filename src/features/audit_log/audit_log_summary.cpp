@@ -2,6 +2,7 @@
 
 #include "core/l10n/app_language.h"
 #include "core/l10n/l10n.h"
+#include "core/l10n/language_names.h"
 #include "data/enums/labels/enum_labels.h"
 #include "data/records/audit_log.h"
 
@@ -211,36 +212,10 @@ Optional settingLabel(const Optional& key) {
     return std::nullopt;
 }
 
-// The language's own name, as a language menu shows it.
-QString languageLabel(AppLanguage language) {
-    switch (language) {
-    case AppLanguage::system:
-        return currentL10n().commonSystem();
-    case AppLanguage::es:
-        return QStringLiteral("Español");
-    case AppLanguage::en:
-        return QStringLiteral("English");
-    case AppLanguage::fr:
-        return QStringLiteral("Français");
-    case AppLanguage::it:
-        return QStringLiteral("Italiano");
-    case AppLanguage::pt:
-        return QStringLiteral("Português");
-    case AppLanguage::ru:
-        return QStringLiteral("Русский");
-    case AppLanguage::ja:
-        return QStringLiteral("日本語");
-    case AppLanguage::zh:
-        return QStringLiteral("中文");
-    case AppLanguage::de:
-        return QStringLiteral("Deutsch");
-    }
-    return {};
-}
 
 Optional settingValueLabel(const QString& key, const QString& value) {
     if (key == u"locale")
-        return languageLabel(appLanguageFromSetting(value));
+        return languageOwnName(appLanguageFromSetting(value));
     struct ValueLabel {
         QStringView key;
         QStringView value;

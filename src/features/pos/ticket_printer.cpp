@@ -39,6 +39,12 @@ QCoro::Task<> RecordingTicketPrinter::printSaleTicket(std::vector<SaleItem>, std
     co_return;
 }
 
+QCoro::Task<> RecordingTicketPrinter::shareSaleTicket(std::vector<SaleItem>, std::vector<Product>, Sale sale) {
+    failIfAsked();
+    m_jobs.append(QStringLiteral("share ") + saleTicketJobName(sale.id));
+    co_return;
+}
+
 QCoro::Task<> RecordingTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
     failIfAsked();
     m_jobs.append(preSaleTicketJobName(m_clock()));

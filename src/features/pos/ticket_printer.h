@@ -18,12 +18,14 @@ namespace brixo {
 class ProductRepository;
 class SalesRepository;
 
-// One line of a pre-sale ticket.
+// One line of a pre-sale ticket: the ticket prints the line before its discount, and its notes.
 struct PreSaleTicketLine {
     QString productName;
     qint64 quantity = 0;
     double unitPrice = 0;
     double lineTotal = 0;
+    double lineSubtotal = 0;
+    std::optional<QString> notes;
     friend bool operator==(const PreSaleTicketLine&, const PreSaleTicketLine&) = default;
 };
 
@@ -50,6 +52,9 @@ public:
     [[nodiscard]] virtual QCoro::Task<> printSaleTicket(std::vector<SaleItem> items,
                                                         std::vector<Product> products, Sale sale) = 0;
     [[nodiscard]] virtual QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) = 0;
+    // Hands the sale's ticket over without printing it, as the transaction screens offer it.
+    [[nodiscard]] virtual QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                                        Sale sale) = 0;
 };
 
 // Until tickets are laid out and printed, the counter records the job each print would start.
@@ -61,6 +66,8 @@ public:
     QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
                                   Sale sale) override;
     QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) override;
+    // Recorded as "share ticket_" + the sale's id.
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
 
     [[nodiscard]] const QList<QString>& jobs() const { return m_jobs; }
     [[nodiscard]] const std::vector<PreSaleTicket>& preSales() const { return m_preSales; }

@@ -225,8 +225,8 @@ TEST_F(PosFlowTest, OnlyAdminsManagersAndCashiersPrintThePreSale) {
     EXPECT_EQ(printer.jobs().front(), QStringLiteral("pre_venta_1765000000123"));
     const PreSaleTicket& ticket = printer.preSales().front();
     EXPECT_EQ(ticket.cartName, QStringLiteral("Cliente 1"));
-    EXPECT_EQ(ticket.lines, (QList<PreSaleTicketLine>{{QStringLiteral("tea"), 2, 2.5, 5.0},
-                                                      {QStringLiteral("cake"), 2, 2.5, 5.0}}));
+    EXPECT_EQ(ticket.lines, (QList<PreSaleTicketLine>{{QStringLiteral("tea"), 2, 2.5, 5.0, 5.0, std::nullopt},
+                                                      {QStringLiteral("cake"), 2, 2.5, 5.0, 5.0, std::nullopt}}));
     EXPECT_DOUBLE_EQ(ticket.grandTotal, 10.0);
 
     f.signIn(UserRole::cashier);

@@ -9,6 +9,8 @@ Rectangle {
     property bool selected: false
     property string label: ""
     property string iconName: ""
+    property bool iconFilled: false
+    property real iconSize: 18
 
     signal selectedRequested(bool selected)
 
@@ -25,7 +27,8 @@ Rectangle {
         NamedIcon {
             visible: root.iconName !== ""
             name: root.iconName
-            size: 18
+            filled: root.iconFilled
+            size: root.iconSize
             color: label.color
         }
         Text {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Dialogs
 import Brixo.Export
 
-// Answers the save-file requests of an export; a screen that exports hosts one.
+// Answers the save-file requests of an export; a screen that exports hosts one. Module pages stay built
+// while hidden, so only the host on screen answers.
 Item {
     id: root
 
@@ -22,6 +23,8 @@ Item {
     Connections {
         target: root.requests
         function onRequested(request, title, suggestedFile) {
+            if (!root.visible)
+                return
             const file = suggestedFile.toString()
             root.request = request
             dialog.title = title

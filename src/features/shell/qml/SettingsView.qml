@@ -6,6 +6,10 @@ import Brixo.Shell
 ModuleView {
     objectName: "settingsView"
     title: L10n.t.sConfiguracion
+    // Each section's icon, unselected and selected, and the module's own.
+    icons: [["tune", "tune"], ["receipt_long", "receipt_long"], ["dns", "dns"], ["storage", "storage"],
+        ["menu_book", "menu_book"], ["support_agent", "support_agent"], ["policy", "policy"]]
+    moduleIcon: "settings"
     labels: [L10n.t.sGeneral, L10n.t.sTicket, L10n.t.sServidor, L10n.t.sDatos, L10n.t.sManual, L10n.t.sSoporte,
         L10n.t.sLegal]
     routes: ["GeneralSettingsRoute", "TicketSettingsRoute", "SyncModeRoute", "DataManagementRoute",

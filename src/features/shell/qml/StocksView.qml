@@ -7,9 +7,9 @@ ModuleView {
     objectName: "stocksView"
     title: "Inventario"
     // Each section's icon, unselected and selected, and the module's own.
-    readonly property var icons: [["inventory_2", "inventory_2"], ["eco", "eco"], ["swap_vert", "swap_vert"],
+    icons: [["inventory_2", "inventory_2"], ["eco", "eco"], ["swap_vert", "swap_vert"],
         ["shopping_cart", "shopping_cart"], ["delete_sweep", "delete_sweep"], ["assignment_return", "assignment_return"]]
-    readonly property string moduleIcon: "warehouse"
+    moduleIcon: "warehouse"
     labels: [L10n.t.sProductos, L10n.t.productIngredients, L10n.t.sMovimientos, L10n.t.sCompras, L10n.t.sMermas,
         L10n.t.sDevoluciones]
     routes: ["ProductsRoute", "IngredientsRoute", "StockMovementsRoute", "PurchasesRoute", "MermasRoute",

@@ -2,21 +2,31 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brixo.Components
 import Brixo.Shell
 import Brixo.Theme
 
 // A module's pages behind an inner rail (collapsible, the choice kept per title) or, narrow, a chip row.
+// The page stays the same item when the width switches between the two.
 Item {
     id: shell
 
     required property string title
     required property var labels
     required property SubNavigationState state
+    // Per destination the icon names [unselected, selected]; the selected one is drawn filled.
+    property var icons: []
+    property string moduleIcon: ""
     property int activeIndex: 0
     property Component page
 
     readonly property int layout: ShellLayout.inner(width, collapsedChoice)
     property var collapsedChoice: state.collapsed(title)
+
+    function iconOf(index, selected) {
+        const pair = icons[index]
+        return pair ? pair[selected ? 1 : 0] : ""
+    }
 
     Connections {
         target: shell.state
@@ -26,102 +36,145 @@ Item {
         }
     }
 
-    RowLayout {
-        anchors.fill: parent
-        spacing: 0
+    Rectangle {
+        id: rail
+        objectName: "subNavigationRail"
         visible: shell.layout !== ShellLayout.Chips
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: shell.layout === ShellLayout.RailExtended ? 256 : 72
+        color: BrixoTheme.surface
+        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
-        Rectangle {
-            objectName: "subNavigationRail"
-            Layout.fillHeight: true
-            Layout.preferredWidth: shell.layout === ShellLayout.RailExtended ? 256 : 72
-            color: BrixoTheme.surface
-            Behavior on Layout.preferredWidth { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.topMargin: 16
-                spacing: 4
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: shell.layout === ShellLayout.RailExtended ? 12 : 0
-                    Label {
-                        Layout.fillWidth: true
-                        visible: shell.layout === ShellLayout.RailExtended
-                        text: shell.title
-                        elide: Text.ElideRight
-                        font.family: BrixoTheme.fontFamily
-                        font.pixelSize: 20
-                        font.weight: Font.Bold
-                        color: BrixoTheme.primary
-                    }
-                    ToolButton {
-                        objectName: "collapseButton"
-                        Layout.alignment: Qt.AlignHCenter
-                        text: "\u2039"
-                        rotation: shell.layout === ShellLayout.RailExtended ? 0 : 180
-                        Behavior on rotation { NumberAnimation { duration: 250 } }
-                        onClicked: shell.state.setCollapsed(shell.title, shell.layout === ShellLayout.RailExtended)
-                    }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.topMargin: 16
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: shell.layout === ShellLayout.RailExtended ? 12 : 0
+                spacing: 12
+                clip: true
+                NamedIcon {
+                    visible: shell.layout === ShellLayout.RailExtended && shell.moduleIcon !== ""
+                    name: shell.moduleIcon
+                    size: 32
+                    color: BrixoTheme.primary
                 }
-                ListView {
+                Label {
                     Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    clip: true
-                    model: shell.labels
-                    delegate: ItemDelegate {
-                        required property int index
-                        required property string modelData
-                        width: ListView.view.width
-                        text: shell.layout === ShellLayout.RailExtended ? modelData : modelData.charAt(0)
-                        highlighted: index === shell.activeIndex
-                        font.pixelSize: highlighted ? 14 : 12
-                        onClicked: shell.activeIndex = index
+                    visible: shell.layout === ShellLayout.RailExtended
+                    text: shell.title
+                    elide: Text.ElideRight
+                    font.family: BrixoTheme.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    color: BrixoTheme.primary
+                }
+                ToolButton {
+                    objectName: "collapseButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "\u2039"
+                    rotation: shell.layout === ShellLayout.RailExtended ? 0 : 180
+                    Behavior on rotation { NumberAnimation { duration: 250 } }
+                    onClicked: shell.state.setCollapsed(shell.title, shell.layout === ShellLayout.RailExtended)
+                }
+            }
+            ListView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: shell.labels
+                delegate: ItemDelegate {
+                    id: destination
+                    required property int index
+                    required property string modelData
+                    readonly property bool extended: shell.layout === ShellLayout.RailExtended
+                    objectName: "railDestination"
+                    width: ListView.view.width
+                    highlighted: index === shell.activeIndex
+                    ToolTip.visible: !extended && hovered
+                    ToolTip.text: modelData
+                    background: Rectangle {
+                        radius: 28
+                        color: destination.highlighted ? BrixoTheme.primaryContainer
+                                                       : (destination.hovered ? Qt.alpha(BrixoTheme.onSurface, 0.08)
+                                                                              : "transparent")
                     }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        NamedIcon {
+                            objectName: "destinationIcon"
+                            Layout.alignment: destination.extended ? Qt.AlignVCenter : Qt.AlignCenter
+                            name: shell.iconOf(destination.index, destination.highlighted)
+                            filled: destination.highlighted
+                            visible: name !== ""
+                            size: destination.highlighted ? 28 : 24
+                            color: destination.highlighted ? BrixoTheme.onPrimaryContainer
+                                                           : BrixoTheme.onSurfaceVariant
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: destination.extended
+                            text: destination.modelData
+                            elide: Text.ElideRight
+                            font.pixelSize: destination.highlighted ? 14 : 12
+                            font.weight: destination.highlighted ? Font.DemiBold : Font.Normal
+                            color: destination.highlighted ? BrixoTheme.primary : BrixoTheme.onSurfaceVariant
+                        }
+                    }
+                    onClicked: shell.activeIndex = index
                 }
             }
         }
-        Rectangle {
-            Layout.fillHeight: true
-            Layout.preferredWidth: 1
-            color: BrixoTheme.outlineVariant
-        }
-        Loader {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            sourceComponent: shell.layout !== ShellLayout.Chips ? shell.page : null
-        }
     }
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    Rectangle {
+        visible: rail.visible
+        anchors.left: rail.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 1
+        color: BrixoTheme.outlineVariant
+    }
+    Rectangle {
+        id: chips
         visible: shell.layout === ShellLayout.Chips
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 48
+        color: BrixoTheme.surface
+        Behavior on color { ColorAnimation { duration: 200 } }
 
         ListView {
             objectName: "subNavigationChips"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 48
+            anchors.fill: parent
             orientation: ListView.Horizontal
             leftMargin: 8
             rightMargin: 8
+            topMargin: 6
+            bottomMargin: 6
             spacing: 8
             clip: true
             model: shell.labels
-            delegate: Button {
+            delegate: BrixoFilterChip {
                 required property int index
                 required property string modelData
+                objectName: "destinationChip"
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                checkable: true
-                checked: index === shell.activeIndex
-                flat: !checked
-                text: modelData
-                onClicked: shell.activeIndex = index
+                selected: index === shell.activeIndex
+                label: modelData
+                iconName: shell.iconOf(index, selected)
+                iconFilled: selected
+                iconSize: 16
+                onSelectedRequested: shell.activeIndex = index
             }
         }
-        Loader {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            sourceComponent: shell.layout === ShellLayout.Chips ? shell.page : null
-        }
+    }
+    Loader {
+        x: rail.visible ? rail.width + 1 : 0
+        y: chips.visible ? chips.height : 0
+        width: shell.width - x
+        height: shell.height - y
+        sourceComponent: shell.page
     }
 }

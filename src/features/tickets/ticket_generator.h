@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/records/product.h"
+#include "data/records/sale.h"
+#include "data/records/sale_item.h"
+#include "features/pos/ticket_printer.h"
+#include "features/tickets/ticket_config.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QPageLayout;
+
+namespace brixo {
+
+class AppLocalizations;
+
+// The business lines of a ticket; none leaves a line out. A logo whose bytes are no image is left out.
+struct TicketBusiness {
+    std::optional<QString> name;
+    std::optional<QString> address;
+    std::optional<QString> phone;
+    std::optional<QString> taxId;
+    std::optional<QByteArray> logo;
+};
+
+// One drawn block of a ticket, in order from the top.
+struct TicketBlock {
+    enum class Kind { text, separator, image, totalRow, itemLine, note };
+    Kind kind = Kind::text;
+    QString text;
+    QString amount;
+    double pointSize = 9;
+    bool bold = false;
+    bool centred = false;
+    double spaceAbove = 0;
+    QByteArray image;
+};
+
+// A ticket's blocks, as the layout's walk gives them.
+struct TicketDocument {
+    std::vector<TicketBlock> blocks;
+};
+
+// The rate as a ticket writes it: 16, 12.5, 12.25, 7.5, 0.
+[[nodiscard]] QString ticketRate(double rate);
+// The moment in local time as "dd/MM/yyyy HH:mm".
+[[nodiscard]] QString ticketDate(const QDateTime& moment);
+// An item line's label: longer than 20 characters, its first 17 and "...".
+[[nodiscard]] QString ticketItemLabel(qint64 quantity, const QString& name);
+// The dot leader after a label: clamp(30 - length, 2, 30) dots.
+[[nodiscard]] QString ticketLeader(const QString& label);
+
+[[nodiscard]] TicketDocument saleTicket(const TicketBusiness& business, const TicketConfig& config,
+                                        const std::vector<SaleItem>& items, const std::vector<Product>& products,
+                                        const Sale& sale, const AppLocalizations& texts);
+[[nodiscard]] TicketDocument preSaleTicket(const TicketBusiness& business, const TicketConfig& config,
+                                           const PreSaleTicket& ticket, const QDateTime& now,
+                                           const AppLocalizations& texts);
+
+// 80 mm wide, 5 mm margins, one page as tall as the content.
+class TicketGenerator {
+public:
+    [[nodiscard]] static QByteArray pdf(const TicketDocument& document);
+    // The one page of the ticket, in points without margins of its own.
+    [[nodiscard]] static QPageLayout pageLayout(const TicketDocument& document);
+    // Draws on a painter whose device has 72 dots per inch, so that its units are points.
+    static void draw(const TicketDocument& document, QPainter& painter);
+    [[nodiscard]] static double contentHeight(const TicketDocument& document);
+
+    [[nodiscard]] static QByteArray generateSaleTicket(const TicketBusiness& business, const TicketConfig& config,
+                                                       const std::vector<SaleItem>& items,
+                                                       const std::vector<Product>& products, const Sale& sale,
+                                                       const AppLocalizations& texts);
+    [[nodiscard]] static QByteArray generatePreSaleTicket(const TicketBusiness& business,
+                                                          const TicketConfig& config, const PreSaleTicket& ticket,
+                                                          const QDateTime& now, const AppLocalizations& texts);
+};
+
+} // namespace brixo

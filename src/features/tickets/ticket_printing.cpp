@@ -1,0 +1,87 @@
+#include "features/tickets/ticket_printing.h"
+
+#include "core/components/platform_image.h"
+#include "core/l10n/l10n.h"
+#include "data/providers/app_language_state.h"
+#include "data/providers/app_settings_state.h"
+#include "features/tickets/ticket_config_notifier.h"
+#include "features/tickets/ticket_output.h"
+#include "network/commands/audit_service.h"
+
+#include <QDateTime>
+
+namespace brixo {
+namespace {
+
+QString saleFileName(const QString& saleId) {
+    return saleTicketJobName(saleId) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+TicketBusiness ticketBusiness(AppSettingsState& settings) {
+    if (settings.loading() || !settings.error().isEmpty())
+        return {};
+    return {settings.value(QStringLiteral("businessName")), settings.value(QStringLiteral("businessAddress")),
+            settings.value(QStringLiteral("businessPhone")), settings.value(QStringLiteral("businessTaxId")),
+            decodeBusinessLogo(settings.value(QStringLiteral("businessLogo")))};
+}
+
+AppTicketPrinter::AppTicketPrinter(Services services)
+    : m_services(std::move(services)) {
+    if (!m_services.clock)
+        m_services.clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+TicketDocument AppTicketPrinter::saleDocument(const std::vector<SaleItem>& items,
+                                              const std::vector<Product>& products, const Sale& sale) {
+    return saleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), items, products,
+                      sale, l10nForLanguage(m_services.language.language()));
+}
+
+QCoro::Task<> AppTicketPrinter::printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                                Sale sale) {
+    const QString saleId = sale.id;
+    co_await printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
+                          [saleId] { return saleFileName(saleId); });
+    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("sale"), saleId,
+                                  currentL10n().sImprimirTicketDeVenta());
+}
+
+QCoro::Task<> AppTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
+    const QString cartName = ticket.cartName;
+    TicketDocument document =
+        preSaleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), ticket,
+                      QDateTime::currentDateTime(), l10nForLanguage(m_services.language.language()));
+    // The file's time is read again when it is needed.
+    auto clock = m_services.clock;
+    co_await printOrShare(preSaleTicketJobName(clock()), std::move(document),
+                          [clock] { return preSaleTicketJobName(clock()) + QStringLiteral(".pdf"); });
+    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("pre_sale"), cartName,
+                                  currentL10n().sImprimirTicketDePreVenta());
+}
+
+QCoro::Task<> AppTicketPrinter::shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                                Sale sale) {
+    const QString saleId = sale.id;
+    const QByteArray bytes = TicketGenerator::pdf(saleDocument(items, products, sale));
+    co_await m_services.sharing.shareFile(bytes, saleFileName(saleId));
+    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("sale"), saleId,
+                                  currentL10n().sCompartirTicketDeVenta());
+}
+
+QCoro::Task<> AppTicketPrinter::printOrShare(QString jobName, TicketDocument document,
+                                             std::function<QString()> fileName) {
+    const QByteArray bytes = TicketGenerator::pdf(document);
+    PrintOutcome outcome = PrintOutcome::failed;
+    try {
+        outcome = co_await m_services.printing.print(jobName, document);
+    } catch (...) {
+        outcome = PrintOutcome::failed;
+    }
+    if (outcome == PrintOutcome::printed)
+        co_return;
+    co_await m_services.sharing.shareFile(bytes, fileName());
+}
+
+} // namespace brixo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/pos/ticket_printer.h"
+#include "features/tickets/ticket_generator.h"
+
+#include <functional>
+
+namespace brixo {
+
+class AppLanguageState;
+class AppSettingsState;
+class AuditService;
+class TicketPrintService;
+class TicketShareService;
+
+// The business lines as the settings map holds them now; none of them while it has not come or failed.
+[[nodiscard]] TicketBusiness ticketBusiness(AppSettingsState& settings);
+
+// The counter's and the transaction screens' tickets: built from the stored business data and layout in
+// the chosen language, printed, or handed over as a PDF when nothing printed, then audited. A failure to
+// build or to hand over ends the call before its audit entry.
+class AppTicketPrinter : public TicketPrinter {
+public:
+    struct Services {
+        AppSettingsState& settings;
+        AppLanguageState& language;
+        AuditService& audit;
+        TicketPrintService& printing;
+        TicketShareService& sharing;
+        // Milliseconds since the epoch, for the pre-sale's job and file names.
+        std::function<qint64()> clock;
+    };
+
+    explicit AppTicketPrinter(Services services);
+
+    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
+    QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) override;
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
+
+private:
+    [[nodiscard]] TicketDocument saleDocument(const std::vector<SaleItem>& items,
+                                              const std::vector<Product>& products, const Sale& sale);
+    // Prints; when nothing printed, shares the bytes under the file name.
+    QCoro::Task<> printOrShare(QString jobName, TicketDocument document, std::function<QString()> fileName);
+
+    Services m_services;
+};
+
+} // namespace brixo

@@ -1,0 +1,69 @@
+#include "data/providers/app_settings_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/sync_test_scope.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brixo {
+namespace {
+
+class AppSettingsStateTest : public testing::Test {
+protected:
+    void store(const QString& key, const QString& value) {
+        scope.db.execute(QStringLiteral("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)"),
+                         {key, value});
+    }
+
+    test::SyncTestScope scope;
+    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
+    AppSettingsState settings{providers};
+    ThemeModeState theme{settings};
+};
+
+TEST_F(AppSettingsStateTest, TheMapFollowsEveryWrite) {
+    store(QStringLiteral("businessName"), QStringLiteral("Café Sol"));
+    EXPECT_TRUE(settings.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
+    EXPECT_EQ(settings.value(QStringLiteral("businessName")), QStringLiteral("Café Sol"));
+    EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessName")).toString(), QStringLiteral("Café Sol"));
+    EXPECT_EQ(settings.value(QStringLiteral("businessPhone")), std::nullopt);
+
+    store(QStringLiteral("businessName"), QStringLiteral("Luna"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return settings.value(QStringLiteral("businessName")) == QStringLiteral("Luna"); }, 5000));
+}
+
+TEST_F(AppSettingsStateTest, TheThemeModeIsSystemUnlessTheSettingNamesAMode) {
+    const struct {
+        const char* stored;
+        ThemeMode mode;
+    } cases[] = {{nullptr, ThemeMode::system}, {"purple", ThemeMode::system}, {"Dark", ThemeMode::system},
+                 {"light", ThemeMode::light},  {"dark", ThemeMode::dark},     {"system", ThemeMode::system}};
+    theme.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored)
+            store(QStringLiteral("themeMode"), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !settings.loading() &&
+                       settings.value(QStringLiteral("themeMode")) ==
+                           (c.stored ? std::optional<QString>(QString::fromLatin1(c.stored)) : std::nullopt);
+            },
+            5000));
+        EXPECT_EQ(theme.mode(), c.mode);
+    }
+    EXPECT_EQ(themeModeName(ThemeMode::dark), QStringLiteral("dark"));
+}
+
+TEST_F(AppSettingsStateTest, AMapStillLoadingGivesTheSystemMode) {
+    store(QStringLiteral("themeMode"), QStringLiteral("dark"));
+    theme.start();
+    EXPECT_TRUE(settings.loading());
+    EXPECT_EQ(theme.mode(), ThemeMode::system);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::dark; }, 5000));
+}
+
+} // namespace
+} // namespace brixo

@@ -1,0 +1,200 @@
+#include "core/l10n/l10n.h"
+#include "features/tickets/ticket_generator.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace brixo {
+namespace {
+
+// What the poppler tools read of a ticket.
+class PdfReader {
+public:
+    QString text(const QByteArray& pdf) { return run(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-layout")}); }
+    QString info(const QByteArray& pdf) { return run(QStringLiteral("pdfinfo"), pdf, {}); }
+
+private:
+    QString run(const QString& tool, const QByteArray& pdf, QStringList arguments) {
+        const QString path = m_dir.filePath(QStringLiteral("ticket.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        arguments << path;
+        if (tool == u"pdftotext")
+            arguments << QStringLiteral("-");
+        QProcess process;
+        process.start(tool, arguments);
+        EXPECT_TRUE(process.waitForFinished(10000)) << tool.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    QTemporaryDir m_dir;
+};
+
+QStringList linesOf(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+Sale sampleSale() {
+    Sale sale{};
+    sale.id = QStringLiteral("S-1");
+    sale.total = 2500.5;
+    sale.taxAmount = 0;
+    sale.taxRate = 0;
+    sale.paymentMethod = QStringLiteral("Efectivo");
+    sale.amountPaid = 3000;
+    sale.change = 499.5;
+    sale.createdAt = QDateTime(QDate(2026, 3, 5), QTime(9, 7));
+    return sale;
+}
+
+SaleItem itemOf(const char* productId, qint64 quantity, double total) {
+    SaleItem item{};
+    item.productId = QString::fromLatin1(productId);
+    item.quantity = quantity;
+    item.total = total;
+    return item;
+}
+
+Product productOf(const char* id, const QString& name) {
+    Product product{};
+    product.id = QString::fromLatin1(id);
+    product.name = name;
+    return product;
+}
+
+class TicketGeneratorTest : public testing::Test {
+protected:
+    TicketGeneratorTest() { setCurrentLanguage(AppLanguage::es); }
+    ~TicketGeneratorTest() override { setCurrentLanguage(AppLanguage::en); }
+
+    QStringList saleLines(const Sale& sale, const TicketConfig& config = {}, const TicketBusiness& business = {}) {
+        return linesOf(reader.text(TicketGenerator::generateSaleTicket(
+            business, config, items, products, sale, l10nForLanguage(AppLanguage::es))));
+    }
+
+    std::vector<SaleItem> items{itemOf("p1", 2, 2500.5)};
+    std::vector<Product> products{productOf("p1", QStringLiteral("Café"))};
+    PdfReader reader;
+};
+
+TEST_F(TicketGeneratorTest, ThePageIs80mmWideAndAsTallAsItsContent) {
+    const QByteArray pdf =
+        TicketGenerator::generateSaleTicket({}, {}, items, products, sampleSale(), l10nForLanguage(AppLanguage::es));
+    const QString info = reader.info(pdf);
+    EXPECT_TRUE(info.simplified().contains(QStringLiteral("Page size: 227 x "))) << info.toStdString();
+    EXPECT_TRUE(info.simplified().contains(QStringLiteral("Pages: 1 "))) << info.toStdString();
+}
+
+TEST_F(TicketGeneratorTest, WithoutBusinessDataTheTicketOpensWithASeparatorAndHasNoTaxLines) {
+    const QStringList lines = saleLines(sampleSale());
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], QStringLiteral("-------------------------------"));
+    EXPECT_EQ(lines[1], QStringLiteral("Ticket #S-1"));
+    EXPECT_EQ(lines[2], QStringLiteral("Fecha: 05/03/2026 09:07"));
+    EXPECT_EQ(lines[3], QStringLiteral("Pago: Efectivo"));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("2x Café") + QString(23, u'.') + u' ') &&
+                lines[5].endsWith(QStringLiteral("$2,500.50")))
+        << lines[5].toStdString();
+    EXPECT_EQ(lines[7], QStringLiteral("Total: $2,500.50"));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Subtotal:")));
+    EXPECT_EQ(lines.back(), QStringLiteral("¡Gracias por su compra!"));
+}
+
+TEST_F(TicketGeneratorTest, VisibleTaxesPrintTheirLinesAfterTheSubtotal) {
+    const TicketConfig visible = TicketConfig().withTaxVisible(QStringLiteral("iva"), true);
+    Sale withBreakdown = sampleSale();
+    withBreakdown.total = 116;
+    withBreakdown.taxAmount = 20;
+    withBreakdown.taxBreakdown = SaleTaxBreakdown({SaleTaxBreakdownItem("iva", "IVA", 12.5, 12.5),
+                                                   SaleTaxBreakdownItem("isc", "ISC", 7.5, 7.5)});
+    const QString text = saleLines(withBreakdown, visible).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Subtotal: $96.00\nIVA (12.5%): $12.50\nTotal: $116.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ISC")));
+
+    Sale withoutBreakdown = sampleSale();
+    withoutBreakdown.total = 11.6;
+    withoutBreakdown.taxAmount = 1.6;
+    withoutBreakdown.taxRate = 16;
+    EXPECT_TRUE(saleLines(withoutBreakdown, visible).join(u'\n').contains(QStringLiteral("Impuestos (16%): $1.60")));
+    withoutBreakdown.taxAmount = 0;
+    const QString untaxed = saleLines(withoutBreakdown, visible).join(u'\n');
+    EXPECT_FALSE(untaxed.contains(QStringLiteral("Impuestos")));
+    EXPECT_FALSE(untaxed.contains(QStringLiteral("Subtotal")));
+}
+
+TEST_F(TicketGeneratorTest, ItemLabelsAreCutByCharactersAndUnknownProductsAreNotAvailable) {
+    const QString longName = QStringLiteral("Ñandú con leche de almendra"); // 27 characters with "2x "
+    EXPECT_EQ(ticketItemLabel(2, longName.left(24)), QStringLiteral("2x Ñandú con leche...").left(17) + "...");
+    EXPECT_EQ(ticketItemLabel(2, longName.left(24)).size(), 20);
+    EXPECT_EQ(ticketLeader(ticketItemLabel(2, longName)), QString(10, u'.'));
+    EXPECT_EQ(ticketLeader(QStringLiteral("1x Té")), QString(25, u'.'));
+
+    items = {itemOf("p1", 2, 10), itemOf("gone", 1, 5)};
+    products = {productOf("p1", longName.left(24))};
+    const QString text = saleLines(sampleSale()).join(u'\n');
+    // The cut's three dots, then a leader of ten.
+    EXPECT_TRUE(text.contains(QStringLiteral("2x Ñandú con lech") + QString(13, u'.') + QStringLiteral(" $10.00")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1x N/A")));
+}
+
+TEST_F(TicketGeneratorTest, BusinessLinesPrintWhatIsStoredAndABrokenLogoIsLeftOut) {
+    TicketBusiness business;
+    business.name = QStringLiteral("寿司 Sol");
+    business.phone = QString();
+    business.taxId = QStringLiteral("123");
+    business.logo = QByteArray("not an image");
+    const QStringList lines = saleLines(sampleSale(), {}, business);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("寿司 Sol"));
+    EXPECT_EQ(lines[1], QStringLiteral("Tel:"));
+    EXPECT_EQ(lines[2], QStringLiteral("RUC: 123"));
+    EXPECT_EQ(lines[3], QStringLiteral("-------------------------------"));
+}
+
+TEST(TicketFormatsTest, RatesAndDates) {
+    const struct {
+        double rate;
+        const char* text;
+    } rates[] = {{16, "16"}, {12.5, "12.5"}, {12.25, "12.25"}, {7.5, "7.5"}, {0, "0"}};
+    for (const auto& r : rates)
+        EXPECT_EQ(ticketRate(r.rate), QLatin1String(r.text));
+    EXPECT_EQ(ticketDate(QDateTime(QDate(2026, 12, 31), QTime(23, 5))), QStringLiteral("31/12/2026 23:05"));
+}
+
+TEST_F(TicketGeneratorTest, APreSalePrintsItsCartWithNotesAndItsMark) {
+    PreSaleTicket ticket;
+    ticket.cartName = QStringLiteral("Mesa 4");
+    ticket.lines = {{QStringLiteral("Té"), 2, 5, 9, 10, QStringLiteral("  sin azúcar ")}};
+    ticket.grandTotal = 9;
+    const auto& es = l10nForLanguage(AppLanguage::es);
+    const QDateTime now(QDate(2026, 9, 10), QTime(14, 30));
+    const QString text = linesOf(reader.text(TicketGenerator::generatePreSaleTicket({}, {}, ticket, now, es))).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Pre-Venta - Mesa 4\nFecha: 10/09/2026 14:30"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("$10.00\nNota: sin azúcar")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Total: $9.00\n*** PRE-VENTA ***")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Recibido")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Pago")));
+
+    const TicketConfig noMark = TicketConfig().withDisabled(TicketElement::thankYouMessage, true);
+    const TicketDocument document = preSaleTicket({}, noMark, ticket, now, es);
+    EXPECT_TRUE(document.blocks.back().text.startsWith(QStringLiteral("Total")));
+    // The pre-sale's name and the note are drawn bold and italic.
+    const auto name = std::find_if(document.blocks.begin(), document.blocks.end(),
+                                   [](const TicketBlock& b) { return b.text == u"Pre-Venta - Mesa 4"; });
+    ASSERT_NE(name, document.blocks.end());
+    EXPECT_TRUE(name->bold);
+    EXPECT_TRUE(std::any_of(document.blocks.begin(), document.blocks.end(),
+                            [](const TicketBlock& b) { return b.kind == TicketBlock::Kind::note; }));
+}
+
+} // namespace
+} // namespace brixo

@@ -1,0 +1,142 @@
+#include "core/l10n/l10n.h"
+#include "data/providers/app_language_state.h"
+#include "data/providers/app_settings_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/sync_test_scope.h"
+#include "features/tickets/ticket_output.h"
+#include "features/tickets/ticket_printing.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace brixo {
+namespace {
+
+class RecordingPrinting : public TicketPrintService {
+public:
+    QCoro::Task<PrintOutcome> print(QString jobName, const TicketDocument&) override {
+        jobs << jobName;
+        if (throws)
+            throw std::runtime_error("no driver");
+        co_return outcome;
+    }
+    PrintOutcome outcome = PrintOutcome::notPrinted;
+    bool throws = false;
+    QStringList jobs;
+};
+
+class RecordingSharing : public TicketShareService {
+public:
+    QCoro::Task<bool> shareFile(QByteArray bytes, QString fileName) override {
+        if (fails)
+            throw std::runtime_error("disk full");
+        files << fileName;
+        last = bytes;
+        co_return true;
+    }
+    QCoro::Task<bool> shareText(QString, QString subject) override {
+        files << subject;
+        co_return true;
+    }
+    bool fails = false;
+    QStringList files;
+    QByteArray last;
+};
+
+class TicketPrintingTest : public testing::Test {
+protected:
+    TicketPrintingTest() {
+        setCurrentLanguage(AppLanguage::es);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
+    }
+    ~TicketPrintingTest() override { setCurrentLanguage(AppLanguage::en); }
+
+    QStringList audits() {
+        QStringList rows;
+        const auto count = std::get<qint64>(scope.db.scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs")));
+        for (qint64 row = 0; row < count; ++row)
+            rows << std::get<QString>(scope.db.scalar(
+                QStringLiteral("SELECT action || ' ' || entity_type || ' ' || entity_id || ' ' || details "
+                               "FROM audit_logs ORDER BY rowid LIMIT 1 OFFSET ?"),
+                {row}));
+        return rows;
+    }
+    static Sale sale() {
+        Sale sale{};
+        sale.id = QStringLiteral("S-9");
+        sale.total = 10;
+        sale.createdAt = QDateTime::currentDateTime();
+        return sale;
+    }
+    void run(QCoro::Task<> task) { test::resultOf(std::move(task)); }
+
+    test::SyncTestScope scope;
+    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
+    AppSettingsState settings{providers};
+    AppLanguageState language{providers};
+    RecordingPrinting printing;
+    RecordingSharing sharing;
+    qint64 now = 100;
+    AppTicketPrinter printer{{settings, language, scope.audit, printing, sharing, [this] { return now++; }}};
+};
+
+TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndEveryTicketIsAudited) {
+    const struct {
+        const char* name;
+        PrintOutcome outcome;
+        bool throws;
+        bool shared;
+    } cases[] = {{"not printed", PrintOutcome::notPrinted, false, true},
+                 {"failed", PrintOutcome::failed, false, true},
+                 {"throws", PrintOutcome::printed, true, true},
+                 {"printed", PrintOutcome::printed, false, false}};
+    int audited = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printing.outcome = c.outcome;
+        printing.throws = c.throws;
+        sharing.files.clear();
+        run(printer.printSaleTicket({}, {}, sale()));
+        EXPECT_EQ(printing.jobs.takeLast(), QStringLiteral("ticket_S-9"));
+        EXPECT_EQ(sharing.files, c.shared ? QStringList{QStringLiteral("ticket_S-9.pdf")} : QStringList{});
+        EXPECT_EQ(audits().size(), ++audited);
+        EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Imprimir ticket de venta"));
+    }
+    EXPECT_TRUE(sharing.last.startsWith("%PDF"));
+}
+
+TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
+    PreSaleTicket ticket;
+    ticket.cartName = QStringLiteral("Mesa 4");
+    run(printer.printPreSaleTicket(ticket));
+    EXPECT_EQ(printing.jobs, QStringList{QStringLiteral("pre_venta_100")});
+    EXPECT_EQ(sharing.files, QStringList{QStringLiteral("pre_venta_101.pdf")});
+    EXPECT_EQ(audits().back(), QStringLiteral("printTicket pre_sale Mesa 4 Imprimir ticket de pre-venta"));
+
+    run(printer.shareSaleTicket({}, {}, sale()));
+    EXPECT_EQ(printing.jobs.size(), 1);
+    EXPECT_EQ(sharing.files.back(), QStringLiteral("ticket_S-9.pdf"));
+    EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Compartir ticket de venta"));
+
+    sharing.fails = true;
+    EXPECT_EQ(test::failureOf(printer.shareSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
+    EXPECT_EQ(test::failureOf(printer.printSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
+    EXPECT_EQ(audits().size(), 2);
+}
+
+TEST_F(TicketPrintingTest, BusinessLinesComeOnlyFromALoadedMap) {
+    scope.db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('businessName', 'Sol'), "
+                                    "('businessLogo', '@@not base64@@')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.value(QStringLiteral("businessName")).has_value(); }, 5000));
+    const TicketBusiness business = ticketBusiness(settings);
+    EXPECT_EQ(business.name, QStringLiteral("Sol"));
+    EXPECT_EQ(business.logo, std::nullopt);
+    EXPECT_EQ(business.phone, std::nullopt);
+
+    AppSettingsState unread(providers);
+    EXPECT_EQ(ticketBusiness(unread).name, std::nullopt);
+}
+
+} // namespace
+} // namespace brixo
