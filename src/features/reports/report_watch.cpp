@@ -63,24 +63,32 @@ ReportWatch::ReportWatch(QObject* parent)
     : QObject(parent) {}
 
 ReportWatch::~ReportWatch() {
-    detach();
+    if (m_feed)
+        disconnect(m_feed, nullptr, this, nullptr);
 }
 
 void ReportWatch::setProviders(ReportProviders* providers) {
     if (m_providers == providers)
         return;
-    detach();
     m_providers = providers;
-    attach();
+    m_readers.setProviders(providers);
+    follow();
     emit sourceChanged();
 }
 
 void ReportWatch::setName(const QString& name) {
     if (m_name == name)
         return;
-    detach();
     m_name = name;
-    attach();
+    m_readers.setNames({name});
+    follow();
+    emit sourceChanged();
+}
+
+void ReportWatch::setActive(bool active) {
+    if (active == m_readers.active())
+        return;
+    m_readers.setActive(active);
     emit sourceChanged();
 }
 
@@ -92,28 +100,13 @@ QString ReportWatch::error() const {
     return m_feed && !m_feed->loading() ? m_feed->error() : QString();
 }
 
-void ReportWatch::attach() {
-    if (!m_providers || m_name.isEmpty())
-        return;
-    m_feed = m_providers->feed(m_name);
-    if (!m_feed)
-        return;
-    m_providers->range()->hold();
-    connect(m_feed, &ReportFeed::changed, this, &ReportWatch::refresh);
-    m_feed->acquire();
+void ReportWatch::follow() {
+    if (m_feed)
+        disconnect(m_feed, nullptr, this, nullptr);
+    m_feed = m_providers && !m_name.isEmpty() ? m_providers->feed(m_name) : nullptr;
+    if (m_feed)
+        connect(m_feed, &ReportFeed::changed, this, &ReportWatch::refresh);
     refresh();
-}
-
-void ReportWatch::detach() {
-    if (!m_feed)
-        return;
-    disconnect(m_feed, nullptr, this, nullptr);
-    m_feed->release();
-    if (m_providers)
-        m_providers->range()->release();
-    m_feed = nullptr;
-    m_value = {};
-    emit changed();
 }
 
 void ReportWatch::refresh() {

@@ -71,7 +71,6 @@ Item {
                         color: root.statusColor
                     }
                     Row {
-                        anchors.bottom: parent.bottom
                         CurrencyText { amount: root.growth.current ?? 0; prefix: "$"; font: BrixoTheme.labelMedium; color: BrixoTheme.onSurfaceVariant }
                         Text { text: L10n.t.sVs; font: BrixoTheme.labelMedium; color: BrixoTheme.onSurfaceVariant }
                         CurrencyText { amount: root.growth.previous ?? 0; prefix: "$"; font: BrixoTheme.labelMedium; color: BrixoTheme.onSurfaceVariant }
