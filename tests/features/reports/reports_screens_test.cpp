@@ -31,6 +31,16 @@ protected:
                                         [&](QQuickItem* item) { return item->objectName() == name; });
     }
     static QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    // Every shown item of that objectName, in tree order.
+    static QList<QQuickItem*> allShown(QQuickWindow& window, const QString& name) {
+        QList<QQuickItem*> items;
+        (void)ScreenHarness::findShown(window.contentItem(), [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                items.append(item);
+            return false;
+        });
+        return items;
+    }
     // A KPI tile's value and icon colour.
     static std::pair<QString, QColor> tile(QQuickWindow& window, const QString& name) {
         QQuickItem* card = ScreenHarness::find(window, name);
@@ -147,6 +157,177 @@ TEST_F(ReportsScreensTest, GrowthAndConcentrationTakeTheirColoursAtTheirThreshol
             << textOf(shown(*window, "concentrationFigure")).toStdString();
         EXPECT_EQ(shown(*window, "concentrationFigure")->property("color").value<QColor>(), c.concentrationColor);
         EXPECT_EQ(shown(*window, "concentrationWarning") != nullptr, c.warning);
+    }
+}
+
+TEST_F(ReportsScreensTest, TheInventoryTilesFollowTheStockAndNotTheRange) {
+    addProduct("pan", 10, 0, 2);
+    addProduct("cafe", 4, 0, 5);
+    addIngredient("leche", 3, 1); // at 1 each
+    addSale("s", noonOf(3, 15), 10, {{"cafe", 1, 10}});
+    auto window = show("ReportsInventoryView");
+    ASSERT_TRUE(ScreenHarness::find(*window, "kpiStockValue"));
+    EXPECT_EQ(tile(*window, "kpiProductsValue").first, "$40.00");
+    EXPECT_EQ(tile(*window, "kpiIngredientsValue").first, "$3.00");
+    EXPECT_EQ(tile(*window, "kpiStockValue").first, "$43.00");
+    // All time: cafe sold, pan not.
+    ASSERT_TRUE(waitFor([&] { return shown(*window, "deadStockCount") != nullptr; }));
+    EXPECT_EQ(textOf(shown(*window, "deadStockCount")), "1");
+
+    // A range without the sale: both products unsold, the tiles as they were.
+    reports.range()->setRange(std::optional(QDateTime(QDate(2026, 4, 1), QTime(0, 0))),
+                              std::optional(QDateTime(QDate(2026, 4, 30), QTime(0, 0))));
+    ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "deadStockCount")) == "2"; }));
+    EXPECT_EQ(tile(*window, "kpiStockValue").first, "$43.00");
+
+    // A purchase of ten more loaves, without leaving the tab.
+    db.execute("UPDATE products SET stock = 20 WHERE id = 'pan'");
+    EXPECT_TRUE(waitFor([&] { return tile(*window, "kpiStockValue").first == "$63.00"; }))
+        << tile(*window, "kpiStockValue").first.toStdString();
+}
+
+TEST_F(ReportsScreensTest, AnEmptyCatalogueShowsZeroTilesAndEmptyBoxes) {
+    auto window = show("ReportsInventoryView");
+    ASSERT_TRUE(ScreenHarness::find(*window, "stockEmpty"));
+    for (const char* name : {"kpiProductsValue", "kpiIngredientsValue", "kpiStockValue"})
+        EXPECT_EQ(tile(*window, name).first, "$0.00") << name;
+    EXPECT_EQ(textOf(shown(*window, "stockCount")), "0 artículos");
+    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "Sin inventario valorizado"));
+    EXPECT_TRUE(ScreenHarness::find(*window, "deadStockAllSold"));
+    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "Todos los productos tuvieron ventas en este período"));
+}
+
+TEST_F(ReportsScreensTest, TheDonutDrawsOnlyTheValuedPartAndTheDeadStockListStopsAtTen) {
+    addIngredient("leche", 50, 1);
+    for (int i = 0; i < 12; ++i)
+        addProduct(QString("p%1").arg(i, 2, 10, QChar('0')), 0);
+    auto window = show("ReportsInventoryView");
+    QQuickItem* donut = ScreenHarness::find(*window, "inventoryDonut");
+    ASSERT_TRUE(donut);
+    EXPECT_EQ(donut->property("sliceTitles").toStringList(), QStringList{"100%"});
+    QStringList shares;
+    for (QQuickItem* item = ScreenHarness::findNamed(donut, "donutLegendShare"); item; item = nullptr)
+        shares.append(textOf(item));
+    EXPECT_EQ(shares, QStringList{"0.0%"}); // the products' line comes first
+
+    ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "deadStockCount")) == "12"; }));
+    QStringList lines;
+    for (QQuickItem* line : allShown(*window, "deadStockLine"))
+        lines.append(ScreenHarness::texts(line).join(' '));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines.first().contains("p00")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().contains("p09"));
+    EXPECT_EQ(textOf(shown(*window, "deadStockMore")), "+ 2 productos más…");
+
+    db.execute("DELETE FROM products WHERE id IN ('p10', 'p11')");
+    ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "deadStockCount")) == "10"; }));
+    EXPECT_FALSE(shown(*window, "deadStockMore"));
+}
+
+// The stock table alone, the given width wide.
+class StockTableScreenTest : public ReportsScreensTest {
+protected:
+    std::unique_ptr<QQuickWindow> showTable(int width = 900) {
+        return show("InventoryStockTable { objectName: \"stockCard\"; width: " + QByteArray::number(width) +
+                    "; providers: testReports }", std::max(width, 400));
+    }
+    // The search field's text, the two drop-downs' choices and whether the clear-filters button shows.
+    static std::tuple<QString, int, int, bool> filterBar(QQuickWindow& window) {
+        return {ScreenHarness::findNamed(window.contentItem(), "stockSearch")->property("text").toString(),
+                ScreenHarness::findNamed(window.contentItem(), "stockType")->property("currentIndex").toInt(),
+                ScreenHarness::findNamed(window.contentItem(), "stockStatus")->property("currentIndex").toInt(),
+                shown(window, "stockClearFilters") != nullptr};
+    }
+    static void type(QQuickItem* field, const QString& text) {
+        field->setProperty("text", text);
+        QMetaObject::invokeMethod(field, "textEdited");
+    }
+};
+
+TEST_F(StockTableScreenTest, BlanksAreNoFilterAndClearingResetsTheWholeBar) {
+    addProduct("pan", 0, 2);
+    addIngredient("leche", 4, 1);
+    auto window = showTable();
+    ASSERT_TRUE(ScreenHarness::find(*window, "stockTable"));
+    QQuickItem* search = ScreenHarness::findNamed(window->contentItem(), "stockSearch");
+    type(search, "   ");
+    EXPECT_EQ(reports.stockFilter()->searchQuery(), "   ");
+    EXPECT_TRUE(shown(*window, "stockClearSearch"));
+    EXPECT_EQ(filterBar(*window), std::tuple(QString("   "), 0, 0, false));
+    EXPECT_EQ(textOf(shown(*window, "stockCount")), "2 artículos");
+
+    type(search, "");
+    reports.stockFilter()->setStatus(InventoryStockStatusFilter::outOfStock);
+    EXPECT_TRUE(waitFor([&] { return textOf(shown(*window, "stockCount")) == "1 artículo"; }));
+    EXPECT_EQ(filterBar(*window), std::tuple(QString(), 0, 3, true));
+    type(search, "pan");
+    ASSERT_TRUE(ScreenHarness::click(*window, shown(*window, "stockClearFilters")));
+    EXPECT_EQ(filterBar(*window), std::tuple(QString(), 0, 0, false));
+    EXPECT_EQ(reports.stockFilter()->state(), InventoryStockFilterState{});
+}
+
+TEST_F(StockTableScreenTest, ANewTableShowsTheQueryKeptFromTheLastOne) {
+    addIngredient("leche", 4, 1);
+    addProduct("pan", 3);
+    {
+        auto window = showTable();
+        ASSERT_TRUE(ScreenHarness::find(*window, "stockTable"));
+        type(ScreenHarness::findNamed(window->contentItem(), "stockSearch"), "leche");
+    }
+    auto window = showTable();
+    ASSERT_TRUE(ScreenHarness::find(*window, "stockTable"));
+    EXPECT_EQ(std::get<0>(filterBar(*window)), "leche");
+    EXPECT_EQ(textOf(shown(*window, "stockCount")), "1 artículo");
+}
+
+TEST_F(StockTableScreenTest, StockFiguresTakeTheirStatusColours) {
+    addIngredient("leche", 2.5, 3);
+    addProduct("agotado", 0, 1);
+    addProduct("inactivo", 0, 1, 0, 0, false);
+    auto window = showTable(1280);
+    ASSERT_TRUE(ScreenHarness::find(*window, "stockTable"));
+    QColor error;
+    QStringList badges;
+    for (QQuickItem* badge : allShown(*window, "stockBadgeText")) {
+        badges.append(textOf(badge));
+        if (textOf(badge) == "Sin stock")
+            error = badge->property("color").value<QColor>();
+    }
+    EXPECT_TRUE(badges.contains("Stock bajo") && badges.contains("Sin stock") && badges.contains("Inactivo"))
+        << badges.join(',').toStdString();
+    // The stock column, ascending: the two products at 0 (out of stock, inactive), then the ingredient.
+    QStringList stock;
+    QList<QColor> colours;
+    QColor normal;
+    for (QQuickItem* cell : allShown(*window, "stockCell")) {
+        if (!cell->property("font").value<QFont>().bold()) {
+            normal = cell->property("color").value<QColor>();
+            continue;
+        }
+        stock.append(textOf(cell));
+        colours.append(cell->property("color").value<QColor>());
+    }
+    ASSERT_EQ(stock, (QStringList{"0", "0", "2.50"}));
+    EXPECT_TRUE(colours.contains(error));
+    EXPECT_TRUE(colours.contains(normal)); // the inactive product's
+    EXPECT_EQ(colours[2], QColor(0xEF, 0x6C, 0x00));
+}
+
+TEST_F(StockTableScreenTest, TheBarStacksBelow800AndTheTableGrowsBelow600) {
+    addProduct("pan", 3);
+    // The bar gets the card's width less its 16 px insets.
+    const struct {
+        int width;
+        int columns;
+        double height;
+    } cases[] = {{599, 2, 620}, {600, 2, 560}, {831, 2, 560}, {832, 4, 560}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto window = showTable(c.width);
+        QQuickItem* card = ScreenHarness::find(*window, "stockCard");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->height(), c.height);
+        EXPECT_EQ(ScreenHarness::findNamed(card, "stockFilters")->property("columns").toInt(), c.columns);
     }
 }
 

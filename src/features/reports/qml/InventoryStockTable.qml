@@ -230,7 +230,7 @@ ReportCardFrame {
                             visible: cell.amount
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width
-                            amount: cell.amount ? (cell.columnIndex === 6 ? cell.info.unitCost : cell.info.stockValue) : 0
+                            amount: cell.amount ? ((cell.columnIndex === 6 ? cell.info.unitCost : cell.info.stockValue) ?? 0) : 0
                             showCode: true
                             fit: true
                             maximumLineCount: 1
@@ -251,34 +251,32 @@ ReportCardFrame {
                                 ? Qt.alpha(cell.info.isProduct ? BrixoTheme.primaryContainer : BrixoTheme.tertiaryContainer, 0.45)
                                 : [Qt.alpha(BrixoTheme.tertiaryContainer, 0.45), Qt.alpha(ReportRules.orange, 0.15),
                                    Qt.alpha(BrixoTheme.errorContainer, 0.55), BrixoTheme.surfaceContainerHighest][cell.info.status ?? 0]
+                            readonly property bool withIcon: cell.columnIndex === 0
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(parent.width, badgeRow.implicitWidth + 16)
-                            height: badgeRow.implicitHeight + 8
+                            width: Math.min(parent.width, badgeText.x + badgeText.implicitWidth + 8)
+                            height: badgeText.implicitHeight + 8
                             radius: 8
                             color: fill
-                            Row {
-                                id: badgeRow
-                                anchors.centerIn: parent
-                                width: Math.min(implicitWidth, parent.width - 16)
-                                spacing: 4
-                                NamedIcon {
-                                    visible: cell.columnIndex === 0
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: cell.info.isProduct ? "inventory_2" : "kitchen"
-                                    size: 14
-                                    color: parent.parent.tone
-                                }
-                                Text {
-                                    objectName: "stockBadgeText"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(implicitWidth, badgeRow.parent.width - 36)
-                                    text: cell.cellText
-                                    elide: Text.ElideRight
-                                    font.family: BrixoTheme.fontFamily
-                                    font.pixelSize: 12
-                                    font.weight: Font.DemiBold
-                                    color: parent.parent.tone
-                                }
+                            NamedIcon {
+                                visible: parent.withIcon
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: cell.info.isProduct ? "inventory_2" : "kitchen"
+                                size: 14
+                                color: parent.tone
+                            }
+                            Text {
+                                id: badgeText
+                                objectName: "stockBadgeText"
+                                x: parent.withIcon ? 26 : 8
+                                width: parent.width - x - 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: cell.cellText
+                                elide: Text.ElideRight
+                                font.family: BrixoTheme.fontFamily
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: parent.tone
                             }
                         }
                     }
