@@ -438,6 +438,29 @@ TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
     }
 }
 
+// Administrators and managers find the summary as the reports' first section and reach the inventory
+// report from it; a cashier has no reports tab.
+TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
+        if (!reaches)
+            continue;
+        scope.rootView()->tabs()->activateRoute(routes::reports);
+        QQuickItem* reports = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+        EXPECT_EQ(reports->property("routes").toStringList().value(0), routes::reportsSummary);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsSummaryPage") != nullptr; }, 5000));
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
+        reports->setProperty("activeIndex", 0);
+    }
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {

@@ -16,14 +16,15 @@ protected:
     }
 
     // A view of that type over the whole window, or any snippet that reads testReports.
-    std::unique_ptr<QQuickWindow> show(const QByteArray& view, int width = 900, const char* mode = "light") {
+    std::unique_ptr<QQuickWindow> show(const QByteArray& view, int width = 900, const char* mode = "light",
+                                       int height = 900) {
         const QByteArray item = view.contains('{')
                                     ? view
                                     : view + " { objectName: \"view\"; anchors.fill: parent; providers: testReports }";
         const QByteArray body = QByteArray("Component.onCompleted: BrixoTheme.mode = \"") + mode +
                                 "\"\nRectangle { anchors.fill: parent; color: BrixoTheme.surface }\n" + item;
         return harness.show("import Brixo.Reports\nimport Brixo.Theme", body,
-                            {{"testReports", QVariant::fromValue(&reports)}}, {width, 900});
+                            {{"testReports", QVariant::fromValue(&reports)}}, {width, height});
     }
     // The shown text item of that objectName.
     static QQuickItem* shown(QQuickWindow& window, const QString& name) {
@@ -222,6 +223,29 @@ TEST_F(ReportsScreensTest, TheDonutDrawsOnlyTheValuedPartAndTheDeadStockListStop
     db.execute("DELETE FROM products WHERE id IN ('p10', 'p11')");
     ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "deadStockCount")) == "10"; }));
     EXPECT_FALSE(shown(*window, "deadStockMore"));
+}
+
+TEST_F(ReportsScreensTest, BothTabsDrawAtThreeWidthsInBothThemes) {
+    addProduct("pan", 40, 5, 0.5, 1.2);
+    addProduct("cafe molido", 2, 5, 6, 9);
+    addProduct("jugo", 0, 3, 1, 2);
+    addProduct("galletas", 12, 4, 0.8, 1.5, false);
+    addIngredient("leche", 2.5, 3);
+    addIngredient("harina", 25, 5);
+    addSale("s1", noonOf(3, 2), 24, {{"pan", 20, 24}});
+    addSale("s2", noonOf(3, 3), 18, {{"cafe molido", 2, 18}});
+    for (const char* mode : {"light", "dark"})
+        for (const int width : {400, 900, 1280})
+            for (const char* view : {"ReportsSummaryView", "ReportsInventoryView"}) {
+                const QString name = QString("%1_%2_%3").arg(view).arg(mode).arg(width);
+                SCOPED_TRACE(name.toStdString());
+                // Tall enough to hold the whole inventory tab.
+                auto window = show(view, width, mode, 2000);
+                ASSERT_TRUE(ScreenHarness::find(*window, QString(view) == "ReportsSummaryView" ? "growthCard"
+                                                                                                : "deadStockList"));
+                QTest::qWait(200);
+                EXPECT_TRUE(ScreenHarness::screenshot(*window, name));
+            }
 }
 
 // The stock table alone, the given width wide.
