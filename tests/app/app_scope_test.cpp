@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -421,36 +422,34 @@ bool showReportsSection(AppScope& scope, Window& window, const QString& route, c
     return QTest::qWaitFor([&] { return window.find(shownItem) != nullptr; }, 5000);
 }
 
-// Administrators and managers reach the audit log in the reports tab by default; a cashier has no reports
-// tab.
+// Signs in an administrator, a manager and a cashier in turn, each with the default modules of the role,
+// and runs reach for those that have the reports tab: all but the cashier.
+void forEachReportsRole(AppScope& scope, const std::function<void()>& reach) {
+    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        const bool reaches = role != UserRole::cashier;
+        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
+        if (reaches)
+            reach();
+    }
+}
+
 TEST_F(AppScopeTest, TheAuditLogIsAReportsSectionOfAdministratorsAndManagers) {
     AppScope scope(m_dir.path());
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
-    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
-        SCOPED_TRACE(toName(role).toStdString());
-        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
-        const bool reaches = role != UserRole::cashier;
-        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
-        if (!reaches)
-            continue;
+    forEachReportsRole(scope, [&] {
         EXPECT_TRUE(showReportsSection(scope, window, routes::auditLog, "auditFilterBar"));
-    }
+    });
 }
 
-// Administrators and managers find the summary as the reports' first section and reach the inventory
-// report from it; a cashier has no reports tab.
+// The summary is the reports' first section, and the inventory report is reached from it.
 TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
     AppScope scope(m_dir.path());
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
-    for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
-        SCOPED_TRACE(toName(role).toStdString());
-        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
-        const bool reaches = role != UserRole::cashier;
-        EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
-        if (!reaches)
-            continue;
+    forEachReportsRole(scope, [&] {
         scope.rootView()->tabs()->activateRoute(routes::reports);
         QQuickItem* reports = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
@@ -458,7 +457,7 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsSummaryPage") != nullptr; }, 5000));
         EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
         reports->setProperty("activeIndex", 0);
-    }
+    });
 }
 
 // The module tabs and the management sections show their features' pages; the profile opens over the
