@@ -31,6 +31,7 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // The report views
         {routes::reportsSummary,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSummaryPage.qml"))},
+        {routes::reportsSales, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSalesPage.qml"))},
         {routes::reportsInventory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsInventoryPage.qml"))},
         // The audit log

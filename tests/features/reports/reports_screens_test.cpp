@@ -1,3 +1,4 @@
+#include "features/payment_methods/payment_method_streams.h"
 #include "features/reports/report_fixture.h"
 #include "screen_harness.h"
 
@@ -24,7 +25,9 @@ protected:
         const QByteArray body = QByteArray("Component.onCompleted: BrixoTheme.mode = \"") + mode +
                                 "\"\nRectangle { anchors.fill: parent; color: BrixoTheme.surface }\n" + item;
         return harness.show("import Brixo.Reports\nimport Brixo.Theme", body,
-                            {{"testReports", QVariant::fromValue(&reports)}}, {width, height});
+                            {{"testReports", QVariant::fromValue(&reports)},
+                             {"testMethods", QVariant::fromValue(&methods)}},
+                            {width, height});
     }
     // The shown text item of that objectName.
     static QQuickItem* shown(QQuickWindow& window, const QString& name) {
@@ -52,6 +55,7 @@ protected:
     }
     static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
+    PaymentMethodStreams methods{providers};
     ScreenHarness harness;
     const QColor green{0x4C, 0xAF, 0x50};
     const QColor red{0xF4, 0x43, 0x36};
@@ -225,6 +229,79 @@ TEST_F(ReportsScreensTest, TheDonutDrawsOnlyTheValuedPartAndTheDeadStockListStop
     EXPECT_FALSE(shown(*window, "deadStockMore"));
 }
 
+// The sales tab over the fixture's payment methods.
+const QByteArray salesView =
+    "ReportsSalesView { objectName: \"view\"; anchors.fill: parent; providers: testReports; "
+    "paymentMethods: testMethods }";
+
+TEST_F(ReportsScreensTest, APaymentKeyShowsItsMethodOrItselfInGrey) {
+    db.execute("INSERT INTO payment_methods (id, label, icon_code, color_value, requires_evidence, is_built_in, "
+               "active, sort_order, created_at) VALUES ('vales', 'Vales', 61578, 4279858898, 0, 0, 1, 9, 1)");
+    addSale("s1", noonOf(3, 2), 30, {}, {}, "vales");
+    addSale("s2", noonOf(3, 3), 10, {}, {}, "gone"); // a method deleted since
+    auto window = show(salesView);
+    ASSERT_TRUE(waitFor([&] { return allShown(*window, "methodTile").size() == 2; }));
+
+    const QList<QQuickItem*> tiles = allShown(*window, "methodTile");
+    QStringList titles;
+    for (QQuickItem* tile : tiles)
+        titles.append(textOf(ScreenHarness::findNamed(tile, "kpiTitle")));
+    ASSERT_EQ(titles, (QStringList{"gone", "Vales"}));
+    // The deleted method: its key, the generic icon, grey.
+    EXPECT_EQ(textOf(ScreenHarness::findNamed(tiles[0], "kpiValue")), "$10.00");
+    EXPECT_TRUE(ScreenHarness::findNamed(tiles[0], "kpiIcon")->isVisible());
+    EXPECT_EQ(ScreenHarness::findNamed(tiles[0], "kpiIcon")->property("color").value<QColor>(), QColor(0x9E, 0x9E, 0x9E));
+    // The known method: its own icon in its colour instead of the generic one.
+    EXPECT_EQ(textOf(ScreenHarness::findNamed(tiles[1], "kpiValue")), "$30.00");
+    EXPECT_FALSE(ScreenHarness::findNamed(tiles[1], "kpiIcon")->isVisible());
+    EXPECT_EQ(tiles[1]->property("color").value<QColor>(), QColor::fromRgba(4279858898u));
+
+    QQuickItem* donut = ScreenHarness::find(*window, "paymentDonut");
+    ASSERT_TRUE(donut);
+    EXPECT_EQ(donut->property("sliceTitles").toStringList(), (QStringList{"25%", "75%"}));
+    QStringList legend;
+    for (QQuickItem* item : allShown(*window, "donutLegendItem"))
+        legend.append(ScreenHarness::texts(item).join(' '));
+    ASSERT_EQ(legend.size(), 2);
+    EXPECT_TRUE(legend[0].startsWith("gone")) << legend[0].toStdString();
+    EXPECT_TRUE(legend[1].startsWith("Vales")) << legend[1].toStdString();
+}
+
+TEST_F(ReportsScreensTest, TheDonutSplitsTheSalesByMethod) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, double>> sales;
+        QStringList titles;
+        QStringList shares;
+    };
+    const std::vector<Case> cases{
+        {"one method fills the ring", {{"cash", 12}, {"cash", 8}}, {"100%"}, {"100.0%"}},
+        {"two equal amounts halve it", {{"cash", 5}, {"card", 5}}, {"50%", "50%"}, {"50.0%", "50.0%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("DELETE FROM sales");
+        int n = 0;
+        for (const auto& [method, total] : c.sales)
+            addSale(QString("s%1").arg(++n), noonOf(3, 2), total, {}, {}, method);
+        auto window = show(salesView);
+        QQuickItem* donut = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (donut = shown(*window, "paymentDonut")) != nullptr; }));
+        EXPECT_EQ(donut->property("sliceTitles").toStringList(), c.titles);
+        QStringList shares;
+        for (QQuickItem* item : allShown(*window, "donutLegendShare"))
+            shares.append(textOf(item));
+        EXPECT_EQ(shares, c.shares);
+    }
+}
+
+TEST_F(ReportsScreensTest, ARangeWithoutSalesHasNoTilesAndAnEmptyDonut) {
+    auto window = show(salesView);
+    ASSERT_TRUE(waitFor([&] { return ScreenHarness::findText(window->contentItem(), "Sin ventas en el rango"); }));
+    EXPECT_TRUE(allShown(*window, "methodTile").isEmpty());
+    EXPECT_FALSE(shown(*window, "paymentDonut"));
+}
+
 TEST_F(ReportsScreensTest, BothTabsDrawAtThreeWidthsInBothThemes) {
     addProduct("pan", 40, 5, 0.5, 1.2);
     addProduct("cafe molido", 2, 5, 6, 9);
@@ -236,13 +313,15 @@ TEST_F(ReportsScreensTest, BothTabsDrawAtThreeWidthsInBothThemes) {
     addSale("s2", noonOf(3, 3), 18, {{"cafe molido", 2, 18}});
     for (const char* mode : {"light", "dark"})
         for (const int width : {400, 900, 1280})
-            for (const char* view : {"ReportsSummaryView", "ReportsInventoryView"}) {
+            for (const char* view : {"ReportsSummaryView", "ReportsInventoryView", "ReportsSalesView"}) {
                 const QString name = QString("%1_%2_%3").arg(view).arg(mode).arg(width);
                 SCOPED_TRACE(name.toStdString());
                 // Tall enough to hold the whole inventory tab.
                 auto window = show(view, width, mode, 2000);
-                ASSERT_TRUE(ScreenHarness::find(*window, QString(view) == "ReportsSummaryView" ? "growthCard"
-                                                                                                : "deadStockList"));
+                const QString last = QString(view) == "ReportsSummaryView"     ? "growthCard"
+                                     : QString(view) == "ReportsInventoryView" ? "deadStockList"
+                                                                               : "paymentDonut";
+                ASSERT_TRUE(ScreenHarness::find(*window, last));
                 QTest::qWait(200);
                 EXPECT_TRUE(ScreenHarness::screenshot(*window, name));
             }
