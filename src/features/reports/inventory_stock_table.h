@@ -27,6 +27,7 @@ class AppLocalizations;
 class InventoryStockTableModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("features/reports/report_providers.h")
     Q_PROPERTY(brixo::ReportProviders* providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(brixo::SortableTableModel* table READ table CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)

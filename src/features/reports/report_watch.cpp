@@ -30,6 +30,9 @@ QVariant toVariant(const SalesConcentration& c) {
 QVariant toVariant(const DeadStockRow& row) {
     return QVariantMap{{"productId", row.productId}, {"code", row.code}, {"name", row.name}, {"stock", row.stock}};
 }
+QVariant toVariant(const DailySalesRow& row) {
+    return QVariantMap{{"count", row.count}, {"date", row.date}, {"total", row.total}};
+}
 template <class Row> QVariant toVariant(const std::vector<Row>& rows) {
     QVariantList list;
     list.reserve(qsizetype(rows.size()));
@@ -56,7 +59,7 @@ template <class... T> QVariant convertFirst(const ReportFeed& feed) {
 
 QVariant reportValue(const ReportFeed& feed) {
     return convertFirst<SalesReport, ProfitReport, InventoryValuation, SalesGrowth, SalesConcentration,
-                        std::vector<DeadStockRow>>(feed);
+                        std::vector<DeadStockRow>, std::vector<DailySalesRow>>(feed);
 }
 
 ReportWatch::ReportWatch(QObject* parent)

@@ -302,6 +302,59 @@ TEST_F(ReportsScreensTest, ARangeWithoutSalesHasNoTilesAndAnEmptyDonut) {
     EXPECT_FALSE(shown(*window, "paymentDonut"));
 }
 
+TEST_F(ReportsScreensTest, TheDailyChartDrawsOneEntryPerDayWithSalesOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> sales; // day of March, total
+        int points;                                // 0: the box's text instead
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"no rows", {}, 0, "Sin datos en el rango seleccionado"},
+        {"only totals of 0", {{4, 0}, {5, 0}}, 0, "No hay ventas en el rango"},
+        {"one day", {{5, 20}}, 1, ""},
+        {"two sales of one day and another day", {{5, 20}, {5, 5}, {7, 3}}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("DELETE FROM sales");
+        int n = 0;
+        for (const auto& [day, total] : c.sales)
+            addSale(QString("s%1").arg(++n), noonOf(3, day), total);
+        auto window = show("ReportSalesTrendChart { objectName: \"trend\"; width: 600; providers: testReports }");
+        if (c.points == 0) {
+            EXPECT_TRUE(waitFor([&] { return ScreenHarness::findText(window->contentItem(), c.text) != nullptr; }));
+            EXPECT_FALSE(shown(*window, "salesTrendChart"));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(*window, "salesTrendChart") != nullptr; }));
+        EXPECT_EQ(ScreenHarness::find(*window, "trend")->property("points").toInt(), c.points);
+    }
+}
+
+TEST_F(ReportsScreensTest, TheDailyTooltipReadsTheDayAndItsTotal) {
+    addSale("s1", noonOf(3, 5), 1234.5);
+    addSale("s2", noonOf(3, 6), 10);
+    auto window = show("ReportSalesTrendChart { objectName: \"trend\"; width: 600; providers: testReports }");
+    QQuickItem* trend = ScreenHarness::find(*window, "trend");
+    ASSERT_TRUE(trend);
+    ASSERT_TRUE(waitFor([&] { return shown(*window, "salesTrendChart") != nullptr; }));
+    QVariant text;
+    QMetaObject::invokeMethod(trend, "tooltipText", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, 0));
+    EXPECT_EQ(text.toString(), "5/3\n$1,234.50");
+    const QStringList labels{textOf(shown(*window, "salesTrendBottomLabel"))};
+    EXPECT_EQ(labels, QStringList{"5/3"});
+    // Within 10 px of the first point, and well between the two.
+    QVariant x0;
+    QMetaObject::invokeMethod(trend, "xOf", Q_RETURN_ARG(QVariant, x0), Q_ARG(QVariant, 0));
+    for (const auto& [offset, index] : std::vector<std::pair<double, int>>{{9, 0}, {100, -1}}) {
+        QVariant found;
+        QMetaObject::invokeMethod(trend, "nearestIndex", Q_RETURN_ARG(QVariant, found),
+                                  Q_ARG(QVariant, x0.toDouble() + offset));
+        EXPECT_EQ(found.toInt(), index) << offset;
+    }
+}
+
 TEST_F(ReportsScreensTest, BothTabsDrawAtThreeWidthsInBothThemes) {
     addProduct("pan", 40, 5, 0.5, 1.2);
     addProduct("cafe molido", 2, 5, 6, 9);

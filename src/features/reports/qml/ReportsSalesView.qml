@@ -71,6 +71,15 @@ ReportViewFrame {
                     title: L10n.t.sEvolucionDeLasVentas
                     subtitle: L10n.t.sComoVarianTusVentasDiaADia
                 }
+                ReportChartCard {
+                    Layout.fillWidth: true
+                    title: L10n.t.sVentasDiarias
+                    icon: "show_chart"
+                    description: L10n.t.sCadaPuntoRepresentaUnDiaLaLineaTe
+                    chart: Component {
+                        ReportSalesTrendChart { providers: root.providers }
+                    }
+                }
                 ReportSectionHeader {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
