@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -426,22 +427,45 @@ bool showReportsSection(AppScope& scope, Window& window, const QString& route, c
     return QTest::qWaitFor([&] { return window.find(shownItem) != nullptr; }, 5000);
 }
 
-// Administrators and managers reach the audit log and the recommendations in the reports tab by default; a
-// cashier has no reports tab.
-TEST_F(AppScopeTest, TheAuditLogAndTheRecommendationsAreReportsSectionsOfAdministratorsAndManagers) {
-    AppScope scope(m_dir.path());
-    Window window;
-    ASSERT_TRUE(showRootPage(scope, window));
+// Signs in an administrator, a manager and a cashier in turn, each with the default modules of the role,
+// and runs reach for those that have the reports tab: all but the cashier.
+void forEachReportsRole(AppScope& scope, const std::function<void()>& reach) {
     for (const UserRole role : {UserRole::admin, UserRole::manager, UserRole::cashier}) {
         SCOPED_TRACE(toName(role).toStdString());
         scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
         const bool reaches = role != UserRole::cashier;
         EXPECT_EQ(scope.rootView()->tabRoutes().contains(routes::reports), reaches);
-        if (!reaches)
-            continue;
+        if (reaches)
+            reach();
+    }
+}
+
+// Administrators and managers reach the audit log and the recommendations in the reports tab by default.
+TEST_F(AppScopeTest, TheAuditLogAndTheRecommendationsAreReportsSectionsOfAdministratorsAndManagers) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    forEachReportsRole(scope, [&] {
         EXPECT_TRUE(showReportsSection(scope, window, routes::auditLog, "auditFilterBar"));
         EXPECT_TRUE(showReportsSection(scope, window, routes::recommendations, "recommendationsPage"));
-    }
+    });
+}
+
+// The summary is the reports' first section, and the inventory report is reached from it.
+TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    forEachReportsRole(scope, [&] {
+        scope.rootView()->tabs()->activateRoute(routes::reports);
+        QQuickItem* reports = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+        EXPECT_EQ(reports->property("routes").toStringList().value(0), routes::reportsSummary);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsSummaryPage") != nullptr; }, 5000));
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsSales, "salesBody"));
+        reports->setProperty("activeIndex", 0);
+    });
 }
 
 // The dashboard is the first root tab of every role whose default modules hold it, also on a return from

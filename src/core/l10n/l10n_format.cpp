@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 namespace brixo {
 
@@ -126,6 +128,23 @@ QString formatCompact(const QString& localeName, qint64 value) {
 
 QString formatCompact(const QString& localeName, double value) {
     return compact(localeName, value);
+}
+
+QString weekdayShortName(const QString& localeName, int isoWeekday) {
+    // Noon UTC of Monday 1 January 2024, then the days after it.
+    constexpr double mondayNoon = 1704110400000.0;
+    constexpr double dayMs = 86400000.0;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString(u"E"), icu::Locale(localeName.toUtf8().constData()), status);
+    if (U_FAILURE(status))
+        return QString::number(isoWeekday);
+    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
+    icu::UnicodeString text;
+    format.format(mondayNoon + double(isoWeekday - 1) * dayMs, text);
+    QString name = toQString(text);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
 }
 
 PluralCategory pluralCategory(const QString& localeName, double count) {

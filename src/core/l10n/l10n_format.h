@@ -21,6 +21,10 @@ namespace brixo {
 [[nodiscard]] QString formatCompact(const QString& localeName, qint64 value);
 [[nodiscard]] QString formatCompact(const QString& localeName, double value);
 
+// The abbreviated weekday of the language (ICU's pattern "E"), first character upper-cased: 1 is Monday
+// ("Mon", "Lun"), 7 Sunday.
+[[nodiscard]] QString weekdayShortName(const QString& localeName, int isoWeekday);
+
 enum class PluralCategory { zero, one, two, few, many, other };
 
 // The CLDR plural category of a count in the language of localeName.

@@ -40,6 +40,11 @@ inline constexpr QLatin1String workingTurnsHistory{"WorkingTurnsHistoryRoute"};
 inline constexpr QLatin1String auditLog{"AuditLogRoute"};
 // Reports: the recommendations.
 inline constexpr QLatin1String recommendations{"RecommendationsRoute"};
+// The reports module's own report views.
+inline constexpr QLatin1String reportsSummary{"ReportsSummaryRoute"};
+inline constexpr QLatin1String reportsSales{"ReportsSalesRoute"};
+inline constexpr QLatin1String reportsFinance{"ReportsFinanceRoute"};
+inline constexpr QLatin1String reportsInventory{"ReportsInventoryRoute"};
 // Catalogue screens: the inventory module's first two sections.
 inline constexpr QLatin1String products{"ProductsRoute"};
 inline constexpr QLatin1String ingredients{"IngredientsRoute"};

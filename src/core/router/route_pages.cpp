@@ -33,6 +33,12 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Working turns
         {routes::workingTurnsHistory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/WorkingTurnsHistory/qml/WorkingTurnsHistoryPage.qml"))},
+        // The report views
+        {routes::reportsSummary,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSummaryPage.qml"))},
+        {routes::reportsSales, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSalesPage.qml"))},
+        {routes::reportsInventory,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsInventoryPage.qml"))},
         // The audit log
         {routes::auditLog, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/AuditLog/qml/AuditLogPage.qml"))},
         // Management catalogue: product categories and taxes

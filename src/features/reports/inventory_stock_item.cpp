@@ -6,6 +6,7 @@
 #include "data/enums/labels/enum_labels.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 
 namespace brixo {
 
@@ -97,30 +98,52 @@ std::vector<InventoryStockItem> joinStockItems(const std::vector<Product>& produ
     return items;
 }
 
-bool passesFilter(const InventoryStockItem& item, const InventoryStockFilterState& filter) {
+namespace {
+
+bool passesChoices(const InventoryStockItem& item, const InventoryStockFilterState& filter) {
     if (filter.type == InventoryStockTypeFilter::product && item.entityType != StockEntityType::product)
         return false;
     if (filter.type == InventoryStockTypeFilter::ingredient && item.entityType != StockEntityType::ingredient)
         return false;
-    const InventoryStockStatus status = item.status();
-    if (filter.status != InventoryStockStatusFilter::all && int(filter.status) - 1 != int(status))
-        return false;
-    const QString query = filter.searchQuery.trimmed();
-    if (query.isEmpty())
-        return true;
-    for (const QString& text :
-         {item.name, item.code, label(item.entityType), item.unitLabel(), label(status)})
-        if (TextNormalizer::fuzzyContains(text, query))
-            return true;
-    return false;
+    return filter.status == InventoryStockStatusFilter::all || int(filter.status) - 1 == int(item.status());
+}
+
+// The query normalized; empty passes everything.
+bool matches(const StockSearchTexts& search, const QString& query) {
+    return query.isEmpty() || std::any_of(search.texts.begin(), search.texts.end(),
+                                          [&](const QString& text) { return text.contains(query); });
+}
+
+} // namespace
+
+StockSearchTexts stockSearchTexts(const InventoryStockItem& item) {
+    return {{TextNormalizer::normalize(item.name), TextNormalizer::normalize(item.code),
+             TextNormalizer::normalize(label(item.entityType)), TextNormalizer::normalize(item.unitLabel()),
+             TextNormalizer::normalize(label(item.status()))}};
+}
+
+bool passesFilter(const InventoryStockItem& item, const InventoryStockFilterState& filter) {
+    return passesChoices(item, filter) &&
+           matches(stockSearchTexts(item), TextNormalizer::normalize(filter.searchQuery.trimmed()));
 }
 
 std::vector<InventoryStockItem> filterStockItems(const std::vector<InventoryStockItem>& items,
                                                  const InventoryStockFilterState& filter) {
-    std::vector<InventoryStockItem> passed;
+    std::vector<StockSearchTexts> texts;
+    texts.reserve(items.size());
     for (const InventoryStockItem& item : items)
-        if (passesFilter(item, filter))
-            passed.push_back(item);
+        texts.push_back(stockSearchTexts(item));
+    return filterStockItems(items, texts, filter);
+}
+
+std::vector<InventoryStockItem> filterStockItems(const std::vector<InventoryStockItem>& items,
+                                                 const std::vector<StockSearchTexts>& texts,
+                                                 const InventoryStockFilterState& filter) {
+    const QString query = TextNormalizer::normalize(filter.searchQuery.trimmed());
+    std::vector<InventoryStockItem> passed;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (passesChoices(items[i], filter) && matches(texts[i], query))
+            passed.push_back(items[i]);
     return passed;
 }
 

@@ -6,6 +6,7 @@
 #include "data/records/product.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -59,10 +60,20 @@ struct InventoryStockFilterState {
     friend bool operator==(const InventoryStockFilterState&, const InventoryStockFilterState&) = default;
 };
 
-// The type, the status and the search, which looks (accents and case folded) in the name, the code, the
-// type label, the unit label and the status label.
+// What the search looks in, accents and case folded: the name, the code, the type label, the unit label
+// and the status label, in the language current at the call. Kept per item, so a keystroke only compares.
+struct StockSearchTexts {
+    std::array<QString, 5> texts;
+};
+[[nodiscard]] StockSearchTexts stockSearchTexts(const InventoryStockItem& item);
+
+// The type, the status and the search.
 [[nodiscard]] bool passesFilter(const InventoryStockItem& item, const InventoryStockFilterState& filter);
 [[nodiscard]] std::vector<InventoryStockItem> filterStockItems(const std::vector<InventoryStockItem>& items,
+                                                               const InventoryStockFilterState& filter);
+// The same over texts made for the items, one per item in their order.
+[[nodiscard]] std::vector<InventoryStockItem> filterStockItems(const std::vector<InventoryStockItem>& items,
+                                                               const std::vector<StockSearchTexts>& texts,
                                                                const InventoryStockFilterState& filter);
 
 } // namespace brixo

@@ -1,5 +1,6 @@
 #include "features/reports/report_providers.h"
 
+#include "core/l10n/l10n.h"
 #include "data/providers/combine_latest.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/customer_repository.h"
@@ -39,10 +40,9 @@ template <class T> QCoro::Task<qint64> countOf(QCoro::Task<std::vector<T>> read)
 FilteredStockItemsFeed::FilteredStockItemsFeed(Feed<std::vector<InventoryStockItem>>& items,
                                                InventoryStockFilter& filter, QObject* parent)
     : Feed(
-          [&items, &filter] {
-              return mapStream(items.stream(), [&filter](const std::vector<InventoryStockItem>& all) {
-                  return filterStockItems(all, filter.state());
-              });
+          [this, &items] {
+              return mapStream(items.stream(),
+                               [this](const std::vector<InventoryStockItem>& all) { return filtered(all, true); });
           },
           parent)
     , m_items(items)
@@ -52,7 +52,19 @@ FilteredStockItemsFeed::FilteredStockItemsFeed(Feed<std::vector<InventoryStockIt
 
 void FilteredStockItemsFeed::refilter() {
     if (readers() > 0 && m_items.hasValue() && !m_items.loading() && m_items.error().isEmpty())
-        publish(filterStockItems(m_items.value(), m_filter.state()));
+        publish(filtered(m_items.value(), false));
+}
+
+std::vector<InventoryStockItem> FilteredStockItemsFeed::filtered(const std::vector<InventoryStockItem>& items,
+                                                                 bool newItems) {
+    if (newItems || m_textsLanguage != &currentL10n() || m_texts.size() != items.size()) {
+        m_texts.clear();
+        m_texts.reserve(items.size());
+        for (const InventoryStockItem& item : items)
+            m_texts.push_back(stockSearchTexts(item));
+        m_textsLanguage = &currentL10n();
+    }
+    return filterStockItems(items, m_texts, m_filter.state());
 }
 
 template <class T, class Make> typename Feed<T>::Source ReportProviders::rangeSource(Make make) {

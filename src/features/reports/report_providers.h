@@ -19,10 +19,12 @@
 namespace brixo {
 
 class AppLanguageState;
+class AppLocalizations;
 class RepositoryProviders;
 
 // The stock items that pass the filter, in the items' order; a change of the filter filters the last items
-// again at once.
+// again at once. The items' search texts are normalized once per delivery and language, so a keystroke
+// only compares them.
 class FilteredStockItemsFeed : public Feed<std::vector<InventoryStockItem>> {
 public:
     FilteredStockItemsFeed(Feed<std::vector<InventoryStockItem>>& items, InventoryStockFilter& filter,
@@ -30,9 +32,15 @@ public:
 
 private:
     void refilter();
+    // New items get new texts; a new filter reuses them unless the language changed. The items' value and
+    // this feed's delivery of it happen in one call, so between deliveries the texts fit the items.
+    [[nodiscard]] std::vector<InventoryStockItem> filtered(const std::vector<InventoryStockItem>& items,
+                                                           bool newItems);
 
     Feed<std::vector<InventoryStockItem>>& m_items;
     InventoryStockFilter& m_filter;
+    std::vector<StockSearchTexts> m_texts;
+    const AppLocalizations* m_textsLanguage = nullptr;
 };
 
 // Every figure the report screens and the recommendations read, kept for the run. The range feeds follow

@@ -78,6 +78,15 @@ TEST(CompactNumberTest, UsesTheLanguageShortFormat) {
               QStringLiteral("1.5K images · Drag to reorder"));
 }
 
+TEST(WeekdayNameTest, RunsMondayToSundayInTheLanguageWithACapital) {
+    QStringList english;
+    for (int day = 1; day <= 7; ++day)
+        english.append(weekdayShortName(QStringLiteral("en"), day));
+    EXPECT_EQ(english, (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+    EXPECT_EQ(weekdayShortName(QStringLiteral("es"), 1), QStringLiteral("Lun"));
+    EXPECT_EQ(weekdayShortName(QStringLiteral("es"), 6), QString::fromUtf8("Sáb"));
+}
+
 TEST(ArgumentFormatTest, WholeNumbersHaveNoGrouping) {
     EXPECT_EQ(formatInt(-5), QStringLiteral("-5"));
     EXPECT_EQ(formatInt(1500), QStringLiteral("1500"));

@@ -62,11 +62,12 @@ protected:
             {id, id, "c-" + id, stock, stockMin, unit, createdAt});
     }
     void addSale(const QString& id, const QDateTime& at, double total,
-                 const std::vector<SaleLine>& lines = {}, const QString& customerId = {}) {
+                 const std::vector<SaleLine>& lines = {}, const QString& customerId = {},
+                 const QString& paymentMethod = "cash") {
         db.execute(
             "INSERT INTO sales (id, total, amount_paid, change, payment_method, created_at, working_turn_id, "
-            "customer_id, served_by_user_id) VALUES (?, ?, ?, 0, 'cash', ?, 't1', ?, 'admin')",
-            {id, total, total, at.toSecsSinceEpoch(),
+            "customer_id, served_by_user_id) VALUES (?, ?, ?, 0, ?, ?, 't1', ?, 'admin')",
+            {id, total, total, paymentMethod, at.toSecsSinceEpoch(),
              customerId.isEmpty() ? SqlValue{} : SqlValue{customerId}});
         int n = 0;
         for (const SaleLine& line : lines)
