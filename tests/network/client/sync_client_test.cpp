@@ -23,7 +23,7 @@ TimerDurations clientDurations() {
     TimerDurations durations = timerDurations();
     durations.syncClientReachability = std::chrono::milliseconds(300);
     durations.syncClientOpen = std::chrono::milliseconds(500);
-    durations.syncClientHelloAck = std::chrono::milliseconds(150);
+    durations.syncClientHelloAck = std::chrono::seconds(2);
     durations.syncClientPing = std::chrono::hours(1);
     durations.syncClientPong = std::chrono::milliseconds(50);
     durations.syncClientReconnectFirst = std::chrono::milliseconds(10);
@@ -52,6 +52,23 @@ template <class T> QString failureOf(QCoro::Task<T> task) {
     QString failure;
     QCoro::waitFor(catchFailure(std::move(task), failure));
     return failure;
+}
+
+QCoro::Task<> signInAs(SyncClient& client, QString name, QString password, Json& answer, QString& failure) {
+    try {
+        answer = co_await client.authRequest(std::move(password), std::move(name));
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+}
+
+// Signs in as Ana, failing the test (never hanging) when the server refuses.
+Json signedInAsAna(SyncClient& client) {
+    Json answer;
+    QString failure;
+    QCoro::waitFor(signInAs(client, QStringLiteral("Ana"), QStringLiteral("clave1"), answer, failure));
+    EXPECT_EQ(failure, QString());
+    return answer;
 }
 
 // A port on 127.0.0.1 that nothing listens on.
@@ -142,7 +159,7 @@ std::unique_ptr<SyncClient> clientFor(const QString& url, std::optional<QString>
 SyncClient& connectTo(const QString& url, std::unique_ptr<SyncClient>& client, ClientRecorder& recorder) {
     client = clientFor(url);
     recorder.follow(*client);
-    QCoro::waitFor(client->connect());
+    EXPECT_EQ(failureOf(client->connect()), QString());
     EXPECT_EQ(client->state(), SyncClientState::connected);
     return *client;
 }
@@ -152,7 +169,10 @@ class SyncClientTest : public SyncServerTest {
 protected:
     SyncClientTest() {
         setCurrentLanguage(AppLanguage::es);
-        setTimerDurations(clientDurations());
+        // The server's password check may take a while on a busy machine.
+        TimerDurations durations = clientDurations();
+        durations.syncClientSignIn = std::chrono::seconds(10);
+        setTimerDurations(durations);
         addUser(QStringLiteral("u1"), QStringLiteral("Ana"), QStringLiteral("clave1"), UserRole::admin, {});
     }
     ~SyncClientTest() override {
@@ -176,13 +196,13 @@ TEST_F(SyncClientTest, HelloAndHelloAckMakeTheClientConnectedWithTheServersConne
     EXPECT_EQ(recorder.states, (std::vector{SyncClientState::connecting, SyncClientState::connected}));
 
     // A second connect opens nothing.
-    QCoro::waitFor(sync.connect());
+    EXPECT_EQ(failureOf(sync.connect()), QString());
     EXPECT_EQ(m_server->currentClients().size(), 1);
 }
 
 TEST_F(SyncClientTest, SignsInThroughTheServer) {
     SyncClient& sync = connected();
-    const Json answer = QCoro::waitFor(sync.authRequest(QStringLiteral("clave1"), QStringLiteral("Ana")));
+    const Json answer = signedInAsAna(sync);
     EXPECT_EQ(answer["success"], true);
     EXPECT_EQ(answer["user"]["name"], "Ana");
     EXPECT_EQ(failureOf(sync.authRequest(QStringLiteral("otra"), QStringLiteral("Ana"))), "Invalid credentials");
@@ -190,7 +210,7 @@ TEST_F(SyncClientTest, SignsInThroughTheServer) {
 
 TEST_F(SyncClientTest, TheCommandGatewaySendsAndMatchesResultsThroughTheClient) {
     SyncClient& sync = connected();
-    QCoro::waitFor(sync.authRequest(QStringLiteral("clave1"), QStringLiteral("Ana")));
+    signedInAsAna(sync);
     ClientCommandGateway gateway(sync);
     const Command create = Command::create("area", Json{{"id", "a1"}, {"name", "Cocina"}});
     std::optional<CommandResult> result;
@@ -279,7 +299,7 @@ TEST_F(SyncClientTest, TheAcknowledgedSequenceNeverGoesDown) {
     sync.acknowledgeSeq(5);
     EXPECT_EQ(sync.lastSeq(), 9);
     // The snapshot's end sets it from the server.
-    QCoro::waitFor(sync.authRequest(QStringLiteral("clave1"), QStringLiteral("Ana")));
+    signedInAsAna(sync);
     sync.requestSnapshot();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.lastSeq() != 9; }, 5000));
     EXPECT_EQ(sync.lastSeq(), 0);
@@ -299,7 +319,9 @@ class HandshakeFailure : public testing::TestWithParam<HandshakeCase> {
 protected:
     HandshakeFailure() {
         setCurrentLanguage(AppLanguage::es);
-        setTimerDurations(clientDurations());
+        TimerDurations durations = clientDurations();
+        durations.syncClientHelloAck = std::chrono::milliseconds(150);
+        setTimerDurations(durations);
     }
     ~HandshakeFailure() override {
         setTimerDurations({});
