@@ -80,6 +80,7 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     , m_supportLinks(m_launcher)
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
+    m_syncSettings.load();
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });
     // Sign-in, start-up pages and working turns.

@@ -10,6 +10,8 @@
 #include "core/services/desktop_notifier.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
+#include "core/session/sync_settings_notifier.h"
+#include "network/discovery/network_server_discovery.h"
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
@@ -109,8 +111,7 @@ namespace brixo {
 class DatabaseOpenError;
 
 // The composition root: it owns the database and every long-lived service and hands them to QML as the
-// singleton App. Until later work provides them, sync (mode settings, server, client, discovery) runs on
-// the in-memory stand-ins.
+// singleton App. Until later work provides them, the sync server and client run on in-memory stand-ins.
 class AppScope : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -362,7 +363,8 @@ private:
     SyncModeNotifier m_mode;
     // The mode as the data layer reads it; it follows m_mode.
     OperationModeHolder m_operationMode;
-    MemorySyncSettings m_syncSettings;
+    // This PC's sync preferences; their audit entries go through m_audit, made further down.
+    SyncSettingsNotifier m_syncSettings{m_audit};
     Auth m_auth;
     SignedInActingUser m_actingUser{m_auth};
     AuditService m_audit{m_database, m_actingUser};
@@ -398,7 +400,7 @@ private:
     MemorySyncServer m_server;
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
-    MemoryServerDiscovery m_discovery;
+    NetworkServerDiscovery m_discovery;
     StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
                               m_client, m_discovery, m_userCommands};
     NotificationCenter m_notifications;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QApplication>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -114,6 +115,12 @@ private:
 
 class AppScopeTest : public ::testing::Test {
 protected:
+    // The sync preferences of each case go to its own folder, never to the user's.
+    // Discovery, once a page starts it, stays on 127.0.0.1.
+    AppScopeTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        setDiscoveryNetwork(loopbackDiscoveryNetwork());
+    }
     static void SetUpTestSuite() { application(); }
     void TearDown() override { setCurrentLanguage(AppLanguage::en); }
 
@@ -803,6 +810,42 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     signIn(window, name, password);
     EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
     EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
+}
+
+// The mode and server a start-up page stores are in the settings file for the next run, which still starts
+// with no mode chosen; going back from the sign-in page to the start-up mode page removes them.
+TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
+    const QString name = QStringLiteral("Jefa");
+    const QString password = QStringLiteral("secret1");
+    const auto stored = [] { return QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).value(QStringLiteral("sync_mode_name")); };
+    {
+        AppScope scope(m_dir.path());
+        Window window;
+        scope.start();
+        chooseServerMode(window);
+        auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
+        ASSERT_NE(setup, nullptr);
+        setup->form()->nameControl()->setValue(name);
+        setup->form()->passwordControl()->setValue(password);
+        setup->form()->confirmPasswordControl()->setValue(password);
+        setup->createAdmin();
+        ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
+    }
+    EXPECT_EQ(stored().toString(), "server");
+    EXPECT_EQ(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).value(QStringLiteral("sync_mode")).toInt(), 1);
+
+    AppScope scope(m_dir.path());
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
+    Window window;
+    scope.start();
+    chooseServerMode(window);
+    auto* signInPage = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(signInPage, nullptr);
+    signInPage->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
+        << scope.router()->names().join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
+    EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
 }
 
 // The inventory tab by role: admins and managers reach the movements and the waste records with their

@@ -32,6 +32,25 @@ struct TimerDurations {
     std::chrono::milliseconds liveQueryDebounce{150};
     std::chrono::milliseconds liveQueryLongestWait{1'000};
     std::chrono::milliseconds liveQueryCacheLife{5'000};
+    // Sync client: the reachability check, the WebSocket open, its keep-alive control pings (unanswered
+    // for as long close the socket), the wait for helloAck, the protocol ping and its pong deadline, the
+    // first reconnection and the longest one (each doubles the last), and the wait for a sign-in answer.
+    std::chrono::milliseconds syncClientReachability{4'000};
+    std::chrono::milliseconds syncClientOpen{5'000};
+    std::chrono::milliseconds syncClientKeepAlive{15'000};
+    std::chrono::milliseconds syncClientHelloAck{8'000};
+    std::chrono::milliseconds syncClientPing{15'000};
+    std::chrono::milliseconds syncClientPong{5'000};
+    std::chrono::milliseconds syncClientReconnectFirst{2'000};
+    std::chrono::milliseconds syncClientReconnectMax{60'000};
+    std::chrono::milliseconds syncClientSignIn{10'000};
+    // Discovery: the discover requests and the server's announcements, the sweep of the list and the age
+    // at which an announced server leaves it, the scan of the subnets, and each step of one probe.
+    std::chrono::milliseconds discoveryAnnounce{3'000};
+    std::chrono::milliseconds discoverySweep{30'000};
+    std::chrono::milliseconds discoveryExpiry{60'000};
+    std::chrono::milliseconds discoveryScan{10'000};
+    std::chrono::milliseconds discoveryProbeStep{500};
 };
 
 // UI thread.

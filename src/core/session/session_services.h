@@ -2,6 +2,7 @@
 
 #include "core/session/user_view_model.h"
 #include "core/session/working_turn_view_model.h"
+#include "network/commands/sync_client_link.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -78,9 +79,12 @@ public:
 };
 
 // The stored sync preferences.
-class SyncSettingsControl {
+class SyncSettingsControl : public QObject {
+    Q_OBJECT
+
 public:
-    virtual ~SyncSettingsControl() = default;
+    using QObject::QObject;
+
     // Removes the stored mode and server; the device name and id stay.
     [[nodiscard]] virtual QCoro::Task<> clearSettings() = 0;
     [[nodiscard]] virtual QString storedServerUrl() const = 0;
@@ -91,6 +95,16 @@ public:
     // This PC's device name ("sync_client_name").
     [[nodiscard]] virtual QCoro::Task<> setClientName(QString name) = 0;
     [[nodiscard]] virtual std::optional<QString> clientName() const = 0;
+    // The name this PC announces as a server ("sync_local_server_name").
+    [[nodiscard]] virtual QCoro::Task<> setLocalServerName(QString name) = 0;
+    [[nodiscard]] virtual std::optional<QString> localServerName() const = 0;
+    // The device id, made and stored once ("sync_device_id").
+    [[nodiscard]] virtual QCoro::Task<QString> getOrCreateDeviceId() = 0;
+    [[nodiscard]] virtual std::optional<QString> deviceId() const = 0;
+
+signals:
+    // After every write, with the values read back.
+    void settingsChanged();
 };
 
 // The servers that announce themselves on the network.
@@ -108,8 +122,6 @@ public:
 signals:
     void serversChanged();
 };
-
-enum class SyncClientState { disconnected, connecting, connected, reconnecting, error };
 
 [[nodiscard]] QString syncClientStateName(SyncClientState state);
 

@@ -3,16 +3,18 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "core/session/sync_mode_notifier.h"
+#include "core/session/sync_settings_keys.h"
+
+#include <QUuid>
 
 namespace brixo {
 
 namespace {
 
-const QString modeNameKey = QStringLiteral("sync_mode_name");
-const QString modeKey = QStringLiteral("sync_mode");
-const QString serverUrlKey = QStringLiteral("sync_server_url");
-const QString serverNameKey = QStringLiteral("sync_server_name");
-const QString clientNameKey = QStringLiteral("sync_client_name");
+std::optional<QString> storedText(const QVariantMap& values, const QString& key) {
+    const QVariant value = values.value(key);
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
 
 } // namespace
 
@@ -21,42 +23,60 @@ QString DiscoveredServer::url() const {
 }
 
 QCoro::Task<> MemorySyncSettings::clearSettings() {
-    for (const QString& key : {modeNameKey, modeKey, serverUrlKey, serverNameKey})
+    for (const QString& key : {syncKeys::modeName, syncKeys::mode, syncKeys::serverUrl, syncKeys::serverName})
         m_values.remove(key);
     ++m_clearCount;
     co_return;
 }
 
 QString MemorySyncSettings::storedServerUrl() const {
-    return m_values.value(serverUrlKey).toString();
+    return m_values.value(syncKeys::serverUrl).toString();
 }
 
 void MemorySyncSettings::setStoredServerUrl(QString url) {
-    m_values.insert(serverUrlKey, url);
+    m_values.insert(syncKeys::serverUrl, url);
 }
 
 QCoro::Task<> MemorySyncSettings::setServerMode() {
-    m_values.insert(modeNameKey, QStringLiteral("server"));
-    m_values.insert(modeKey, 1);
+    m_values.insert(syncKeys::modeName, QStringLiteral("server"));
+    m_values.insert(syncKeys::mode, 1);
     co_return;
 }
 
 QCoro::Task<> MemorySyncSettings::setClientMode(DiscoveredServer server) {
-    m_values.insert(serverUrlKey, server.url());
-    m_values.insert(serverNameKey, server.name);
-    m_values.insert(modeNameKey, QStringLiteral("client"));
-    m_values.insert(modeKey, 2);
+    m_values.insert(syncKeys::serverUrl, server.url());
+    m_values.insert(syncKeys::serverName, server.name);
+    m_values.insert(syncKeys::modeName, QStringLiteral("client"));
+    m_values.insert(syncKeys::mode, 2);
     co_return;
 }
 
 QCoro::Task<> MemorySyncSettings::setClientName(QString name) {
-    m_values.insert(clientNameKey, name);
+    m_values.insert(syncKeys::clientName, name);
     co_return;
 }
 
 std::optional<QString> MemorySyncSettings::clientName() const {
-    const QVariant name = m_values.value(clientNameKey);
-    return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
+    return storedText(m_values, syncKeys::clientName);
+}
+
+QCoro::Task<> MemorySyncSettings::setLocalServerName(QString name) {
+    m_values.insert(syncKeys::localServerName, name);
+    co_return;
+}
+
+std::optional<QString> MemorySyncSettings::localServerName() const {
+    return storedText(m_values, syncKeys::localServerName);
+}
+
+QCoro::Task<QString> MemorySyncSettings::getOrCreateDeviceId() {
+    if (m_values.value(syncKeys::deviceId).toString().isEmpty())
+        m_values.insert(syncKeys::deviceId, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    co_return m_values.value(syncKeys::deviceId).toString();
+}
+
+std::optional<QString> MemorySyncSettings::deviceId() const {
+    return storedText(m_values, syncKeys::deviceId);
 }
 
 MemoryAuthSession::MemoryAuthSession(SyncModeNotifier& mode, SyncSettingsControl& settings, QObject* parent)

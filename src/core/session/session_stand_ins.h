@@ -15,6 +15,8 @@ class SyncModeNotifier;
 // The sync preferences by their stored keys ("sync_mode_name", "sync_server_url", ...).
 class MemorySyncSettings : public SyncSettingsControl {
 public:
+    using SyncSettingsControl::SyncSettingsControl;
+
     QCoro::Task<> clearSettings() override;
     [[nodiscard]] QString storedServerUrl() const override;
     void setStoredServerUrl(QString url);
@@ -23,6 +25,10 @@ public:
     QCoro::Task<> setClientMode(DiscoveredServer server) override;
     QCoro::Task<> setClientName(QString name) override;
     [[nodiscard]] std::optional<QString> clientName() const override;
+    QCoro::Task<> setLocalServerName(QString name) override;
+    [[nodiscard]] std::optional<QString> localServerName() const override;
+    QCoro::Task<QString> getOrCreateDeviceId() override;
+    [[nodiscard]] std::optional<QString> deviceId() const override;
     [[nodiscard]] const QVariantMap& values() const { return m_values; }
     void setValue(const QString& key, const QVariant& value) { m_values.insert(key, value); }
 

@@ -2,6 +2,9 @@
 
 #include "data/records/record_json.h"
 
+// The subscriptions hold their parameters by value.
+#include <nlohmann/json.hpp>
+
 #include <QString>
 #include <memory>
 #include <optional>
