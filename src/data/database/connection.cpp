@@ -75,6 +75,7 @@ struct Connection::Impl {
     QHash<QString, std::shared_ptr<CachedStatement>> statements;
     ChangeMarks marks;
     int depth = 0;
+    bool readOnly = false;
     quint64 schemaGeneration = 1;
     StatementTables* authorizerTarget = nullptr;
     QSet<QString>* readTracker = nullptr;
@@ -88,6 +89,20 @@ struct Connection::Impl {
     [[noreturn]] void fail(const QString& context) const {
         throw DatabaseError(sqlite3_extended_errcode(db),
                             QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db)), context));
+    }
+
+    static std::unique_ptr<Impl> openFile(const QString& filePath, int flags) {
+        auto impl = std::make_unique<Impl>();
+        impl->filePath = filePath;
+        if (sqlite3_open_v2(filePath.toUtf8().constData(), &impl->db, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            if (impl->db == nullptr)
+                throw DatabaseError(SQLITE_NOMEM, QStringLiteral("Out of memory opening %1").arg(filePath));
+            impl->fail(QStringLiteral("opening %1").arg(filePath));
+        }
+        sqlite3_extended_result_codes(impl->db, 1);
+        sqlite3_set_authorizer(impl->db, &Impl::authorize, impl.get());
+        return impl;
     }
 
     static int authorize(void* self, int action, const char* first, const char* second, const char*,
@@ -272,23 +287,21 @@ Connection::~Connection() = default;
 std::unique_ptr<Connection> Connection::open(const QString& filePath,
                                              const std::function<void(Connection&)>& checkBeforeWrites,
                                              std::chrono::milliseconds busyTimeout) {
-    auto impl = std::make_unique<Impl>();
-    impl->filePath = filePath;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(filePath.toUtf8().constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
-        if (impl->db == nullptr)
-            throw DatabaseError(SQLITE_NOMEM, QStringLiteral("Out of memory opening %1").arg(filePath));
-        impl->fail(QStringLiteral("opening %1").arg(filePath));
-    }
-    sqlite3_extended_result_codes(impl->db, 1);
-    sqlite3_set_authorizer(impl->db, &Impl::authorize, impl.get());
-    sqlite3_update_hook(impl->db, &Impl::onRowChanged, impl.get());
-    sqlite3_rollback_hook(impl->db, &Impl::onRollback, impl.get());
-    std::unique_ptr<Connection> connection(new Connection(std::move(impl)));
+    std::unique_ptr<Connection> connection(
+        new Connection(Impl::openFile(filePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)));
+    sqlite3_update_hook(connection->m_impl->db, &Impl::onRowChanged, connection->m_impl.get());
+    sqlite3_rollback_hook(connection->m_impl->db, &Impl::onRollback, connection->m_impl.get());
     connection->setBusyTimeout(busyTimeout);
     if (checkBeforeWrites)
         checkBeforeWrites(*connection);
     connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    return connection;
+}
+
+std::unique_ptr<Connection> Connection::openReadOnly(const QString& filePath, std::chrono::milliseconds busyTimeout) {
+    std::unique_ptr<Connection> connection(new Connection(Impl::openFile(filePath, SQLITE_OPEN_READONLY)));
+    connection->m_impl->readOnly = true;
+    connection->setBusyTimeout(busyTimeout);
     return connection;
 }
 
@@ -417,7 +430,7 @@ QString savepointName(int depth) {
 
 void Connection::beginTransaction() {
     if (m_impl->depth == 0)
-        m_impl->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_impl->execute(m_impl->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
         m_impl->execute(QStringLiteral("SAVEPOINT ") + savepointName(m_impl->depth));
     m_impl->marks.pushLevel();

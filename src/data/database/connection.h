@@ -31,6 +31,10 @@ public:
     [[nodiscard]] static std::unique_ptr<Connection>
     open(const QString& filePath, const std::function<void(Connection&)>& checkBeforeWrites = {},
          std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(5000));
+    // Opens an existing file for reading only, beside the worker's connection: under WAL its transactions
+    // read one consistent view while the worker goes on writing. Its transactions begin deferred.
+    [[nodiscard]] static std::unique_ptr<Connection>
+    openReadOnly(const QString& filePath, std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(5000));
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -46,7 +50,8 @@ public:
     [[nodiscard]] int changes() const;
     [[nodiscard]] qint64 lastInsertRowId() const;
 
-    // Runs body() inside BEGIN IMMEDIATE..COMMIT, or inside a SAVEPOINT when a transaction is already open.
+    // Runs body() inside BEGIN IMMEDIATE..COMMIT (BEGIN..COMMIT on a read-only connection), or inside a
+    // SAVEPOINT when a transaction is already open.
     // Any exception rolls the transaction (or savepoint) back and is rethrown.
     template <class F> auto transaction(F&& body);
     [[nodiscard]] bool inTransaction() const;

@@ -4,6 +4,7 @@
 #include "data/database/database_worker.h"
 
 #include <QDir>
+#include <QtConcurrent>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -28,7 +29,12 @@ QString Database::filePath() const {
 }
 
 void Database::close() {
+    m_readers.waitForDone();
     m_worker->stop();
+}
+
+QFuture<void> Database::startRead(std::function<void()> job) {
+    return QtConcurrent::run(&m_readers, std::move(job));
 }
 
 void Database::retryOpen() {

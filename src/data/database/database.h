@@ -6,9 +6,11 @@
 #include "data/database/watch_handle.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brixo {
 
@@ -36,6 +38,9 @@ public:
 
     // body(Connection&) on the worker; its result or exception comes back to the awaiting coroutine.
     template <class F> QCoro::Task<detail::JobResult<F>> run(F&& body);
+    // body(Connection&) on a read-only connection of its own, inside one read transaction, on a reader
+    // thread: a long read there holds up no request of the worker, and WAL keeps its view of one commit.
+    template <class F> QCoro::Task<detail::JobResult<F>> read(F&& body);
     // The same, blocking the calling thread (start-up, tests); never call it from the worker itself.
     template <class F> detail::JobResult<F> runSync(F&& body);
 
@@ -62,11 +67,15 @@ private:
     using WatchRunner = std::function<std::function<void()>(Connection&)>;
 
     void post(std::unique_ptr<detail::DatabaseJob> job);
+    // Runs job on a reader thread, which close() waits for.
+    QFuture<void> startRead(std::function<void()> job);
+    static void openedOnWorker(Connection&) {}
     void checkNotOnWorker() const;
     [[nodiscard]] WatchHandle addWatch(WatchRunner runner, QObject* receiver, ErrorHandler onError);
 
     QString m_filePath;
     std::unique_ptr<detail::DatabaseWorker> m_worker;
+    QThreadPool m_readers;
 };
 
 template <class F> QCoro::Task<detail::JobResult<F>> Database::run(F&& body) {
@@ -75,6 +84,26 @@ template <class F> QCoro::Task<detail::JobResult<F>> Database::run(F&& body) {
     detail::JobFuture<R> future = job->future();
     post(std::move(job));
     return detail::awaitResult<R>(std::move(future));
+}
+
+template <class F> QCoro::Task<detail::JobResult<F>> Database::read(F&& body) {
+    using R = detail::JobResult<F>;
+    auto result = std::make_shared<std::optional<R>>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto shared = std::make_shared<std::decay_t<F>>(std::forward<F>(body));
+    co_await run(&Database::openedOnWorker);
+    QFuture<void> reading = startRead([filePath = m_filePath, shared, result, failure] {
+        try {
+            const std::unique_ptr<Connection> connection = Connection::openReadOnly(filePath);
+            connection->transaction([&] { result->emplace(std::invoke(*shared, *connection)); });
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    co_await reading;
+    if (*failure)
+        std::rethrow_exception(*failure);
+    co_return std::move(**result);
 }
 
 template <class F> detail::JobResult<F> Database::runSync(F&& body) {

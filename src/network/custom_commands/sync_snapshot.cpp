@@ -84,15 +84,15 @@ Json getAllData(Connection& connection, AppDatabase& database) {
 }
 
 QCoro::Task<ConsistentSnapshot> getConsistentSnapshot(AppDatabase& database) {
+    // A full read takes seconds on a year of trading; on a reader it holds up no write, and its one read
+    // transaction still sees the rows and the journal position of the same commit.
     auto read = [&database](Connection& connection) {
-        return connection.transaction([&] {
-            ConsistentSnapshot snapshot;
-            snapshot.tables = getAllData(connection, database);
-            snapshot.lastSeq = database.syncLogsDao().getLastSeq(connection);
-            return snapshot;
-        });
+        ConsistentSnapshot snapshot;
+        snapshot.tables = getAllData(connection, database);
+        snapshot.lastSeq = database.syncLogsDao().getLastSeq(connection);
+        return snapshot;
     };
-    ConsistentSnapshot snapshot = co_await database.database().run(std::move(read));
+    ConsistentSnapshot snapshot = co_await database.database().read(std::move(read));
     co_return snapshot;
 }
 

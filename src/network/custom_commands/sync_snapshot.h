@@ -26,7 +26,8 @@ inline constexpr int snapshotAuditLimit = 100000;
 [[nodiscard]] Json getAllData(Connection& connection, AppDatabase& database);
 
 // The rows and the last sequence number are read in one transaction, and every command journals inside its
-// own, so a client that applies the snapshot and then each later entry misses and repeats none.
+// own, so a client that applies the snapshot and then each later entry misses and repeats none. Read beside
+// the worker: writes go on meanwhile.
 [[nodiscard]] QCoro::Task<ConsistentSnapshot> getConsistentSnapshot(AppDatabase& database);
 // At most one page of the entries after seq, ascending.
 [[nodiscard]] QCoro::Task<std::vector<SyncLog>> getEntriesSince(AppDatabase& database, qint64 seq);

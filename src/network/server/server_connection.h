@@ -11,6 +11,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brixo {
 
@@ -36,6 +38,9 @@ struct ServerConnection {
 
     std::deque<SyncMessageV2> queue;
     bool processing = false;
+    // While its snapshot is read and sent, the change events committed meanwhile wait here with their
+    // sequence numbers: those the snapshot holds are dropped, the rest follow its end.
+    std::optional<std::vector<std::pair<qint64, QString>>> heldChanges;
 
     QDateTime connectedAt;
     QDateTime lastActivity;

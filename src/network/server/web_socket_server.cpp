@@ -269,6 +269,11 @@ bool WebSocketServer::send(ServerConnection& connection, const SyncMessageV2& me
     return socket.sendTextMessage(text) == text.toUtf8().size();
 }
 
+void WebSocketServer::sendText(ServerConnection& connection, const QString& text) {
+    if (connection.socket->sendTextMessage(text) != text.toUtf8().size())
+        AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(connection.id), logTag);
+}
+
 void WebSocketServer::close(ServerConnection& connection) {
     connection.socket->close();
 }

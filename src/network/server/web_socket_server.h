@@ -112,6 +112,8 @@ private:
     QCoro::Task<> signIn(ConnectionPtr connection, SyncMessageV2 request);
     QCoro::Task<> runCommand(ConnectionPtr connection, SyncMessageV2 message);
     QCoro::Task<> sendSnapshot(ConnectionPtr connection);
+    // Sends the change events held during a snapshot that it does not already hold.
+    void releaseHeldChanges(ServerConnection& connection, qint64 snapshotSeq);
     QCoro::Task<> sendDelta(ConnectionPtr connection, SyncMessageV2 request);
     void answerWatch(ServerConnection& connection, const SyncMessageV2& message);
     void broadcastOne(const QString& commandType, const Json& data, const QString& entityId,
@@ -120,6 +122,8 @@ private:
     void receivePong(ServerConnection& connection);
 
     bool send(ServerConnection& connection, const SyncMessageV2& message);
+    // A change event already encoded (and counted) for every connection.
+    void sendText(ServerConnection& connection, const QString& text);
     void close(ServerConnection& connection);
     void removeClient(ServerConnection& connection);
     void emitClients();

@@ -43,7 +43,9 @@ SyncMessageV2 snapshotChunk(const std::string& key, Json rows, qint64 index, qin
 QCoro::Task<> WebSocketServer::sendSnapshot(ConnectionPtr connection) {
     AppLogger::debug(QStringLiteral("Server processing snapshotRequest from %1").arg(connection->id), logTag);
     const std::weak_ptr<bool> alive = m_alive;
+    connection->heldChanges.emplace();
     std::optional<QString> failure;
+    qint64 sentUpTo = 0;
     try {
         ConsistentSnapshot snapshot = co_await getConsistentSnapshot(m_database);
         if (alive.expired())
@@ -53,15 +55,27 @@ QCoro::Task<> WebSocketServer::sendSnapshot(ConnectionPtr connection) {
         for (auto& [key, rows] : snapshot.tables.items())
             send(*connection, snapshotChunk(key, std::move(rows), index++, count));
         send(*connection, SyncMessageV2::snapshotEnd(snapshot.lastSeq));
+        sentUpTo = snapshot.lastSeq;
         AppLogger::debug(QStringLiteral("Server sent snapshot to %1, seq %2").arg(connection->id).arg(snapshot.lastSeq),
                          logTag);
     } catch (...) {
         failure = failureText(std::current_exception());
     }
-    if (failure && !alive.expired()) {
+    if (alive.expired())
+        co_return;
+    if (failure) {
         AppLogger::warning(QStringLiteral("Error sending snapshot to %1: %2").arg(connection->id, *failure), logTag);
         send(*connection, SyncMessageV2::error(QStringLiteral("Error sending snapshot: ") + *failure));
     }
+    releaseHeldChanges(*connection, sentUpTo);
+}
+
+void WebSocketServer::releaseHeldChanges(ServerConnection& connection, qint64 snapshotSeq) {
+    std::vector<std::pair<qint64, QString>> held = std::move(*connection.heldChanges);
+    connection.heldChanges.reset();
+    for (const auto& [seq, text] : held)
+        if (seq > snapshotSeq)
+            sendText(connection, text);
 }
 
 namespace {
@@ -132,8 +146,10 @@ void WebSocketServer::broadcastOne(const QString& commandType, const Json& data,
     for (const ConnectionPtr& connection : listed) {
         if (!connection->user)
             continue;
-        if (connection->socket->sendTextMessage(text) != text.toUtf8().size())
-            AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(connection->id), logTag);
+        if (connection->heldChanges)
+            connection->heldChanges->emplace_back(seq, text);
+        else
+            sendText(*connection, text);
     }
     const std::optional<EntityType> type = entityTypeFromNameOrNull(entityType);
     if (!type) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -147,6 +148,44 @@ TEST_F(DatabaseTest, CloseFinishesQueuedRequestsAndRefusesLaterOnes) {
         }
     }
     EXPECT_THROW(waitForTask(db->run([](Connection&) { return 1; })), DatabaseError);
+}
+
+// A reader holds its view of one commit for as long as it reads, while the worker's writes go on; what its
+// body throws, or a write it tries, comes back to the caller.
+TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
+    auto db = makeDatabase();
+    db->runSync([](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('before')")); });
+    std::atomic<bool> firstCounted{false};
+    std::atomic<bool> written{false};
+    QCoro::Task<std::pair<qint64, qint64>> reading = db->read([&](Connection& c) {
+        const qint64 first = countRows(c, QStringLiteral("items"));
+        firstCounted = true;
+        QDeadlineTimer limit(5000);
+        while (!written && !limit.hasExpired())
+            QThread::msleep(1);
+        return std::pair(first, countRows(c, QStringLiteral("items")));
+    });
+    // The read starts once the worker has answered, which the event loop hands on.
+    while (!firstCounted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    db->runSync([](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('during')")); });
+    written = true;
+    EXPECT_EQ(waitForTask(std::move(reading)), std::pair(qint64(1), qint64(1)));
+    EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 2);
+
+    EXPECT_THROW(waitForTask(db->read([](Connection&) -> int { throw std::logic_error("logic"); })),
+                 std::logic_error);
+    try {
+        (void)waitForTask(db->read([](Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM items"));
+            return c.changes();
+        }));
+        ADD_FAILURE() << "a reader wrote";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.code() & 0xff, SQLITE_READONLY);
+    }
+    db->close();
+    EXPECT_THROW(waitForTask(db->read([](Connection&) { return 1; })), DatabaseError);
 }
 
 class WatchTest : public DatabaseTest {

@@ -74,6 +74,52 @@ TEST_F(ReplicationTest, ASnapshotSendsEveryTableInOrderThenTheJournalPosition) {
     EXPECT_EQ(client->expect(SyncMessageV2Type::snapshotEnd).seq(), lastSeq);
 }
 
+// The snapshot is read beside the worker, so other clients' commands commit while it is under way: each of
+// their changes reaches the loading client once, in the snapshot or as an event after its end.
+TEST_F(ReplicationTest, ChangesCommittedDuringASnapshotReachTheLoaderOnce) {
+    m_db.addProduct("p1", 3);
+    // Pictures make the read long enough for the writer's commands to land inside it.
+    m_db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                 "INSERT INTO products (id, name, code, stock, images) SELECT 'bulk-' || i, 'Bulk ' || i, "
+                 "'B' || i, 1, '[\"' || hex(randomblob(3000)) || '\"]' FROM n");
+    std::unique_ptr<TestClient> loader = signedIn("admin", "1234");
+    std::unique_ptr<TestClient> writer = signedIn("admin", "1234");
+    constexpr int commands = 40;
+    loader->send(SyncMessageV2::snapshotRequest());
+    for (int i = 0; i < commands; ++i)
+        writer->send(SyncMessageV2::command(Command::update("product", "p1", Json{{"name", "v" + std::to_string(i)}})));
+    int results = 0;
+    for (std::optional<SyncMessageV2> sent; results < commands && (sent = writer->next());)
+        if (sent->type() == SyncMessageV2Type::commandResult && sent->commandResult()->success())
+            ++results;
+    ASSERT_EQ(results, commands);
+
+    const qint64 lastSeq = std::get<qint64>(m_db.scalar("SELECT MAX(id) FROM sync_logs"));
+    std::optional<qint64> snapshotSeq;
+    bool chunksStarted = false;
+    std::vector<qint64> afterEnd;
+    const auto allArrived = [&] {
+        return snapshotSeq && (afterEnd.empty() ? *snapshotSeq : afterEnd.back()) == lastSeq;
+    };
+    for (std::optional<SyncMessageV2> frame; !allArrived() && (frame = loader->next());) {
+        if (frame->type() == SyncMessageV2Type::snapshotChunk)
+            chunksStarted = true;
+        else if (frame->type() == SyncMessageV2Type::snapshotEnd)
+            snapshotSeq = frame->seq();
+        else if (frame->type() == SyncMessageV2Type::changeEvent && snapshotSeq)
+            afterEnd.push_back(*frame->seq());
+        else if (frame->type() == SyncMessageV2Type::changeEvent) {
+            EXPECT_FALSE(chunksStarted) << "an event inside the snapshot, seq " << *frame->seq();
+        }
+    }
+    ASSERT_TRUE(snapshotSeq);
+    EXPECT_TRUE(loader->quietFor(100));
+    std::vector<qint64> expected;
+    for (qint64 seq = *snapshotSeq + 1; seq <= lastSeq; ++seq)
+        expected.push_back(seq);
+    EXPECT_EQ(afterEnd, expected) << "snapshot seq " << *snapshotSeq;
+}
+
 TEST_F(ReplicationTest, AFailedSnapshotReadIsAnsweredWithoutAnEnd) {
     std::unique_ptr<TestClient> client = signedIn("admin", "1234");
     m_db.execute("DROP TABLE audit_logs");
