@@ -8,9 +8,9 @@
 #include "data/daos/products_dao.h"
 #include "data/daos/sales_fixture.h"
 #include "network/custom_commands/sync_snapshot.h"
-#include "support/peak_memory.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
+#include "support/peak_memory.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
