@@ -149,6 +149,7 @@ public:
         co_return;
     }
     QCoro::Task<> printPreSaleTicket(PreSaleTicket) override { co_return; }
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem>, std::vector<Product>, Sale) override { co_return; }
 
     struct Job {
         std::vector<SaleItem> items;
