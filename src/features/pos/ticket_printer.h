@@ -57,7 +57,7 @@ public:
                                                         Sale sale) = 0;
 };
 
-// Until tickets are laid out and printed, the counter records the job each print would start.
+// A printer that draws nothing and records the job each print would start: the tests' counter printer.
 class RecordingTicketPrinter : public TicketPrinter {
 public:
     // The clock of the pre-sale job names; the system clock by default.
