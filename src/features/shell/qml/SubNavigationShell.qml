@@ -120,7 +120,7 @@ Item {
                             elide: Text.ElideRight
                             font.pixelSize: destination.highlighted ? 14 : 12
                             font.weight: destination.highlighted ? Font.DemiBold : Font.Normal
-                            color: destination.highlighted ? BrixoTheme.primary : BrixoTheme.onSurfaceVariant
+                            color: destination.highlighted ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurfaceVariant
                         }
                     }
                     onClicked: shell.activeIndex = index
