@@ -52,7 +52,8 @@ QCoro::Task<> ProductPictures::read(QString productId, qint64 storedSize) {
     if (entry == m_entries.end() || entry->storedSize != storedSize)
         co_return;
     entry->images = std::move(images);
-    emit arrived();
+    // Queued: a read whose result was ready at once ends inside the list's own build, which would miss it.
+    QMetaObject::invokeMethod(this, &ProductPictures::arrived, Qt::QueuedConnection);
 }
 
 } // namespace brixo
