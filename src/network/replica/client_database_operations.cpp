@@ -97,8 +97,9 @@ void ClientDatabaseOperations::applyOperation(Connection& connection, const Oper
 }
 
 QCoro::Task<> ClientDatabaseOperations::applyOperation(Operation operation) {
-    co_await m_database.database().run(
-        [this, operation = std::move(operation)](Connection& connection) { applyOperation(connection, operation); });
+    // A named lambda: GCC 12 mishandles a capturing temporary inside the co_await expression.
+    auto apply = [this, operation](Connection& connection) { applyOperation(connection, operation); };
+    co_await m_database.database().run(std::move(apply));
 }
 
 void ClientDatabaseOperations::applyFullSync(Connection& connection, const Json& tables) const {
@@ -120,8 +121,8 @@ void ClientDatabaseOperations::applyFullSync(Connection& connection, const Json&
 }
 
 QCoro::Task<> ClientDatabaseOperations::applyFullSync(Json tables) {
-    co_await m_database.database().run(
-        [this, tables = std::move(tables)](Connection& connection) { applyFullSync(connection, tables); });
+    auto apply = [this, tables](Connection& connection) { applyFullSync(connection, tables); };
+    co_await m_database.database().run(std::move(apply));
 }
 
 } // namespace brixo
