@@ -254,8 +254,10 @@ int UsersDao::deleteUserArea(Connection& connection, const QString& id) const {
     return dao::deleteById(connection, UserAreasTable::info(), id);
 }
 
-int UsersDao::deleteUserAreaLinks(Connection& connection, const QString& userId, const QString& areaId) const {
-    connection.execute(QStringLiteral("DELETE FROM user_areas WHERE user_id = ? AND area_id = ?"), {userId, areaId});
+int UsersDao::deleteUserAreaLinks(Connection& connection, const QString& userId,
+                                  const QString& areaId) const {
+    connection.execute(QStringLiteral("DELETE FROM user_areas WHERE user_id = ? AND area_id = ?"),
+                       {userId, areaId});
     return connection.changes();
 }
 

@@ -4,8 +4,8 @@
 #include "data/enums/brixo_modules.h"
 #include "data/records/area.h"
 #include "data/records/permission.h"
-#include "data/records/user_area.h"
 #include "data/records/user.h"
+#include "data/records/user_area.h"
 
 #include <QCoroTask>
 #include <QString>

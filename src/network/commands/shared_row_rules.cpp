@@ -7,6 +7,52 @@
 
 namespace brixo {
 
+namespace {
+
+constexpr qint64 defaultPaymentIconCode = 0xE5C9;
+constexpr qint64 defaultPaymentColorValue = 0xFF9E9E9E;
+
+} // namespace
+
+PaymentMethodsCompanion paymentMethodRow(const QString& id, const OperationData& data, DateReader readDate) {
+    PaymentMethodsCompanion row;
+    row.id = id;
+    row.label = data.optionalText("label").value_or(QString());
+    row.iconCode = data.strictInteger("iconCode").value_or(defaultPaymentIconCode);
+    row.colorValue = data.strictInteger("colorValue").value_or(defaultPaymentColorValue);
+    row.requiresEvidence = data.boolean("requiresEvidence", false);
+    row.isBuiltIn = data.boolean("isBuiltIn", false);
+    row.active = data.boolean("active", true);
+    row.sortOrder = data.strictInteger("sortOrder").value_or(0);
+    row.createdAt = (data.*readDate)("createdAt").value_or(QDateTime::currentDateTime());
+    row.updatedAt = (data.*readDate)("updatedAt");
+    return row;
+}
+
+ComandaItemsCompanion comandaItemRow(const OperationData& data) {
+    ComandaItemsCompanion row;
+    if (const std::optional<QString> id = data.optionalText("id"))
+        row.id = *id;
+    row.comandaId = data.requiredText("comandaId");
+    row.productId = data.requiredText("productId");
+    row.quantity = data.integer("quantity", 1);
+    if (data.containsKey("notes"))
+        row.notes = data.optionalText("notes");
+    return row;
+}
+
+Merma wasteRecordRow(const QString& id, const OperationData& data, const QDateTime& createdAt) {
+    return {.id = id,
+            .entityType = data.enumName<StockEntityType>("entityType").value_or(StockEntityType::product),
+            .entityId = data.requiredText("entityId"),
+            .reason = mermaReasonOf(data, MermaReason::other),
+            .quantity = data.real("quantity", 0.0),
+            .description = data.optionalText("description"),
+            .userId = data.requiredText("userId"),
+            .workingTurnId = data.optionalText("workingTurnId"),
+            .createdAt = createdAt};
+}
+
 QString defaultScheduleData(FixedExpenseFrequency frequency) {
     switch (frequency) {
     case FixedExpenseFrequency::daily:

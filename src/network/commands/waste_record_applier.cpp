@@ -25,19 +25,6 @@ void adjustMermaStock(AppDatabase& database, Connection& connection, const QStri
     }
 }
 
-Merma createdRecord(const QString& id, const OperationData& data) {
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    return {.id = id,
-            .entityType = data.enumName<StockEntityType>("entityType").value_or(StockEntityType::product),
-            .entityId = data.requiredText("entityId"),
-            .reason = mermaReasonOf(data, MermaReason::other),
-            .quantity = data.real("quantity", 0.0),
-            .description = data.optionalText("description"),
-            .userId = data.requiredText("userId"),
-            .workingTurnId = data.optionalText("workingTurnId"),
-            .createdAt = data.date("createdAt").value_or(now)};
-}
-
 void applyMermaCreate(AppDatabase& database, Connection& connection, const Merma& record) {
     database.mermasDao().upsertMerma(connection, mermaCompanion(record));
     adjustMermaStock(database, connection, record.entityId, record.entityType, -record.quantity);
@@ -68,10 +55,12 @@ void applyMermaWrite(AppDatabase& database, Connection& connection, const Operat
     const std::optional<QString> id = data.optionalText("id");
     if (!id)
         return;
-    if (const std::optional<Merma> stored = database.mermasDao().getMermaById(connection, *id))
+    if (const std::optional<Merma> stored = database.mermasDao().getMermaById(connection, *id)) {
         applyMermaUpdate(database, connection, *stored, data);
-    else
-        applyMermaCreate(database, connection, createdRecord(*id, data));
+        return;
+    }
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    applyMermaCreate(database, connection, wasteRecordRow(*id, data, data.date("createdAt").value_or(now)));
 }
 
 } // namespace

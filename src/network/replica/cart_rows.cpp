@@ -42,13 +42,12 @@ void upsertPreSaleRow(const ReplicaStore& store, const Json& row) {
     if (!id)
         return;
     store.database.preSalesDao().upsertPreSaleRow(
-        store.connection,
-        {.id = *id,
-         .cartInstanceId = fields.optionalText("cartInstanceId"),
-         .saleId = fields.optionalText("saleId"),
-         .status = fields.enumName<PreSaleStatus>("status").value_or(PreSaleStatus::active),
-         .createdAt = fields.strictDate("createdAt").value_or(QDateTime::currentDateTime()),
-         .updatedAt = fields.strictDate("updatedAt")});
+        store.connection, {.id = *id,
+                           .cartInstanceId = fields.optionalText("cartInstanceId"),
+                           .saleId = fields.optionalText("saleId"),
+                           .status = fields.enumName<PreSaleStatus>("status").value_or(PreSaleStatus::active),
+                           .createdAt = fields.strictDate("createdAt").value_or(QDateTime::currentDateTime()),
+                           .updatedAt = fields.strictDate("updatedAt")});
 }
 
 void upsertComandaRow(const ReplicaStore& store, const Json& row) {

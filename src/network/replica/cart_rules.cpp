@@ -44,8 +44,7 @@ void applyCartItemOperation(const ReplicaStore& store, const Operation& operatio
             carts.deleteCartItem(store.connection, stored->id);
         return;
     }
-    const QString lineId =
-        fields.optionalText("id").value_or(stored ? stored->id : operation.entityId());
+    const QString lineId = fields.optionalText("id").value_or(stored ? stored->id : operation.entityId());
     if (stored && stored->id != lineId)
         carts.deleteCartItem(store.connection, stored->id);
     Json line = *data;
@@ -115,16 +114,7 @@ void applyComandaItemOperation(const ReplicaStore& store, const Operation& opera
     const Json* data = changeData(operation);
     if (!data)
         return;
-    const OperationData fields(*data);
-    ComandaItemsCompanion item;
-    if (const std::optional<QString> id = fields.optionalText("id"))
-        item.id = *id;
-    item.comandaId = fields.requiredText("comandaId");
-    item.productId = fields.requiredText("productId");
-    item.quantity = fields.integer("quantity", 1);
-    if (fields.containsKey("notes"))
-        item.notes = fields.optionalText("notes");
-    comandas.upsertComandaItem(store.connection, item, true);
+    comandas.upsertComandaItem(store.connection, comandaItemRow(OperationData(*data)), true);
 }
 
 // A create writes the record as sent; an update merges it over the stored one and drops the stored

@@ -59,8 +59,8 @@ void upsertWorkingTurn(const ReplicaStore& store, const Json& row) {
     if (fields.containsKey("accumulatedSales"))
         turn.accumulatedSales = fields.real("accumulatedSales", 0.0);
     if (fields.containsKey("declaredCash"))
-        turn.declaredCash = fields.has("declaredCash") ? std::optional(fields.real("declaredCash", 0.0))
-                                                       : std::nullopt;
+        turn.declaredCash =
+            fields.has("declaredCash") ? std::optional(fields.real("declaredCash", 0.0)) : std::nullopt;
     if (fields.containsKey("notes"))
         turn.notes = fields.optionalText("notes");
     store.database.workingTurnsDao().upsertWorkingTurn(store.connection, turn);
@@ -168,8 +168,8 @@ void upsertSale(const ReplicaStore& store, const Json& row) {
         const Json& breakdown = row.at("taxBreakdown");
         if (!breakdown.is_null() && !breakdown.is_object())
             fields.fail("taxBreakdown", "is not an object");
-        sale.taxBreakdown = breakdown.is_null() ? std::nullopt
-                                                : std::optional(SaleTaxBreakdown::fromJson(breakdown));
+        sale.taxBreakdown =
+            breakdown.is_null() ? std::nullopt : std::optional(SaleTaxBreakdown::fromJson(breakdown));
     }
     const SalesDao& sales = store.database.salesDao();
     if (sales.getSaleById(store.connection, *id))

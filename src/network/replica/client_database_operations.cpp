@@ -76,8 +76,8 @@ std::optional<EntityType> ClientDatabaseOperations::normalizeEntityType(const Op
     const QString& name = operation.entityType();
     if (name == QLatin1String("cart")) {
         const std::optional<Json>& data = operation.data();
-        const bool line = data && data->is_object() && data->contains("productId") &&
-                          !data->at("productId").is_null();
+        const bool line =
+            data && data->is_object() && data->contains("productId") && !data->at("productId").is_null();
         return line ? EntityType::cartItem : EntityType::cartInstance;
     }
     if (name == QLatin1String("return"))

@@ -18,17 +18,8 @@ void upsertMerma(const ReplicaStore& store, const Json& row) {
     const std::optional<QString> id = fields.optionalText("id");
     if (!id)
         return;
-    store.database.mermasDao().upsertMerma(
-        store.connection,
-        {.id = *id,
-         .entityType = fields.enumName<StockEntityType>("entityType").value_or(StockEntityType::product),
-         .entityId = fields.requiredText("entityId"),
-         .reason = mermaReasonOf(fields, MermaReason::other),
-         .quantity = fields.real("quantity", 0.0),
-         .description = fields.optionalText("description"),
-         .userId = fields.requiredText("userId"),
-         .workingTurnId = fields.optionalText("workingTurnId"),
-         .createdAt = createdAtOf(fields)});
+    store.database.mermasDao().upsertMerma(store.connection,
+                                           mermaCompanion(wasteRecordRow(*id, fields, createdAtOf(fields))));
 }
 
 void upsertStockMovement(const ReplicaStore& store, const Json& row) {
@@ -96,14 +87,14 @@ void upsertPurchaseItem(const ReplicaStore& store, const Json& row) {
     const std::optional<QString> id = fields.optionalText("id");
     if (!id)
         return;
-    store.database.purchasesDao().upsertPurchaseItem(
-        store.connection, {.id = *id,
-                           .purchaseId = fields.requiredText("purchaseId"),
-                           .ingredientId = fields.optionalText("ingredientId"),
-                           .productId = fields.optionalText("productId"),
-                           .quantity = fields.real("quantity", 0.0),
-                           .unitaryPriceBuy = fields.real("unitaryPriceBuy", 0.0),
-                           .total = fields.real("total", 0.0)});
+    store.database.purchasesDao().upsertPurchaseItem(store.connection,
+                                                     {.id = *id,
+                                                      .purchaseId = fields.requiredText("purchaseId"),
+                                                      .ingredientId = fields.optionalText("ingredientId"),
+                                                      .productId = fields.optionalText("productId"),
+                                                      .quantity = fields.real("quantity", 0.0),
+                                                      .unitaryPriceBuy = fields.real("unitaryPriceBuy", 0.0),
+                                                      .total = fields.real("total", 0.0)});
 }
 
 void upsertExpense(const ReplicaStore& store, const Json& row) {

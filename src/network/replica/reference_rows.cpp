@@ -6,23 +6,6 @@
 
 namespace brixo::replica {
 
-namespace {
-
-constexpr qint64 defaultPaymentIconCode = 0xE5C9;
-constexpr qint64 defaultPaymentColorValue = 0xFF9E9E9E;
-
-template <class Companion> Companion categoryOf(const QString& id, const OperationData& fields) {
-    Companion row;
-    row.id = id;
-    row.name = fields.requiredText("name");
-    row.iconCode = fields.strictInteger("iconCode");
-    row.colorValue = fields.strictInteger("colorValue");
-    row.createdAt = fields.strictDate("createdAt").value_or(QDateTime::currentDateTime());
-    return row;
-}
-
-} // namespace
-
 void upsertProductIngredient(const ReplicaStore& store, const Json& row) {
     const OperationData fields(row);
     const std::optional<QString> productId = fields.optionalText("productId");
@@ -73,14 +56,16 @@ void upsertProductCategory(const ReplicaStore& store, const Json& row) {
     const OperationData fields(row);
     if (const std::optional<QString> id = fields.optionalText("id"))
         store.database.productCategoriesDao().upsertCategory(
-            store.connection, categoryOf<ProductCategoriesCompanion>(*id, fields));
+            store.connection,
+            categoryRow<ProductCategoriesCompanion>(*id, fields, &OperationData::strictDate));
 }
 
 void upsertExpenseCategory(const ReplicaStore& store, const Json& row) {
     const OperationData fields(row);
     if (const std::optional<QString> id = fields.optionalText("id"))
         store.database.expenseCategoriesDao().upsertCategory(
-            store.connection, categoryOf<ExpenseCategoriesCompanion>(*id, fields));
+            store.connection,
+            categoryRow<ExpenseCategoriesCompanion>(*id, fields, &OperationData::strictDate));
 }
 
 void upsertPaymentMethod(const ReplicaStore& store, const Json& row) {
@@ -89,17 +74,7 @@ void upsertPaymentMethod(const ReplicaStore& store, const Json& row) {
     if (!id)
         return;
     store.database.paymentMethodsDao().upsertPaymentMethod(
-        store.connection,
-        {.id = *id,
-         .label = fields.optionalText("label").value_or(QString()),
-         .iconCode = fields.strictInteger("iconCode").value_or(defaultPaymentIconCode),
-         .colorValue = fields.strictInteger("colorValue").value_or(defaultPaymentColorValue),
-         .requiresEvidence = fields.boolean("requiresEvidence", false),
-         .isBuiltIn = fields.boolean("isBuiltIn", false),
-         .active = fields.boolean("active", true),
-         .sortOrder = fields.strictInteger("sortOrder").value_or(0),
-         .createdAt = fields.strictDate("createdAt").value_or(QDateTime::currentDateTime()),
-         .updatedAt = fields.strictDate("updatedAt")});
+        store.connection, paymentMethodRow(*id, fields, &OperationData::strictDate));
 }
 
 void upsertTax(const ReplicaStore& store, const Json& row) {

@@ -12,7 +12,8 @@ protected:
         m_db.addUser("u1");
         m_db.addProduct("p1", 5);
         m_db.addCartInstance("c1", "u1");
-        m_db.execute("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) VALUES ('l1', 'c1', 'p1', 1)");
+        m_db.execute("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) VALUES ('l1', "
+                     "'c1', 'p1', 1)");
     }
 };
 
@@ -30,8 +31,8 @@ TEST_F(ReplicaDispatchTest, EntityNamesReachTheirRules) {
         {"", Json::object(), std::nullopt},
     };
     for (const auto& [name, data, expected] : cases) {
-        const Operation op(QStringLiteral("op"), OperationType::update, QString::fromUtf8(name), QStringLiteral("x"),
-                           data, QDateTime::currentDateTime());
+        const Operation op(QStringLiteral("op"), OperationType::update, QString::fromUtf8(name),
+                           QStringLiteral("x"), data, QDateTime::currentDateTime());
         EXPECT_EQ(ClientDatabaseOperations::normalizeEntityType(op), expected) << name;
     }
 }
@@ -72,7 +73,10 @@ TEST_F(ReplicaDispatchTest, ChangesWithoutTheirKeyWriteNothing) {
 // A rule that fails after its first write leaves nothing of it: the line it had already removed comes back.
 TEST_F(ReplicaDispatchTest, FailingRuleKeepsNoHalfOfItsWrites) {
     EXPECT_FALSE(updateFailure("cartItem", "c1_p1",
-                               Json{{"id", "l2"}, {"cartInstanceId", "c1"}, {"productId", "p1"}, {"quantity", 3},
+                               Json{{"id", "l2"},
+                                    {"cartInstanceId", "c1"},
+                                    {"productId", "p1"},
+                                    {"quantity", 3},
                                     {"sendStrategy", "someday"}})
                      .isEmpty());
     EXPECT_EQ(text("SELECT group_concat(id || '=' || quantity) FROM cart_items"), "l1=1");
@@ -80,10 +84,14 @@ TEST_F(ReplicaDispatchTest, FailingRuleKeepsNoHalfOfItsWrites) {
 
 // Inside a page's transaction a failed entry is undone alone; the entries before it stay with the page.
 TEST_F(ReplicaDispatchTest, EntriesOfAPageAreSavepoints) {
-    const Operation good = operation(OperationType::update, "supplier", "s1", Json{{"id", "s1"}, {"name", "Acme"}});
+    const Operation good =
+        operation(OperationType::update, "supplier", "s1", Json{{"id", "s1"}, {"name", "Acme"}});
     const Operation bad = operation(OperationType::update, "cartItem", "c1_p1",
-                                    Json{{"id", "l2"}, {"cartInstanceId", "c1"}, {"productId", "p1"},
-                                         {"quantity", 3}, {"sendStrategy", "someday"}});
+                                    Json{{"id", "l2"},
+                                         {"cartInstanceId", "c1"},
+                                         {"productId", "p1"},
+                                         {"quantity", 3},
+                                         {"sendStrategy", "someday"}});
     m_db.run([&](Connection& connection) {
         connection.transaction([&] {
             m_replica.applyOperation(connection, good);
@@ -95,8 +103,8 @@ TEST_F(ReplicaDispatchTest, EntriesOfAPageAreSavepoints) {
 }
 
 TEST_F(ReplicaDispatchTest, AsynchronousApplyRunsOnTheWorkerAndPassesFailuresOn) {
-    QCoro::waitFor(m_replica.applyOperation(operation(OperationType::create, "supplier", "s1",
-                                                      Json{{"id", "s1"}, {"name", "Acme"}})));
+    QCoro::waitFor(m_replica.applyOperation(
+        operation(OperationType::create, "supplier", "s1", Json{{"id", "s1"}, {"name", "Acme"}})));
     EXPECT_EQ(m_db.count("suppliers"), 1);
     // waitFor does not hand a coroutine's exception on: the coroutine catches it itself.
     const Operation nameless = operation(OperationType::create, "supplier", "s2", Json{{"id", "s2"}});

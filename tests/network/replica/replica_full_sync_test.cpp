@@ -9,17 +9,24 @@ namespace {
 // A snapshot as the server sends it: one list of entity maps per table key.
 Json snapshot() {
     return Json{
-        {"users", Json::array({Json{{"id", "u1"}, {"name", "Ana"}, {"password", "h"}, {"role", "admin"},
+        {"users", Json::array({Json{{"id", "u1"},
+                                    {"name", "Ana"},
+                                    {"password", "h"},
+                                    {"role", "admin"},
                                     {"modules", Json::array({"pos", "stock", 3})}},
                                Json{{"id", "u2"}, {"name", "Bea"}, {"password", "h"}, {"role", nullptr}}})},
         {"areas", Json::array({Json{{"id", "a1"}, {"name", "Cocina"}}})},
-        {"workingTurns", Json::array({Json{{"id", "w1"}, {"openedByUserId", "u1"},
-                                           {"startTime", "2024-05-01T08:00:00.000"}, {"initialCash", 10}}})},
+        {"workingTurns", Json::array({Json{{"id", "w1"},
+                                           {"openedByUserId", "u1"},
+                                           {"startTime", "2024-05-01T08:00:00.000"},
+                                           {"initialCash", 10}}})},
         {"products", Json::array({Json{{"id", "p1"}, {"name", "Pan"}, {"code", "P1"}, {"stock", 4}}})},
         {"ingredients", Json::array({Json{{"id", "i1"}, {"name", "Sal"}, {"code", "S"}}})},
-        {"productIngredients", Json::array({Json{{"productId", "p1"}, {"ingredientId", "i1"}, {"quantity", 1}}})},
+        {"productIngredients",
+         Json::array({Json{{"productId", "p1"}, {"ingredientId", "i1"}, {"quantity", 1}}})},
         {"userAreas", Json::array({Json{{"id", "ua1"}, {"userId", "u1"}, {"areaId", "a1"}}})},
-        {"appSettings", Json::array({Json{{"key", "locale"}, {"value", "en"}}, Json{{"key", "businessName"}, {"value", "Brixo"}},
+        {"appSettings", Json::array({Json{{"key", "locale"}, {"value", "en"}},
+                                     Json{{"key", "businessName"}, {"value", "Brixo"}},
                                      Json{{"key", nullptr}, {"value", "x"}}})},
         {"auditLogs", nullptr},
     };
@@ -33,11 +40,13 @@ protected:
         m_db.execute("INSERT INTO audit_logs (id, action, entity_type) VALUES ('g1', 'create', 'product')");
         m_db.execute("INSERT INTO app_settings (key, value) VALUES ('locale', 'de'), ('themeMode', 'dark'), "
                      "('lowStockAlert', '5')");
-        m_db.execute("INSERT INTO sync_logs (command_type, entity_type, payload) VALUES ('create', 'product', '{}')");
+        m_db.execute(
+            "INSERT INTO sync_logs (command_type, entity_type, payload) VALUES ('create', 'product', '{}')");
     }
 
     QString settings() {
-        return text("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM app_settings ORDER BY key)");
+        return text(
+            "SELECT group_concat(key || '=' || value) FROM (SELECT * FROM app_settings ORDER BY key)");
     }
 };
 
@@ -88,10 +97,12 @@ TEST_F(ReplicaFullSyncTest, ServerRowsRoundTripUnchanged) {
     server.addUser("u1");
     server.execute("INSERT INTO taxes (id, name, rate, icon_code, color_value, created_at, updated_at) "
                    "VALUES ('t1', 'IVA', 16, 5, 7, 1700000000, 1700000500)");
-    server.execute("INSERT INTO areas (id, name, icon_code, created_at, updated_at) VALUES ('a1', 'Bar', 3, 1700000100, NULL)");
+    server.execute("INSERT INTO areas (id, name, icon_code, created_at, updated_at) VALUES ('a1', 'Bar', 3, "
+                   "1700000100, NULL)");
     server.execute("INSERT INTO products (id, name, code, stock, tax_id, area_id, created_at, updated_at) "
                    "VALUES ('p1', 'Pan', 'P1', 4, 't1', 'a1', 1700000200, 1700000300)");
-    server.execute("INSERT INTO suppliers (id, name, phone, created_at, updated_at) VALUES ('s1', 'Acme', '55', 1700000400, 1700000600)");
+    server.execute("INSERT INTO suppliers (id, name, phone, created_at, updated_at) VALUES ('s1', 'Acme', "
+                   "'55', 1700000400, 1700000600)");
     const Json tables = server.run([&](Connection& connection) {
         AppDatabase& app = server.app();
         Json products = Json::array();

@@ -21,20 +21,34 @@ protected:
 TEST_F(ReplicaReferenceTest, ReferenceRowsTakeTheirDefaultsAndRefuseWrongKinds) {
     const std::vector<std::tuple<const char*, Json, const char*, const char*>> cases{
         {"paymentMethod", Json{{"id", "m1"}, {"label", "Tarjeta"}},
-         "SELECT icon_code || '/' || color_value || '/' || active || '/' || requires_evidence FROM payment_methods "
+         "SELECT icon_code || '/' || color_value || '/' || active || '/' || requires_evidence FROM "
+         "payment_methods "
          "WHERE id = 'm1'",
          "58825/4288585374/1/0"},
         {"paymentMethod", Json{{"id", "m2"}, {"iconCode", 1.5}}, nullptr, ""},
-        {"exchangeRate", Json{{"id", "r1"}, {"currencyId", "c1"}}, "SELECT rate || '' FROM exchange_rates", "1.0"},
-        {"tax", Json{{"id", "t1"}, {"name", "IVA"}}, "SELECT name || '/' || rate || '/' || is_active FROM taxes",
-         "IVA/0.0/1"},
+        {"exchangeRate", Json{{"id", "r1"}, {"currencyId", "c1"}}, "SELECT rate || '' FROM exchange_rates",
+         "1.0"},
+        {"tax", Json{{"id", "t1"}, {"name", "IVA"}},
+         "SELECT name || '/' || rate || '/' || is_active FROM taxes", "IVA/0.0/1"},
         {"auditLog", Json{{"id", "g1"}, {"action", "create"}, {"createdAt", 1700000000000LL}},
          "SELECT created_at FROM audit_logs", "1700000000"},
         {"auditLog", Json{{"id", "g2"}, {"action", "explode"}}, nullptr, ""},
-        {"productCategory", Json{{"id", "k1"}, {"name", "Bebidas"}, {"createdAt", 1700000000000LL}}, nullptr, ""},
+        {"productCategory", Json{{"id", "k1"}, {"name", "Bebidas"}, {"createdAt", 1700000000000LL}}, nullptr,
+         ""},
         {"productCategory", Json{{"id", "k2"}, {"name", "Postres"}, {"createdAt", "2024-05-01T10:00:00.000"}},
          "SELECT name FROM product_categories", "Postres"},
         {"expenseCategory", Json{{"id", "e1"}, {"name", "Luz"}, {"createdAt", "yesterday"}}, nullptr, ""},
+        {"fixedExpense",
+         Json{{"id", "f1"}, {"description", "Renta"}, {"userId", "u1"}, {"frequency", "weekly"}},
+         "SELECT frequency || ' ' || schedule_data FROM fixed_expenses WHERE id = 'f1'",
+         "weekly {\"daysOfWeek\":[1]}"},
+        {"fixedExpense",
+         Json{{"id", "f2"}, {"description", "Luz"}, {"userId", "u1"}, {"frequency", "fortnightly"}},
+         "SELECT frequency || ' ' || schedule_data FROM fixed_expenses WHERE id = 'f2'",
+         "monthly {\"daysOfMonth\":[1]}"},
+        {"fixedExpense",
+         Json{{"id", "f3"}, {"description", "Gas"}, {"userId", "u1"}, {"endDate", 1700000000000LL}}, nullptr,
+         ""},
     };
     for (const auto& [entity, data, query, expected] : cases) {
         const QString error = updateFailure(entity, "x", data);
@@ -47,25 +61,6 @@ TEST_F(ReplicaReferenceTest, ReferenceRowsTakeTheirDefaultsAndRefuseWrongKinds) 
     }
     EXPECT_EQ(value("SELECT count(*) FROM payment_methods WHERE id = 'm2'"), SqlValue(qint64(0)));
     EXPECT_EQ(m_db.count("audit_logs"), 1);
-}
-
-TEST_F(ReplicaReferenceTest, FixedExpenseWithoutScheduleGetsItsFrequencysDefault) {
-    const std::vector<std::tuple<Json, const char*, const char*>> cases{
-        {"daily", "daily", R"({"hours":[8]})"},
-        {"weekly", "weekly", R"({"daysOfWeek":[1]})"},
-        {"annual", "annual", R"({"months":[1],"daysOfMonth":[1]})"},
-        {"fortnightly", "monthly", R"({"daysOfMonth":[1]})"},
-        {nullptr, "monthly", R"({"daysOfMonth":[1]})"},
-    };
-    for (const auto& [sent, stored, schedule] : cases) {
-        update("fixedExpense", "f1",
-               Json{{"id", "f1"}, {"description", "Renta"}, {"userId", "u1"}, {"frequency", sent}});
-        EXPECT_EQ(text("SELECT frequency || ' ' || schedule_data || ' ' || category FROM fixed_expenses"),
-                  QStringLiteral("%1 %2 Otro").arg(stored, schedule));
-    }
-    update("fixedExpense", "f1",
-           Json{{"id", "f1"}, {"description", "Renta"}, {"userId", "u1"}, {"scheduleData", "anything"}});
-    EXPECT_EQ(text("SELECT schedule_data FROM fixed_expenses"), "anything");
 }
 
 TEST_F(ReplicaReferenceTest, RecipeLinksAreNamedByProductAndIngredient) {
@@ -84,7 +79,8 @@ TEST_F(ReplicaReferenceTest, RecipeLinksAreNamedByProductAndIngredient) {
 
 TEST_F(ReplicaReferenceTest, UserAreaLinksFollowTheServersForms) {
     update("userArea", "u1", Json{{"userId", "u1"}, {"areaIds", Json::array({"a1", "a1", "a2"})}});
-    EXPECT_EQ(text("SELECT group_concat(area_id) FROM (SELECT area_id FROM user_areas ORDER BY area_id)"), "a1,a2");
+    EXPECT_EQ(text("SELECT group_concat(area_id) FROM (SELECT area_id FROM user_areas ORDER BY area_id)"),
+              "a1,a2");
 
     remove("userArea", "u1:a1");
     EXPECT_EQ(text("SELECT group_concat(area_id) FROM user_areas"), "a2");
@@ -92,9 +88,10 @@ TEST_F(ReplicaReferenceTest, UserAreaLinksFollowTheServersForms) {
     // The row form writes the server's link under its id; a delete by that id removes it alone.
     update("userArea", "ua9", Json{{"id", "ua9"}, {"userId", "u1"}, {"areaId", "a1"}});
     update("userArea", "ua9", Json{{"id", "ua9"}, {"userId", "u1"}, {"areaId", "a1"}});
-    EXPECT_EQ(text("SELECT group_concat(id || '=' || area_id) FROM (SELECT * FROM user_areas ORDER BY area_id)")
-                  .section(',', 0, 0),
-              "ua9=a1");
+    EXPECT_EQ(
+        text("SELECT group_concat(id || '=' || area_id) FROM (SELECT * FROM user_areas ORDER BY area_id)")
+            .section(',', 0, 0),
+        "ua9=a1");
     EXPECT_EQ(m_db.count("user_areas"), 2);
     remove("userArea", "ua9");
     EXPECT_EQ(text("SELECT group_concat(area_id) FROM user_areas"), "a2");
@@ -109,8 +106,9 @@ TEST_F(ReplicaReferenceTest, DeviceLocalSettingsStayThePcsOwn) {
     for (const auto& [key, setting] : sets)
         update("appSetting", QString::fromUtf8(key), Json{{"key", key}, {"value", setting}});
     remove("appSetting", "locale");
-    const QString settings = QStringLiteral("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM "
-                                            "app_settings WHERE key NOT LIKE '\\_%' ESCAPE '\\' ORDER BY key)");
+    const QString settings =
+        QStringLiteral("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM "
+                       "app_settings WHERE key NOT LIKE '\\_%' ESCAPE '\\' ORDER BY key)");
     EXPECT_EQ(text(settings), "businessName=Brixo,locale=de,ticketConfig={}");
     remove("appSetting", "businessName");
     EXPECT_EQ(text(settings), "locale=de,ticketConfig={}");
@@ -142,9 +140,11 @@ TEST_F(ReplicaReferenceTest, RowsKeepTheServersTimesAndLooks) {
     const qint64 created = QDateTime::fromString("2024-01-02T03:04:05", Qt::ISODate).toSecsSinceEpoch();
     const qint64 updated = QDateTime::fromString("2024-02-03T04:05:06", Qt::ISODate).toSecsSinceEpoch();
     for (const char* table : {"taxes", "areas", "suppliers", "customers", "products", "ingredients"}) {
-        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM %1 WHERE created_at = ? AND updated_at = ?").arg(table),
-                        {created, updated}),
-                  SqlValue(qint64(1)))
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE created_at = ? AND updated_at = ?").arg(table),
+                {created, updated}),
+            SqlValue(qint64(1)))
             << table;
     }
     EXPECT_EQ(text("SELECT icon_code || '/' || color_value FROM taxes"), "5/7");

@@ -17,8 +17,9 @@ namespace brixo::test {
 // A client PC's replica in a real database file, fed operations the way the sync controller feeds them.
 class ReplicaTest : public testing::Test {
 protected:
-    static Operation operation(OperationType type, const char* entity, const QString& id, Json data = Json::object()) {
-        return {QStringLiteral("op1"), type, QString::fromUtf8(entity), id, std::move(data),
+    static Operation operation(OperationType type, const char* entity, const QString& id,
+                               Json data = Json::object()) {
+        return {QStringLiteral("op1"),       type, QString::fromUtf8(entity), id, std::move(data),
                 QDateTime::currentDateTime()};
     }
 
@@ -28,7 +29,9 @@ protected:
     void update(const char* entity, const QString& id, Json data) {
         apply(operation(OperationType::update, entity, id, std::move(data)));
     }
-    void remove(const char* entity, const QString& id) { apply(operation(OperationType::delete_, entity, id)); }
+    void remove(const char* entity, const QString& id) {
+        apply(operation(OperationType::delete_, entity, id));
+    }
 
     // The message of the failure that applying the operation must raise; empty when it raises none.
     QString failure(const Operation& op) {
