@@ -103,12 +103,13 @@ QCoro::Task<> ClientDatabaseOperations::applyOperation(Operation operation) {
 }
 
 void ClientDatabaseOperations::applyFullSync(Connection& connection, const Json& tables) const {
+    // Refused before the wipe: a snapshot that is no map of tables must not empty the replica.
+    if (!tables.is_object())
+        throw PlainError(QStringLiteral("Snapshot is not a map of tables"));
     connection.transaction([&] {
         clearReplicatedTables(connection, deviceLocalSettings());
         const ReplicaStore store{m_database, connection};
         for (const auto& [key, read] : snapshotReaders) {
-            if (!tables.is_object())
-                break;
             const auto rows = tables.find(key);
             if (rows == tables.end() || rows->is_null())
                 continue;

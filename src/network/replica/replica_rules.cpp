@@ -22,20 +22,10 @@ void rowRule(const ReplicaStore& store, const Operation& operation, Delete remov
         upsert(store, *data);
 }
 
-// A change that carries "stockDelta" moves the stock by it instead of writing the row: the server reports
-// its relative stock changes that way.
-template <class Delta, class Apply>
-bool appliedStockDelta(const Json& data, const Operation& operation, const char* kind, Apply apply,
-                       Delta (*deltaOf)(const OperationData&), QString (*deltaText)(Delta)) {
-    const OperationData fields(data);
-    if (!fields.has("stockDelta"))
-        return false;
-    const QString id = fields.optionalText("id").value_or(operation.entityId());
-    const Delta delta = deltaOf(fields);
-    if (!apply(id, delta))
-        throw StateError(QStringLiteral("Stock insuficiente para %1 %2 con delta %3")
-                             .arg(QLatin1String(kind), id, deltaText(delta)));
-    return true;
+// The row a "stockDelta" change moves: its "id", else the operation's entity id. The server reports its
+// relative stock changes this way, without the row.
+QString stockTarget(const OperationData& fields, const Operation& operation) {
+    return fields.optionalText("id").value_or(operation.entityId());
 }
 
 void applyProductOperation(const ReplicaStore& store, const Operation& operation) {
@@ -47,14 +37,16 @@ void applyProductOperation(const ReplicaStore& store, const Operation& operation
     const Json* data = changeData(operation);
     if (!data)
         return;
-    const auto apply = [&](const QString& id, qint64 delta) {
-        return products.applyStockDelta(store.connection, id, delta);
-    };
-    if (!appliedStockDelta<qint64>(
-            *data, operation, "producto", apply,
-            [](const OperationData& fields) { return fields.integer("stockDelta", 0); },
-            [](qint64 delta) { return QString::number(delta); }))
+    const OperationData fields(*data);
+    if (!fields.has("stockDelta")) {
         upsertProduct(store, *data);
+        return;
+    }
+    const QString id = stockTarget(fields, operation);
+    const qint64 delta = fields.integer("stockDelta", 0);
+    if (!products.applyStockDelta(store.connection, id, delta))
+        throw StateError(QStringLiteral("Stock insuficiente para producto %1 con delta %2")
+                             .arg(id, QString::number(delta)));
 }
 
 void applyIngredientOperation(const ReplicaStore& store, const Operation& operation) {
@@ -66,13 +58,16 @@ void applyIngredientOperation(const ReplicaStore& store, const Operation& operat
     const Json* data = changeData(operation);
     if (!data)
         return;
-    const auto apply = [&](const QString& id, double delta) {
-        return ingredients.applyStockDelta(store.connection, id, delta);
-    };
-    if (!appliedStockDelta<double>(
-            *data, operation, "ingrediente", apply,
-            [](const OperationData& fields) { return fields.real("stockDelta", 0.0); }, realText))
+    const OperationData fields(*data);
+    if (!fields.has("stockDelta")) {
         upsertIngredient(store, *data);
+        return;
+    }
+    const QString id = stockTarget(fields, operation);
+    const double delta = fields.real("stockDelta", 0.0);
+    if (!ingredients.applyStockDelta(store.connection, id, delta))
+        throw StateError(
+            QStringLiteral("Stock insuficiente para ingrediente %1 con delta %2").arg(id, realText(delta)));
 }
 
 void applyProductIngredientOperation(const ReplicaStore& store, const Operation& operation) {

@@ -137,9 +137,10 @@ TEST_F(ReplicaDocumentsTest, ProductChangesKeepOrClearPicturesAndApplyStockDelta
     EXPECT_EQ(m_db.productStock("p1"), 4);
     update("product", "p2", Json{{"stockDelta", 2}});
     EXPECT_EQ(m_db.productStock("p2"), 7);
-    EXPECT_EQ(updateFailure("product", "p1", Json{{"id", "p1"}, {"stockDelta", -9.9}}),
-              "Stock insuficiente para producto p1 con delta -9");
-    EXPECT_EQ(m_db.productStock("p1"), 4);
+    m_db.addProduct("p3", 0);
+    EXPECT_EQ(updateFailure("product", "p3", Json{{"id", "p3"}, {"stockDelta", -1.7}}),
+              "Stock insuficiente para producto p3 con delta -1");
+    EXPECT_EQ(m_db.productStock("p3"), 0);
     EXPECT_EQ(updateFailure("ingredient", "i1", Json{{"id", "i1"}, {"stockDelta", -3}}),
               "Stock insuficiente para ingrediente i1 con delta -3.0");
     EXPECT_DOUBLE_EQ(m_db.ingredientStock("i1"), 2.0);

@@ -68,6 +68,7 @@ TEST_F(ReplicaFullSyncTest, AFailingRowLeavesTheReplicaAsItWas) {
         {"comandaItems", Json{{"id", "ci1"}, {"comandaId", "nowhere"}, {"productId", "p1"}}},
         {"products", Json{{"id", "p2"}, {"code", "P2"}}},
     };
+    EXPECT_ANY_THROW(fullSync(Json::array())) << "a snapshot that is no map";
     for (const auto& [key, row] : broken) {
         Json tables = snapshot();
         tables[key] = Json::array({row});
