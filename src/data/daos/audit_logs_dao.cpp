@@ -59,4 +59,12 @@ int AuditLogsDao::deleteOldLogs(Connection& connection, const QDateTime& before)
     return connection.changes();
 }
 
+void AuditLogsDao::upsertLog(Connection& connection, const AuditLogsCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+int AuditLogsDao::deleteLog(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, AuditLogsTable::info(), id);
+}
+
 } // namespace brixo

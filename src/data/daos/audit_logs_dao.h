@@ -35,6 +35,9 @@ struct AuditLogFilters {
 class AuditLogsDao {
 public:
     QString log(Connection& connection, const AuditEntry& entry) const;
+    // The entry as given, replacing a stored one with the same id (a replica's copy of the server's).
+    void upsertLog(Connection& connection, const AuditLogsCompanion& companion) const;
+    int deleteLog(Connection& connection, const QString& id) const;
     // A limit that reads every entry.
     static constexpr int everyEntry = -1;
 

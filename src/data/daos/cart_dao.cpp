@@ -67,6 +67,18 @@ void CartDao::deleteCartInstance(Connection& connection, const QString& id) cons
     dao::deleteById(connection, CartInstancesTable::info(), id);
 }
 
+void CartDao::upsertCartInstanceRow(Connection& connection, const CartInstancesCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+void CartDao::upsertCartItemRow(Connection& connection, const CartItemsCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+int CartDao::deleteCartItem(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, CartItemsTable::info(), id);
+}
+
 void CartDao::addItemToCart(Connection& connection, const QString& cartInstanceId, const QString& productId,
                             qint64 quantity) const {
     connection.transaction([&] {

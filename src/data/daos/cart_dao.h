@@ -26,6 +26,10 @@ public:
                                     const std::optional<QString>& discountType, double discountValue) const;
     // Its lines go with it.
     void deleteCartInstance(Connection& connection, const QString& id) const;
+    // The row as given: inserted, or the given columns set on the row with the same id.
+    void upsertCartInstanceRow(Connection& connection, const CartInstancesCompanion& companion) const;
+    void upsertCartItemRow(Connection& connection, const CartItemsCompanion& companion) const;
+    int deleteCartItem(Connection& connection, const QString& id) const;
 
     // Adds to the product's line, or makes one.
     void addItemToCart(Connection& connection, const QString& cartInstanceId, const QString& productId,

@@ -117,7 +117,8 @@ QString ComandasDao::createComanda(Connection& connection, const NewComanda& com
     });
 }
 
-QString ComandasDao::upsertComandaItem(Connection& connection, const ComandaItemsCompanion& companion) const {
+QString ComandasDao::upsertComandaItem(Connection& connection, const ComandaItemsCompanion& companion,
+                                       bool takeGivenId) const {
     if (!companion.comandaId.present() || !companion.productId.present())
         throw InvalidDataError(QStringLiteral("Cannot upsert ") + companion.toString() +
                                QStringLiteral(": its comanda and product are not both present"));
@@ -127,6 +128,10 @@ QString ComandasDao::upsertComandaItem(Connection& connection, const ComandaItem
             {companion.comandaId.value(), companion.productId.value()});
         if (!existing)
             return dao::createWithId(connection, companion);
+        if (takeGivenId && companion.id.present()) {
+            updateRows(connection, companion, QStringLiteral("id = ?"), {existing->id});
+            return companion.id.value();
+        }
         updateRows(connection, companion.copyWith({.id = ValueChange<QString>::absent()}),
                    QStringLiteral("id = ?"), {existing->id});
         return existing->id;
@@ -250,6 +255,18 @@ std::optional<QString> ComandasDao::updateComandaItemNotes(Connection& connectio
 
 int ComandasDao::deleteComanda(Connection& connection, const QString& id) const {
     return dao::deleteById(connection, ComandasTable::info(), id);
+}
+
+void ComandasDao::upsertComandaRow(Connection& connection, const ComandasCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+void ComandasDao::upsertComandaItemRow(Connection& connection, const ComandaItemsCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+int ComandasDao::deleteComandaItem(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, ComandaItemsTable::info(), id);
 }
 
 } // namespace brixo

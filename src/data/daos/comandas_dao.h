@@ -50,8 +50,10 @@ struct ComandaHistoryFilters {
 class ComandasDao {
 public:
     QString createComanda(Connection& connection, const NewComanda& comanda) const;
-    // Inserts, or writes the present members onto the item of the same comanda and product.
-    QString upsertComandaItem(Connection& connection, const ComandaItemsCompanion& companion) const;
+    // Inserts, or writes the present members onto the item of the same comanda and product; that item keeps
+    // its id unless takeGivenId (a replica's item then takes its server's id). The item's id.
+    QString upsertComandaItem(Connection& connection, const ComandaItemsCompanion& companion,
+                              bool takeGivenId = false) const;
     // Unless forced: the move must be in the transition table, and the comanda must still have the status
     // read when it is written (PlainError).
     void updateComandaStatus(Connection& connection, const QString& id, ComandaStatus status,
@@ -75,6 +77,10 @@ public:
                                                   const QString& productId,
                                                   const std::optional<QString>& notes) const;
     int deleteComanda(Connection& connection, const QString& id) const;
+    // The rows as given: inserted, or the given columns set on the row with the same id.
+    void upsertComandaRow(Connection& connection, const ComandasCompanion& companion) const;
+    void upsertComandaItemRow(Connection& connection, const ComandaItemsCompanion& companion) const;
+    int deleteComandaItem(Connection& connection, const QString& id) const;
 
     [[nodiscard]] std::optional<Comanda> getComandaById(Connection& connection, const QString& id) const;
     [[nodiscard]] std::vector<Comanda> getAllComandas(Connection& connection) const;

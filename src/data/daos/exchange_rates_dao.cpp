@@ -34,6 +34,11 @@ QString ExchangeRatesDao::createExchangeRate(Connection& connection,
     return dao::createWithId(connection, companion);
 }
 
+void ExchangeRatesDao::upsertExchangeRate(Connection& connection,
+                                          const ExchangeRatesCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
 int ExchangeRatesDao::deleteExchangeRate(Connection& connection, const QString& id) const {
     return dao::deleteById(connection, ExchangeRatesTable::info(), id);
 }

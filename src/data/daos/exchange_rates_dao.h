@@ -21,6 +21,8 @@ public:
     [[nodiscard]] WatchQuery<std::vector<ExchangeRate>> watchByCurrency(const QString& currencyId) const;
     QString createExchangeRate(Connection& connection, const ExchangeRatesCompanion& companion) const;
     int deleteExchangeRate(Connection& connection, const QString& id) const;
+    // Inserts, or sets the given columns on the rate with the same id.
+    void upsertExchangeRate(Connection& connection, const ExchangeRatesCompanion& companion) const;
 };
 
 } // namespace brixo

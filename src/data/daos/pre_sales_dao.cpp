@@ -89,4 +89,18 @@ std::optional<PreSale> PreSalesDao::getPreSaleByCartInstanceId(Connection& conne
     return dao::selectRecord<PreSalesTable>(connection, activeOfCart, {cartInstanceId});
 }
 
+std::vector<PreSale> PreSalesDao::getPreSalesOfCartInstance(Connection& connection,
+                                                            const QString& cartInstanceId) const {
+    return dao::selectRecords<PreSalesTable>(
+        connection, QStringLiteral("SELECT * FROM pre_sales WHERE cart_instance_id = ?"), {cartInstanceId});
+}
+
+void PreSalesDao::upsertPreSaleRow(Connection& connection, const PreSalesCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+int PreSalesDao::deletePreSale(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, PreSalesTable::info(), id);
+}
+
 } // namespace brixo

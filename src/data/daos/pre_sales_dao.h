@@ -30,6 +30,13 @@ public:
     // The cart's active pre-sale; the newest when a rollback left two.
     [[nodiscard]] std::optional<PreSale> getPreSaleByCartInstanceId(Connection& connection,
                                                                     const QString& cartInstanceId) const;
+    // Whatever their status.
+    [[nodiscard]] std::vector<PreSale> getPreSalesOfCartInstance(Connection& connection,
+                                                                 const QString& cartInstanceId) const;
+    // The row as given: inserted, or every given column set on the pre-sale with the same id.
+    void upsertPreSaleRow(Connection& connection, const PreSalesCompanion& companion) const;
+    // Its comandas go with it.
+    int deletePreSale(Connection& connection, const QString& id) const;
 
 private:
     int updateStatus(Connection& connection, const QString& id, PreSaleStatus status,

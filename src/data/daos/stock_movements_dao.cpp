@@ -90,4 +90,8 @@ void StockMovementsDao::upsertMovement(Connection& connection,
     connection.transaction([&] { dao::upsertById(connection, companion); });
 }
 
+int StockMovementsDao::deleteMovementRow(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, StockMovementsTable::info(), id);
+}
+
 } // namespace brixo

@@ -45,6 +45,8 @@ public:
     watchAllMovements(const StockMovementFilters& filters = {}) const;
     // No stock change.
     void upsertMovement(Connection& connection, const StockMovementsCompanion& companion) const;
+    // The row alone, no stock change: for a movement whose effect its document's own rows account for.
+    int deleteMovementRow(Connection& connection, const QString& id) const;
 };
 
 // The guarded signed change of one entity's stock (a product's rounded to whole units); whether it held.

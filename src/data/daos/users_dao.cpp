@@ -246,6 +246,21 @@ void UsersDao::replaceUserAreas(Connection& connection, const QString& userId,
     });
 }
 
+void UsersDao::upsertUserArea(Connection& connection, const UserAreasCompanion& companion) const {
+    upsertRow(connection, companion);
+}
+
+int UsersDao::deleteUserArea(Connection& connection, const QString& id) const {
+    return dao::deleteById(connection, UserAreasTable::info(), id);
+}
+
+int UsersDao::deleteUserAreaLinks(Connection& connection, const QString& userId,
+                                  const QString& areaId) const {
+    connection.execute(QStringLiteral("DELETE FROM user_areas WHERE user_id = ? AND area_id = ?"),
+                       {userId, areaId});
+    return connection.changes();
+}
+
 int UsersDao::deleteUser(Connection& connection, const QString& id) const {
     return dao::deleteById(connection, UsersTable::info(), id);
 }

@@ -5,6 +5,7 @@
 #include "data/records/area.h"
 #include "data/records/permission.h"
 #include "data/records/user.h"
+#include "data/records/user_area.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -71,6 +72,11 @@ public:
                         const std::vector<BrixoModules>& modules) const;
     void replaceUserAreas(Connection& connection, const QString& userId,
                           const std::vector<QString>& areaIds) const;
+    // One user-area link by its id: inserted, or its user and area set on the stored link.
+    void upsertUserArea(Connection& connection, const UserAreasCompanion& companion) const;
+    int deleteUserArea(Connection& connection, const QString& id) const;
+    // Every link of the user to the area.
+    int deleteUserAreaLinks(Connection& connection, const QString& userId, const QString& areaId) const;
     int deleteUser(Connection& connection, const QString& id) const;
 };
 

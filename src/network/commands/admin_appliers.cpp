@@ -4,26 +4,12 @@
 #include "network/commands/acting_user.h"
 #include "network/commands/database_operations.h"
 #include "network/commands/operation_data.h"
+#include "network/commands/shared_row_rules.h"
 #include "network/commands/upsert_applier.h"
 
 namespace brixo {
 
 namespace {
-
-// The schedule stored for a frequency sent without one.
-QString defaultScheduleData(FixedExpenseFrequency frequency) {
-    switch (frequency) {
-    case FixedExpenseFrequency::daily:
-        return QStringLiteral(R"({"hours":[8]})");
-    case FixedExpenseFrequency::weekly:
-        return QStringLiteral(R"({"daysOfWeek":[1]})");
-    case FixedExpenseFrequency::monthly:
-        return QStringLiteral(R"({"daysOfMonth":[1]})");
-    case FixedExpenseFrequency::annual:
-        return QStringLiteral(R"({"months":[1],"daysOfMonth":[1]})");
-    }
-    return {};
-}
 
 FixedExpensesCompanion fixedExpenseOf(const QString& id, const OperationData& data) {
     const FixedExpenseFrequency frequency =

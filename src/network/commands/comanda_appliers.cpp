@@ -4,6 +4,7 @@
 #include "network/commands/database_operations.h"
 #include "network/commands/line_rows.h"
 #include "network/commands/operation_data.h"
+#include "network/commands/shared_row_rules.h"
 #include "network/commands/upsert_applier.h"
 
 namespace brixo {
@@ -49,18 +50,6 @@ void upsertComanda(const ComandasDao& comandas, Connection& connection, const QS
         createComanda(comandas, connection, id, status, data);
 }
 
-ComandaItemsCompanion comandaItemOf(const OperationData& data) {
-    ComandaItemsCompanion row;
-    if (const std::optional<QString> id = data.optionalText("id"))
-        row.id = *id;
-    row.comandaId = data.requiredText("comandaId");
-    row.productId = data.requiredText("productId");
-    row.quantity = data.integer("quantity", 1);
-    if (data.containsKey("notes"))
-        row.notes = data.optionalText("notes");
-    return row;
-}
-
 // A delete names the item by its row id or by "<comandaId>:<productId>", the form the capture sends.
 DatabaseOperations::Applier comandaItemApplier(AppDatabase& database) {
     return [&database](Connection& connection, const Operation& operation, const ActingUserContext&) {
@@ -71,7 +60,7 @@ DatabaseOperations::Applier comandaItemApplier(AppDatabase& database) {
         }
         if (operation.data())
             database.comandasDao().upsertComandaItem(connection,
-                                                     comandaItemOf(OperationData(*operation.data())));
+                                                     comandaItemRow(OperationData(*operation.data())));
     };
 }
 

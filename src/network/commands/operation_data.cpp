@@ -1,6 +1,7 @@
 #include "network/commands/operation_data.h"
 
 #include "core/exceptions/dao_errors.h"
+#include "data/converters/images_list_converter.h"
 #include "network/commands/sync_date.h"
 
 #include <cmath>
@@ -104,6 +105,49 @@ std::optional<QDateTime> OperationData::lenientDate(std::string_view key) const 
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
+}
+
+std::optional<QDateTime> OperationData::strictDate(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        fail(key, "is not a date text");
+    std::optional<QDateTime> parsed = parseIsoDate(QString::fromStdString(value->get<std::string>()));
+    if (!parsed)
+        fail(key, "is not a date");
+    return parsed;
+}
+
+std::optional<QList<QByteArray>> OperationData::images(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_array())
+        fail(key, "is not a list");
+    QList<QByteArray> images;
+    for (const Json& element : *value) {
+        if (!element.is_string())
+            fail(key, "holds a value that is not a text");
+        images.append(decodeBase64Strict(QByteArray::fromStdString(element.get<std::string>())));
+    }
+    return images;
+}
+
+std::vector<BrixoModules> OperationData::modules(std::string_view key) const {
+    const Json* value = find(key);
+    if (!value)
+        return {};
+    if (!value->is_array())
+        fail(key, "is not a list");
+    std::vector<BrixoModules> modules;
+    for (const Json& element : *value) {
+        if (!element.is_string())
+            continue;
+        if (const auto module = brixoModulesFromName(QString::fromStdString(element.get<std::string>())))
+            modules.push_back(*module);
+    }
+    return modules;
 }
 
 std::vector<QString> OperationData::textList(std::string_view key) const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/enums/brixo_modules.h"
 #include "data/enums/stored_enum.h"
 #include "data/records/json_value.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -35,6 +38,12 @@ public:
     [[nodiscard]] std::optional<QDateTime> date(std::string_view key) const;
     // An unreadable date reads as missing.
     [[nodiscard]] std::optional<QDateTime> lenientDate(std::string_view key) const;
+    // Must be ISO-8601 text when present: an integer or an unreadable text fails.
+    [[nodiscard]] std::optional<QDateTime> strictDate(std::string_view key) const;
+    // A list of base64 texts, each decoded; null reads as none, an element that is not valid base64 fails.
+    [[nodiscard]] std::optional<QList<QByteArray>> images(std::string_view key) const;
+    // The module names of a list, in its order; elements that name no module are dropped.
+    [[nodiscard]] std::vector<BrixoModules> modules(std::string_view key) const;
     // A list of texts; missing reads as empty, an element that is not a text fails.
     [[nodiscard]] std::vector<QString> textList(std::string_view key) const;
     // Must be one of the enumeration's names exactly when present.
@@ -48,9 +57,11 @@ public:
         return value;
     }
 
+    // Fails the operation the way a wrong value does, naming the key.
+    [[noreturn]] void fail(std::string_view key, const char* problem) const;
+
 private:
     [[nodiscard]] const Json* find(std::string_view key) const;
-    [[noreturn]] void fail(std::string_view key, const char* problem) const;
 
     const Json& m_data;
 };

@@ -5,6 +5,7 @@
 #include "network/commands/database_operations.h"
 #include "network/commands/line_rows.h"
 #include "network/commands/operation_data.h"
+#include "network/commands/shared_row_rules.h"
 #include "network/commands/upsert_applier.h"
 
 namespace brixo {
@@ -90,25 +91,6 @@ void upsertCartInstance(AppDatabase& database, Connection& connection, const QSt
         preSales.createPreSale(connection, id);
 }
 
-// Found: paid with its sale (its cart emptied), or cancelled; other changes of a stored pre-sale are not
-// taken.
-void upsertPreSale(AppDatabase& database, Connection& connection, const QString& id,
-                   const OperationData& data) {
-    const PreSaleStatus status = data.enumName<PreSaleStatus>("status").value_or(PreSaleStatus::active);
-    PreSalesDao& preSales = database.preSalesDao();
-    const std::optional<QString> cartInstanceId = data.optionalText("cartInstanceId");
-    if (!preSales.getPreSaleById(connection, id)) {
-        preSales.createPreSale(connection, cartInstanceId,
-                               {.id = id, .saleId = data.optionalText("saleId"), .status = status});
-    } else if (data.has("saleId")) {
-        preSales.markAsPaid(connection, id, data.requiredText("saleId"), true);
-        if (cartInstanceId)
-            database.cartDao().clearCart(connection, *cartInstanceId);
-    } else if (status == PreSaleStatus::cancelled) {
-        preSales.markAsCancelled(connection, id, true);
-    }
-}
-
 } // namespace
 
 void registerPosAppliers(DatabaseOperations& operations, AppDatabase& database) {
@@ -124,7 +106,7 @@ void registerPosAppliers(DatabaseOperations& operations, AppDatabase& database) 
         EntityType::preSale,
         upsertApplier([](Connection& c, const QString& id) { dao::deleteById(c, PreSalesTable::info(), id); },
                       [&database](Connection& c, const QString& id, const OperationData& data) {
-                          upsertPreSale(database, c, id, data);
+                          applyPreSaleChange(database, c, id, data);
                       }));
 }
 

@@ -4,18 +4,11 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/database_operations.h"
 #include "network/commands/operation_data.h"
+#include "network/commands/shared_row_rules.h"
 
 namespace brixo {
 
 namespace {
-
-// A real as the sync peers write it: at least one decimal ("-2.0", "-0.75").
-QString realText(double value) {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 // The guarded change of the item's stock, a product's in whole units (halves away from zero); giving back
 // fails only when the item is gone.
@@ -32,38 +25,6 @@ void adjustMermaStock(AppDatabase& database, Connection& connection, const QStri
     }
 }
 
-MermaReason reasonOf(const OperationData& data, MermaReason fallback) {
-    const std::optional<QString> name = data.optionalText("reason");
-    return name ? mermaReasonFromDbValue(*name) : fallback;
-}
-
-Merma createdRecord(const QString& id, const OperationData& data) {
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    return {.id = id,
-            .entityType = data.enumName<StockEntityType>("entityType").value_or(StockEntityType::product),
-            .entityId = data.requiredText("entityId"),
-            .reason = reasonOf(data, MermaReason::other),
-            .quantity = data.real("quantity", 0.0),
-            .description = data.optionalText("description"),
-            .userId = data.requiredText("userId"),
-            .workingTurnId = data.optionalText("workingTurnId"),
-            .createdAt = data.date("createdAt").value_or(now)};
-}
-
-// The sent values over the stored ones; the description is the sent one alone, the time the stored one.
-Merma updatedRecord(const Merma& stored, const OperationData& data) {
-    return {.id = stored.id,
-            .entityType = data.enumName<StockEntityType>("entityType").value_or(stored.entityType),
-            .entityId = data.optionalText("entityId").value_or(stored.entityId),
-            .reason = reasonOf(data, stored.reason),
-            .quantity = data.real("quantity", stored.quantity),
-            .description = data.optionalText("description"),
-            .userId = data.optionalText("userId").value_or(stored.userId),
-            .workingTurnId =
-                data.has("workingTurnId") ? data.optionalText("workingTurnId") : stored.workingTurnId,
-            .createdAt = stored.createdAt};
-}
-
 void applyMermaCreate(AppDatabase& database, Connection& connection, const Merma& record) {
     database.mermasDao().upsertMerma(connection, mermaCompanion(record));
     adjustMermaStock(database, connection, record.entityId, record.entityType, -record.quantity);
@@ -78,7 +39,7 @@ void deleteMermaStockMovement(const MermasDao& mermas, Connection& connection, c
 // The old effect undone, the new one applied, the record replaced but for its time, the movement rewritten.
 void applyMermaUpdate(AppDatabase& database, Connection& connection, const Merma& stored,
                       const OperationData& data) {
-    const Merma changed = updatedRecord(stored, data);
+    const Merma changed = mergedWasteRecord(stored, data);
     adjustMermaStock(database, connection, stored.entityId, stored.entityType, stored.quantity);
     adjustMermaStock(database, connection, changed.entityId, changed.entityType, -changed.quantity);
     MermasCompanion row = mermaCompanion(changed);
@@ -94,10 +55,12 @@ void applyMermaWrite(AppDatabase& database, Connection& connection, const Operat
     const std::optional<QString> id = data.optionalText("id");
     if (!id)
         return;
-    if (const std::optional<Merma> stored = database.mermasDao().getMermaById(connection, *id))
+    if (const std::optional<Merma> stored = database.mermasDao().getMermaById(connection, *id)) {
         applyMermaUpdate(database, connection, *stored, data);
-    else
-        applyMermaCreate(database, connection, createdRecord(*id, data));
+        return;
+    }
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    applyMermaCreate(database, connection, wasteRecordRow(*id, data, data.date("createdAt").value_or(now)));
 }
 
 } // namespace
