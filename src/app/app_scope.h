@@ -91,6 +91,8 @@
 // Inventory: the waste form's services and the picker's item lists.
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/stock_item_lists.h"
+// Inventory: purchases and customer returns.
+#include "features/purchases/purchase_services.h"
 // Report figures.
 #include "features/reports/report_providers.h"
 // The dashboard
@@ -191,6 +193,8 @@ class AppScope : public QObject {
     // Inventory: the waste form's services and the picker's item lists.
     Q_PROPERTY(brixo::MermaFormServices* mermaServices READ mermaServices CONSTANT)
     Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
+    // Inventory: purchases and customer returns.
+    Q_PROPERTY(brixo::PurchaseServices* purchaseServices READ purchaseServices CONSTANT)
     // Report figures: the range and every report feed, kept for the run.
     Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
     // The dashboard's feeds, kept for the run.
@@ -310,6 +314,8 @@ public:
     // Inventory: the waste form's services and the picker's item lists.
     [[nodiscard]] MermaFormServices* mermaServices() { return &m_mermaServices; }
     [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
+    // Inventory: purchases and customer returns.
+    [[nodiscard]] PurchaseServices* purchaseServices() { return &m_purchaseServices; }
     // Report figures.
     [[nodiscard]] ReportProviders* reports() { return &m_reports; }
     [[nodiscard]] DashboardProviders* dashboard() { return &m_dashboard; }
@@ -476,6 +482,8 @@ private:
     // Inventory: the waste form's services and the picker's item lists.
     MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
     StockItemLists m_stockItems{m_repositories};
+    // Inventory: purchases and customer returns.
+    PurchaseServices m_purchaseServices{m_repositories, m_auth, m_turns, m_userList};
     // Report figures.
     ReportProviders m_reports{m_repositories, m_appLanguage};
     // The dashboard.
