@@ -14,11 +14,13 @@
 
 namespace brixo {
 
-QCoro::Task<QHash<QString, QString>> readStockItemNameMap(RepositoryProviders& repositories) {
+QCoro::Task<QHash<QString, QString>> readStockItemNameMap(RepositoryProviders& repositories, QPointer<QObject> reader) {
     const std::shared_ptr<IngredientRepository> ingredients = repositories.ingredientRepository();
     const std::shared_ptr<ProductRepository> products = repositories.productRepository();
     QCoro::Task<std::vector<StockItemName>> readingIngredients = ingredients->getNames();
     const std::vector<StockItemName> ingredientNames = co_await std::move(readingIngredients);
+    if (!reader)
+        co_return {};
     QCoro::Task<std::vector<StockItemName>> readingProducts = products->getNames();
     const std::vector<StockItemName> productNames = co_await std::move(readingProducts);
     QHash<QString, QString> names;
@@ -55,10 +57,13 @@ QCoro::Task<> PurchaseDetailModel::read(QPointer<PurchaseDetailModel> self, int 
         QCoro::Task<std::optional<PurchaseWithItems>> reading =
             repositories.purchaseRepository()->getPurchaseWithItems(id);
         data = co_await std::move(reading);
+        // A dialog gone meanwhile may have taken its database with it.
+        if (!self)
+            co_return;
         if (!data)
             failure = currentL10n().sCompraNoEncontrada();
         else
-            names = co_await readStockItemNameMap(repositories);
+            names = co_await readStockItemNameMap(repositories, self.data());
     } catch (...) {
         data.reset();
         failure = brixo::errorText(std::current_exception());

@@ -15,8 +15,10 @@ namespace brixo {
 class PurchaseServices;
 class RepositoryProviders;
 
-// The item names of the purchase lines by id: every ingredient's, then every product's.
-[[nodiscard]] QCoro::Task<QHash<QString, QString>> readStockItemNameMap(RepositoryProviders& repositories);
+// The item names of the purchase lines by id: every ingredient's, then every product's; nothing once the
+// reader is gone.
+[[nodiscard]] QCoro::Task<QHash<QString, QString>> readStockItemNameMap(RepositoryProviders& repositories,
+                                                                        QPointer<QObject> reader);
 
 // "Detalle de Compra": one purchase and its lines as they were read when the dialog opened (it does not
 // follow later changes), or the text of why they could not be shown.

@@ -60,7 +60,7 @@ QCoro::Task<> PurchaseFormModel::readForEdit(QPointer<PurchaseFormModel> self, Q
     const std::optional<PurchaseWithItems> found = co_await std::move(reading);
     if (!self || !found)
         co_return;
-    const QHash<QString, QString> names = co_await readStockItemNameMap(repositories);
+    const QHash<QString, QString> names = co_await readStockItemNameMap(repositories, self.data());
     if (!self)
         co_return;
     self->startEdit(*found, names);
@@ -104,6 +104,9 @@ QCoro::Task<> PurchaseFormModel::readCatalogue(QPointer<PurchaseFormModel> self,
         const std::shared_ptr<ProductRepository> productRepository = repositories.productRepository();
         QCoro::Task<std::vector<Ingredient>> readingIngredients = ingredientRepository->getAll();
         const std::vector<Ingredient> ingredients = co_await std::move(readingIngredients);
+        // A form gone meanwhile may have taken its database with it.
+        if (!self)
+            co_return;
         QCoro::Task<std::vector<Product>> readingProducts = productRepository->getAll();
         const std::vector<Product> products = co_await std::move(readingProducts);
         items.reserve(products.size() + ingredients.size());

@@ -268,9 +268,11 @@ TEST_F(PurchaseScreensTest, RowActionsAndTheDetailFollowTheRole) {
 TEST_F(PurchaseScreensTest, TheTableSearchesNotesAndShowsMissingValuesAsDashes) {
     addPurchase(QStringLiteral("Pedido de O'Brien"));
     addPurchase(std::nullopt);
+    filter.setUser(QStringLiteral("admin"));
     PurchasesModel list;
     list.setServices(&services);
     list.setFilter(&filter);
+    EXPECT_EQ(list.filterDescription(), "Usuario: #admin") << "while the users load";
     settle();
     SortableTableModel* table = list.table();
     ASSERT_EQ(table->rowCount(), 2);
@@ -282,7 +284,7 @@ TEST_F(PurchaseScreensTest, TheTableSearchesNotesAndShowsMissingValuesAsDashes) 
     table->exportAs(SortableTableModel::Xls);
     settle();
     EXPECT_EQ(exported.fileName, "compras");
-    EXPECT_EQ(exported.subtitle, "Sin filtros aplicados");
+    EXPECT_EQ(exported.subtitle, "Usuario: Ana");
     ASSERT_EQ(exported.rows.size(), 2u);
     QStringList notes;
     for (const auto& row : exported.rows)
@@ -294,7 +296,6 @@ TEST_F(PurchaseScreensTest, TheTableSearchesNotesAndShowsMissingValuesAsDashes) 
     settle();
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->index(0, 4).data(SortableTableModel::TextRole).toString(), "Pedido de O'Brien");
-    filter.setUser(QStringLiteral("admin"));
     EXPECT_EQ(list.filterDescription(), "Usuario: Ana | Búsqueda: O'Brien");
 
     const std::vector<PurchaseRow> rows = purchaseRows({Purchase{.id = "x", .total = 1, .userId = "nobody"}}, {});
