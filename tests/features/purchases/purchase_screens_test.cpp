@@ -158,6 +158,17 @@ TEST_F(PurchaseScreensTest, TheFormRecordsTheTwoLinePurchase) {
     EXPECT_EQ(scope.db.count("stock_movements"), 0);
 }
 
+TEST_F(PurchaseScreensTest, AFailingCatalogueReadIsShownInPlaceOfThePicker) {
+    scope.db.execute("ALTER TABLE ingredients RENAME TO ingredients_gone");
+    PurchaseFormModel form;
+    form.setServices(&services);
+    form.startNew();
+    settle();
+    EXPECT_FALSE(form.loading()) << "no loading indicator for ever";
+    EXPECT_TRUE(form.catalogueError().startsWith("Error: ")) << form.catalogueError().toStdString();
+    EXPECT_EQ(form.choices()->rowCount(), 0);
+}
+
 TEST_F(PurchaseScreensTest, AddingChecksMergesAndResetsTheAddSection) {
     PurchaseFormModel form;
     form.setServices(&services);
