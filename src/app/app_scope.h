@@ -91,6 +91,9 @@
 // Inventory: the waste form's services and the picker's item lists.
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/stock_item_lists.h"
+// Inventory: purchases and customer returns.
+#include "features/purchases/purchase_services.h"
+#include "features/returns/return_services.h"
 // Report figures.
 #include "features/reports/report_providers.h"
 // The dashboard
@@ -191,6 +194,12 @@ class AppScope : public QObject {
     // Inventory: the waste form's services and the picker's item lists.
     Q_PROPERTY(brixo::MermaFormServices* mermaServices READ mermaServices CONSTANT)
     Q_PROPERTY(brixo::StockItemLists* stockItems READ stockItems CONSTANT)
+    // Inventory: purchases and customer returns.
+    Q_PROPERTY(brixo::PurchaseServices* purchaseServices READ purchaseServices CONSTANT)
+    Q_PROPERTY(brixo::ReturnServices* returnServices READ returnServices CONSTANT)
+    // The return dialog and the transaction detail that other screens ask the window for.
+    Q_PROPERTY(brixo::DialogRequests* returnDialogRequests READ returnDialogRequests CONSTANT)
+    Q_PROPERTY(brixo::DialogRequests* transactionDetailRequests READ transactionDetailRequests CONSTANT)
     // Report figures: the range and every report feed, kept for the run.
     Q_PROPERTY(brixo::ReportProviders* reports READ reports CONSTANT)
     // The dashboard's feeds, kept for the run.
@@ -254,7 +263,6 @@ public:
     [[nodiscard]] ExpenseCategoryCommands* expenseCategoryCommands() { return &m_expenseCategoryCommands; }
     [[nodiscard]] ExpenseServices* expenseServices() { return &m_expenseServices; }
     [[nodiscard]] TransactionServices* transactionServices() { return &m_transactionServices; }
-    [[nodiscard]] ReturnDialogRequests& returnDialog() { return m_returnDialog; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
     // Catalogue editors.
     [[nodiscard]] CatalogueEditing* catalogueEditing() { return &m_catalogueEditing; }
@@ -310,6 +318,11 @@ public:
     // Inventory: the waste form's services and the picker's item lists.
     [[nodiscard]] MermaFormServices* mermaServices() { return &m_mermaServices; }
     [[nodiscard]] StockItemLists* stockItems() { return &m_stockItems; }
+    // Inventory: purchases and customer returns.
+    [[nodiscard]] PurchaseServices* purchaseServices() { return &m_purchaseServices; }
+    [[nodiscard]] ReturnServices* returnServices() { return &m_returnServices; }
+    [[nodiscard]] DialogRequests* returnDialogRequests() { return &m_returnDialogRequests; }
+    [[nodiscard]] DialogRequests* transactionDetailRequests() { return &m_transactionDetailRequests; }
     // Report figures.
     [[nodiscard]] ReportProviders* reports() { return &m_reports; }
     [[nodiscard]] DashboardProviders* dashboard() { return &m_dashboard; }
@@ -469,13 +482,17 @@ private:
     ExpensesFilter m_expensesFilter;
     // Expenses: the screen's and the form's services.
     ExpenseServices m_expenseServices{m_repositories, m_auth, m_expenseCategories, m_userList};
-    // Transactions: the return dialog stands in until the returns are built.
-    ReturnDialogRequests m_returnDialog;
+    // Transactions: the window's return dialog answers their requests for it.
+    DialogRequests m_returnDialogRequests;
+    DialogRequests m_transactionDetailRequests;
     TransactionServices m_transactionServices{m_repositories, m_paymentMethods, m_userList, m_currencies,
-                                              m_ticketPrinter, m_returnDialog};
+                                              m_ticketPrinter, m_returnDialogRequests};
     // Inventory: the waste form's services and the picker's item lists.
     MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
     StockItemLists m_stockItems{m_repositories};
+    // Inventory: purchases and customer returns.
+    PurchaseServices m_purchaseServices{m_repositories, m_auth, m_turns, m_userList};
+    ReturnServices m_returnServices{m_repositories, m_auth, m_interceptor, m_userList};
     // Report figures.
     ReportProviders m_reports{m_repositories, m_appLanguage};
     // The dashboard.

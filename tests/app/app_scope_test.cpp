@@ -887,6 +887,15 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("movementsEmpty") != nullptr; }, 5000));
         stocks->setProperty("activeIndex", sections.indexOf(routes::mermas));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("mermas_create") != nullptr; }, 5000));
+        const QStringList labels = stocks->property("labels").toStringList();
+        EXPECT_EQ(labels.value(sections.indexOf(routes::purchases)), "Compras");
+        EXPECT_EQ(labels.value(sections.indexOf(routes::returns)), "Devoluciones");
+        stocks->setProperty("activeIndex", sections.indexOf(routes::purchases));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("purchasesEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("purchases_create"));
+        stocks->setProperty("activeIndex", sections.indexOf(routes::returns));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("returnsEmpty") != nullptr; }, 5000));
+        EXPECT_TRUE(window.find("returns_create"));
         stocks->setProperty("activeIndex", 0);
     }
 }

@@ -12,6 +12,9 @@ import Brixo.Export
 // Sign-in, start-up pages and working turns.
 import Brixo.WorkingTurns
 import Brixo.Auth
+// The return dialog and the transaction detail that other screens ask the window for.
+import Brixo.Returns
+import Brixo.Transactions
 
 ApplicationWindow {
     id: window
@@ -133,6 +136,18 @@ ApplicationWindow {
     WorkingTurnDialogHost {
         visible: App.phase === App.Running
         turns: App.workingTurn
+    }
+
+    // The return dialog and the transaction detail that other screens ask the window for.
+    ReturnDialogHost {
+        requests: App.returnDialogRequests
+        services: App.returnServices
+        snackbars: snackbarHost
+    }
+    TransactionDetailHost {
+        requests: App.transactionDetailRequests
+        services: App.transactionServices
+        snackbars: snackbarHost
     }
 
     // Each notice once, as an error snackbar, above every page and dialog.

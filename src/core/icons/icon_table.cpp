@@ -64,6 +64,9 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE5C5, u"arrow_drop_down"},
     // Menus, detail rows and date fields of the management screens.
     {-1, 0xE5D4, u"more_vert"},
+    // The returns: the other reason's badge and the way to a return's sale.
+    {-1, 0xE5D3, u"more_horiz"},
+    {-1, 0xE89E, u"open_in_new"},
     {-1, 0xE9EF, u"tag"},
     {-1, 0xE9F6, u"toggle_on"},
     {-1, 0xE1A2, u"pause_circle"},

@@ -51,6 +51,9 @@ inline constexpr QLatin1String ingredients{"IngredientsRoute"};
 // Inventory: stock movements and waste records.
 inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
+// Inventory: purchases and customer returns.
+inline constexpr QLatin1String purchases{"PurchasesRoute"};
+inline constexpr QLatin1String returns{"ReturnsRoute"};
 // Expenses and transactions.
 inline constexpr QLatin1String expenses{"ExpensesRoute"};
 inline constexpr QLatin1String expenseCategories{"ExpenseCategoriesRoute"};

@@ -54,6 +54,9 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Inventory: stock movements and waste records
         {routes::stockMovements, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Stocks/qml/StockMovementsPage.qml"))},
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
+        // Inventory: purchases and customer returns
+        {routes::purchases, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Purchases/qml/PurchasesPage.qml"))},
+        {routes::returns, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Returns/qml/ReturnsPage.qml"))},
         // Expenses and transactions
         {routes::expenses, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Expenses/qml/ExpensesPage.qml"))},
         {routes::transactions, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Transactions/qml/TransactionsPage.qml"))},

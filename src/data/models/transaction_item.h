@@ -4,6 +4,7 @@
 #include "data/records/sale.h"
 #include "data/records/user.h"
 
+#include <QMetaType>
 #include <optional>
 
 namespace brixo {
@@ -19,3 +20,6 @@ struct TransactionItem {
 };
 
 } // namespace brixo
+
+// The sale a list row hands to the transaction detail and to the return dialog.
+Q_DECLARE_METATYPE(brixo::TransactionItem)

@@ -66,6 +66,3 @@ struct TransactionDetailRow {
                                                           const QString& id);
 
 } // namespace brixo
-
-// The sale a row hands to the detail dialog and to the return dialog.
-Q_DECLARE_METATYPE(brixo::TransactionItem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/dialog_requests.h"
 #include "features/transactions/transaction_rows.h"
 
 #include <QObject>
@@ -15,30 +16,9 @@ class RepositoryProviders;
 class TicketPrinter;
 class UserListState;
 
-// Stands in for the customer return dialog until it is built: each request to open it with a sale is
-// recorded.
-class ReturnDialogRequests : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by the application scope")
-    Q_PROPERTY(int count READ count NOTIFY requested)
-
-public:
-    using QObject::QObject;
-    // The dialog with this sale preselected.
-    void show(const TransactionItem& preselectedSale);
-    [[nodiscard]] int count() const { return static_cast<int>(m_sales.size()); }
-    [[nodiscard]] const std::vector<TransactionItem>& sales() const { return m_sales; }
-
-signals:
-    void requested();
-
-private:
-    std::vector<TransactionItem> m_sales;
-};
-
 // What the transactions screen reads and prints through, owned by the application scope: the mode's
-// repositories, this PC's payment methods, users and currencies, the ticket printer and the return dialog.
+// repositories, this PC's payment methods, users and currencies, the ticket printer and the
+// requests of the return dialog, which the application answers.
 class TransactionServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +29,7 @@ class TransactionServices : public QObject {
 public:
     TransactionServices(RepositoryProviders& repositories, PaymentMethodStreams& paymentMethods,
                         UserListState& users, CurrencyState& currencies, TicketPrinter& printer,
-                        ReturnDialogRequests& returns, QObject* parent = nullptr)
+                        DialogRequests& returns, QObject* parent = nullptr)
         : QObject(parent)
         , m_repositories(repositories)
         , m_paymentMethods(paymentMethods)
@@ -64,7 +44,7 @@ public:
     [[nodiscard]] UserListState& users() const { return m_users; }
     [[nodiscard]] CurrencyState& currencies() const { return m_currencies; }
     [[nodiscard]] TicketPrinter& printer() const { return m_printer; }
-    [[nodiscard]] ReturnDialogRequests& returns() const { return m_returns; }
+    [[nodiscard]] DialogRequests& returns() const { return m_returns; }
 
 private:
     RepositoryProviders& m_repositories;
@@ -72,7 +52,7 @@ private:
     UserListState& m_users;
     CurrencyState& m_currencies;
     TicketPrinter& m_printer;
-    ReturnDialogRequests& m_returns;
+    DialogRequests& m_returns;
 };
 
 } // namespace brixo

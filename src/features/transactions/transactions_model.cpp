@@ -32,11 +32,6 @@ QCoro::Task<> runPrint(QPointer<TransactionsModel> model, RepositoryProviders* r
 
 } // namespace
 
-void ReturnDialogRequests::show(const TransactionItem& preselectedSale) {
-    m_sales.push_back(preselectedSale);
-    emit requested();
-}
-
 class TransactionsModel::Table : public SortableTableModelOf<TransactionItem> {
 public:
     Table()
@@ -198,7 +193,7 @@ void TransactionsModel::print(const QVariant& item) {
 
 void TransactionsModel::startReturn(const QVariant& item) {
     if (m_services && item.canConvert<TransactionItem>())
-        m_services->returns().show(item.value<TransactionItem>());
+        m_services->returns().show(item);
 }
 
 QString TransactionsModel::filterDescription() const {

@@ -134,7 +134,7 @@ protected:
     CurrencyState currencies{providers};
     PaymentMethodStreams methods{providers};
     RecordingTicketPrinter printer;
-    ReturnDialogRequests returns;
+    DialogRequests returns;
     ExpenseCategoryCommands categoryCommands{providers, scope.audit};
     ExpenseServices expenseServices{providers, auth, categories, users};
     TransactionServices transactionServices{providers, methods, users, currencies, printer, returns};

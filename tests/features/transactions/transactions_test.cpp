@@ -191,7 +191,7 @@ protected:
     UserListState users{scope.db.app()};
     CurrencyState currencies{providers};
     CapturingPrinter printer;
-    ReturnDialogRequests returns;
+    DialogRequests returns;
     TransactionServices services{providers, methods, users, currencies, printer, returns};
     TransactionsFilter filter;
     TransactionsModel model;
@@ -230,9 +230,10 @@ TEST_F(TransactionsScreenTest, APrintHandsTheSaleItsLinesAndAllProductsAndAFailu
 
 TEST_F(TransactionsScreenTest, TheReturnActionAsksForTheDialogWithTheRowsSale) {
     ASSERT_TRUE(waitForRows(2));
+    QSignalSpy requested(&returns, &DialogRequests::requested);
     model.startReturn(model.itemAt(1));
-    ASSERT_EQ(returns.sales().size(), 1u);
-    EXPECT_EQ(returns.sales().front().sale.id, "s2");
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.front().front().value<TransactionItem>().sale.id, "s2");
     EXPECT_EQ(model.table()->exportFileName(), "transacciones");
 }
 
