@@ -80,6 +80,21 @@ ProfitTrendAxes profitTrendAxes(int days, double largest) {
     return axes;
 }
 
+std::vector<double> clearLeftLabels(const std::vector<double>& labels, double yMin, double yMax, double height,
+                                    double gap) {
+    if (yMax <= yMin || height <= 0)
+        return labels;
+    const double perPixel = (yMax - yMin) / height;
+    const double tolerance = perPixel * 1e-6;
+    std::vector<double> shown;
+    for (const double value : labels) {
+        const bool end = std::abs(value - yMin) <= tolerance || std::abs(value - yMax) <= tolerance;
+        if (end || (value - yMin >= gap * perPixel && yMax - value >= gap * perPixel))
+            shown.push_back(value);
+    }
+    return shown;
+}
+
 ExpenseBars expenseBars(const std::vector<ExpenseCategoryRow>& rows) {
     ExpenseBars result;
     for (const ExpenseCategoryRow& row : rows) {

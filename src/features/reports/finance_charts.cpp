@@ -59,6 +59,15 @@ QVariantMap FinanceCharts::profitTrend(const QVariantList& days) {
             {"leftLabels", listOf(axes.leftLabels)}, {"bottomLabels", listOf(axes.bottomLabels)}};
 }
 
+QVariantList FinanceCharts::clearLeftLabels(const QVariantList& labels, double yMin, double yMax, double height) {
+    // A 9 pt label's height and a little air.
+    constexpr double gap = 14;
+    std::vector<double> values;
+    for (const QVariant& label : labels)
+        values.push_back(label.toDouble());
+    return listOf(brixo::clearLeftLabels(values, yMin, yMax, height, gap));
+}
+
 QVariantMap FinanceCharts::expenseBars(const QVariantList& rows) {
     const ExpenseBars bars = brixo::expenseBars(rowsOf<ExpenseCategoryRow>(rows, [](const QVariantMap& m) {
         ExpenseCategoryRow row;

@@ -82,6 +82,23 @@ TEST(FinanceChartRulesTest, TheProfitAxesLeaveRoomBelowZero) {
     EXPECT_NEAR(profitTrendAxes(31, 200).yInterval, 66.67, 0.005);
 }
 
+TEST(FinanceChartRulesTest, LeftLabelsStandClearOfTheAxisEnds) {
+    // The profit axis of a largest value of 90: -99 and 103.5 at the ends, the thirds between them.
+    const std::vector<double> labels{-99, -90, -60, -30, 0, 30, 60, 90, 103.5};
+    const struct {
+        const char* name;
+        double height;
+        std::vector<double> shown;
+    } cases[] = {
+        {"tall enough for all", 400, labels},
+        {"the ends crowd their neighbours", 100, {-99, -60, -30, 0, 30, 60, 103.5}},
+        {"just clear of the bottom end", 14 * 202.5 / 9 * 1.001, labels},
+        {"a plot of no height", 0, labels},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clearLeftLabels(labels, -99, 103.5, c.height, 14), c.shown) << c.name;
+}
+
 TEST(FinanceChartRulesTest, TheLargestProfitValueIsTheLargestMagnitude) {
     const QDateTime d;
     const struct {

@@ -170,7 +170,7 @@ Item {
         color: root.levelColor
     }
     Repeater {
-        model: root.leftLabels
+        model: FinanceCharts.clearLeftLabels(root.leftLabels, root.yMin, root.yMax, chart.plotArea.height)
         delegate: CurrencyText {
             required property real modelData
             objectName: "financeLeftLabel"
