@@ -475,6 +475,25 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
     });
 }
 
+// Administrators and managers choose "Finanzas" among the reports' sections and see its tiles and charts.
+TEST_F(AppScopeTest, TheFinanceReportIsChosenByItsNameInTheReportsTab) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    forEachReportsRole(scope, [&] {
+        scope.rootView()->tabs()->activateRoute(routes::reports);
+        QQuickItem* reports = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+        const int finance = reports->property("labels").toStringList().indexOf("Finanzas");
+        ASSERT_EQ(reports->property("routes").toStringList().value(finance), routes::reportsFinance);
+        reports->setProperty("activeIndex", finance);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsFinancePage") != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("kpiFinanceMargin") != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("returnsNone") != nullptr; }, 5000));
+        reports->setProperty("activeIndex", 0);
+    });
+}
+
 // The dashboard is the first root tab of every role whose default modules hold it, also on a return from
 // another tab; a waiter has none.
 TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
