@@ -481,14 +481,11 @@ TEST_F(AppScopeTest, TheFinanceReportIsChosenByItsNameInTheReportsTab) {
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
     forEachReportsRole(scope, [&] {
-        scope.rootView()->tabs()->activateRoute(routes::reports);
-        QQuickItem* reports = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
+        ASSERT_TRUE(showReportsSection(scope, window, routes::reportsSummary, "reportsSummaryPage"));
+        QQuickItem* reports = window.find("reportsView");
         const int finance = reports->property("labels").toStringList().indexOf("Finanzas");
-        ASSERT_EQ(reports->property("routes").toStringList().value(finance), routes::reportsFinance);
-        reports->setProperty("activeIndex", finance);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsFinancePage") != nullptr; }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("kpiFinanceMargin") != nullptr; }, 5000));
+        EXPECT_EQ(reports->property("routes").toStringList().value(finance), routes::reportsFinance);
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsFinance, "kpiFinanceMargin"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("returnsNone") != nullptr; }, 5000));
         reports->setProperty("activeIndex", 0);
     });

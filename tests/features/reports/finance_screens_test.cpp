@@ -281,6 +281,20 @@ TEST_F(FinanceScreensTest, TheProfitTooltipsReadTheSameInEveryLanguage) {
             EXPECT_EQ(found.toInt(), index) << offset;
         }
     }
+
+    // A press on the day shows the tooltip there.
+    auto window = showChart("ProfitTrendChart");
+    QQuickItem* chart = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (chart = shown(*window, "profitTrendChart")) != nullptr; }));
+    QVariant x;
+    QMetaObject::invokeMethod(chart, "xOf", Q_RETURN_ARG(QVariant, x), Q_ARG(QVariant, 0));
+    const QRectF plot = chart->property("plotArea").toRectF();
+    const QPointF at = chart->mapToScene(QPointF(x.toDouble() + 5, plot.center().y()));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, at.toPoint());
+    QQuickItem* tooltip = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tooltip = shown(*window, "financeTooltip")) != nullptr; }));
+    EXPECT_EQ(ScreenHarness::texts(tooltip), QStringList{"Ingresos\n$80.00\nCostos\n$100.00\nGanancia\n$-20.00"});
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at.toPoint());
 }
 
 TEST_F(FinanceScreensTest, ExpenseBarsKeepTheProvidersOrderAndShareTheTotal) {

@@ -75,6 +75,9 @@ Item {
     }
     onLinesChanged: rebuild()
     onLevelChanged: rebuild()
+    // The level spans the axis, whichever binding settles last.
+    onXMinChanged: rebuild()
+    onXMaxChanged: rebuild()
 
     ReportLineChartAxes { id: days }
 
@@ -198,12 +201,15 @@ Item {
             color: BrixoTheme.onSurfaceVariant
         }
     }
+    // Over the plot and the 10 px beside it only, so that a tap on a left label still reaches its amount.
     MouseArea {
-        anchors.fill: chart
+        x: chart.plotArea.x - 10
+        y: chart.plotArea.y
+        width: chart.plotArea.width + 20
+        height: chart.plotArea.height
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton
-        onPressed: mouse => root.hoveredIndex = root.nearestIndex(mouse.x)
-        onPositionChanged: mouse => root.hoveredIndex = root.nearestIndex(mouse.x)
+        onPressed: mouse => root.hoveredIndex = root.nearestIndex(x + mouse.x)
+        onPositionChanged: mouse => root.hoveredIndex = root.nearestIndex(x + mouse.x)
         onExited: root.hoveredIndex = -1
     }
     Rectangle {
