@@ -35,7 +35,8 @@ struct YearOfDays {
             const double cost = revenue * (i % 11 == 0 ? 1.2 : 0.6);
             const double fixed = i % 7 == 0 ? 150 : 20;
             const QDateTime date = first.addDays(i);
-            profit.append(QVariantMap{{"date", date}, {"revenue", revenue}, {"cost", cost}, {"profit", revenue - cost}});
+            profit.append(QVariantMap{
+                {"date", date}, {"revenue", revenue}, {"cost", cost}, {"profit", revenue - cost}});
             breakEven.append(QVariantMap{{"date", date},
                                          {"revenue", revenue},
                                          {"variableCost", cost},
@@ -72,7 +73,8 @@ struct Charts {
         window.show();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         profitChart.setData("import Brixo.Reports\nProfitTrendBody { width: 900 }", QUrl("qrc:/profit.qml"));
-        breakEvenChart.setData("import Brixo.Reports\nBreakEvenBody { width: 900 }", QUrl("qrc:/breakEven.qml"));
+        breakEvenChart.setData("import Brixo.Reports\nBreakEvenBody { width: 900 }",
+                               QUrl("qrc:/breakEven.qml"));
         bare.setData(bareChart, QUrl("qrc:/bare.qml"));
     }
 
@@ -110,7 +112,8 @@ double firstFrame(Charts& c, QQmlComponent& component, const QVariantList* rows)
     bool synced = false;
     QEventLoop loop;
     const auto sync = QObject::connect(
-        &c.window, &QQuickWindow::beforeSynchronizing, &c.window, [&] { synced = true; }, Qt::DirectConnection);
+        &c.window, &QQuickWindow::beforeSynchronizing, &c.window, [&] { synced = true; },
+        Qt::DirectConnection);
     const auto swap = QObject::connect(&c.window, &QQuickWindow::frameSwapped, &c.window, [&] {
         if (!synced)
             return;

@@ -39,8 +39,9 @@ BreakEvenFigures breakEvenFigures(const std::vector<BreakEvenDay>& days) {
 
 QString breakEvenChip(const BreakEvenFigures& figures) {
     const QString pct = report_texts::percent(figures.marginPct);
-    return figures.above ? QStringLiteral("Sobre el punto de equilibrio (") + pct + QStringLiteral(" margen)")
-                         : QStringLiteral("Bajo el punto de equilibrio (") + pct + QStringLiteral(" déficit)");
+    return figures.above
+               ? QStringLiteral("Sobre el punto de equilibrio (") + pct + QStringLiteral(" margen)")
+               : QStringLiteral("Bajo el punto de equilibrio (") + pct + QStringLiteral(" déficit)");
 }
 
 double profitTrendLargest(const std::vector<DailyProfitRow>& days) {
@@ -80,8 +81,8 @@ ProfitTrendAxes profitTrendAxes(int days, double largest) {
     return axes;
 }
 
-std::vector<double> clearLeftLabels(const std::vector<double>& labels, double yMin, double yMax, double height,
-                                    double gap) {
+std::vector<double> clearLeftLabels(const std::vector<double>& labels, double yMin, double yMax,
+                                    double height, double gap) {
     if (yMax <= yMin || height <= 0)
         return labels;
     const double perPixel = (yMax - yMin) / height;
@@ -102,7 +103,8 @@ ExpenseBars expenseBars(const std::vector<ExpenseCategoryRow>& rows) {
         result.sum += row.total;
     }
     for (const ExpenseCategoryRow& row : rows)
-        result.bars.push_back({barFill(row.total, result.largest), report_texts::shareTitle(row.total, result.sum)});
+        result.bars.push_back(
+            {barFill(row.total, result.largest), report_texts::shareTitle(row.total, result.sum)});
     return result;
 }
 

@@ -35,9 +35,9 @@ struct BreakEvenFigures {
 // largest value with both ends labelled, bottom labels every ceil(n / 5) days with the first and last day.
 struct ProfitTrendAxes {
     DayRange x;
-    double yMin = 0;      // -1.1 × largest
-    double yMax = 0;      // 1.15 × largest
-    double yInterval = 0; // largest / 3; 0 when the largest value is 0
+    double yMin = 0;                // -1.1 × largest
+    double yMax = 0;                // 1.15 × largest
+    double yInterval = 0;           // largest / 3; 0 when the largest value is 0
     std::vector<double> leftLabels; // ascending
     std::vector<int> bottomLabels;  // ascending day indices
 };

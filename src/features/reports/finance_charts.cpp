@@ -39,9 +39,12 @@ QVariantMap FinanceCharts::breakEven(const QVariantList& days) {
         day.fixedCost = m.value("fixedCost").toDouble();
         return day;
     }));
-    return {{"largest", figures.largest},         {"meanRevenue", figures.meanRevenue},
-            {"meanTotalCost", figures.meanTotalCost}, {"meanFixedCost", figures.meanFixedCost},
-            {"above", figures.above},             {"marginPct", figures.marginPct},
+    return {{"largest", figures.largest},
+            {"meanRevenue", figures.meanRevenue},
+            {"meanTotalCost", figures.meanTotalCost},
+            {"meanFixedCost", figures.meanFixedCost},
+            {"above", figures.above},
+            {"marginPct", figures.marginPct},
             {"chip", breakEvenChip(figures)}};
 }
 
@@ -54,12 +57,18 @@ QVariantMap FinanceCharts::profitTrend(const QVariantList& days) {
         return day;
     }));
     const ProfitTrendAxes axes = profitTrendAxes(int(days.size()), largest);
-    return {{"largest", largest},         {"xMin", axes.x.min},       {"xMax", axes.x.max},
-            {"yMin", axes.yMin},          {"yMax", axes.yMax},        {"yInterval", axes.yInterval},
-            {"leftLabels", listOf(axes.leftLabels)}, {"bottomLabels", listOf(axes.bottomLabels)}};
+    return {{"largest", largest},
+            {"xMin", axes.x.min},
+            {"xMax", axes.x.max},
+            {"yMin", axes.yMin},
+            {"yMax", axes.yMax},
+            {"yInterval", axes.yInterval},
+            {"leftLabels", listOf(axes.leftLabels)},
+            {"bottomLabels", listOf(axes.bottomLabels)}};
 }
 
-QVariantList FinanceCharts::clearLeftLabels(const QVariantList& labels, double yMin, double yMax, double height) {
+QVariantList FinanceCharts::clearLeftLabels(const QVariantList& labels, double yMin, double yMax,
+                                            double height) {
     // A 9 pt label's height and a little air.
     constexpr double gap = 14;
     std::vector<double> values;

@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE [[nodiscard]] static QVariantMap profitTrend(const QVariantList& days);
     // The left labels clear of the axis ends on a plot that high.
     Q_INVOKABLE [[nodiscard]] static QVariantList clearLeftLabels(const QVariantList& labels, double yMin,
-                                                                 double yMax, double height);
+                                                                  double yMax, double height);
     // largest, sum, bars (fill and share of each row).
     Q_INVOKABLE [[nodiscard]] static QVariantMap expenseBars(const QVariantList& rows);
     // The label of a stored return reason, in the interface language.

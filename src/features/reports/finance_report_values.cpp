@@ -8,16 +8,14 @@
 namespace brixo {
 
 QVariant toVariant(const DailyProfitRow& row) {
-    return QVariantMap{{"date", row.date}, {"revenue", row.revenue}, {"cost", row.cost}, {"profit", row.profit}};
+    return QVariantMap{
+        {"date", row.date}, {"revenue", row.revenue}, {"cost", row.cost}, {"profit", row.profit}};
 }
 
 QVariant toVariant(const BreakEvenDay& day) {
-    return QVariantMap{{"date", day.date},
-                       {"revenue", day.revenue},
-                       {"variableCost", day.variableCost},
-                       {"fixedCost", day.fixedCost},
-                       {"totalCost", day.totalCost},
-                       {"profit", day.profit}};
+    return QVariantMap{
+        {"date", day.date},           {"revenue", day.revenue},     {"variableCost", day.variableCost},
+        {"fixedCost", day.fixedCost}, {"totalCost", day.totalCost}, {"profit", day.profit}};
 }
 
 QVariant toVariant(const ExpenseCategoryRow& row) {
@@ -27,8 +25,10 @@ QVariant toVariant(const ExpenseCategoryRow& row) {
 QVariant toVariant(const ReturnsSummary& summary) {
     QVariantList byReason;
     for (const ReturnReasonRow& row : summary.byReason)
-        byReason.append(QVariantMap{{"reason", toName(row.reason)}, {"count", row.count}, {"total", row.total}});
-    return QVariantMap{{"count", summary.count}, {"totalReturns", summary.totalReturns}, {"byReason", byReason}};
+        byReason.append(
+            QVariantMap{{"reason", toName(row.reason)}, {"count", row.count}, {"total", row.total}});
+    return QVariantMap{
+        {"count", summary.count}, {"totalReturns", summary.totalReturns}, {"byReason", byReason}};
 }
 
 } // namespace brixo

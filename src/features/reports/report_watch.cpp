@@ -62,8 +62,8 @@ QVariant reportValue(const ReportFeed& feed) {
     return convertFirst<SalesReport, ProfitReport, InventoryValuation, SalesGrowth, SalesConcentration,
                         std::vector<DeadStockRow>, std::vector<DailySalesRow>,
                         // The finance tab's.
-                        std::vector<DailyProfitRow>, std::vector<BreakEvenDay>, std::vector<ExpenseCategoryRow>,
-                        ReturnsSummary>(feed);
+                        std::vector<DailyProfitRow>, std::vector<BreakEvenDay>,
+                        std::vector<ExpenseCategoryRow>, ReturnsSummary>(feed);
 }
 
 ReportWatch::ReportWatch(QObject* parent)

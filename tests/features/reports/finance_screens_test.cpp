@@ -16,7 +16,8 @@ protected:
     FinanceScreensTest() { addProduct("p", 0, 0, 0); }
     ~FinanceScreensTest() override {
         setCurrentLanguage(AppLanguage::es);
-        EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+        EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
+            << ScreenHarness::warnings().join('\n').toStdString();
         ScreenHarness::warnings().clear();
     }
 
@@ -28,8 +29,9 @@ protected:
                             {{"testReports", QVariant::fromValue(&reports)}}, {width, height});
     }
     std::unique_ptr<QQuickWindow> showView(int width = 900, const char* mode = "light", int height = 900) {
-        return show("ReportsFinanceView { objectName: \"view\"; anchors.fill: parent; providers: testReports }",
-                    width, mode, height);
+        return show(
+            "ReportsFinanceView { objectName: \"view\"; anchors.fill: parent; providers: testReports }",
+            width, mode, height);
     }
     std::unique_ptr<QQuickWindow> showChart(const char* type) {
         return show(QByteArray(type) + " { objectName: \"chart\"; width: 600; providers: testReports }");
@@ -144,22 +146,46 @@ TEST_F(FinanceScreensTest, TheBreakEvenChipAndChartFollowTheDays) {
     struct Case {
         const char* name;
         std::vector<std::tuple<int, double, double>> sales; // day of March, total, buying price
-        std::vector<std::pair<int, double>> expenses;        // day of March, amount
-        const char* text;                                    // the box's text, or the chip's
-        bool chart;                                          // whether the chart is drawn
+        std::vector<std::pair<int, double>> expenses;       // day of March, amount
+        const char* text;                                   // the box's text, or the chip's
+        bool chart;                                         // whether the chart is drawn
         QColor tone;
         int points = 0;
         double level = 0;
     };
     const std::vector<Case> cases{
-        {"revenue equal to the costs", {{2, 100, 60}}, {{2, 40}}, "Sobre el punto de equilibrio (0.0% margen)",
-         true, green, 1, 40},
-        {"a mean of 100 against 125", {{2, 150, 150}, {3, 50, 50}}, {{2, 20}, {3, 30}},
-         "Bajo el punto de equilibrio (-25.0% déficit)", true, red, 2, 25},
-        {"sales of nothing that carry expenses", {{2, 0, 0}}, {{2, 30}}, "Bajo el punto de equilibrio (0.0% déficit)",
-         true, red, 1, 30},
-        {"expenses of a day without sales stay out", {{2, 90, 30}, {4, 30, 10}}, {{2, 90}, {3, 500}, {4, 30}},
-         "Bajo el punto de equilibrio (-33.3% déficit)", true, red, 2, 60},
+        {"revenue equal to the costs",
+         {{2, 100, 60}},
+         {{2, 40}},
+         "Sobre el punto de equilibrio (0.0% margen)",
+         true,
+         green,
+         1,
+         40},
+        {"a mean of 100 against 125",
+         {{2, 150, 150}, {3, 50, 50}},
+         {{2, 20}, {3, 30}},
+         "Bajo el punto de equilibrio (-25.0% déficit)",
+         true,
+         red,
+         2,
+         25},
+        {"sales of nothing that carry expenses",
+         {{2, 0, 0}},
+         {{2, 30}},
+         "Bajo el punto de equilibrio (0.0% déficit)",
+         true,
+         red,
+         1,
+         30},
+        {"expenses of a day without sales stay out",
+         {{2, 90, 30}, {4, 30, 10}},
+         {{2, 90}, {3, 500}, {4, 30}},
+         "Bajo el punto de equilibrio (-33.3% déficit)",
+         true,
+         red,
+         2,
+         60},
         {"every revenue and cost 0", {{2, 0, 0}}, {}, "No hay datos", false, {}},
         {"no day", {}, {{3, 50}}, "Sin datos suficientes", false, {}},
     };
@@ -207,7 +233,8 @@ TEST_F(FinanceScreensTest, TheBreakEvenLinesAndTooltipsReadTheSameInEveryLanguag
         auto window = showChart("BreakEvenChart");
         QQuickItem* chart = nullptr;
         ASSERT_TRUE(waitFor([&] { return (chart = shown(*window, "breakEvenChart")) != nullptr; }));
-        EXPECT_EQ(lineValues(chart), (std::vector<std::vector<double>>{{1234.5, 100}, {234.5, 20}, {34.5, 0}}));
+        EXPECT_EQ(lineValues(chart),
+                  (std::vector<std::vector<double>>{{1234.5, 100}, {234.5, 20}, {34.5, 0}}));
         EXPECT_EQ(tooltipOf(chart, 0), "Ingresos\n$1,234.50\nCostos Totales\n$234.50\nCostos Fijos\n$34.50");
         EXPECT_EQ(textOf(shown(*window, "financeLevelLabel")), "Costos Fijos");
         const QString chip = textOf(shown(*window, "breakEvenChipText"));
@@ -293,7 +320,8 @@ TEST_F(FinanceScreensTest, TheProfitTooltipsReadTheSameInEveryLanguage) {
     QTest::mousePress(window.get(), Qt::LeftButton, {}, at.toPoint());
     QQuickItem* tooltip = nullptr;
     ASSERT_TRUE(waitFor([&] { return (tooltip = shown(*window, "financeTooltip")) != nullptr; }));
-    EXPECT_EQ(ScreenHarness::texts(tooltip), QStringList{"Ingresos\n$80.00\nCostos\n$100.00\nGanancia\n$-20.00"});
+    EXPECT_EQ(ScreenHarness::texts(tooltip),
+              QStringList{"Ingresos\n$80.00\nCostos\n$100.00\nGanancia\n$-20.00"});
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at.toPoint());
 }
 
@@ -310,7 +338,13 @@ TEST_F(FinanceScreensTest, ExpenseBarsKeepTheProvidersOrderAndShareTheTotal) {
     const std::vector<Case> cases{
         {"no rows", {}, {}, {}, {}, {}, ""},
         {"every total 0", {{"Renta", 0}, {"Luz", 0}}, {}, {}, {}, {}, ""},
-        {"one category", {{"Renta", 300}, {"Renta", 150}}, {"Renta"}, {"100%"}, {"$450.00"}, {1.0}, "$450.00"},
+        {"one category",
+         {{"Renta", 300}, {"Renta", 150}},
+         {"Renta"},
+         {"100%"},
+         {"$450.00"},
+         {1.0},
+         "$450.00"},
         {"three categories",
          {{"Agua", 33.5}, {"Renta", 200}, {"Luz", 66.5}},
          {"Renta", "Luz", "Agua"},
@@ -357,10 +391,11 @@ TEST_F(FinanceScreensTest, ReturnsListTheirReasonsOrSayThereAreNone) {
 
     // A count of 0 means none came back, whatever reasons the summary carries.
     QQuickItem* card = ScreenHarness::find(*window, "chart");
-    card->setProperty("summary", QVariantMap{{"count", 0},
-                                             {"totalReturns", 0},
-                                             {"byReason", QVariantList{QVariantMap{
-                                                              {"reason", "damaged"}, {"count", 0}, {"total", 0}}}}});
+    card->setProperty("summary",
+                      QVariantMap{{"count", 0},
+                                  {"totalReturns", 0},
+                                  {"byReason", QVariantList{QVariantMap{
+                                                   {"reason", "damaged"}, {"count", 0}, {"total", 0}}}}});
     EXPECT_TRUE(shown(*window, "returnsNone"));
     EXPECT_FALSE(shown(*window, "returnsSummary"));
     window.reset();
@@ -387,8 +422,8 @@ TEST_F(FinanceScreensTest, ReturnsListTheirReasonsOrSayThereAreNone) {
 
     setCurrentLanguage(AppLanguage::en);
     EXPECT_TRUE(waitFor([&] {
-        return textOf(ScreenHarness::findNamed(allShown(*window, "returnsReason").value(0), "returnsReasonLabel")) !=
-               "Producto dañado";
+        return textOf(ScreenHarness::findNamed(allShown(*window, "returnsReason").value(0),
+                                               "returnsReasonLabel")) != "Producto dañado";
     }));
     setCurrentLanguage(AppLanguage::es);
     window.reset();
@@ -415,8 +450,10 @@ TEST_F(FinanceScreensTest, TheTabDrawsAtThreeWidthsInBothThemesWithAMonthAndWith
         }
         for (const char* mode : {"light", "dark"})
             for (const int width : {400, 900, 1280}) {
-                const QString name =
-                    QString("ReportsFinanceView_%1_%2_%3").arg(month ? "month" : "empty").arg(mode).arg(width);
+                const QString name = QString("ReportsFinanceView_%1_%2_%3")
+                                         .arg(month ? "month" : "empty")
+                                         .arg(mode)
+                                         .arg(width);
                 SCOPED_TRACE(name.toStdString());
                 auto window = showView(width, mode, 2600);
                 ASSERT_TRUE(ScreenHarness::find(*window, month ? "returnsSummary" : "returnsNone"));
