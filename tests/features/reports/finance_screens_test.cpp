@@ -142,6 +142,30 @@ TEST_F(FinanceScreensTest, AFailingProfitReportReplacesTheContent) {
     EXPECT_TRUE(ScreenHarness::find(*window, "reportFiltersBar"));
 }
 
+TEST_F(FinanceScreensTest, EachChartShowsItsOwnFailureInItsBox) {
+    const struct {
+        const char* chart;
+        const char* table; // taken away, so that the chart's figure fails
+        const char* text;
+        const char* drawn; // what the chart draws when it does not fail
+    } cases[] = {
+        {"ProfitTrendChart", "sale_items", "Error al cargar datos", "profitTrendChart"},
+        {"BreakEvenChart", "expenses", "Error al cargar datos", "breakEvenChart"},
+        {"ExpensesByCategoryChart", "expenses", "Error al cargar gastos", "expenseRow"},
+    };
+    sellAt("s1", 2, 40, 10);
+    addExpense(noonOf(3, 2), 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        db.execute(QString("ALTER TABLE %1 RENAME TO away").arg(c.table));
+        auto window = showChart(c.chart);
+        EXPECT_TRUE(waitForText(*window, c.text));
+        EXPECT_FALSE(shown(*window, c.drawn));
+        window.reset();
+        db.execute(QString("ALTER TABLE away RENAME TO %1").arg(c.table));
+    }
+}
+
 TEST_F(FinanceScreensTest, TheBreakEvenChipAndChartFollowTheDays) {
     struct Case {
         const char* name;
