@@ -81,16 +81,16 @@ ProfitTrendAxes profitTrendAxes(int days, double largest) {
     return axes;
 }
 
-std::vector<double> clearLeftLabels(const std::vector<double>& labels, double yMin, double yMax,
-                                    double height, double gap) {
-    if (yMax <= yMin || height <= 0)
+std::vector<double> clearAxisLabels(const std::vector<double>& labels, double min, double max, double length,
+                                    double gap) {
+    if (max <= min || length <= 0)
         return labels;
-    const double perPixel = (yMax - yMin) / height;
+    const double perPixel = (max - min) / length;
     const double tolerance = perPixel * 1e-6;
     std::vector<double> shown;
     for (const double value : labels) {
-        const bool end = std::abs(value - yMin) <= tolerance || std::abs(value - yMax) <= tolerance;
-        if (end || (value - yMin >= gap * perPixel && yMax - value >= gap * perPixel))
+        const bool end = std::abs(value - min) <= tolerance || std::abs(value - max) <= tolerance;
+        if (end || (value - min >= gap * perPixel && max - value >= gap * perPixel))
             shown.push_back(value);
     }
     return shown;

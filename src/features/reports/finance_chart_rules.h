@@ -45,10 +45,10 @@ struct ProfitTrendAxes {
 [[nodiscard]] double profitTrendLargest(const std::vector<DailyProfitRow>& days);
 [[nodiscard]] ProfitTrendAxes profitTrendAxes(int days, double largest);
 
-// The left labels that a plot of that height shows: both ends of the axis always, a label between them only
-// when it stays gap px clear of both ends, so that an end label never sits on its neighbour.
-[[nodiscard]] std::vector<double> clearLeftLabels(const std::vector<double>& labels, double yMin, double yMax,
-                                                  double height, double gap);
+// The labels that an axis that many pixels long shows: both of its end labels always, a label between them
+// only when it stays gap px clear of both ends, so that an end label never sits on its neighbour.
+[[nodiscard]] std::vector<double> clearAxisLabels(const std::vector<double>& labels, double min, double max,
+                                                  double length, double gap);
 
 // One bar of the expenses chart: its fill against the largest category and its share of the sum.
 struct ExpenseBar {

@@ -25,6 +25,13 @@ template <class T> QVariantList listOf(const std::vector<T>& values) {
     return list;
 }
 
+std::vector<double> valuesOf(const QVariantList& list) {
+    std::vector<double> values;
+    for (const QVariant& value : list)
+        values.push_back(value.toDouble());
+    return values;
+}
+
 } // namespace
 
 FinanceCharts* FinanceCharts::create(QQmlEngine*, QJSEngine*) {
@@ -71,10 +78,16 @@ QVariantList FinanceCharts::clearLeftLabels(const QVariantList& labels, double y
                                             double height) {
     // A 9 pt label's height and a little air.
     constexpr double gap = 14;
-    std::vector<double> values;
-    for (const QVariant& label : labels)
-        values.push_back(label.toDouble());
-    return listOf(brixo::clearLeftLabels(values, yMin, yMax, height, gap));
+    return listOf(clearAxisLabels(valuesOf(labels), yMin, yMax, height, gap));
+}
+
+QVariantList FinanceCharts::clearBottomLabels(const QVariantList& labels, int days, double width) {
+    // A 9 pt "28/12" and a little air.
+    constexpr double gap = 36;
+    QVariantList indices;
+    for (const double x : clearAxisLabels(valuesOf(labels), 0, days - 1, width, gap))
+        indices.append(int(x));
+    return indices;
 }
 
 QVariantMap FinanceCharts::expenseBars(const QVariantList& rows) {

@@ -27,6 +27,9 @@ public:
     // The left labels clear of the axis ends on a plot that high.
     Q_INVOKABLE [[nodiscard]] static QVariantList clearLeftLabels(const QVariantList& labels, double yMin,
                                                                   double yMax, double height);
+    // The bottom labels (day indices) clear of the first and last day's, those two days that far apart.
+    Q_INVOKABLE [[nodiscard]] static QVariantList clearBottomLabels(const QVariantList& labels, int days,
+                                                                    double width);
     // largest, sum, bars (fill and share of each row).
     Q_INVOKABLE [[nodiscard]] static QVariantMap expenseBars(const QVariantList& rows);
     // The label of a stored return reason, in the interface language.

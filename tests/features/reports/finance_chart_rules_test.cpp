@@ -136,7 +136,7 @@ TEST(FinanceChartRulesTest, TheProfitAxesLeaveRoomBelowZero) {
     EXPECT_NEAR(profitTrendAxes(31, 200).yInterval, 66.67, 0.005);
 }
 
-TEST(FinanceChartRulesTest, LeftLabelsStandClearOfTheAxisEnds) {
+TEST(FinanceChartRulesTest, AxisLabelsStandClearOfTheAxisEnds) {
     // The profit axis of a largest value of 90: -99 and 103.5 at the ends, the thirds between them.
     const std::vector<double> labels{-99, -90, -60, -30, 0, 30, 60, 90, 103.5};
     const struct {
@@ -150,7 +150,13 @@ TEST(FinanceChartRulesTest, LeftLabelsStandClearOfTheAxisEnds) {
         {"a plot of no height", 0, labels},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(clearLeftLabels(labels, -99, 103.5, c.height, 14), c.shown) << c.name;
+        EXPECT_EQ(clearAxisLabels(labels, -99, 103.5, c.height, 14), c.shown) << c.name;
+
+    // A month of 31 days: every seventh day and the last; at 300 px day 28 sits on day 30.
+    const std::vector<double> days{0, 7, 14, 21, 28, 30};
+    EXPECT_EQ(clearAxisLabels(days, 0, 30, 300, 36), (std::vector<double>{0, 7, 14, 21, 30}));
+    EXPECT_EQ(clearAxisLabels(days, 0, 30, 800, 36), days);
+    EXPECT_EQ(clearAxisLabels({0}, 0, 0, 0, 36), std::vector<double>{0});
 }
 
 TEST(FinanceChartRulesTest, TheLargestProfitValueIsTheLargestMagnitude) {

@@ -189,7 +189,8 @@ Item {
         }
     }
     Repeater {
-        model: root.bottomLabels
+        model: FinanceCharts.clearBottomLabels(root.bottomLabels, root.dates.length,
+                                               root.dates.length > 1 ? root.xOf(root.dates.length - 1) - root.xOf(0) : 0)
         delegate: Text {
             required property int modelData
             objectName: "financeBottomLabel"
