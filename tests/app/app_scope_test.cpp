@@ -475,6 +475,22 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
     });
 }
 
+// Administrators and managers choose "Finanzas" among the reports' sections and see its tiles and charts.
+TEST_F(AppScopeTest, TheFinanceReportIsChosenByItsNameInTheReportsTab) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    forEachReportsRole(scope, [&] {
+        ASSERT_TRUE(showReportsSection(scope, window, routes::reportsSummary, "reportsSummaryPage"));
+        QQuickItem* reports = window.find("reportsView");
+        const int finance = reports->property("labels").toStringList().indexOf("Finanzas");
+        EXPECT_EQ(reports->property("routes").toStringList().value(finance), routes::reportsFinance);
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsFinance, "kpiFinanceMargin"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("returnsNone") != nullptr; }, 5000));
+        reports->setProperty("activeIndex", 0);
+    });
+}
+
 // The dashboard is the first root tab of every role whose default modules hold it, also on a return from
 // another tab; a waiter has none.
 TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {

@@ -89,6 +89,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE2C4, u"file_download"},
     // The dashboard charts' fit button.
     {-1, 0xEA10, u"fit_screen"},
+    // The finance report's revenue, cost and profit chart.
+    {-1, 0xE915, u"compare_arrows"},
     // The recommendation cards and their information section.
     {-1, 0xE8E4, u"trending_flat"},
     {-1, 0xE7FC, u"people_outline"},

@@ -37,6 +37,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::reportsSummary,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSummaryPage.qml"))},
         {routes::reportsSales, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsSalesPage.qml"))},
+        {routes::reportsFinance,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsFinancePage.qml"))},
         {routes::reportsInventory,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Reports/qml/ReportsInventoryPage.qml"))},
         // The audit log

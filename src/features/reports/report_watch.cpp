@@ -1,5 +1,6 @@
 #include "features/reports/report_watch.h"
 
+#include "features/reports/finance_report_values.h"
 #include "features/reports/report_providers.h"
 
 #include <QVariantList>
@@ -59,7 +60,10 @@ template <class... T> QVariant convertFirst(const ReportFeed& feed) {
 
 QVariant reportValue(const ReportFeed& feed) {
     return convertFirst<SalesReport, ProfitReport, InventoryValuation, SalesGrowth, SalesConcentration,
-                        std::vector<DeadStockRow>, std::vector<DailySalesRow>>(feed);
+                        std::vector<DeadStockRow>, std::vector<DailySalesRow>,
+                        // The finance tab's.
+                        std::vector<DailyProfitRow>, std::vector<BreakEvenDay>,
+                        std::vector<ExpenseCategoryRow>, ReturnsSummary>(feed);
 }
 
 ReportWatch::ReportWatch(QObject* parent)
