@@ -309,5 +309,42 @@ TEST_F(SalesTabScreensTest, SellerBarsStandAgainstTheBestSeller) {
     }
 }
 
+TEST_F(SalesTabScreensTest, TheWholeTabDrawsAtThreeWidthsInBothThemesWithAYearOfSalesAndWithNone) {
+    for (const bool sold : {true, false}) {
+        if (sold) {
+            db.execute("INSERT INTO customers (id, name) VALUES ('c1', 'Carla Ruiz'), ('c2', 'Dario Pérez')");
+            db.addUser("u2", "Beatriz");
+            for (const char* id : {"pan", "cafe molido", "jugo de naranja", "galletas", "té"})
+                addProduct(id, 100);
+            const char* products[] = {"pan", "cafe molido", "jugo de naranja", "galletas", "té"};
+            const char* methods[] = {"cash", "card", "transfer"};
+            const QDateTime first = noonOf(1, 1).addDays(-200);
+            for (int day = 0; day < 365; ++day) {
+                const double total = 80 + (day % 7) * 15 + day * 0.4;
+                const QString id = QString("y%1").arg(day);
+                addSale(id, first.addDays(day), total, {{products[day % 5], 1 + day % 4, total}},
+                        day % 3 == 0 ? QString("c%1").arg(1 + day % 2) : QString(), methods[day % 3]);
+                if (day % 4 == 0)
+                    db.execute("UPDATE sales SET served_by_user_id = 'u2' WHERE id = ?", {id});
+            }
+        }
+        for (const char* mode : {"light", "dark"})
+            for (const int width : {400, 900, 1280}) {
+                const QString name = QString("sales_tab_%1_%2_%3").arg(sold ? "year" : "none").arg(mode).arg(width);
+                SCOPED_TRACE(name.toStdString());
+                // Tall enough to hold the whole tab.
+                auto window = show(salesView, width, mode, 5200);
+                ASSERT_TRUE(waitFor([&] { return shown(*window, "salesConcentration") != nullptr; }));
+                ASSERT_TRUE(waitFor([&] {
+                    return ScreenHarness::findText(window->contentItem(), sold ? "Carla Ruiz" : "Sin ventas en el rango");
+                }));
+                QTest::qWait(300);
+                EXPECT_TRUE(ScreenHarness::screenshot(*window, name));
+            }
+        db.execute("DELETE FROM sale_items");
+        db.execute("DELETE FROM sales");
+    }
+}
+
 } // namespace
 } // namespace brixo::test
