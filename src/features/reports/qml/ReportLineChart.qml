@@ -121,6 +121,10 @@ Item {
         onPositionChanged: mouse => root.hoveredIndex = root.nearestIndex(mouse.x)
         onExited: root.hoveredIndex = -1
     }
+    // A touch shows the tooltip of the touched entry.
+    TapHandler {
+        onTapped: eventPoint => root.hoveredIndex = root.nearestIndex(eventPoint.position.x)
+    }
     Rectangle {
         objectName: root.name + "Tooltip"
         visible: root.hoveredIndex >= 0

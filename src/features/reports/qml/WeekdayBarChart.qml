@@ -65,32 +65,32 @@ Item {
                         font.pixelSize: 8
                         color: BrixoTheme.onSurfaceVariant
                     }
-                    Rectangle {
+                    // Rounded at the top only: the rounded bottom corners are cut off below.
+                    Item {
                         id: bar
                         objectName: "weekdayBar"
+                        readonly property string tooltip:
+                            L10n.t.sArg0Arg1CountVentas(column.modelData.label, ReportRules.money(column.modelData.total),
+                                                        column.modelData.count)
+                        readonly property color color: column.modelData.weekend ? Qt.alpha(BrixoTheme.primary, 0.6)
+                                                                                : BrixoTheme.primary
                         anchors.bottom: parent.bottom
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.leftMargin: 3
                         anchors.rightMargin: 3
-                        readonly property string tooltip:
-                            L10n.t.sArg0Arg1CountVentas(column.modelData.label, ReportRules.money(column.modelData.total),
-                                                        column.modelData.count)
                         height: column.modelData.height
-                        color: column.modelData.weekend ? Qt.alpha(BrixoTheme.primary, 0.6) : BrixoTheme.primary
-                        radius: Math.min(4, height / 2)
-                        // Square at the bottom: only the top corners are rounded.
+                        clip: true
                         Rectangle {
-                            anchors.bottom: parent.bottom
                             width: parent.width
-                            height: Math.min(parent.height, 4)
-                            color: parent.color
-                            visible: parent.height > 4
+                            height: parent.height + 4
+                            radius: 4
+                            color: bar.color
                         }
                         HoverHandler { id: hover }
                         TapHandler { id: press; longPressThreshold: 0.5 }
                         ToolTip.visible: hover.hovered || press.pressed
-                        ToolTip.text: tooltip
+                        ToolTip.text: bar.tooltip
                     }
                 }
             }
