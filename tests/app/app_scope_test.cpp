@@ -470,7 +470,7 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
         EXPECT_EQ(reports->property("routes").toStringList().value(0), routes::reportsSummary);
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsSummaryPage") != nullptr; }, 5000));
         EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
-        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsSales, "salesBody"));
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsSales, "salesConcentration"));
         reports->setProperty("activeIndex", 0);
     });
 }

@@ -95,6 +95,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE8E4, u"trending_flat"},
     {-1, 0xE7FC, u"people_outline"},
     {-1, 0xE510, u"person_off"},
+    // The sales report's weekday chart.
+    {-1, 0xEFE8, u"calendar_view_week"},
     // The outlined font's info is the outlined drawing; it has no glyph of this name.
     {-1, 0xE88E, u"info_outline"},
     // Module sections with no stored code of their own.

@@ -2,6 +2,7 @@
 
 #include "features/reports/finance_report_values.h"
 #include "features/reports/report_providers.h"
+#include "features/reports/sales_report_values.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -59,6 +60,8 @@ template <class... T> QVariant convertFirst(const ReportFeed& feed) {
 } // namespace
 
 QVariant reportValue(const ReportFeed& feed) {
+    if (QVariant sales = salesReportValue(feed); sales.isValid())
+        return sales;
     return convertFirst<SalesReport, ProfitReport, InventoryValuation, SalesGrowth, SalesConcentration,
                         std::vector<DeadStockRow>, std::vector<DailySalesRow>,
                         // The finance tab's.

@@ -1,5 +1,7 @@
 #include "features/reports/sales_report_rules.h"
 
+#include "core/l10n/l10n_format.h"
+
 #include <algorithm>
 #include <array>
 
@@ -55,6 +57,25 @@ double weekdayBarHeight(double total, double largestTotal) {
 
 double barFill(double value, double largest) {
     return largest > 0 ? std::clamp(value / largest, 0.0, 1.0) : 0.0;
+}
+
+std::array<WeekdayColumn, 7> weekdayColumns(const std::vector<WeekdaySales>& rows, const QString& localeName) {
+    std::array<WeekdayColumn, 7> columns;
+    double largest = 0;
+    for (const WeekdaySales& row : rows) {
+        if (row.weekday < 1 || row.weekday > 7)
+            continue;
+        columns[size_t(row.weekday - 1)].total = row.total;
+        columns[size_t(row.weekday - 1)].count = row.count;
+        largest = std::max(largest, row.total);
+    }
+    for (int day = 1; day <= 7; ++day) {
+        WeekdayColumn& column = columns[size_t(day - 1)];
+        column.label = weekdayShortName(localeName, day);
+        column.height = weekdayBarHeight(column.total, largest);
+        column.weekend = day >= 6;
+    }
+    return columns;
 }
 
 } // namespace brixo

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/daos/sales_records.h"
 #include "data/records/payment_method.h"
 
 #include <QColor>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,5 +34,17 @@ enum class AssignmentLevel { good, fair, poor };
 [[nodiscard]] double weekdayBarHeight(double total, double largestTotal);
 // A bar's fill, 0 to 1, against the largest; empty when the largest is not above 0.
 [[nodiscard]] double barFill(double value, double largest);
+
+// One column of the weekday chart; a day without a row has a total and count of 0.
+struct WeekdayColumn {
+    QString label;
+    double total = 0.0;
+    qint64 count = 0;
+    double height = 2.0;
+    bool weekend = false;
+};
+// Monday to Sunday whatever the rows' order, labelled in the language of localeName.
+[[nodiscard]] std::array<WeekdayColumn, 7> weekdayColumns(const std::vector<WeekdaySales>& rows,
+                                                          const QString& localeName);
 
 } // namespace brixo

@@ -15,7 +15,7 @@ Item {
         return sum
     }
 
-    implicitHeight: stateBox.shown ? 200 : 220
+    implicitHeight: stateBox.shown ? 200 : 240
 
     ReportStateBox {
         id: stateBox

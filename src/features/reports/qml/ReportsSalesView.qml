@@ -5,7 +5,8 @@ import Brixo.L10n
 import Brixo.Reports
 import Brixo.Theme
 
-// The sales tab: how sales evolve day by day and how customers pay.
+// The sales tab: how sales evolve day by day and where they are heading, how customers pay, which
+// products and customers lead, when and by whom sales are made, and how concentrated they are.
 ReportViewFrame {
     id: root
 
@@ -80,6 +81,31 @@ ReportViewFrame {
                         ReportSalesTrendChart { providers: root.providers }
                     }
                 }
+                Repeater {
+                    model: [
+                        { days: 1, title: L10n.t.sProyeccionProximoDia, icon: "today",
+                          description: L10n.t.sEstimaLasVentasDeMananaBasandoseEnLa },
+                        { days: 7, title: L10n.t.sProyeccionProximaSemana, icon: "date_range",
+                          description: L10n.t.sEstimaLasVentasDeLosProximos7Dias },
+                        { days: 30, title: L10n.t.sProyeccionProximoMes, icon: "calendar_month",
+                          description: L10n.t.sEstimaLasVentasDeLosProximos30Dias }
+                    ]
+                    delegate: ReportChartCard {
+                        id: projectionCard
+                        required property var modelData
+                        Layout.fillWidth: true
+                        title: modelData.title
+                        icon: modelData.icon
+                        description: modelData.description
+                        chart: Component {
+                            ProjectionChart {
+                                objectName: "projection" + projectionCard.modelData.days
+                                providers: root.providers
+                                days: projectionCard.modelData.days
+                            }
+                        }
+                    }
+                }
                 ReportSectionHeader {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
@@ -94,13 +120,74 @@ ReportViewFrame {
                 }
                 ReportChartCard {
                     Layout.fillWidth: true
-                    Layout.bottomMargin: 8
                     title: L10n.t.sDistribucionPorMetodoDePago
                     icon: "pie_chart"
                     description: L10n.t.sMuestraQuePorcentajeDeTusVentasSeCobra
                     chart: Component {
                         PaymentMethodDonut { watch: sales; looks: methodLooks }
                     }
+                }
+                ReportSectionHeader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    icon: "star"
+                    title: L10n.t.sProductosMasVendidos
+                    subtitle: L10n.t.sTusProductosEstrellaDelPeriodo
+                }
+                ReportChartCard {
+                    Layout.fillWidth: true
+                    title: L10n.t.sTopProductos
+                    icon: "bar_chart"
+                    description: L10n.t.sRankingDeLosProductosQueMasVendisteLas
+                    chart: Component {
+                        TopProductsBarChart { providers: root.providers }
+                    }
+                }
+                ReportSectionHeader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    icon: "emoji_events"
+                    title: L10n.t.sMejoresClientes
+                    subtitle: L10n.t.sTusClientesMasFrecuentesYQueMasCompran
+                }
+                TopCustomersList {
+                    Layout.fillWidth: true
+                    providers: root.providers
+                }
+                CustomerStatsCard {
+                    Layout.fillWidth: true
+                    providers: root.providers
+                }
+                ReportSectionHeader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    icon: "calendar_today"
+                    title: L10n.t.sPatronesDeVenta
+                    subtitle: L10n.t.sDescubreCuandoYQuienVendeMas
+                }
+                ReportChartCard {
+                    Layout.fillWidth: true
+                    title: L10n.t.sVentasPorDiaDeLaSemana
+                    icon: "calendar_view_week"
+                    description: L10n.t.sMuestraQueDiasDeLaSemanaVendesMas
+                    chart: Component {
+                        WeekdayBarChart { providers: root.providers }
+                    }
+                }
+                ReportChartCard {
+                    Layout.fillWidth: true
+                    title: L10n.t.sVentasPorVendedor
+                    icon: "people"
+                    description: L10n.t.sComparaLasVentasDeCadaVendedorEnEl
+                    chart: Component {
+                        SalesByTurnChart { providers: root.providers }
+                    }
+                }
+                ConcentrationCard {
+                    objectName: "salesConcentration"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    providers: root.providers
                 }
             }
         }
