@@ -3,6 +3,7 @@
 #include "core/formatting/currency_formatter.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "data/enums/labels/enum_labels.h"
 #include "features/reports/report_providers.h"
 #include "features/reports/report_rules.h"
 

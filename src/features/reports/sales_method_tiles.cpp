@@ -27,6 +27,10 @@ std::vector<PaymentMethod> loadedMethods(PaymentMethodStreams* streams) {
 
 } // namespace
 
+PaymentMethodStreams* SalesMethodTiles::methods() const {
+    return m_methods;
+}
+
 void SalesMethodTiles::setMethods(PaymentMethodStreams* methods) {
     if (m_methods == methods)
         return;

@@ -26,7 +26,7 @@ class SalesMethodTiles : public QObject {
 public:
     using QObject::QObject;
 
-    [[nodiscard]] PaymentMethodStreams* methods() const { return m_methods; }
+    [[nodiscard]] PaymentMethodStreams* methods() const;
     void setMethods(PaymentMethodStreams* methods);
     [[nodiscard]] QVariantMap byMethod() const { return m_byMethod; }
     void setByMethod(const QVariantMap& byMethod);
