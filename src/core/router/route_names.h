@@ -53,6 +53,7 @@ inline constexpr QLatin1String stockMovements{"StockMovementsRoute"};
 inline constexpr QLatin1String mermas{"MermasRoute"};
 // Expenses and transactions.
 inline constexpr QLatin1String expenses{"ExpensesRoute"};
+inline constexpr QLatin1String fixedExpenses{"FixedExpensesRoute"};
 inline constexpr QLatin1String expenseCategories{"ExpenseCategoriesRoute"};
 inline constexpr QLatin1String transactions{"TransactionsRoute"};
 // Management: suppliers and customers.

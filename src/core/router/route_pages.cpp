@@ -56,6 +56,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::mermas, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Mermas/qml/MermasPage.qml"))},
         // Expenses and transactions
         {routes::expenses, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Expenses/qml/ExpensesPage.qml"))},
+        {routes::fixedExpenses,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/FixedExpenses/qml/FixedExpensesPage.qml"))},
         {routes::transactions, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Transactions/qml/TransactionsPage.qml"))},
         {routes::expenseCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ExpenseCategories/qml/ExpenseCategoriesPage.qml"))},
