@@ -112,7 +112,6 @@ ResponsiveDialog {
                     objectName: "fixedExpenseAmount"
                     label: L10n.t.sMonto2
                     control: form.group.control("amount")
-                    stepButtonsEnabled: false
                     messages: ({ required: L10n.t.sElMontoEsObligatorio, min: L10n.t.validationPositive })
                     showCurrency: true
                     currencyPrefix: root.services ? root.services.amountPrefix : "$"
@@ -120,11 +119,11 @@ ResponsiveDialog {
                 }
             }
             RowLayout {
+                id: frequencyRow
                 Layout.fillWidth: true
                 spacing: 8
                 FieldWithInfo {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 3
+                    Layout.preferredWidth: (frequencyRow.width - 8) * 3 / 5
                     title: "Frecuencia"
                     explanation: L10n.t.sPeriodicidadConLaQueSeGeneraraElGasto
                     ColumnLayout {
@@ -140,17 +139,39 @@ ResponsiveDialog {
                     }
                 }
                 FieldWithInfo {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 2
+                    Layout.preferredWidth: (frequencyRow.width - 8) * 2 / 5
                     title: "Intervalo"
                     explanation: L10n.t.sCadaCuantosPeriodosSeRepiteElGastoNdiario
-                    BrixoNumberInput {
-                        objectName: "fixedExpenseInterval"
-                        label: L10n.t.sIntervalo
-                        integer: true
-                        stepButtonsEnabled: false
-                        control: form.group.control("frequencyInterval")
-                        messages: ({ required: L10n.t.sElIntervaloEsObligatorio, min: L10n.t.validationPositive })
+                    ColumnLayout {
+                        id: interval
+                        readonly property var control: form.group.control("frequencyInterval")
+                        readonly property string errorText: !control.touched || control.valid ? ""
+                            : (control.firstError === "min" ? L10n.t.validationPositive : L10n.t.sElIntervaloEsObligatorio)
+                        spacing: 4
+                        OutlinedField {
+                            objectName: "fixedExpenseInterval"
+                            Layout.fillWidth: true
+                            label: L10n.t.sIntervalo
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            text: interval.control.value === undefined || interval.control.value === null
+                                  ? "" : String(interval.control.value)
+                            hasError: interval.errorText !== ""
+                            onTextEdited: {
+                                const digits = text.replace(/[^0-9]/g, "")
+                                if (digits !== text)
+                                    text = digits
+                                interval.control.value = digits === "" ? null : parseInt(digits)
+                            }
+                            onEditingFinished: interval.control.touched = true
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: interval.errorText !== ""
+                            text: interval.errorText
+                            wrapMode: Text.WordWrap
+                            font: BrixoTheme.labelSmall
+                            color: BrixoTheme.error
+                        }
                     }
                 }
             }
@@ -278,9 +299,15 @@ ResponsiveDialog {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Text { text: L10n.t.sFechaDeFinOpcional; font: BrixoTheme.labelMedium; color: BrixoTheme.onSurfaceVariant }
+                    Text {
+                        Layout.fillWidth: true
+                        text: L10n.t.sFechaDeFinOpcional
+                        font: BrixoTheme.labelMedium
+                        color: BrixoTheme.onSurfaceVariant
+                    }
                     Text {
                         objectName: "endDateText"
+                        Layout.fillWidth: true
                         text: form.endDateText
                         font: BrixoTheme.bodyLarge
                         color: BrixoTheme.onSurface
@@ -311,12 +338,19 @@ ResponsiveDialog {
                         Layout.fillWidth: true
                         spacing: 2
                         RowLayout {
-                            Label { text: L10n.t.sGastoActivo; font.weight: Font.DemiBold }
+                            Text {
+                                text: L10n.t.sGastoActivo
+                                font.family: BrixoTheme.bodyLarge.family
+                                font.pixelSize: BrixoTheme.bodyLarge.pixelSize
+                                font.weight: Font.DemiBold
+                                color: BrixoTheme.onSurface
+                            }
                             InfoIcon { title: L10n.t.sGastoActivo; message: L10n.t.sSiEstaActivoElGastoSeGeneraraAutomaticamente }
                         }
-                        Label {
+                        Text {
                             Layout.fillWidth: true
                             wrapMode: Text.WordWrap
+                            font: BrixoTheme.bodyMedium
                             text: form.active ? L10n.t.sElGastoEstaActivoYSeGeneraraAutomaticamente
                                               : L10n.t.sElGastoEstaPausadoYNoSeGenerara
                             color: form.active ? BrixoTheme.primary : BrixoTheme.onSurfaceVariant
