@@ -55,15 +55,6 @@ QString openFailureText(const DatabaseOpenError& error) {
     return t.databaseOpenUpgradeFailed();
 }
 
-// The starts that later work fills in; each does nothing until then.
-void addFirstFrameStarts(AppLifecycle& lifecycle) {
-    for (const char* service : {"Fixed-expense generator"}) {
-        lifecycle.addFirstFrameStart([service] {
-            AppLogger::debug(QStringLiteral("%1: not part of this build yet").arg(QLatin1String(service)));
-        });
-    }
-}
-
 } // namespace
 
 AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject* parent)
@@ -97,7 +88,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
         setCurrentLanguage(AppLanguage::system);
         setPhase(WaitingForFile);
     });
-    addFirstFrameStarts(m_lifecycle);
+    // Fixed expenses: the generator follows the mode from the first frame on.
+    m_lifecycle.addFirstFrameStart([this] { m_fixedExpenseGenerator.start(); });
     m_lifecycle.addFirstFrameStart([this] {
         if (m_database.openedWithoutUpgrade())
             spawn(checkFileInBackground());

@@ -8,6 +8,7 @@
 #include "core/services/comanda_ready_watcher.h"
 #include "core/services/comanda_service.h"
 #include "core/services/desktop_notifier.h"
+#include "core/services/fixed_expense_generator.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "core/session/sync_settings_notifier.h"
@@ -73,6 +74,7 @@
 // Expenses and transactions.
 #include "features/expense_categories/expense_category_commands.h"
 #include "features/expenses/expense_services.h"
+#include "features/fixed_expenses/fixed_expense_services.h"
 #include "features/transactions/transaction_services.h"
 // Exports: the save-file chooser the export menus ask.
 #include "core/export/save_file_requests.h"
@@ -171,6 +173,7 @@ class AppScope : public QObject {
     // Expenses and transactions.
     Q_PROPERTY(brixo::ExpenseCategoryCommands* expenseCategoryCommands READ expenseCategoryCommands CONSTANT)
     Q_PROPERTY(brixo::ExpenseServices* expenseServices READ expenseServices CONSTANT)
+    Q_PROPERTY(brixo::FixedExpenseServices* fixedExpenseServices READ fixedExpenseServices CONSTANT)
     Q_PROPERTY(brixo::TransactionServices* transactionServices READ transactionServices CONSTANT)
     // Exports: the save-file chooser the export menus ask.
     Q_PROPERTY(brixo::SaveFileRequests* saveFiles READ saveFiles CONSTANT)
@@ -262,6 +265,7 @@ public:
     // Expenses and transactions.
     [[nodiscard]] ExpenseCategoryCommands* expenseCategoryCommands() { return &m_expenseCategoryCommands; }
     [[nodiscard]] ExpenseServices* expenseServices() { return &m_expenseServices; }
+    [[nodiscard]] FixedExpenseServices* fixedExpenseServices() { return &m_fixedExpenseServices; }
     [[nodiscard]] TransactionServices* transactionServices() { return &m_transactionServices; }
     [[nodiscard]] CatalogueCommands& catalogueCommands() { return m_catalogueCommands; }
     // Catalogue editors.
@@ -269,6 +273,7 @@ public:
     // Comandas
     [[nodiscard]] ComandaService& comandaService() { return m_comandaService; }
     [[nodiscard]] ComandaCommands& comandaCommands() { return m_comandaCommands; }
+    [[nodiscard]] FixedExpenseGenerator& fixedExpenseGenerator() { return m_fixedExpenseGenerator; }
     // Comandas views
     [[nodiscard]] ComandaBoardModel* comandaBoard() { return &m_comandaBoard; }
     // Sign-in, start-up pages and working turns.
@@ -402,6 +407,9 @@ private:
     std::unique_ptr<DesktopNotifier> m_desktopNotifier = makeDesktopNotifier();
     ComandaNotificationService m_comandaNotices{*m_desktopNotifier};
     ComandaReadyWatcher m_comandaReadyWatcher{m_auth, m_repositories, m_appLanguage, m_comandaNotices};
+    // Fixed expenses: due ones become expenses on a server PC.
+    FixedExpenseGenerator m_fixedExpenseGenerator{m_database, m_interceptor, m_operationMode, m_appLanguage,
+                                                  *m_desktopNotifier};
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
     // Management catalogue: product categories.
@@ -482,6 +490,8 @@ private:
     ExpensesFilter m_expensesFilter;
     // Expenses: the screen's and the form's services.
     ExpenseServices m_expenseServices{m_repositories, m_auth, m_expenseCategories, m_userList};
+    // Fixed expenses: the screen's and the form's services.
+    FixedExpenseServices m_fixedExpenseServices{m_repositories, m_auth, m_expenseCategories, m_currencies};
     // Transactions: the window's return dialog answers their requests for it.
     DialogRequests m_returnDialogRequests;
     DialogRequests m_transactionDetailRequests;

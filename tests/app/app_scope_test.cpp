@@ -921,8 +921,9 @@ bool shown(const Window& window, const char* name) {
     return item && item->isVisible();
 }
 
-// Expenses and their categories are management sections and transactions a reports one: admins and
-// managers reach all three with their default modules, a cashier given the management module the expenses.
+// Expenses, fixed expenses and expense categories are management sections and transactions a reports one:
+// admins and managers reach all four with their default modules, a cashier given the management module the
+// expenses and the fixed expenses.
 // A fresh file comes with its default categories.
 TEST_F(AppScopeTest, ExpensesCategoriesAndTransactionsAreReachedByTheRolesThatHaveTheirModules) {
     AppScope scope(m_dir.path());
@@ -951,6 +952,12 @@ TEST_F(AppScopeTest, ExpensesCategoriesAndTransactionsAreReachedByTheRolesThatHa
         management->setProperty("activeIndex", sections.indexOf(routes::expenses));
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "expensesEmpty"); }, 5000));
         EXPECT_TRUE(window.find("expenses_create"));
+        // Fixed expenses: no role check beyond the module's.
+        const int fixedSection = int(sections.indexOf(routes::fixedExpenses));
+        EXPECT_EQ(management->property("labels").toStringList().value(fixedSection), currentL10n().sGastosFijos());
+        management->setProperty("activeIndex", fixedSection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "fixedExpensesEmpty"); }, 5000));
+        EXPECT_TRUE(window.find("fixed_expenses_create"));
         if (c.role != UserRole::cashier) {
             management->setProperty("activeIndex", sections.indexOf(routes::expenseCategories));
             EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "expenseCategoriesCount"); }, 5000));

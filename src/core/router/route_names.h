@@ -56,6 +56,7 @@ inline constexpr QLatin1String purchases{"PurchasesRoute"};
 inline constexpr QLatin1String returns{"ReturnsRoute"};
 // Expenses and transactions.
 inline constexpr QLatin1String expenses{"ExpensesRoute"};
+inline constexpr QLatin1String fixedExpenses{"FixedExpensesRoute"};
 inline constexpr QLatin1String expenseCategories{"ExpenseCategoriesRoute"};
 inline constexpr QLatin1String transactions{"TransactionsRoute"};
 // Management: suppliers and customers.

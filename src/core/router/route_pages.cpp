@@ -61,6 +61,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         {routes::returns, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Returns/qml/ReturnsPage.qml"))},
         // Expenses and transactions
         {routes::expenses, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Expenses/qml/ExpensesPage.qml"))},
+        {routes::fixedExpenses,
+         QUrl(QStringLiteral("qrc:/qt/qml/Brixo/FixedExpenses/qml/FixedExpensesPage.qml"))},
         {routes::transactions, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Transactions/qml/TransactionsPage.qml"))},
         {routes::expenseCategories,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/ExpenseCategories/qml/ExpenseCategoriesPage.qml"))},

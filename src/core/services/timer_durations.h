@@ -10,6 +10,8 @@ struct TimerDurations {
     std::chrono::milliseconds comandaElapsedTick{15'000};
     // A ready-comanda watcher that failed starts again after this pause.
     std::chrono::milliseconds comandaWatcherRetry{5'000};
+    // Fixed expenses: a generation pass runs this long after the last one started on its timer.
+    std::chrono::milliseconds fixedExpenseGeneration{3'600'000};
     // Barcode input: a scanned code without Enter ends after this pause after its last key.
     std::chrono::milliseconds barcodePause{100};
     // The sync server pings every registered connection, looks for idle ones, and closes a socket that has

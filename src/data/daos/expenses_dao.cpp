@@ -98,6 +98,10 @@ QString ExpensesDao::createExpense(Connection& connection, const ExpensesCompani
     return dao::createWithId(connection, companion);
 }
 
+bool ExpensesDao::insertExpenseIfAbsent(Connection& connection, const ExpensesCompanion& companion) const {
+    return insertRowOrIgnore(connection, companion);
+}
+
 void ExpensesDao::upsertExpense(Connection& connection, const ExpensesCompanion& companion) const {
     dao::upsertById(connection, companion);
 }

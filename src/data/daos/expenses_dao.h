@@ -60,6 +60,8 @@ public:
                                                                   const std::optional<QDateTime>& end) const;
     [[nodiscard]] WatchQuery<std::vector<ExpenseDaySummary>>
     watchExpensesByDay(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) const;
+    // An expense whose id is already stored is left alone; whether one was inserted.
+    bool insertExpenseIfAbsent(Connection& connection, const ExpensesCompanion& companion) const;
     QString createExpense(Connection& connection, const ExpensesCompanion& companion) const;
     // Insert, or write the present columns onto the stored row (absent ones keep their values).
     void upsertExpense(Connection& connection, const ExpensesCompanion& companion) const;

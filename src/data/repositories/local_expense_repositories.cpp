@@ -54,6 +54,17 @@ QCoro::Task<CommandResult> LocalExpenseRepository::create(Expense entity) {
     co_return co_await m_writer.create(insert, read, report, true);
 }
 
+QCoro::Task<bool> LocalExpenseRepository::createIfAbsent(Expense entity) {
+    const ExpensesCompanion companion = expenseCompanion(entity);
+    auto body = [&](Connection& c) {
+        if (!dao().insertExpenseIfAbsent(c, companion))
+            return Reported<bool>{false, Capture{}};
+        const std::optional<Expense> row = dao().getExpenseById(c, entity.id);
+        return Reported<bool>{true, row ? m_writer.interceptor().syncExpense(*row) : Capture{}};
+    };
+    co_return co_await m_writer.writeWithResult<bool>(std::move(body));
+}
+
 QCoro::Task<CommandResult> LocalExpenseRepository::update(Expense entity) {
     const ExpensesCompanion companion = expenseCompanion(entity);
     auto write = [&](Connection& c) { dao().upsertExpense(c, companion); };

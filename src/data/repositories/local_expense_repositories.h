@@ -12,6 +12,8 @@ public:
     LocalExpenseRepository(AppDatabase& database, SyncInterceptor& interceptor);
     QCoro::Task<std::vector<Expense>> getAll() override;
     QCoro::Task<CommandResult> create(Expense entity) override;
+    // Inserts and reports the expense only when no expense has its id; whether it did.
+    [[nodiscard]] QCoro::Task<bool> createIfAbsent(Expense entity);
     QCoro::Task<CommandResult> update(Expense entity) override;
     QCoro::Task<CommandResult> deleteById(QString id) override;
     WatchStream<std::vector<Expense>> watchAllExpenses(ExpenseFilters filters) override;

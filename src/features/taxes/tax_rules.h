@@ -11,14 +11,6 @@ namespace brixo {
 inline constexpr qint64 defaultTaxIconCode = 984391;
 inline constexpr qint64 defaultTaxColor = 4279858898;
 
-// The days the dialog's date picker offers.
-[[nodiscard]] inline QDate firstTaxDay() {
-    return {2000, 1, 1};
-}
-[[nodiscard]] inline QDate lastTaxDay() {
-    return {2100, 1, 1};
-}
-
 // The rate field keeps a text of digits with at most one point; anything else empties it.
 [[nodiscard]] QString filterTaxRateText(const QString& text);
 

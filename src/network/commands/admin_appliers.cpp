@@ -1,6 +1,7 @@
 #include "network/commands/admin_appliers.h"
 
 #include "data/app_database/app_database.h"
+#include "data/models/schedule_data.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/database_operations.h"
 #include "network/commands/operation_data.h"
@@ -22,7 +23,7 @@ FixedExpensesCompanion fixedExpenseOf(const QString& id, const OperationData& da
     row.userId = data.requiredText("userId");
     row.frequency = frequency;
     row.frequencyInterval = data.integer("frequencyInterval", 1);
-    row.scheduleData = data.optionalText("scheduleData").value_or(defaultScheduleData(frequency));
+    row.scheduleData = data.optionalText("scheduleData").value_or(ScheduleData::defaultFor(frequency).toJson());
     row.lastGeneratedDate = data.date("lastGeneratedDate");
     row.endDate = data.date("endDate");
     row.active = data.boolean("active", true);

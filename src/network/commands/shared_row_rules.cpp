@@ -53,20 +53,6 @@ Merma wasteRecordRow(const QString& id, const OperationData& data, const QDateTi
             .createdAt = createdAt};
 }
 
-QString defaultScheduleData(FixedExpenseFrequency frequency) {
-    switch (frequency) {
-    case FixedExpenseFrequency::daily:
-        return QStringLiteral(R"({"hours":[8]})");
-    case FixedExpenseFrequency::weekly:
-        return QStringLiteral(R"({"daysOfWeek":[1]})");
-    case FixedExpenseFrequency::monthly:
-        return QStringLiteral(R"({"daysOfMonth":[1]})");
-    case FixedExpenseFrequency::annual:
-        return QStringLiteral(R"({"months":[1],"daysOfMonth":[1]})");
-    }
-    return {};
-}
-
 QString realText(double value) {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))

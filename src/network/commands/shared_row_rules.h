@@ -40,9 +40,6 @@ template <class Companion>
 // A new waste record as sent.
 [[nodiscard]] Merma wasteRecordRow(const QString& id, const OperationData& data, const QDateTime& createdAt);
 
-// The schedule stored for a frequency sent without one.
-[[nodiscard]] QString defaultScheduleData(FixedExpenseFrequency frequency);
-
 // A real as the sync peers write it: at least one decimal ("-2.0", "-0.75").
 [[nodiscard]] QString realText(double value);
 

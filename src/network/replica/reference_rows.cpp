@@ -1,4 +1,5 @@
 #include "data/app_database/app_database.h"
+#include "data/models/schedule_data.h"
 #include "network/commands/operation_data.h"
 #include "network/commands/shared_row_rules.h"
 #include "network/replica/replica_rows.h"
@@ -119,7 +120,7 @@ void upsertFixedExpense(const ReplicaStore& store, const Json& row) {
          .userId = fields.requiredText("userId"),
          .frequency = frequency,
          .frequencyInterval = fields.integer("frequencyInterval", 1),
-         .scheduleData = fields.optionalText("scheduleData").value_or(defaultScheduleData(frequency)),
+         .scheduleData = fields.optionalText("scheduleData").value_or(ScheduleData::defaultFor(frequency).toJson()),
          .lastGeneratedDate = fields.strictDate("lastGeneratedDate"),
          .endDate = fields.strictDate("endDate"),
          .active = fields.boolean("active", true),

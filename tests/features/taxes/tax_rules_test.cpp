@@ -1,5 +1,5 @@
 #include "core/l10n/l10n.h"
-#include "features/taxes/day_picker_model.h"
+#include "core/components/day_picker_model.h"
 #include "features/taxes/tax_rules.h"
 
 #include <gtest/gtest.h>

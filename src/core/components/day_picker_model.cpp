@@ -1,6 +1,4 @@
-#include "features/taxes/day_picker_model.h"
-
-#include "features/taxes/tax_rules.h"
+#include "core/components/day_picker_model.h"
 
 #include <algorithm>
 
@@ -12,22 +10,22 @@ DayPickerModel::DayPickerModel(QObject* parent)
 }
 
 bool DayPickerModel::canGoBack() const {
-    return m_shown > QDate(firstTaxDay().year(), firstTaxDay().month(), 1);
+    return m_shown > QDate(firstDay().year(), firstDay().month(), 1);
 }
 
 bool DayPickerModel::canGoForward() const {
-    return m_shown < QDate(lastTaxDay().year(), lastTaxDay().month(), 1);
+    return m_shown < QDate(lastDay().year(), lastDay().month(), 1);
 }
 
 void DayPickerModel::reset(const QDateTime& current) {
     const QDate day = current.isValid() ? current.toLocalTime().date() : QDate::currentDate();
-    m_selected = std::clamp(day, firstTaxDay(), lastTaxDay());
+    m_selected = std::clamp(day, firstDay(), lastDay());
     emit selectionChanged();
     show(m_selected);
 }
 
 bool DayPickerModel::selectable(QDate day) const {
-    return day.isValid() && day >= firstTaxDay() && day <= lastTaxDay();
+    return day.isValid() && day >= firstDay() && day <= lastDay();
 }
 
 void DayPickerModel::pick(QDate day) {
@@ -38,7 +36,7 @@ void DayPickerModel::pick(QDate day) {
 }
 
 QDateTime DayPickerModel::pickedMoment() const {
-    return storedTaxDay(m_selected);
+    return m_selected.startOfDay();
 }
 
 void DayPickerModel::showPreviousMonth() {

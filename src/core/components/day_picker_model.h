@@ -7,7 +7,7 @@
 
 namespace brixo {
 
-// The tax dialog's day picker: the shown month and the chosen day, from 1 January 2000 to 1 January 2100.
+// A dialog's day picker: the shown month and the chosen day, from 1 January 2000 to 1 January 2100.
 class DayPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +20,9 @@ class DayPickerModel : public QObject {
 
 public:
     explicit DayPickerModel(QObject* parent = nullptr);
+
+    [[nodiscard]] static QDate firstDay() { return {2000, 1, 1}; }
+    [[nodiscard]] static QDate lastDay() { return {2100, 1, 1}; }
 
     [[nodiscard]] QDate selected() const { return m_selected; }
     [[nodiscard]] int year() const { return m_shown.year(); }

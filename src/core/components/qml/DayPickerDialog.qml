@@ -3,19 +3,23 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
 import Brixo.L10n
-import Brixo.Taxes
 import Brixo.Theme
 
-// Picks one calendar day from 1 January 2000 to 1 January 2100; cancelling changes nothing.
+// Picks one calendar day from 1 January 2000 to 1 January 2100; cancelling picks nothing.
 Popup {
     id: root
 
+    property bool pickedOne: false
+
     // The chosen day's local midnight.
     signal picked(var moment)
+    // Closed without a pick.
+    signal dismissed()
 
     // Opens on the field's day, or today when the field has none.
     function openOn(current) {
         days.reset(current)
+        pickedOne = false
         open()
     }
 
@@ -25,6 +29,8 @@ Popup {
     modal: true
     padding: 16
     background: Rectangle { radius: 12; color: BrixoTheme.surfaceContainerHigh }
+
+    onClosed: if (!pickedOne) dismissed()
 
     DayPickerModel { id: days }
 
@@ -111,6 +117,7 @@ Popup {
                 objectName: "acceptDay"
                 text: L10n.t.commonAccept
                 onActivated: {
+                    root.pickedOne = true
                     root.picked(days.pickedMoment())
                     root.close()
                 }
