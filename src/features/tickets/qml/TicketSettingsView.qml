@@ -1,0 +1,156 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brixo.Components
+import Brixo.L10n
+import Brixo.Theme
+import Brixo.Tickets
+
+// The ticket layout: its elements in print order with their switches, the taxes whose lines print, the
+// thank-you text, the reset and a sample ticket. From 800 px of width the list and the preview stand side
+// by side; narrower, one column scrolls with the list at its full height.
+Item {
+    id: root
+
+    required property var appSettings
+    property var repositories: null
+    property var taxes: null
+    property SnackbarHost snackbars: null
+    readonly property alias model: settings
+    readonly property bool wide: TicketSettingsModel.wideFor(width)
+
+    objectName: "ticketSettingsView"
+
+    TicketSettingsModel {
+        id: settings
+        appSettings: root.appSettings
+        repositories: root.repositories
+        taxes: root.taxes
+        onSaveFailed: message => {
+            if (root.snackbars)
+                root.snackbars.show(message, SnackbarHost.Error)
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        width: 64
+        height: 64
+        running: settings.phase === TicketSettingsModel.Loading
+        visible: running
+    }
+    ErrorState {
+        objectName: "ticketSettingsError"
+        anchors.fill: parent
+        visible: settings.phase === TicketSettingsModel.SettingsFailed
+                 || settings.phase === TicketSettingsModel.TaxesFailed
+        title: settings.phase === TicketSettingsModel.SettingsFailed ? L10n.t.sErrorAlCargarConfiguracion
+                                                                      : L10n.t.sErrorAlCargarImpuestos
+        message: settings.errorMessage
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: settings.phase === TicketSettingsModel.Ready
+        sourceComponent: root.wide ? wideLayout : narrowLayout
+    }
+
+    component Heading: Label {
+        font.pixelSize: BrixoTheme.labelLarge.pixelSize
+        font.family: BrixoTheme.labelLarge.family
+        font.bold: true
+        color: BrixoTheme.primary
+    }
+
+    Component {
+        id: wideLayout
+        Item {
+            id: columns
+            objectName: "ticketSettingsWide"
+            readonly property real share: (width - 16) / 5
+
+            ElementsList {
+                x: 16
+                y: 16
+                width: columns.share * 3 - 16
+                height: columns.height - 32
+                settings: settings
+            }
+            Flickable {
+                id: side
+                x: columns.share * 3 + 16
+                width: columns.share * 2
+                height: columns.height
+                contentWidth: width
+                contentHeight: sideColumn.implicitHeight + 32
+                clip: true
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: sideColumn
+                    x: 16
+                    y: 16
+                    width: side.width - 32
+                    spacing: 16
+                    Heading { text: L10n.t.sVistaPrevia }
+                    TicketPreview {
+                        Layout.alignment: Qt.AlignHCenter
+                        preview: settings.preview
+                    }
+                    ThankYouMessageField {
+                        Layout.fillWidth: true
+                        settings: settings
+                    }
+                    ResetButton { onConfirmed: settings.reset() }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: narrowLayout
+        Flickable {
+            id: page
+            objectName: "ticketSettingsNarrow"
+            contentWidth: width
+            contentHeight: column.implicitHeight + 32
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+                x: 16
+                y: 16
+                width: page.width - 32
+                spacing: 0
+                Heading { text: L10n.t.sVistaPrevia }
+                TicketPreview {
+                    Layout.topMargin: 12
+                    Layout.alignment: Qt.AlignHCenter
+                    preview: settings.preview
+                }
+                Heading {
+                    objectName: "elementsHeading"
+                    Layout.topMargin: 24
+                    text: L10n.t.sElementosDelTicket
+                }
+                ElementsList {
+                    Layout.topMargin: 8
+                    Layout.fillWidth: true
+                    embedded: true
+                    settings: settings
+                }
+                ThankYouMessageField {
+                    Layout.topMargin: 16
+                    Layout.fillWidth: true
+                    settings: settings
+                }
+                ResetButton {
+                    Layout.topMargin: 16
+                    onConfirmed: settings.reset()
+                }
+            }
+        }
+    }
+}
