@@ -52,8 +52,11 @@ void TicketSettingsModel::setTaxes(TaxState* taxes) {
     if (m_taxes)
         disconnect(m_taxes, nullptr, this, nullptr);
     m_taxes = taxes;
-    if (m_taxes)
+    if (m_taxes) {
+        // Loaded once both of its streams are.
         connect(m_taxes, &TaxState::taxesChanged, this, &TicketSettingsModel::follow);
+        connect(m_taxes, &TaxState::activeTaxesChanged, this, &TicketSettingsModel::follow);
+    }
     follow();
     emit sourcesChanged();
 }
