@@ -17,7 +17,11 @@ namespace {
 class TicketSettingsModelTest : public testing::Test {
 protected:
     TicketSettingsModelTest() { setCurrentLanguage(AppLanguage::es); }
-    ~TicketSettingsModelTest() override { setCurrentLanguage(AppLanguage::en); }
+    // The edits' writes are not awaited: their last steps end before the file and its capture go.
+    ~TicketSettingsModelTest() override {
+        setCurrentLanguage(AppLanguage::en);
+        QTest::qWait(200);
+    }
 
     void open() {
         model.setAppSettings(&settings);
