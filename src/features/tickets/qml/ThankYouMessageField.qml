@@ -15,13 +15,7 @@ ColumnLayout {
 
     spacing: 8
 
-    Label {
-        text: L10n.t.sMensajeDeAgradecimiento
-        font.pixelSize: BrixoTheme.labelLarge.pixelSize
-        font.family: BrixoTheme.labelLarge.family
-        font.bold: true
-        color: BrixoTheme.primary
-    }
+    TicketHeading { text: L10n.t.sMensajeDeAgradecimiento }
     OutlinedField {
         id: field
         objectName: "thankYouField"

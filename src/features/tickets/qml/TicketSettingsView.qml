@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,13 +16,13 @@ Item {
     property var repositories: null
     property var taxes: null
     property SnackbarHost snackbars: null
-    readonly property alias model: settings
-    readonly property bool wide: TicketSettingsModel.wideFor(width)
+    readonly property alias model: ticketSettings
+    readonly property bool wide: ticketSettings.wideFor(width)
 
     objectName: "ticketSettingsView"
 
     TicketSettingsModel {
-        id: settings
+        id: ticketSettings
         appSettings: root.appSettings
         repositories: root.repositories
         taxes: root.taxes
@@ -37,30 +36,23 @@ Item {
         anchors.centerIn: parent
         width: 64
         height: 64
-        running: settings.phase === TicketSettingsModel.Loading
+        running: ticketSettings.phase === TicketSettingsModel.Loading
         visible: running
     }
     ErrorState {
         objectName: "ticketSettingsError"
         anchors.fill: parent
-        visible: settings.phase === TicketSettingsModel.SettingsFailed
-                 || settings.phase === TicketSettingsModel.TaxesFailed
-        title: settings.phase === TicketSettingsModel.SettingsFailed ? L10n.t.sErrorAlCargarConfiguracion
+        visible: ticketSettings.phase === TicketSettingsModel.SettingsFailed
+                 || ticketSettings.phase === TicketSettingsModel.TaxesFailed
+        title: ticketSettings.phase === TicketSettingsModel.SettingsFailed ? L10n.t.sErrorAlCargarConfiguracion
                                                                       : L10n.t.sErrorAlCargarImpuestos
-        message: settings.errorMessage
+        message: ticketSettings.errorMessage
     }
 
     Loader {
         anchors.fill: parent
-        active: settings.phase === TicketSettingsModel.Ready
+        active: ticketSettings.phase === TicketSettingsModel.Ready
         sourceComponent: root.wide ? wideLayout : narrowLayout
-    }
-
-    component Heading: Label {
-        font.pixelSize: BrixoTheme.labelLarge.pixelSize
-        font.family: BrixoTheme.labelLarge.family
-        font.bold: true
-        color: BrixoTheme.primary
     }
 
     Component {
@@ -75,7 +67,7 @@ Item {
                 y: 16
                 width: columns.share * 3 - 16
                 height: columns.height - 32
-                settings: settings
+                settings: ticketSettings
             }
             Flickable {
                 id: side
@@ -93,16 +85,16 @@ Item {
                     y: 16
                     width: side.width - 32
                     spacing: 16
-                    Heading { text: L10n.t.sVistaPrevia }
+                    TicketHeading { text: L10n.t.sVistaPrevia }
                     TicketPreview {
                         Layout.alignment: Qt.AlignHCenter
-                        preview: settings.preview
+                        preview: ticketSettings.preview
                     }
                     ThankYouMessageField {
                         Layout.fillWidth: true
-                        settings: settings
+                        settings: ticketSettings
                     }
-                    ResetButton { onConfirmed: settings.reset() }
+                    ResetButton { onConfirmed: ticketSettings.reset() }
                 }
             }
         }
@@ -124,13 +116,13 @@ Item {
                 y: 16
                 width: page.width - 32
                 spacing: 0
-                Heading { text: L10n.t.sVistaPrevia }
+                TicketHeading { text: L10n.t.sVistaPrevia }
                 TicketPreview {
                     Layout.topMargin: 12
                     Layout.alignment: Qt.AlignHCenter
-                    preview: settings.preview
+                    preview: ticketSettings.preview
                 }
-                Heading {
+                TicketHeading {
                     objectName: "elementsHeading"
                     Layout.topMargin: 24
                     text: L10n.t.sElementosDelTicket
@@ -139,16 +131,16 @@ Item {
                     Layout.topMargin: 8
                     Layout.fillWidth: true
                     embedded: true
-                    settings: settings
+                    settings: ticketSettings
                 }
                 ThankYouMessageField {
                     Layout.topMargin: 16
                     Layout.fillWidth: true
-                    settings: settings
+                    settings: ticketSettings
                 }
                 ResetButton {
                     Layout.topMargin: 16
-                    onConfirmed: settings.reset()
+                    onConfirmed: ticketSettings.reset()
                 }
             }
         }
