@@ -745,6 +745,36 @@ TEST_F(AppScopeTest, TheDataTabIsASettingsSectionOfUsersWithTheSettingsModule) {
         10000));
 }
 
+// An administrator opens the settings destination, then "Ticket", and sees the elements and the sample
+// ticket; a cashier, without the settings module, reaches neither.
+TEST_F(AppScopeTest, TheTicketTabIsASettingsSectionOfUsersWithTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(
+        UserViewModel{"u2", "Caja", UserRole::cashier, defaultModules(UserRole::cashier), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+    std::optional<bool> admitted;
+    // The tab is a section of the settings module: that module's guard keeps it.
+    scope.router()->runGuards(routes::settings, [&admitted](bool through) { admitted = through; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admitted.has_value(); }, 5000));
+    EXPECT_FALSE(*admitted);
+
+    scope.auth().updateUser(everyModule());
+    scope.rootView()->tabs()->activateRoute(routes::settings);
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    const int ticketTab = settings->property("routes").toStringList().indexOf(routes::ticketSettings);
+    EXPECT_EQ(settings->property("labels").toStringList().value(ticketTab), "Ticket");
+    settings->setProperty("activeIndex", ticketTab);
+    QQuickItem* tiles = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tiles = window.find("elementsList")) && tiles->isVisible(); }, 10000));
+    QQuickItem* preview = window.find("ticketPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("elementTile_thankYouMessage") != nullptr; }, 5000));
+}
+
 // The model of the page a route shows, once the page is there.
 template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;

@@ -33,14 +33,22 @@ Item {
 
     implicitHeight: content.implicitHeight + 16
 
+    // The lift's shadow, then the card itself, which shows wherever effects cannot draw.
     Rectangle {
+        anchors.fill: parent
+        visible: root.lift > 0
+        radius: card.radius
+        color: card.color
+        layer.enabled: visible
+        layer.effect: ElevationEffect { elevation: root.lift }
+    }
+    Rectangle {
+        id: card
         anchors.fill: parent
         radius: 8 + root.lift / 6 * 4
         color: BrixoTheme.surfaceContainerLow
         border.width: 1
-        border.color: BrixoTheme.outlineVariant
-        layer.enabled: root.lift > 0
-        layer.effect: ElevationEffect { elevation: root.lift }
+        border.color: root.lift > 0 ? BrixoTheme.outline : BrixoTheme.outlineVariant
     }
 
     ColumnLayout {

@@ -15,14 +15,20 @@ Item {
     implicitWidth: 280
     implicitHeight: lines.implicitHeight + 40
 
+    // The shadow under the paper; where effects cannot draw, the paper still shows by its border.
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        color: BrixoTheme.surfaceContainerLowest
+        layer.enabled: true
+        layer.effect: ElevationEffect { elevation: 2 }
+    }
     Rectangle {
         anchors.fill: parent
         radius: 4
         color: BrixoTheme.surfaceContainerLowest
         border.width: 1
         border.color: BrixoTheme.outlineVariant
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 2 }
     }
 
     Column {
