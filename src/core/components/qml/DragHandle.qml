@@ -30,6 +30,8 @@ Item {
         hoverEnabled: true
         drag.target: root.target
         drag.axis: Drag.YAxis
+        // The list and the pages around it scroll on a drag too: the handle keeps its own.
+        preventStealing: true
         onPressed: root.started()
         onReleased: root.ended()
         onCanceled: root.ended()
