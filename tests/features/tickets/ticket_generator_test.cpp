@@ -1,7 +1,8 @@
 #include "core/l10n/l10n.h"
 #include "features/tickets/ticket_generator.h"
 
-#include <QBuffer>
+#include "png_bytes.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -183,15 +184,9 @@ std::vector<int> inkedRows(const QImage& page) {
 // Drawn by poppler: the logo centred at the top inside the margins, text down to the bottom margin and
 // nothing in the margins.
 TEST_F(TicketGeneratorTest, TheDrawnTicketKeepsItsMarginsAndCentresTheLogo) {
-    QImage logo(40, 20, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
     TicketBusiness business;
     business.name = QStringLiteral("寿司 Sol");
-    business.logo = png;
+    business.logo = test::pngBytes({40, 20}, Qt::red);
     const QImage page = reader.picture(TicketGenerator::generateSaleTicket(business, {}, items, products, sampleSale(),
                                                                            l10nForLanguage(AppLanguage::es)));
     ASSERT_FALSE(page.isNull());

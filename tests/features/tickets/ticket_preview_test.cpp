@@ -1,7 +1,8 @@
 #include "core/l10n/l10n.h"
 #include "features/tickets/ticket_preview.h"
 
-#include <QBuffer>
+#include "png_bytes.h"
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -117,13 +118,7 @@ TEST_F(TicketPreviewTest, SampleLinesAreCutAndLedAsPrintedLines) {
 // The preview and a printed ticket of the same layout walk alike: the same elements between the same
 // separators, with business data, a logo and a sale that fill every block.
 TEST_F(TicketPreviewTest, ThePreviewWalksTheLayoutAsAPrintedTicketDoes) {
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    const TicketBusiness business{"Café Sol", "Av. 1", "555", "RUC-9", png};
+    const TicketBusiness business{"Café Sol", "Av. 1", "555", "RUC-9", test::pngBytes({8, 8}, Qt::red)};
 
     Sale sale{};
     sale.id = QStringLiteral("S-7");

@@ -8,7 +8,8 @@
 #include "features/tickets/ticket_settings_model.h"
 #include "screen_harness.h"
 
-#include <QBuffer>
+#include "png_bytes.h"
+
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -213,12 +214,7 @@ TEST_F(TicketSettingsScreenTest, AFailedWriteShowsItsErrorAndTheStoredLayout) {
 }
 
 TEST_F(TicketSettingsScreenTest, ScreensInBothThemesAtThreeWidths) {
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(QColor(0x1976D2));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray png = test::pngBytes({40, 20}, QColor(0x1976D2));
     scope.db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('businessName', 'Café Sol'), "
                                     "('businessAddress', 'Av. Central 12'), ('businessPhone', '555-0101'), "
                                     "('businessLogo', ?)"),
