@@ -19,7 +19,7 @@ constexpr int lineCount = 30;
 
 // A noisy picture compresses badly, so its PNG weighs about 500 KB.
 QByteArray logoBytes() {
-    QImage picture(330, 330, QImage::Format_RGB32);
+    QImage picture(408, 408, QImage::Format_RGB32);
     QRandomGenerator noise(7);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
