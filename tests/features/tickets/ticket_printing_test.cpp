@@ -77,6 +77,9 @@ protected:
         return sale;
     }
     void run(QCoro::Task<> task) { test::resultOf(std::move(task)); }
+    static bool detaches(const QString& text) {
+        return QTest::qWaitFor([&] { return text.isDetached(); }, 2000);
+    }
 
     test::SyncTestScope scope;
     RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
@@ -114,9 +117,10 @@ TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndEveryTicketIsAudited) {
         EXPECT_EQ(sharing.files, c.shared ? QStringList{QStringLiteral("ticket_S-9.pdf")} : QStringList{});
         EXPECT_EQ(audits().size(), ++audited);
         EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Imprimir ticket de venta"));
-        // Every copy of the id the call made is gone, and none too many: the fixture's is the only one.
-        EXPECT_TRUE(saleId.isDetached());
+        // Every copy of the id the call made goes, and none too many: the fixture's is left intact and alone
+        // once the database thread has dropped the audit job's.
         EXPECT_EQ(saleId, QStringLiteral("S-9"));
+        EXPECT_TRUE(detaches(saleId));
     }
     EXPECT_TRUE(sharing.last.startsWith("%PDF"));
 }
@@ -126,7 +130,7 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
     PreSaleTicket ticket;
     ticket.cartName = cartName;
     run(printer.printPreSaleTicket(std::move(ticket)));
-    EXPECT_TRUE(cartName.isDetached());
+    EXPECT_TRUE(detaches(cartName));
     EXPECT_EQ(printing.jobs, QStringList{QStringLiteral("pre_venta_100")});
     EXPECT_EQ(sharing.files, QStringList{QStringLiteral("pre_venta_101.pdf")});
     EXPECT_EQ(audits().back(), QStringLiteral("printTicket pre_sale Mesa 4 Imprimir ticket de pre-venta"));
@@ -135,7 +139,7 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
     EXPECT_EQ(printing.jobs.size(), 1);
     EXPECT_EQ(sharing.files.back(), QStringLiteral("ticket_S-9.pdf"));
     EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Compartir ticket de venta"));
-    EXPECT_TRUE(saleId.isDetached());
+    EXPECT_TRUE(detaches(saleId));
 
     sharing.fails = true;
     EXPECT_EQ(test::failureOf(printer.shareSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
