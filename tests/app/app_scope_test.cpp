@@ -11,6 +11,8 @@
 #include "features/auth/admin_setup_page_model.h"
 #include "features/auth/auth_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
+#include "features/pos/pos_payment_flow.h"
+#include "features/tickets/desktop_ticket_output.h"
 #include "local_http_server.h"
 #include "screen_harness.h"
 
@@ -761,6 +763,36 @@ TEST_F(AppScopeTest, TheDataTabIsASettingsSectionOfUsersWithTheSettingsModule) {
         10000));
 }
 
+// An administrator opens the settings destination, then "Ticket", and sees the elements and the sample
+// ticket; a cashier, without the settings module, reaches neither.
+TEST_F(AppScopeTest, TheTicketTabIsASettingsSectionOfUsersWithTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(
+        UserViewModel{"u2", "Caja", UserRole::cashier, defaultModules(UserRole::cashier), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+    std::optional<bool> admitted;
+    // The tab is a section of the settings module: that module's guard keeps it.
+    scope.router()->runGuards(routes::settings, [&admitted](bool through) { admitted = through; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admitted.has_value(); }, 5000));
+    EXPECT_FALSE(*admitted);
+
+    scope.auth().updateUser(everyModule());
+    scope.rootView()->tabs()->activateRoute(routes::settings);
+    QQuickItem* settings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+    const int ticketTab = settings->property("routes").toStringList().indexOf(routes::ticketSettings);
+    EXPECT_EQ(settings->property("labels").toStringList().value(ticketTab), "Ticket");
+    settings->setProperty("activeIndex", ticketTab);
+    QQuickItem* tiles = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tiles = window.find("elementsList")) && tiles->isVisible(); }, 10000));
+    QQuickItem* preview = window.find("ticketPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("elementTile_thankYouMessage") != nullptr; }, 5000));
+}
+
 // The model of the page a route shows, once the page is there.
 template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;
@@ -790,6 +822,17 @@ void signIn(const Window& window, const QString& name, const QString& password) 
     ASSERT_TRUE(auth->canSignIn());
     auth->signIn();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 10000));
+}
+
+// A server PC's fresh file, up to its first administrator.
+void createFirstAdmin(const Window& window, const QString& name, const QString& password) {
+    chooseServerMode(window);
+    auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
+    ASSERT_NE(setup, nullptr) << "no first-administrator page";
+    setup->form()->nameControl()->setValue(name);
+    setup->form()->passwordControl()->setValue(password);
+    setup->form()->confirmPasswordControl()->setValue(password);
+    setup->createAdmin();
 }
 
 // A server PC as a new shop uses it: the first administrator is asked for once, on the fresh file only.
@@ -828,6 +871,77 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
 }
 
+// At the counter, a paid sale's ticket that no printer took is offered in the save dialog as
+// "ticket_" + its id + ".pdf"; a share that fails shows its error in the counter's snackbar.
+TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    createFirstAdmin(window, QStringLiteral("Jefa"), QStringLiteral("secret1"));
+    signIn(window, QStringLiteral("Jefa"), QStringLiteral("secret1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
+    QCoro::waitFor(storeSetting(scope, QStringLiteral("locale"), QStringLiteral("es")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentL10n().commonCancel() == u"Cancelar"; }, 5000));
+    QCoro::waitFor(scope.workingTurn()->openTurn(0, std::nullopt));
+    QCoro::waitFor(scope.database().database().run([](Connection& connection) {
+        connection.execute(QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_sell) "
+                                          "VALUES ('pan', 'Pan', 'pan', 10, 2.5)"));
+    }));
+    ProductViewModel bread;
+    bread.id = bread.name = bread.code = QStringLiteral("pan");
+    bread.unitaryPriceSell = 2.5;
+    bread.stock = 10;
+
+    scope.rootView()->tabs()->activateRoute(routes::pos);
+    QQuickItem* counter = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
+    auto* flow = counter->findChild<PosPaymentFlow*>();
+    ASSERT_NE(flow, nullptr);
+
+    // A printer this PC may have is declined, as a user closing the choice would.
+    QObject::connect(scope.printerChoices(), &PrinterChoiceRequests::requested, &window.engine(),
+                     [&scope](int request, const QStringList&) {
+                         QTimer::singleShot(0, [&scope, request] { scope.printerChoices()->answer(request, {}); });
+                     });
+    QTemporaryDir folder;
+    QString location;
+    QStringList offered;
+    QObject::connect(scope.ticketShares(), &SaveFileRequests::requested, &window.engine(),
+                     [&](int request, const QString&, const QUrl& file) {
+                         offered.append(file.fileName());
+                         QTimer::singleShot(0, [&, request] {
+                             scope.ticketShares()->answer(request, QUrl::fromLocalFile(location));
+                         });
+                     });
+    const QVariantMap cash{{QStringLiteral("method"), QStringLiteral("cash")},
+                           {QStringLiteral("amountPaid"), 2.5},
+                           {QStringLiteral("change"), 0.0},
+                           {QStringLiteral("evidence"), QVariant()},
+                           {QStringLiteral("currencyId"), QVariant()},
+                           {QStringLiteral("exchangeRate"), QVariant()}};
+    const auto pay = [&](const QString& path) {
+        location = path;
+        ASSERT_TRUE(QCoro::waitFor(scope.cart()->addToCart(bread)));
+        const int before = offered.size();
+        flow->confirm(cash);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return offered.size() > before; }, 10000));
+    };
+
+    pay(folder.filePath(QStringLiteral("vale.pdf")));
+    const QString saleId = QCoro::waitFor(scope.database().database().run([](Connection& connection) {
+        return std::get<QString>(connection.select(QStringLiteral("SELECT id FROM sales")).front().value(0));
+    }));
+    EXPECT_EQ(offered.last(), "ticket_" + saleId + ".pdf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(location); }, 5000));
+
+    QSignalSpy failures(flow, &PosPaymentFlow::failed);
+    pay(folder.filePath(QStringLiteral("missing/vale.pdf")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+    const QString failure = failures.front().front().toString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("No se pudo imprimir el vale: "))) << failure.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), failure) == 1; }, 3000));
+}
+
 // The mode and server a start-up page stores are in the settings file for the next run, which still starts
 // with no mode chosen; going back from the sign-in page to the start-up mode page removes them.
 TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
@@ -838,13 +952,7 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
         AppScope scope(m_dir.path());
         Window window;
         scope.start();
-        chooseServerMode(window);
-        auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
-        ASSERT_NE(setup, nullptr);
-        setup->form()->nameControl()->setValue(name);
-        setup->form()->passwordControl()->setValue(password);
-        setup->form()->confirmPasswordControl()->setValue(password);
-        setup->createAdmin();
+        createFirstAdmin(window, name, password);
         ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
     }
     EXPECT_EQ(stored().toString(), "server");

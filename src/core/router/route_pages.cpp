@@ -83,6 +83,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Settings: the general settings tab
         {routes::generalSettings,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Settings/qml/GeneralSettingsPage.qml"))},
+        // Settings: the ticket layout tab
+        {routes::ticketSettings, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Tickets/qml/TicketSettingsPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -4,14 +4,6 @@
 
 namespace brixo {
 
-int dropTarget(int from, int slot) {
-    return from < slot ? slot - 1 : slot;
-}
-
-int dropSlotOfViewMove(int from, int to) {
-    return to > from ? to + 1 : to;
-}
-
 std::vector<QString> movedOrder(std::vector<QString> ids, int from, int slot) {
     const int size = static_cast<int>(ids.size());
     if (from < 0 || from >= size || slot < 0 || slot > size)

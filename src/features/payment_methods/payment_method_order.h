@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/components/list_drop.h"
 #include "data/models/payment_method_model.h"
 
 #include <QString>
@@ -7,13 +8,6 @@
 #include <vector>
 
 namespace brixo {
-
-// A drop counts the slots of the list before the dragged card is removed, 0 to n. The card then lands at
-// slot - 1 when it moves down, else at the slot.
-[[nodiscard]] int dropTarget(int from, int slot);
-
-// The slot of a move as a QML list reports it (the position after removal).
-[[nodiscard]] int dropSlotOfViewMove(int from, int to);
 
 // The ids with the one at `from` moved to its drop target; unchanged for a position outside the list.
 [[nodiscard]] std::vector<QString> movedOrder(std::vector<QString> ids, int from, int slot);

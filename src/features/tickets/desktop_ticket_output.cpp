@@ -41,7 +41,8 @@ QCoro::Task<PrintOutcome> SystemTicketPrintService::print(QString jobName, const
         co_return PrintOutcome::notPrinted;
     // The document is copied before the wait: the caller's may be gone when the answer comes.
     const TicketDocument ticket = document;
-    const std::optional<QString> chosen = co_await m_choices.choosePrinter(printers);
+    QCoro::Task<std::optional<QString>> choosing = m_choices.choosePrinter(printers);
+    const std::optional<QString> chosen = co_await std::move(choosing);
     if (!chosen)
         co_return PrintOutcome::notPrinted;
     QPrinter printer(QPrinterInfo::printerInfo(*chosen));
@@ -62,7 +63,10 @@ SaveDialogShareService::SaveDialogShareService(SaveFileChooser& chooser)
     : m_chooser(chooser) {}
 
 QCoro::Task<bool> SaveDialogShareService::shareFile(QByteArray bytes, QString fileName) {
-    const std::optional<QString> path = co_await m_chooser.chooseSaveLocation(currentL10n().sGuardarArchivoPdf(), fileName);
+    // The call is made before its co_await: GCC 12 destroys the temporaries of a co_await expression twice.
+    QCoro::Task<std::optional<QString>> choosing =
+        m_chooser.chooseSaveLocation(currentL10n().sGuardarArchivoPdf(), fileName);
+    const std::optional<QString> path = co_await std::move(choosing);
     if (!path)
         co_return false;
     writeExportFile(*path, bytes);
@@ -70,7 +74,9 @@ QCoro::Task<bool> SaveDialogShareService::shareFile(QByteArray bytes, QString fi
 }
 
 QCoro::Task<bool> SaveDialogShareService::shareText(QString text, QString subject) {
-    const std::optional<QString> path = co_await m_chooser.chooseSaveLocation(currentL10n().commonSave(), subject);
+    QCoro::Task<std::optional<QString>> choosing =
+        m_chooser.chooseSaveLocation(currentL10n().commonSave(), subject);
+    const std::optional<QString> path = co_await std::move(choosing);
     if (!path)
         co_return false;
     writeExportFile(*path, text.toUtf8());

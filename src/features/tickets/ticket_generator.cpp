@@ -22,7 +22,6 @@ constexpr double margin = 14.173228346456694;   // 5 mm
 constexpr double contentWidth = pageWidth - 2 * margin;
 constexpr double logoSide = 80;
 constexpr double noteIndent = 8;
-const QString separatorText = QStringLiteral("-------------------------------");
 
 using Kind = TicketBlock::Kind;
 
@@ -111,15 +110,8 @@ bool addHeader(std::vector<TicketBlock>& blocks, TicketElement element, const Ti
     }
 }
 
-// Walks the layout: a separator where the layout puts one, then the element's blocks.
 template <class AddElement> TicketDocument walk(const TicketConfig& config, AddElement addElement) {
-    TicketDocument document;
-    for (const TicketLayoutStep& step : ticketLayout(config)) {
-        if (step.separatorBefore)
-            document.blocks.push_back(of(Kind::separator, separatorText));
-        addElement(document.blocks, step.element);
-    }
-    return document;
+    return walkTicketLayout(config, of(Kind::separator, ticketSeparatorLine()), std::move(addElement));
 }
 
 QFont fontOf(const TicketBlock& block) {
@@ -219,6 +211,10 @@ void drawDocument(QPainter& painter, const TicketDocument& document) {
 
 } // namespace
 
+QString ticketSeparatorLine() {
+    return QStringLiteral("-------------------------------");
+}
+
 QString ticketRate(double rate) {
     QString fixed = QString::number(rate, 'f', 2);
     if (fixed.endsWith(QLatin1String(".00")))
@@ -233,7 +229,10 @@ QString ticketDate(const QDateTime& moment) {
 }
 
 QString ticketItemLabel(qint64 quantity, const QString& name) {
-    const QString label = QString::number(quantity) + QStringLiteral("x ") + name;
+    return cutTicketLabel(QString::number(quantity) + QStringLiteral("x ") + name);
+}
+
+QString cutTicketLabel(const QString& label) {
     // Counted in characters, so a cut never splits one.
     const QList<uint> characters = label.toUcs4();
     if (characters.size() <= 20)

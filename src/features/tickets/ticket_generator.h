@@ -39,6 +39,8 @@ struct TicketBlock {
     bool centred = false;
     double spaceAbove = 0;
     QByteArray image;
+    // The element that gave the block; none for a separator.
+    std::optional<TicketElement> element;
 };
 
 // A ticket's blocks, as the layout's walk gives them.
@@ -46,12 +48,33 @@ struct TicketDocument {
     std::vector<TicketBlock> blocks;
 };
 
+// Walks the layout: a block of `separator` where the layout puts a separator, then the blocks that
+// addElement(blocks, element) adds for the element, each tagged with it.
+template <class AddElement>
+[[nodiscard]] TicketDocument walkTicketLayout(const TicketConfig& config, const TicketBlock& separator,
+                                              AddElement addElement) {
+    TicketDocument document;
+    for (const TicketLayoutStep& step : ticketLayout(config)) {
+        if (step.separatorBefore)
+            document.blocks.push_back(separator);
+        const std::size_t first = document.blocks.size();
+        addElement(document.blocks, step.element);
+        for (std::size_t index = first; index < document.blocks.size(); ++index)
+            document.blocks[index].element = step.element;
+    }
+    return document;
+}
+
+// The separator line between groups: 31 hyphens.
+[[nodiscard]] QString ticketSeparatorLine();
+
 // The rate as a ticket writes it: 16, 12.5, 12.25, 7.5, 0.
 [[nodiscard]] QString ticketRate(double rate);
 // The moment in local time as "dd/MM/yyyy HH:mm".
 [[nodiscard]] QString ticketDate(const QDateTime& moment);
 // An item line's label: longer than 20 characters, its first 17 and "...".
 [[nodiscard]] QString ticketItemLabel(qint64 quantity, const QString& name);
+[[nodiscard]] QString cutTicketLabel(const QString& label);
 // The dot leader after a label: clamp(30 - length, 2, 30) dots.
 [[nodiscard]] QString ticketLeader(const QString& label);
 

@@ -35,17 +35,21 @@ AppTicketPrinter::AppTicketPrinter(Services services)
 
 TicketDocument AppTicketPrinter::saleDocument(const std::vector<SaleItem>& items,
                                               const std::vector<Product>& products, const Sale& sale) {
-    return saleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), items, products,
-                      sale, l10nForLanguage(m_services.language.language()));
+    return saleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), items,
+                      products, sale, l10nForLanguage(m_services.language.language()));
 }
 
 QCoro::Task<> AppTicketPrinter::printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
                                                 Sale sale) {
     const QString saleId = sale.id;
-    co_await printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
-                          [saleId] { return saleFileName(saleId); });
-    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("sale"), saleId,
-                                  currentL10n().sImprimirTicketDeVenta());
+    // Each call is made before its co_await: GCC 12 destroys the temporaries of a co_await expression
+    // twice, which releases the sale's id once too often.
+    QCoro::Task<> printing = printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
+                                          [saleId] { return saleFileName(saleId); });
+    co_await std::move(printing);
+    QCoro::Task<std::optional<QString>> logging = m_services.audit.log(
+        AuditAction::printTicket, QStringLiteral("sale"), saleId, currentL10n().sImprimirTicketDeVenta());
+    co_await std::move(logging);
 }
 
 QCoro::Task<> AppTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
@@ -55,19 +59,25 @@ QCoro::Task<> AppTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
                       QDateTime::currentDateTime(), l10nForLanguage(m_services.language.language()));
     // The file's time is read again when it is needed.
     auto clock = m_services.clock;
-    co_await printOrShare(preSaleTicketJobName(clock()), std::move(document),
-                          [clock] { return preSaleTicketJobName(clock()) + QStringLiteral(".pdf"); });
-    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("pre_sale"), cartName,
-                                  currentL10n().sImprimirTicketDePreVenta());
+    QCoro::Task<> printing = printOrShare(preSaleTicketJobName(clock()), std::move(document), [clock] {
+        return preSaleTicketJobName(clock()) + QStringLiteral(".pdf");
+    });
+    co_await std::move(printing);
+    QCoro::Task<std::optional<QString>> logging =
+        m_services.audit.log(AuditAction::printTicket, QStringLiteral("pre_sale"), cartName,
+                             currentL10n().sImprimirTicketDePreVenta());
+    co_await std::move(logging);
 }
 
 QCoro::Task<> AppTicketPrinter::shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
                                                 Sale sale) {
     const QString saleId = sale.id;
     const QByteArray bytes = TicketGenerator::pdf(saleDocument(items, products, sale));
-    co_await m_services.sharing.shareFile(bytes, saleFileName(saleId));
-    co_await m_services.audit.log(AuditAction::printTicket, QStringLiteral("sale"), saleId,
-                                  currentL10n().sCompartirTicketDeVenta());
+    QCoro::Task<bool> sharing = m_services.sharing.shareFile(bytes, saleFileName(saleId));
+    co_await std::move(sharing);
+    QCoro::Task<std::optional<QString>> logging = m_services.audit.log(
+        AuditAction::printTicket, QStringLiteral("sale"), saleId, currentL10n().sCompartirTicketDeVenta());
+    co_await std::move(logging);
 }
 
 QCoro::Task<> AppTicketPrinter::printOrShare(QString jobName, TicketDocument document,
@@ -75,13 +85,15 @@ QCoro::Task<> AppTicketPrinter::printOrShare(QString jobName, TicketDocument doc
     const QByteArray bytes = TicketGenerator::pdf(document);
     PrintOutcome outcome = PrintOutcome::failed;
     try {
-        outcome = co_await m_services.printing.print(jobName, document);
+        QCoro::Task<PrintOutcome> printing = m_services.printing.print(jobName, document);
+        outcome = co_await std::move(printing);
     } catch (...) {
         outcome = PrintOutcome::failed;
     }
     if (outcome == PrintOutcome::printed)
         co_return;
-    co_await m_services.sharing.shareFile(bytes, fileName());
+    QCoro::Task<bool> sharing = m_services.sharing.shareFile(bytes, fileName());
+    co_await std::move(sharing);
 }
 
 } // namespace brixo

@@ -1,7 +1,8 @@
 #include "core/l10n/l10n.h"
 #include "features/tickets/ticket_generator.h"
 
-#include <QBuffer>
+#include "png_bytes.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,12 @@ class PdfReader {
 public:
     QString text(const QByteArray& pdf) { return run(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-layout")}); }
     QString info(const QByteArray& pdf) { return run(QStringLiteral("pdfinfo"), pdf, {}); }
+    // The page drawn at 72 dots per inch: one pixel per point.
+    QImage picture(const QByteArray& pdf) {
+        run(QStringLiteral("pdftoppm"), pdf,
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile")});
+        return QImage(m_dir.filePath(QStringLiteral("page.png")));
+    }
 
 private:
     QString run(const QString& tool, const QByteArray& pdf, QStringList arguments) {
@@ -26,6 +33,8 @@ private:
         arguments << path;
         if (tool == u"pdftotext")
             arguments << QStringLiteral("-");
+        if (tool == u"pdftoppm")
+            arguments << m_dir.filePath(QStringLiteral("page"));
         QProcess process;
         process.start(tool, arguments);
         EXPECT_TRUE(process.waitForFinished(10000)) << tool.toStdString();
@@ -158,6 +167,44 @@ TEST_F(TicketGeneratorTest, BusinessLinesPrintWhatIsStoredAndABrokenLogoIsLeftOu
     EXPECT_EQ(lines[1], QStringLiteral("Tel:"));
     EXPECT_EQ(lines[2], QStringLiteral("RUC: 123"));
     EXPECT_EQ(lines[3], QStringLiteral("-------------------------------"));
+}
+
+// Rows of the drawn page holding anything but white.
+std::vector<int> inkedRows(const QImage& page) {
+    std::vector<int> rows;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y).lightness() < 200) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// Drawn by poppler: the logo centred at the top inside the margins, text down to the bottom margin and
+// nothing in the margins.
+TEST_F(TicketGeneratorTest, TheDrawnTicketKeepsItsMarginsAndCentresTheLogo) {
+    TicketBusiness business;
+    business.name = QStringLiteral("寿司 Sol");
+    business.logo = test::pngBytes({40, 20}, Qt::red);
+    const QImage page = reader.picture(TicketGenerator::generateSaleTicket(business, {}, items, products, sampleSale(),
+                                                                           l10nForLanguage(AppLanguage::es)));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 227);
+    const std::vector<int> rows = inkedRows(page);
+    ASSERT_FALSE(rows.empty());
+    // The logo is fitted into 80 x 80 points: 80 x 40 from the top margin, in the middle.
+    EXPECT_NEAR(rows.front(), 14, 1);
+    const QColor middle = page.pixelColor(page.width() / 2, 14 + 20);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+    EXPECT_LT(page.pixelColor(page.width() / 2 - 45, 14 + 20).red() - page.pixelColor(page.width() / 2 - 45, 14 + 20).green(), 30)
+        << "the logo stands within its 80 points";
+    // The last text ends just above the bottom margin.
+    EXPECT_GE(rows.back(), page.height() - 14 - 6);
+    EXPECT_LT(rows.back(), page.height() - 14 + 1);
+    // The name's CJK glyphs draw: the line under the logo carries ink.
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](int y) { return y > 56 && y < 74; }));
 }
 
 TEST(TicketFormatsTest, RatesAndDates) {

@@ -6,6 +6,7 @@
 #include "features/tickets/ticket_output.h"
 #include "features/tickets/ticket_printing.h"
 
+#include <QCoroTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -17,12 +18,16 @@ class RecordingPrinting : public TicketPrintService {
 public:
     QCoro::Task<PrintOutcome> print(QString jobName, const TicketDocument&) override {
         jobs << jobName;
+        if (answersLater)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (throws)
             throw std::runtime_error("no driver");
         co_return outcome;
     }
     PrintOutcome outcome = PrintOutcome::notPrinted;
     bool throws = false;
+    // As the printer dialog does: the answer comes from the event loop.
+    bool answersLater = false;
     QStringList jobs;
 };
 
@@ -62,14 +67,19 @@ protected:
                 {row}));
         return rows;
     }
-    static Sale sale() {
+    // The id is a counted string, as one read from the database is, so that a copy released once too
+    // often frees it under the caller.
+    Sale sale() const {
         Sale sale{};
-        sale.id = QStringLiteral("S-9");
+        sale.id = saleId;
         sale.total = 10;
         sale.createdAt = QDateTime::currentDateTime();
         return sale;
     }
     void run(QCoro::Task<> task) { test::resultOf(std::move(task)); }
+    static bool detaches(const QString& text) {
+        return QTest::qWaitFor([&] { return text.isDetached(); }, 2000);
+    }
 
     test::SyncTestScope scope;
     RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
@@ -78,6 +88,7 @@ protected:
     RecordingPrinting printing;
     RecordingSharing sharing;
     qint64 now = 100;
+    const QString saleId = QStringLiteral("S-") + QString::number(9);
     AppTicketPrinter printer{{settings, language, scope.audit, printing, sharing, [this] { return now++; }}};
 };
 
@@ -86,30 +97,40 @@ TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndEveryTicketIsAudited) {
         const char* name;
         PrintOutcome outcome;
         bool throws;
+        bool later;
         bool shared;
-    } cases[] = {{"not printed", PrintOutcome::notPrinted, false, true},
-                 {"failed", PrintOutcome::failed, false, true},
-                 {"throws", PrintOutcome::printed, true, true},
-                 {"printed", PrintOutcome::printed, false, false}};
+    } cases[] = {{"not printed", PrintOutcome::notPrinted, false, false, true},
+                 {"failed", PrintOutcome::failed, false, false, true},
+                 {"throws", PrintOutcome::printed, true, false, true},
+                 {"printed", PrintOutcome::printed, false, false, false},
+                 {"not printed, answered later", PrintOutcome::notPrinted, false, true, true},
+                 {"printed, answered later", PrintOutcome::printed, false, true, false}};
     int audited = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         printing.outcome = c.outcome;
         printing.throws = c.throws;
+        printing.answersLater = c.later;
         sharing.files.clear();
         run(printer.printSaleTicket({}, {}, sale()));
         EXPECT_EQ(printing.jobs.takeLast(), QStringLiteral("ticket_S-9"));
         EXPECT_EQ(sharing.files, c.shared ? QStringList{QStringLiteral("ticket_S-9.pdf")} : QStringList{});
         EXPECT_EQ(audits().size(), ++audited);
         EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Imprimir ticket de venta"));
+        // Every copy of the id the call made goes, and none too many: the fixture's is left intact and alone
+        // once the database thread has dropped the audit job's.
+        EXPECT_EQ(saleId, QStringLiteral("S-9"));
+        EXPECT_TRUE(detaches(saleId));
     }
     EXPECT_TRUE(sharing.last.startsWith("%PDF"));
 }
 
 TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
+    const QString cartName = QStringLiteral("Mesa ") + QString::number(4);
     PreSaleTicket ticket;
-    ticket.cartName = QStringLiteral("Mesa 4");
-    run(printer.printPreSaleTicket(ticket));
+    ticket.cartName = cartName;
+    run(printer.printPreSaleTicket(std::move(ticket)));
+    EXPECT_TRUE(detaches(cartName));
     EXPECT_EQ(printing.jobs, QStringList{QStringLiteral("pre_venta_100")});
     EXPECT_EQ(sharing.files, QStringList{QStringLiteral("pre_venta_101.pdf")});
     EXPECT_EQ(audits().back(), QStringLiteral("printTicket pre_sale Mesa 4 Imprimir ticket de pre-venta"));
@@ -118,6 +139,7 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
     EXPECT_EQ(printing.jobs.size(), 1);
     EXPECT_EQ(sharing.files.back(), QStringLiteral("ticket_S-9.pdf"));
     EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Compartir ticket de venta"));
+    EXPECT_TRUE(detaches(saleId));
 
     sharing.fails = true;
     EXPECT_EQ(test::failureOf(printer.shareSaleTicket({}, {}, sale())), QStringLiteral("disk full"));

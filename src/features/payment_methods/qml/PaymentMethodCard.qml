@@ -19,7 +19,7 @@ ItemDelegate {
     required property bool active
     // What the handle drags: the list lifts the card out of its slot while it moves.
     property Item dragTarget: null
-    readonly property bool dragging: handleArea.drag.active
+    readonly property bool dragging: handle.active
     property real lift: dragging ? 6 : 0
 
     Behavior on lift { NumberAnimation { duration: 150 } }
@@ -126,28 +126,11 @@ ItemDelegate {
                 }
             }
         }
-        Item {
-            implicitWidth: 32
-            implicitHeight: 32
-            NamedIcon {
-                anchors.centerIn: parent
-                name: "drag_indicator"
-                size: 20
-                color: BrixoTheme.onSurfaceVariant
-            }
-            MouseArea {
-                id: handleArea
-                anchors.fill: parent
-                cursorShape: Qt.OpenHandCursor
-                hoverEnabled: true
-                drag.target: root.dragTarget
-                drag.axis: Drag.YAxis
-                onPressed: root.dragStarted()
-                onReleased: root.dragEnded()
-                onCanceled: root.dragEnded()
-                ToolTip.visible: containsMouse && !drag.active
-                ToolTip.text: L10n.t.sArrastrarParaReordenar
-            }
+        DragHandle {
+            id: handle
+            target: root.dragTarget
+            onStarted: root.dragStarted()
+            onEnded: root.dragEnded()
         }
     }
 }
