@@ -179,6 +179,10 @@ bool WebSocketServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
                 QByteArray::fromStdString(status.dump()), QByteArrayLiteral("application/json"));
         return true;
     }
+    if (path.startsWith(QLatin1String("/api/images/"))) {
+        serveImage(request, socket);
+        return true;
+    }
     return false;
 }
 

@@ -101,6 +101,10 @@ private:
     [[nodiscard]] QDateTime now() const;
     void logInterfaces() const;
 
+    // /api/images/<entity>/<id>/<index>: only stored row images, so no part of the path names a file.
+    void serveImage(const QHttpServerRequest& request, QTcpSocket* socket);
+    QCoro::Task<> sendImage(QPointer<QTcpSocket> socket, QString entity, QString id, int index);
+
     void acceptSockets();
     void accept(std::unique_ptr<QWebSocket> socket);
     void socketGone(const ConnectionPtr& connection);
