@@ -85,7 +85,8 @@ std::optional<PreSale> PreSalesDao::getPreSaleById(Connection& connection, const
 }
 
 std::vector<PreSale> PreSalesDao::getAllPreSales(Connection& connection) const {
-    return dao::selectRecords<PreSalesTable>(connection, QStringLiteral("SELECT * FROM pre_sales ORDER BY rowid"));
+    return dao::selectRecords<PreSalesTable>(connection,
+                                             QStringLiteral("SELECT * FROM pre_sales ORDER BY rowid"));
 }
 
 std::optional<PreSale> PreSalesDao::getPreSaleByCartInstanceId(Connection& connection,

@@ -44,8 +44,9 @@ bool sameJson(const Json& a, const Json& b) {
         return true;
     }
     if (a.is_array() && b.is_array())
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                                  [](const Json& x, const Json& y) { return sameJson(x, y); });
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](const Json& x, const Json& y) { return sameJson(x, y); });
     if (a.is_structured() || b.is_structured())
         return false;
     // Scalars compare by value; numbers of different kinds compare as numbers.

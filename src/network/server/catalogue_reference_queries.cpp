@@ -49,13 +49,17 @@ const std::vector<NamedQuery>& peopleQueries() {
         {{"areas.all", "watchAllAreas:area", "watchAll:area"},
          [](AppDatabase& db, Connection& c, P) { return rowsOf(db.areasDao().getAllAreas(c), areaToJson); }},
         {{"getActiveAreas:area"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.areasDao().getActiveAreas(c), areaToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.areasDao().getActiveAreas(c), areaToJson);
+         }},
         {{"users.withModules", "watchAll:user"},
          [](AppDatabase& db, Connection& c, P) {
              return rowsOf(db.usersDao().getUsersWithModules(c), userWithModulesRow);
          }},
         {{"searchByName:user"},
-         [](AppDatabase& db, Connection& c, P p) { return rowsOf(db.usersDao().searchByName(c, p.key("query")), userRow); }},
+         [](AppDatabase& db, Connection& c, P p) {
+             return rowsOf(db.usersDao().searchByName(c, p.key("query")), userRow);
+         }},
         {{"getModulesForUser:user"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowsOf(db.usersDao().getModulesForUser(c, p.key("userId")), userModuleRow);
@@ -82,13 +86,17 @@ const std::vector<NamedQuery>& peopleQueries() {
              return value ? QueryRowList{appSettingToJson(key, *value)} : QueryRowList{};
          }},
         {{"customers.all", "watchAll:customer"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.customersDao().getAllCustomers(c), customerToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.customersDao().getAllCustomers(c), customerToJson);
+         }},
         {{"getCustomerById:customer"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowOf(db.customersDao().getCustomerById(c, p.key("id")), customerToJson);
          }},
         {{"suppliers.all", "watchAll:supplier"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.suppliersDao().getAllSuppliers(c), supplierToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.suppliersDao().getAllSuppliers(c), supplierToJson);
+         }},
     };
     return queries;
 }
@@ -96,7 +104,9 @@ const std::vector<NamedQuery>& peopleQueries() {
 const std::vector<NamedQuery>& moneyQueries() {
     static const std::vector<NamedQuery> queries{
         {{"expenses.all", "watchAll:expense"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.expensesDao().getAllExpenses(c), expenseToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.expensesDao().getAllExpenses(c), expenseToJson);
+         }},
         {{"watchAllExpenses:expense"},
          [](AppDatabase& db, Connection& c, P p) {
              ExpenseFilters filters;
@@ -138,11 +148,17 @@ const std::vector<NamedQuery>& moneyQueries() {
         {{"taxes.all", "watchAll:tax"},
          [](AppDatabase& db, Connection& c, P) { return rowsOf(db.taxesDao().getAllTaxes(c), taxToJson); }},
         {{"getActiveTaxes:tax", "watchActiveTaxes:tax"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.taxesDao().getActiveTaxes(c), taxToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.taxesDao().getActiveTaxes(c), taxToJson);
+         }},
         {{"getById:tax"},
-         [](AppDatabase& db, Connection& c, P p) { return rowOf(db.taxesDao().getTaxById(c, p.key("id")), taxToJson); }},
+         [](AppDatabase& db, Connection& c, P p) {
+             return rowOf(db.taxesDao().getTaxById(c, p.key("id")), taxToJson);
+         }},
         {{"currencies.all", "watchAll:currency"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.currenciesDao().getAllCurrencies(c), currencyToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.currenciesDao().getAllCurrencies(c), currencyToJson);
+         }},
         {{"exchangeRates.all", "watchAll:exchangeRate"},
          [](AppDatabase& db, Connection& c, P) {
              return rowsOf(db.exchangeRatesDao().getAllExchangeRates(c), exchangeRateToJson);
@@ -153,7 +169,8 @@ const std::vector<NamedQuery>& moneyQueries() {
          }},
         {{"getLatestForCurrency:exchangeRate"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowOf(db.exchangeRatesDao().getLatestRateForCurrency(c, p.key("currencyId")), exchangeRateToJson);
+             return rowOf(db.exchangeRatesDao().getLatestRateForCurrency(c, p.key("currencyId")),
+                          exchangeRateToJson);
          }},
     };
     return queries;
@@ -162,7 +179,9 @@ const std::vector<NamedQuery>& moneyQueries() {
 const std::vector<NamedQuery>& stockQueries() {
     static const std::vector<NamedQuery> queries{
         {{"workingTurns.all", "watchAll:workingTurn"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.workingTurnsDao().getWorkingTurns(c), workingTurnRow); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.workingTurnsDao().getWorkingTurns(c), workingTurnRow);
+         }},
         {{"workingTurns.active", "getOpenTurn:workingTurn", "watchOpenTurn:workingTurn"},
          [](AppDatabase& db, Connection& c, P) {
              return rowOf(db.workingTurnsDao().getOpenWorkingTurn(c), workingTurnToJson);
@@ -189,7 +208,9 @@ const std::vector<NamedQuery>& stockQueries() {
              return rowsOf(db.stockMovementsDao().watchAllMovements(filters)(c), stockMovementToJson);
          }},
         {{"mermas.all", "watchAll:merma"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.mermasDao().getAllMermas(c), mermaToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.mermasDao().getAllMermas(c), mermaToJson);
+         }},
         {{"watchAllMermas:merma"},
          [](AppDatabase& db, Connection& c, P p) {
              MermaFilters filters;
@@ -201,7 +222,9 @@ const std::vector<NamedQuery>& stockQueries() {
              return rowsOf(db.mermasDao().watchAllMermas(filters)(c), mermaToJson);
          }},
         {{"purchases.all", "watchAll:purchase"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.purchasesDao().getAllPurchases(c), purchaseToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.purchasesDao().getAllPurchases(c), purchaseToJson);
+         }},
         {{"watchAllPurchases:purchase"},
          [](AppDatabase& db, Connection& c, P p) {
              PurchaseFilters filters;
@@ -220,7 +243,9 @@ const std::vector<NamedQuery>& stockQueries() {
              return rowOf(db.purchasesDao().getPurchaseWithItems(c, p.key("id")), purchaseWithItemsRow);
          }},
         {{"returns.all", "watchAll:saleReturn", "watchAll:return"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.returnsDao().getAllReturns(c), saleReturnToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.returnsDao().getAllReturns(c), saleReturnToJson);
+         }},
         {{"watchAllReturns:return"},
          [](AppDatabase& db, Connection& c, P p) {
              ReturnFilters filters;

@@ -21,7 +21,9 @@ Json byMethodJson(const QMap<QString, double>& totals) {
 }
 
 Json summaryRow(const SalesSummary& summary) {
-    return {{"totalSales", summary.totalSales}, {"count", summary.count}, {"byMethod", byMethodJson(summary.byMethod)}};
+    return {{"totalSales", summary.totalSales},
+            {"count", summary.count},
+            {"byMethod", byMethodJson(summary.byMethod)}};
 }
 
 QueryRowList one(Json row) {
@@ -31,7 +33,9 @@ QueryRowList one(Json row) {
 const std::vector<NamedQuery>& salesReports() {
     static const std::vector<NamedQuery> queries{
         {{"sales.summary", "watchSalesSummary:sale"},
-         [](AppDatabase& db, Connection& c, P p) { return one(summaryRow(db.salesDao().watchSalesSummary(reportRange(p))(c))); }},
+         [](AppDatabase& db, Connection& c, P p) {
+             return one(summaryRow(db.salesDao().watchSalesSummary(reportRange(p))(c)));
+         }},
         {{"watchTransactionsSummary:sale"},
          [](AppDatabase& db, Connection& c, P p) {
              return one(summaryRow(db.salesDao().watchTransactionsSummary(transactionFilters(p))(c)));
@@ -55,9 +59,12 @@ const std::vector<NamedQuery>& salesReports() {
          }},
         {{"watchSalesByDayByPaymentMethod:sale"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.salesDao().watchSalesByDayByPaymentMethod(reportRange(p))(c), [](const DailyMethodTotal& day) {
-                 return Json{{"date", syncDateJson(day.date)}, {"method", day.methodKey.toStdString()}, {"total", day.total}};
-             });
+             return rowsOf(db.salesDao().watchSalesByDayByPaymentMethod(reportRange(p))(c),
+                           [](const DailyMethodTotal& day) {
+                               return Json{{"date", syncDateJson(day.date)},
+                                           {"method", day.methodKey.toStdString()},
+                                           {"total", day.total}};
+                           });
          }},
         {{"watchProfitByDay:sale"},
          [](AppDatabase& db, Connection& c, P p) {
@@ -71,7 +78,10 @@ const std::vector<NamedQuery>& salesReports() {
         {{"watchProfitReport:sale"},
          [](AppDatabase& db, Connection& c, P p) {
              const ProfitSummary profit = db.salesDao().getProfitReport(c, reportRange(p));
-             return one({{"revenue", profit.revenue}, {"cost", profit.cost}, {"profit", profit.profit}, {"count", profit.count}});
+             return one({{"revenue", profit.revenue},
+                         {"cost", profit.cost},
+                         {"profit", profit.profit},
+                         {"count", profit.count}});
          }},
         {{"watchSalesByWeekday:sale"},
          [](AppDatabase& db, Connection& c, P p) {
@@ -82,7 +92,9 @@ const std::vector<NamedQuery>& salesReports() {
         {{"watchSalesGrowth:sale"},
          [](AppDatabase& db, Connection& c, P p) {
              const SalesGrowth growth = db.salesDao().watchSalesGrowth(reportRange(p))(c);
-             return one({{"current", growth.current}, {"previous", growth.previous}, {"growthPct", growth.growthPct}});
+             return one({{"current", growth.current},
+                         {"previous", growth.previous},
+                         {"growthPct", growth.growthPct}});
          }},
     };
     return queries;
@@ -92,28 +104,31 @@ const std::vector<NamedQuery>& rankingReports() {
     static const std::vector<NamedQuery> queries{
         {{"watchTopProducts:sale"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.salesDao().watchTopProducts(reportRange(p), p.limit(10))(c), [](const TopProductRow& row) {
-                 return Json{{"productId", row.productId.toStdString()},
-                             {"name", row.name.toStdString()},
-                             {"code", row.code.toStdString()},
-                             {"quantity", row.quantity},
-                             {"revenue", row.revenue}};
-             });
+             return rowsOf(db.salesDao().watchTopProducts(reportRange(p), p.limit(10))(c),
+                           [](const TopProductRow& row) {
+                               return Json{{"productId", row.productId.toStdString()},
+                                           {"name", row.name.toStdString()},
+                                           {"code", row.code.toStdString()},
+                                           {"quantity", row.quantity},
+                                           {"revenue", row.revenue}};
+                           });
          }},
         {{"watchTopCustomers:sale"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.salesDao().watchTopCustomers(reportRange(p), p.limit(10))(c), [](const TopCustomerRow& row) {
-                 return Json{{"customerId", row.customerId.toStdString()},
-                             {"name", row.name.toStdString()},
-                             {"phone", row.phone ? Json(row.phone->toStdString()) : Json()},
-                             {"totalSpent", row.totalSpent},
-                             {"purchaseCount", row.purchaseCount}};
-             });
+             return rowsOf(db.salesDao().watchTopCustomers(reportRange(p), p.limit(10))(c),
+                           [](const TopCustomerRow& row) {
+                               return Json{{"customerId", row.customerId.toStdString()},
+                                           {"name", row.name.toStdString()},
+                                           {"phone", row.phone ? Json(row.phone->toStdString()) : Json()},
+                                           {"totalSpent", row.totalSpent},
+                                           {"purchaseCount", row.purchaseCount}};
+                           });
          }},
         {{"watchSalesByTurn:sale"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowsOf(db.salesDao().watchSalesByTurn(reportRange(p))(c), [](const SellerSales& row) {
-                 return Json{{"userName", row.userName.toStdString()}, {"total", row.total}, {"count", row.count}};
+                 return Json{
+                     {"userName", row.userName.toStdString()}, {"total", row.total}, {"count", row.count}};
              });
          }},
         {{"watchDeadStock:sale"},
@@ -156,10 +171,13 @@ const std::vector<NamedQuery>& otherReports() {
          }},
         {{"watchExpensesByCategory:expense"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.expensesDao().watchExpensesByCategory(p.date("startDate"), p.date("endDate"))(c),
-                           [](const ExpenseCategorySummary& row) {
-                               return Json{{"category", row.category.toStdString()}, {"total", row.total}, {"count", row.count}};
-                           });
+             return rowsOf(
+                 db.expensesDao().watchExpensesByCategory(p.date("startDate"), p.date("endDate"))(c),
+                 [](const ExpenseCategorySummary& row) {
+                     return Json{{"category", row.category.toStdString()},
+                                 {"total", row.total},
+                                 {"count", row.count}};
+                 });
          }},
         {{"watchMermasByDay:merma"},
          [](AppDatabase& db, Connection& c, P p) {
@@ -172,23 +190,37 @@ const std::vector<NamedQuery>& otherReports() {
          [](AppDatabase& db, Connection& c, P p) {
              return rowsOf(db.mermasDao().watchMermasByReason(p.date("startDate"), p.date("endDate"))(c),
                            [](const MermaReasonTotal& row) {
-                               return Json{{"reason", toName(row.reason).toStdString()}, {"total", row.total}, {"count", row.count}};
+                               return Json{{"reason", toName(row.reason).toStdString()},
+                                           {"total", row.total},
+                                           {"count", row.count}};
                            });
          }},
         {{"watchReturnsSummary:return"},
          [](AppDatabase& db, Connection& c, P p) {
-             const ReturnsSummary summary = db.returnsDao().watchReturnsSummary(p.date("startDate"), p.date("endDate"))(c);
+             const ReturnsSummary summary =
+                 db.returnsDao().watchReturnsSummary(p.date("startDate"), p.date("endDate"))(c);
              Json byReason = Json::array();
              for (const ReturnReasonTotal& row : summary.byReason)
-                 byReason.push_back({{"reason", toName(row.reason).toStdString()}, {"total", row.total}, {"count", row.count}});
-             return one({{"totalReturns", summary.totalReturns}, {"count", summary.count}, {"byReason", std::move(byReason)}});
+                 byReason.push_back({{"reason", toName(row.reason).toStdString()},
+                                     {"total", row.total},
+                                     {"count", row.count}});
+             return one({{"totalReturns", summary.totalReturns},
+                         {"count", summary.count},
+                         {"byReason", std::move(byReason)}});
          }},
         {{"getPendingComandasCountByWorkingTurn:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
-             return one({{"count", db.comandasDao().getPendingComandasCountByWorkingTurn(c, p.key("workingTurnId"))}});
+             return one({{"count",
+                          db.comandasDao().getPendingComandasCountByWorkingTurn(c, p.key("workingTurnId"))}});
          }},
-        {{"hasUsers:user"}, [](AppDatabase& db, Connection& c, P) { return one({{"result", db.usersDao().hasUsers(c)}}); }},
-        {{"hasAdmin:user"}, [](AppDatabase& db, Connection& c, P) { return one({{"result", db.usersDao().hasAdmin(c)}}); }},
+        {{"hasUsers:user"},
+         [](AppDatabase& db, Connection& c, P) {
+             return one({{"result", db.usersDao().hasUsers(c)}});
+         }},
+        {{"hasAdmin:user"},
+         [](AppDatabase& db, Connection& c, P) {
+             return one({{"result", db.usersDao().hasAdmin(c)}});
+         }},
     };
     return queries;
 }

@@ -62,7 +62,9 @@ Json cartRow(const CartWithItems& cart) {
 const std::vector<NamedQuery>& productQueries() {
     static const std::vector<NamedQuery> queries{
         {{"products.all", "watchAll:product"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.productsDao().getAllProducts(c), productRow); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.productsDao().getAllProducts(c), productRow);
+         }},
         {{"products.byName", "filterByName:product"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowsOf(db.productsDao().filterByName(c, p.key("query")), productRow);
@@ -78,13 +80,18 @@ const std::vector<NamedQuery>& productQueries() {
              return rowOf(db.productsDao().getProductById(c, p.key("id")), productRow);
          }},
         {{"watchProducts:product"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.productsDao().watchProducts()(c), recipeRow); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.productsDao().watchProducts()(c), recipeRow);
+         }},
         {{"getIngredientsForProduct:product", "productIngredients.byProduct"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.productsDao().getIngredientsForProduct(c, p.key("productId")), productIngredientToJson);
+             return rowsOf(db.productsDao().getIngredientsForProduct(c, p.key("productId")),
+                           productIngredientToJson);
          }},
         {{"ingredients.all", "watchAll:ingredient"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.ingredientsDao().getAll(c), ingredientRow); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.ingredientsDao().getAll(c), ingredientRow);
+         }},
         {{"isStockNonNegative:ingredient"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowOf(db.ingredientsDao().getById(c, p.key("id")), ingredientRow);
@@ -112,13 +119,17 @@ const std::vector<NamedQuery>& saleQueries() {
              return rowsOf(db.salesDao().watchTransactions(transactionFilters(p))(c), transactionRow);
          }},
         {{"getSaleById:sale"},
-         [](AppDatabase& db, Connection& c, P p) { return rowOf(db.salesDao().getSaleById(c, p.key("id")), saleToJson); }},
+         [](AppDatabase& db, Connection& c, P p) {
+             return rowOf(db.salesDao().getSaleById(c, p.key("id")), saleToJson);
+         }},
         {{"getSaleItems:sale"},
          [](AppDatabase& db, Connection& c, P p) {
              return rowsOf(db.salesDao().getSaleItems(c, p.key("saleId")), saleItemToJson);
          }},
         {{"getAllSaleItems:sale"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.salesDao().getAllSaleItems(c), saleItemToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.salesDao().getAllSaleItems(c), saleItemToJson);
+         }},
     };
     return queries;
 }
@@ -144,9 +155,9 @@ const std::vector<NamedQuery>& comandaQueries() {
          }},
         {{"getComandasWithItemsByAreas:comanda", "watchComandasWithItemsByAreas:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.comandasDao().getComandasWithItemsByAreas(c, p.texts("areaIds"),
-                                                                         p.enumeration<ComandaStatus>("status"),
-                                                                         p.filter("workingTurnId")),
+             return rowsOf(db.comandasDao().getComandasWithItemsByAreas(
+                               c, p.texts("areaIds"), p.enumeration<ComandaStatus>("status"),
+                               p.filter("workingTurnId")),
                            comandaWithItemsRow);
          }},
         {{"watchActiveComandasByAreas:comanda"},
@@ -164,7 +175,8 @@ const std::vector<NamedQuery>& comandaQueries() {
          }},
         {{"watchComandasWithItemsByPreSale:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.comandasDao().getComandasWithItemsByPreSale(c, p.key("preSaleId")), comandaWithItemsRow);
+             return rowsOf(db.comandasDao().getComandasWithItemsByPreSale(c, p.key("preSaleId")),
+                           comandaWithItemsRow);
          }},
         {{"getComandasByPreSaleId:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
@@ -172,8 +184,9 @@ const std::vector<NamedQuery>& comandaQueries() {
          }},
         {{"getComandasByPreSaleAndProduct:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.comandasDao().getComandasByPreSaleAndProduct(c, p.key("preSaleId"), p.key("productId")),
-                           comandaToJson);
+             return rowsOf(
+                 db.comandasDao().getComandasByPreSaleAndProduct(c, p.key("preSaleId"), p.key("productId")),
+                 comandaToJson);
          }},
         {{"comandaItems.byComanda", "getComandaItems:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
@@ -181,10 +194,13 @@ const std::vector<NamedQuery>& comandaQueries() {
          }},
         {{"getComandaItemsWithProduct:comanda"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowsOf(db.comandasDao().getComandaItemsWithProduct(c, p.key("comandaId")), itemWithProduct);
+             return rowsOf(db.comandasDao().getComandaItemsWithProduct(c, p.key("comandaId")),
+                           itemWithProduct);
          }},
         {{"watchAll:comanda"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.comandasDao().getAllComandas(c), comandaToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.comandasDao().getAllComandas(c), comandaToJson);
+         }},
     };
     return queries;
 }
@@ -200,10 +216,13 @@ const std::vector<NamedQuery>& cartQueries() {
              return rowOf(db.cartDao().getCartInstanceById(c, p.key("id")), cartInstanceToJson);
          }},
         {{"preSales.all", "watchAll:preSale"},
-         [](AppDatabase& db, Connection& c, P) { return rowsOf(db.preSalesDao().getAllPreSales(c), preSaleToJson); }},
+         [](AppDatabase& db, Connection& c, P) {
+             return rowsOf(db.preSalesDao().getAllPreSales(c), preSaleToJson);
+         }},
         {{"getByCartInstanceId:preSale"},
          [](AppDatabase& db, Connection& c, P p) {
-             return rowOf(db.preSalesDao().getPreSaleByCartInstanceId(c, p.key("cartInstanceId")), preSaleToJson);
+             return rowOf(db.preSalesDao().getPreSaleByCartInstanceId(c, p.key("cartInstanceId")),
+                          preSaleToJson);
          }},
     };
     return queries;

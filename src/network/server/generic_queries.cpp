@@ -33,12 +33,12 @@ const Lookups& byIdLookups() {
         {"product", byKey(&A::productsDao, &ProductsDao::getProductById, productRow)},
         {"ingredient", byKey(&A::ingredientsDao, &IngredientsDao::getById, ingredientRow)},
         {"expense", byKey(&A::expensesDao, &ExpensesDao::getExpenseById, expenseToJson)},
-        {"expenseCategory", byKey(
-                                &A::expenseCategoriesDao, &ExpenseCategoriesDao::getCategoryById, expenseCategoryToJson)},
-        {"productCategory", byKey(
-                                &A::productCategoriesDao, &ProductCategoriesDao::getCategoryById, productCategoryToJson)},
-        {"fixedExpense", byKey(&A::fixedExpensesDao,
-                                                              &FixedExpensesDao::getFixedExpenseById, fixedExpenseToJson)},
+        {"expenseCategory",
+         byKey(&A::expenseCategoriesDao, &ExpenseCategoriesDao::getCategoryById, expenseCategoryToJson)},
+        {"productCategory",
+         byKey(&A::productCategoriesDao, &ProductCategoriesDao::getCategoryById, productCategoryToJson)},
+        {"fixedExpense",
+         byKey(&A::fixedExpensesDao, &FixedExpensesDao::getFixedExpenseById, fixedExpenseToJson)},
         {"currency", byKey(&A::currenciesDao, &CurrenciesDao::getCurrencyById, currencyToJson)},
         {"customer", byKey(&A::customersDao, &CustomersDao::getCustomerById, customerToJson)},
         {"supplier", byKey(&A::suppliersDao, &SuppliersDao::getSupplierById, supplierToJson)},
@@ -51,14 +51,15 @@ const Lookups& byIdLookups() {
                      return QueryRowList{workingTurnToJson(turn.workingTurn)};
              return QueryRowList{};
          }},
-        {"stockMovement", byKey(&A::stockMovementsDao,
-                                                                 &StockMovementsDao::getMovementById, stockMovementToJson)},
+        {"stockMovement",
+         byKey(&A::stockMovementsDao, &StockMovementsDao::getMovementById, stockMovementToJson)},
         {"merma", byKey(&A::mermasDao, &MermasDao::getMermaById, mermaToJson)},
         {"auditLog",
          [](AppDatabase& db, Connection& c, const QString& id) {
              return rowWithId(db.auditLogsDao().getAllLogs(c, 100000), id, auditLogToJson);
          }},
-        {"exchangeRate", inList(&A::exchangeRatesDao, &ExchangeRatesDao::getAllExchangeRates, exchangeRateToJson)},
+        {"exchangeRate",
+         inList(&A::exchangeRatesDao, &ExchangeRatesDao::getAllExchangeRates, exchangeRateToJson)},
         {"purchase", inList(&A::purchasesDao, &PurchasesDao::getAllPurchases, purchaseToJson)},
         {"sale", byKey(&A::salesDao, &SalesDao::getSaleById, saleToJson)},
         {"comanda", byKey(&A::comandasDao, &ComandasDao::getComandaById, comandaToJson)},
@@ -104,8 +105,8 @@ const Lookups& byNameLookups() {
 
 } // namespace
 
-std::optional<QueryRowList> tryGenericQuery(AppDatabase& database, Connection& connection, const QString& queryType,
-                                            const Json& params) {
+std::optional<QueryRowList> tryGenericQuery(AppDatabase& database, Connection& connection,
+                                            const QString& queryType, const Json& params) {
     const QStringList parts = queryType.split(QLatin1Char(':'));
     if (parts.size() != 2)
         return std::nullopt;

@@ -6,8 +6,8 @@
 
 namespace brixo {
 
-std::optional<QList<QByteArray>> getEntityImages(AppDatabase& database, Connection& connection, const QString& entity,
-                                                 const QString& id) {
+std::optional<QList<QByteArray>> getEntityImages(AppDatabase& database, Connection& connection,
+                                                 const QString& entity, const QString& id) {
     if (entity == QLatin1String("product")) {
         if (std::optional<Product> product = database.productsDao().getProductById(connection, id))
             return product->images;

@@ -86,9 +86,10 @@ Json orderedIds(const std::vector<Json>& rows) {
     return ids;
 }
 
-bool needsFullUpdate(const std::vector<Json>& oldRows, const std::vector<Json>& newRows, const QueryDelta& delta) {
-    const bool withoutIds =
-        std::none_of(newRows.begin(), newRows.end(), holdsIdKey) && std::none_of(oldRows.begin(), oldRows.end(), holdsIdKey);
+bool needsFullUpdate(const std::vector<Json>& oldRows, const std::vector<Json>& newRows,
+                     const QueryDelta& delta) {
+    const bool withoutIds = std::none_of(newRows.begin(), newRows.end(), holdsIdKey) &&
+                            std::none_of(oldRows.begin(), oldRows.end(), holdsIdKey);
     if (withoutIds && (oldRows.size() != newRows.size() || jsonText(oldRows) != jsonText(newRows)))
         return true;
     const std::size_t changes = delta.changes();

@@ -20,7 +20,8 @@ const Json* QueryParams::value(const char* name) const {
 }
 
 void QueryParams::fail(const char* name, const QString& problem) {
-    throw std::invalid_argument(QStringLiteral("Invalid param %1: %2").arg(QLatin1String(name), problem).toStdString());
+    throw std::invalid_argument(
+        QStringLiteral("Invalid param %1: %2").arg(QLatin1String(name), problem).toStdString());
 }
 
 QString QueryParams::key(const char* name) const {
@@ -65,7 +66,8 @@ int QueryParams::limit(int fallback) const {
     const double number = std::trunc(found->get<double>());
     if (std::isnan(number))
         fail(limitName, QStringLiteral("expected a number"));
-    return int(std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 QStringList QueryParams::texts(const char* name) const {

@@ -36,7 +36,8 @@ public:
         if (const std::optional<E> value = enumFromName<E>(*text))
             return value;
         fail(name, QStringLiteral("no %1 is named \"%2\"")
-                       .arg(QString::fromUtf8(EnumNames<E>::typeName.data(), qsizetype(EnumNames<E>::typeName.size())),
+                       .arg(QString::fromUtf8(EnumNames<E>::typeName.data(),
+                                              qsizetype(EnumNames<E>::typeName.size())),
                             *text));
     }
 

@@ -181,9 +181,9 @@ QCoro::Task<> QueryService::refreshEntry(QString key) {
                 deltaParts = std::array<Json, 4>{rowsJson(delta.added), rowsJson(delta.updated),
                                                  idsJson(delta.removed), orderedIds(*rows)};
             const auto& [added, updated, removed, ids] = *deltaParts;
-            m_sendToClient(subscription.connectionId,
-                           SyncMessageV2::queryDeltaUpdate(subscription.queryId, added, updated, removed, ids)
-                               .encode());
+            m_sendToClient(
+                subscription.connectionId,
+                SyncMessageV2::queryDeltaUpdate(subscription.queryId, added, updated, removed, ids).encode());
         }
     }
 }
@@ -194,7 +194,8 @@ QCoro::Task<QueryRows> QueryService::executeQuery(QString queryType, Json params
         co_return *cached;
     const std::weak_ptr<bool> alive = m_alive;
     ++m_databaseReads;
-    auto rows = std::make_shared<const std::vector<Json>>(co_await executeQueryDirect(m_database, queryType, params));
+    auto rows =
+        std::make_shared<const std::vector<Json>>(co_await executeQueryDirect(m_database, queryType, params));
     // Only a fresh read is stored: a hit keeps its first time, so rows that nothing invalidates still end.
     if (!alive.expired())
         m_cache.put(key, queryType, rows);

@@ -91,8 +91,10 @@ void WebSocketServer::start() {
         if (!alive.expired())
             broadcastCommittedChanges(changes);
     });
-    m_queryService = std::make_unique<QueryService>(
-        m_database, [this](const QString& connectionId, const QString& text) { sendQueryFrame(connectionId, text); });
+    m_queryService =
+        std::make_unique<QueryService>(m_database, [this](const QString& connectionId, const QString& text) {
+            sendQueryFrame(connectionId, text);
+        });
     m_startTime = now();
     m_totalOperations = 0;
     m_charactersSent = 0;

@@ -257,7 +257,8 @@ QCoro::Task<> WebSocketServer::answerWatch(ConnectionPtr connection, SyncMessage
     }
     if (!m_queryService)
         co_return;
-    const Json params = payload->contains("params") && (*payload)["params"].is_object() ? (*payload)["params"] : Json::object();
+    const Json params = payload->contains("params") && (*payload)["params"].is_object() ? (*payload)["params"]
+                                                                                        : Json::object();
     const std::weak_ptr<bool> alive = m_alive;
     std::exception_ptr failure;
     try {
@@ -273,7 +274,8 @@ QCoro::Task<> WebSocketServer::answerWatch(ConnectionPtr connection, SyncMessage
 }
 
 void WebSocketServer::endWatch(ServerConnection& connection, const SyncMessageV2& message) {
-    if (const std::optional<QString> queryId = payloadText(message.payload(), "queryId"); queryId && m_queryService)
+    if (const std::optional<QString> queryId = payloadText(message.payload(), "queryId");
+        queryId && m_queryService)
         m_queryService->handleUnwatchRequest(connection.id, *queryId);
 }
 

@@ -1,6 +1,5 @@
-#include "sync_server_fixture.h"
-
 #include "data/converters/images_list_converter.h"
+#include "sync_server_fixture.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -90,7 +89,8 @@ TEST_F(HttpRoutesTest, TheImageRouteServesTheStoredImagesOfARow) {
     m_db.execute(QStringLiteral("UPDATE products SET images = ? WHERE id = 'p2'"),
                  {ImagesListConverter::toSql({QByteArray("GI", 2), QByteArray("GIF89a")})});
     m_db.addIngredient("i1", 1);
-    m_db.execute(QStringLiteral("UPDATE ingredients SET images = ? WHERE id = 'i1'"), {ImagesListConverter::toSql({webp})});
+    m_db.execute(QStringLiteral("UPDATE ingredients SET images = ? WHERE id = 'i1'"),
+                 {ImagesListConverter::toSql({webp})});
     m_db.addProduct("p3", 1);
 
     struct Case {

@@ -1,6 +1,5 @@
-#include "sync_server_fixture.h"
-
 #include "network/server/query_service.h"
+#include "sync_server_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -28,7 +27,8 @@ protected:
     void changed(EntityType type) { queries().notifyChange(type); }
 
     // Sends the watch and returns its first rows.
-    static Json watch(TestClient& client, const QString& queryId, const QString& queryType, const Json& params = Json::object()) {
+    static Json watch(TestClient& client, const QString& queryId, const QString& queryType,
+                      const Json& params = Json::object()) {
         client.send(SyncMessageV2::watchQueryRequest(queryId, queryType, params));
         const Json payload = client.expect(SyncMessageV2Type::queryUpdate).payload().value_or(Json());
         EXPECT_EQ(payload["queryId"], queryId.toStdString());
@@ -48,8 +48,10 @@ TEST_F(LiveQueryTest, ARefreshSendsADeltaOrTheWholeResultByHowMuchChanged) {
         size_t added, updated, removed, fullRows;
     };
     const Case cases[] = {
-        {"one row added to ten", 10, "INSERT INTO customers (id, name) VALUES ('c99', 'Nuevo')", "delta", 1, 0, 0, 0},
-        {"three of six changed", 6, "UPDATE customers SET phone = '1' WHERE id IN ('c01', 'c02', 'c03')", "delta", 0, 3, 0, 0},
+        {"one row added to ten", 10, "INSERT INTO customers (id, name) VALUES ('c99', 'Nuevo')", "delta", 1,
+         0, 0, 0},
+        {"three of six changed", 6, "UPDATE customers SET phone = '1' WHERE id IN ('c01', 'c02', 'c03')",
+         "delta", 0, 3, 0, 0},
         {"four of six changed", 6, "UPDATE customers SET phone = '1' WHERE id <= 'c04'", "full", 0, 0, 0, 6},
         {"six of ten changed", 10, "UPDATE customers SET phone = '1' WHERE id <= 'c06'", "full", 0, 0, 0, 10},
         {"two of ten removed", 10, "DELETE FROM customers WHERE id IN ('c01', 'c02')", "delta", 0, 0, 2, 0},
@@ -71,8 +73,9 @@ TEST_F(LiveQueryTest, ARefreshSendsADeltaOrTheWholeResultByHowMuchChanged) {
             EXPECT_TRUE(client->quietFor(400));
             continue;
         }
-        const SyncMessageV2 update = client->expect(std::string(c.sent) == "delta" ? SyncMessageV2Type::queryDeltaUpdate
-                                                                                  : SyncMessageV2Type::queryUpdate);
+        const SyncMessageV2 update =
+            client->expect(std::string(c.sent) == "delta" ? SyncMessageV2Type::queryDeltaUpdate
+                                                          : SyncMessageV2Type::queryUpdate);
         const Json payload = update.payload().value_or(Json());
         EXPECT_EQ(payload["queryId"], "q1");
         EXPECT_EQ(payload["updateSeq"], 0);
@@ -134,7 +137,8 @@ TEST_F(LiveQueryTest, ChangesThatKeepComingStillRefreshEverySecond) {
     std::vector<qint64> arrivals;
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(&client->socket(), &QWebSocket::textMessageReceived, [&] { arrivals.push_back(clock.elapsed()); });
+    QObject::connect(&client->socket(), &QWebSocket::textMessageReceived,
+                     [&] { arrivals.push_back(clock.elapsed()); });
     for (int i = 0; clock.elapsed() < 3500; ++i) {
         addCustomer(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')));
         changed(EntityType::customer);
@@ -159,8 +163,10 @@ TEST_F(LiveQueryTest, ClientsWatchingOneQueryShareItsEntryUnderTheirOwnIds) {
 
     addCustomer("c77");
     changed(EntityType::customer);
-    EXPECT_EQ(first->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"], "mine");
-    EXPECT_EQ(second->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"], "yours");
+    EXPECT_EQ(first->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"],
+              "mine");
+    EXPECT_EQ(second->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"],
+              "yours");
 }
 
 // Query ids are unique only within one client: an unwatch ends the sender's watch and no other.
@@ -175,14 +181,16 @@ TEST_F(LiveQueryTest, AnUnwatchEndsOnlyTheSendersWatch) {
     EXPECT_TRUE(first->quietFor(100));
     addCustomer("c77");
     changed(EntityType::customer);
-    EXPECT_EQ(second->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"], "q1");
+    EXPECT_EQ(second->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["queryId"],
+              "q1");
     EXPECT_TRUE(first->quietFor(300));
 
     // A new watch with the ended id starts again from a full update.
     watch(*first, "q1", "customers.all");
     addCustomer("c78");
     changed(EntityType::customer);
-    EXPECT_EQ(first->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(), 1u);
+    EXPECT_EQ(first->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(),
+              1u);
 }
 
 TEST_F(LiveQueryTest, ADisconnectedClientsWatchesAreGone) {
@@ -212,7 +220,8 @@ TEST_F(LiveQueryTest, AFailedWatchIsAnsweredWithItsIdAndLeavesNoEntry) {
         const char* error;
     };
     const Case cases[] = {
-        {"watchEverything:sale", "{}", "Query error: Unsupported operation: Unknown queryType: watchEverything:sale"},
+        {"watchEverything:sale", "{}",
+         "Query error: Unsupported operation: Unknown queryType: watchEverything:sale"},
         {"getById:Product", "{}", "Query error: Unsupported operation: Unknown queryType: getById:Product"},
         {"getComandasWithItemsByAreas:comanda", R"({"status": "Listo"})", nullptr},
         {"watchSalesByDay:sale", R"({"startDate": "ayer"})", nullptr},
@@ -232,7 +241,8 @@ TEST_F(LiveQueryTest, AFailedWatchIsAnsweredWithItsIdAndLeavesNoEntry) {
         EXPECT_TRUE(queries().registry().entries().empty());
     }
     client->send(SyncMessageV2::watchQueryRequest("q2", "products.all", std::nullopt));
-    EXPECT_EQ(client->expect(SyncMessageV2Type::queryUpdate).payload().value_or(Json())["rows"], Json::array());
+    EXPECT_EQ(client->expect(SyncMessageV2Type::queryUpdate).payload().value_or(Json())["rows"],
+              Json::array());
 }
 
 // The server's own frames count the live queries' characters too.

@@ -20,45 +20,62 @@ qint64 at(int day, int hour = 12) {
 class QueryCatalogueTest : public testing::Test {
 protected:
     QueryCatalogueTest() {
-        m_db.execute(QStringLiteral("INSERT INTO users (id, name, password, role) VALUES "
-                                    "('u1', 'Ana', 'secret-hash', 'cashier'), ('u2', 'Beto', 'secret-hash', 'waiter')"));
-        m_db.execute(QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES ('m1', 'u1', 'pos')"));
+        m_db.execute(QStringLiteral(
+            "INSERT INTO users (id, name, password, role) VALUES "
+            "('u1', 'Ana', 'secret-hash', 'cashier'), ('u2', 'Beto', 'secret-hash', 'waiter')"));
+        m_db.execute(
+            QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES ('m1', 'u1', 'pos')"));
         m_db.addArea("a1", "Cocina");
         m_db.addArea("a2", "Barra");
-        m_db.execute(QStringLiteral("INSERT INTO user_areas (id, user_id, area_id) VALUES ('ua1', 'u1', 'a1')"));
-        const QByteArray pictures = ImagesListConverter::toSql({QByteArray("\x89PNG-1"), QByteArray("\xFF\xD8\xFF-2")});
-        m_db.execute(QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_buy, unitary_price_sell, "
-                                    "active, images, created_at) VALUES ('p1', 'Café', 'CAF', 5, 1, 2, 1, ?, ?), "
-                                    "('p2', 'Té', 'TE', 3, 1, 2, 0, NULL, ?)"),
-                     {pictures, at(1), at(2)});
+        m_db.execute(
+            QStringLiteral("INSERT INTO user_areas (id, user_id, area_id) VALUES ('ua1', 'u1', 'a1')"));
+        const QByteArray pictures =
+            ImagesListConverter::toSql({QByteArray("\x89PNG-1"), QByteArray("\xFF\xD8\xFF-2")});
+        m_db.execute(
+            QStringLiteral(
+                "INSERT INTO products (id, name, code, stock, unitary_price_buy, unitary_price_sell, "
+                "active, images, created_at) VALUES ('p1', 'Café', 'CAF', 5, 1, 2, 1, ?, ?), "
+                "('p2', 'Té', 'TE', 3, 1, 2, 0, NULL, ?)"),
+            {pictures, at(1), at(2)});
         m_db.addIngredient("i1", 10);
-        m_db.execute(QStringLiteral("UPDATE ingredients SET name = 'Leche', code = 'LEC', images = ?"), {pictures});
+        m_db.execute(QStringLiteral("UPDATE ingredients SET name = 'Leche', code = 'LEC', images = ?"),
+                     {pictures});
         m_db.addRecipeLine("p1", "i1", 0.25);
-        m_db.execute(QStringLiteral("INSERT INTO suppliers (id, name) VALUES ('su1', 'Mariscos del Sur'), ('su2', 'Frutas')"));
+        m_db.execute(QStringLiteral(
+            "INSERT INTO suppliers (id, name) VALUES ('su1', 'Mariscos del Sur'), ('su2', 'Frutas')"));
         m_db.execute(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES ('k1', 'Carla', '555')"));
-        m_db.execute(QStringLiteral("INSERT INTO taxes (id, name, rate, is_active) VALUES ('tx1', 'IVA', 16, 1)"));
+        m_db.execute(
+            QStringLiteral("INSERT INTO taxes (id, name, rate, is_active) VALUES ('tx1', 'IVA', 16, 1)"));
         m_db.addWorkingTurn("t1", "u1", at(13, 8));
-        m_db.execute(QStringLiteral("INSERT INTO sales (id, total, amount_paid, change, payment_method, created_at, "
-                                    "working_turn_id, customer_id, served_by_user_id) VALUES "
-                                    "('s1', 10, 10, 0, 'cash', ?, 't1', 'k1', 'u1'), ('s2', 5, 5, 0, 'card', ?, 't1', NULL, 'u2')"),
-                     {at(13), at(14)});
-        m_db.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) VALUES "
-                                    "('si1', 's1', 'p1', 4, 2.5, 10), ('si2', 's2', 'p2', 1, 5, 5)"));
+        m_db.execute(
+            QStringLiteral("INSERT INTO sales (id, total, amount_paid, change, payment_method, created_at, "
+                           "working_turn_id, customer_id, served_by_user_id) VALUES "
+                           "('s1', 10, 10, 0, 'cash', ?, 't1', 'k1', 'u1'), ('s2', 5, 5, 0, 'card', ?, 't1', "
+                           "NULL, 'u2')"),
+            {at(13), at(14)});
+        m_db.execute(
+            QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) VALUES "
+                           "('si1', 's1', 'p1', 4, 2.5, 10), ('si2', 's2', 'p2', 1, 5, 5)"));
         m_db.addCartInstance("ci1", "u1");
         m_db.addPreSale("ps1", "ci1");
-        m_db.execute(QStringLiteral("INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status, created_at) "
-                                    "VALUES ('cm1', 'a1', 'ps1', 't1', 'listo', ?), ('cm2', 'a2', 'ps1', 't1', 'pendiente', ?)"),
-                     {at(13), at(13, 13)});
+        m_db.execute(
+            QStringLiteral(
+                "INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status, created_at) "
+                "VALUES ('cm1', 'a1', 'ps1', 't1', 'listo', ?), ('cm2', 'a2', 'ps1', 't1', 'pendiente', ?)"),
+            {at(13), at(13, 13)});
         m_db.execute(QStringLiteral("INSERT INTO comanda_items (id, comanda_id, product_id, quantity) VALUES "
                                     "('cmi1', 'cm1', 'p1', 2)"));
-        m_db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('locale', 'es'), ('businessName', 'Brixo')"));
-        m_db.execute(QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, created_at) "
-                                    "VALUES ('e1', 'Renta', 'Local', 300, 'u1', ?)"),
-                     {at(1)});
+        m_db.execute(QStringLiteral(
+            "INSERT INTO app_settings (key, value) VALUES ('locale', 'es'), ('businessName', 'Brixo')"));
+        m_db.execute(
+            QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, created_at) "
+                           "VALUES ('e1', 'Renta', 'Local', 300, 'u1', ?)"),
+            {at(1)});
         for (int i = 0; i < 25; ++i)
-            m_db.execute(QStringLiteral("INSERT INTO audit_logs (id, action, entity_type, user_id, created_at) "
-                                        "VALUES (?, 'create', 'product', 'u1', ?)"),
-                         {QStringLiteral("log%1").arg(i), at(2) + i});
+            m_db.execute(
+                QStringLiteral("INSERT INTO audit_logs (id, action, entity_type, user_id, created_at) "
+                               "VALUES (?, 'create', 'product', 'u1', ?)"),
+                {QStringLiteral("log%1").arg(i), at(2) + i});
         m_db.execute(QStringLiteral("INSERT INTO sale_returns (id, sale_id, total, reason, user_id) VALUES "
                                     "('r1', 's1', 2.5, 'damaged', 'u1')"));
     }
@@ -99,7 +116,8 @@ protected:
                 continue;
             const Json expected = Json::parse(c.firstRow);
             for (auto it = expected.begin(); it != expected.end(); ++it)
-                EXPECT_TRUE(sameJson(rows[0].value(it.key(), Json()), it.value())) << it.key() << " in " << rows[0].dump();
+                EXPECT_TRUE(sameJson(rows[0].value(it.key(), Json()), it.value()))
+                    << it.key() << " in " << rows[0].dump();
         }
     }
 };
@@ -140,7 +158,8 @@ TEST_F(QueryCatalogueTable, SalesAndComandas) {
         {"getComandaById:comanda", R"({"id": "cm2"})", 1, R"({"status": "pendiente"})"},
         {"comandas.byAreas", "{}", 0, nullptr},
         {"watchComandasByAreas:comanda", R"({"areaIds": ["a1", "a2"]})", 2, nullptr},
-        {"getComandasWithItemsByAreas:comanda", R"({"areaIds": ["a1", "a2"], "status": "listo"})", 1, nullptr},
+        {"getComandasWithItemsByAreas:comanda", R"({"areaIds": ["a1", "a2"], "status": "listo"})", 1,
+         nullptr},
         {"watchActiveComandasByAreas:comanda", R"({"areaIds": ["a2"]})", 1, nullptr},
         {"getComandasHistory:comanda", R"({"areaId": "a1"})", 1, nullptr},
         {"watchComandasWithItemsByPreSale:comanda", R"({"preSaleId": "ps1"})", 2, nullptr},
@@ -180,7 +199,8 @@ TEST_F(QueryCatalogueTable, PeopleSettingsAndReferences) {
         {"getActiveAreas:area", "{}", 2, nullptr},
         {"users.withModules", "{}", 2, nullptr},
         {"searchByName:user", R"({"query": "an"})", 1, R"({"id": "u1", "modules": []})"},
-        {"getModulesForUser:user", R"({"userId": "u1"})", 1, R"({"id": "m1", "userId": "u1", "module": "pos"})"},
+        {"getModulesForUser:user", R"({"userId": "u1"})", 1,
+         R"({"id": "m1", "userId": "u1", "module": "pos"})"},
         {"getAreasForUser:user", R"({"userId": "u1"})", 1, R"({"id": "a1"})"},
         {"userAreas.byUser", R"({"userId": "u2"})", 0, nullptr},
         {"appSettings.all", "{}", -1, nullptr},
@@ -232,7 +252,8 @@ TEST_F(QueryCatalogueTable, PeopleSettingsAndReferences) {
 
 TEST_F(QueryCatalogueTable, ReportsAndSummaries) {
     expectCases({
-        {"sales.summary", "{}", 1, R"({"totalSales": 15.0, "count": 2, "byMethod": {"cash": 10.0, "card": 5.0}})"},
+        {"sales.summary", "{}", 1,
+         R"({"totalSales": 15.0, "count": 2, "byMethod": {"cash": 10.0, "card": 5.0}})"},
         {"watchSalesSummary:sale", R"({"startDate": "2026-12-14"})", 1, R"({"count": 1})"},
         {"watchTransactionsSummary:sale", R"({"paymentMethod": "card"})", 1, R"({"totalSales": 5.0})"},
         {"watchZReport:sale", R"({"workingTurnId": "t1"})", 1, R"({"count": 2, "initialCash": 0.0})"},
@@ -243,7 +264,8 @@ TEST_F(QueryCatalogueTable, ReportsAndSummaries) {
         {"watchProfitReport:sale", "{}", 1, R"({"count": 2})"},
         {"watchTopProducts:sale", "{}", 2, R"({"productId": "p1", "quantity": 4})"},
         {"watchTopProducts:sale", R"({"limit": 1.9})", 1, nullptr},
-        {"watchTopCustomers:sale", R"({"limit": 5})", 1, R"({"customerId": "k1", "phone": "555", "purchaseCount": 1})"},
+        {"watchTopCustomers:sale", R"({"limit": 5})", 1,
+         R"({"customerId": "k1", "phone": "555", "purchaseCount": 1})"},
         {"watchSalesByWeekday:sale", "{}", 2, R"({"weekday": 7, "total": 10.0})"},
         {"watchSalesByTurn:sale", "{}", 2, nullptr},
         {"watchDeadStock:sale", R"({"startDate": "2026-12-14"})", 1, R"({"productId": "p1", "stock": 5})"},
@@ -255,14 +277,16 @@ TEST_F(QueryCatalogueTable, ReportsAndSummaries) {
         {"watchExpensesByCategory:expense", "{}", 1, R"({"category": "Renta", "count": 1})"},
         {"watchMermasByDay:merma", "{}", 0, nullptr},
         {"watchMermasByReason:merma", "{}", 0, nullptr},
-        {"watchReturnsSummary:return", "{}", 1, R"({"count": 1, "byReason": [{"reason": "damaged", "total": 2.5, "count": 1}]})"},
+        {"watchReturnsSummary:return", "{}", 1,
+         R"({"count": 1, "byReason": [{"reason": "damaged", "total": 2.5, "count": 1}]})"},
         {"getPendingComandasCountByWorkingTurn:comanda", R"({"workingTurnId": "t1"})", 1, R"({"count": 2})"},
         {"hasUsers:user", "{}", 1, R"({"result": true})"},
         {"hasAdmin:user", "{}", 1, R"({"result": false})"},
     });
     for (int limit : {0, 3})
         m_db.execute(QStringLiteral("INSERT INTO products (id, name, code) VALUES (?, ?, ?)"),
-                     {QStringLiteral("x%1").arg(limit), QStringLiteral("x%1").arg(limit), QStringLiteral("x%1").arg(limit)});
+                     {QStringLiteral("x%1").arg(limit), QStringLiteral("x%1").arg(limit),
+                      QStringLiteral("x%1").arg(limit)});
     EXPECT_LE(query("watchTopProducts:sale", R"({"limit": 3.9})").size(), 3u);
 }
 
@@ -322,7 +346,9 @@ TEST_F(QueryCatalogueTest, WhatTheCatalogueRefuses) {
             }
         }
     }
-    EXPECT_EQ(query("getComandasWithItemsByAreas:comanda", R"({"areaIds": ["a1", "a2"], "status": "listo"})").size(), 1u);
+    EXPECT_EQ(query("getComandasWithItemsByAreas:comanda", R"({"areaIds": ["a1", "a2"], "status": "listo"})")
+                  .size(),
+              1u);
 }
 
 // Whatever the query, no row carries a password or its hash, and products and ingredients carry no pictures.

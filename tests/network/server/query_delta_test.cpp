@@ -24,14 +24,16 @@ TEST(QueryDeltaTest, RowsAreMatchedByTheTextOfTheirId) {
     const Case cases[] = {
         {"a number id is indexed by its digits", R"([{"id": 5, "n": 1}])", R"([{"id": "5", "n": 1}])", "[]",
          R"([{"id": "5", "n": 1}])", "[]"},
-        {"keys in another order and 2 for 2.0 are no change", R"([{"id": "a", "n": 2, "m": {"x": 1, "y": [1, 2]}}])",
+        {"keys in another order and 2 for 2.0 are no change",
+         R"([{"id": "a", "n": 2, "m": {"x": 1, "y": [1, 2]}}])",
          R"([{"m": {"y": [1.0, 2], "x": 1.0}, "id": "a", "n": 2.0}])", "[]", "[]", "[]"},
-        {"a list in another order is a change", R"([{"id": "a", "l": [1, 2]}])", R"([{"id": "a", "l": [2, 1]}])", "[]",
-         R"([{"id": "a", "l": [2, 1]}])", "[]"},
+        {"a list in another order is a change", R"([{"id": "a", "l": [1, 2]}])",
+         R"([{"id": "a", "l": [2, 1]}])", "[]", R"([{"id": "a", "l": [2, 1]}])", "[]"},
         {"added in the new order, removed in the old", R"([{"id": "a"}, {"id": "b"}, {"id": "c"}])",
-         R"([{"id": "d"}, {"id": "b"}, {"id": "e"}])", R"([{"id": "d"}, {"id": "e"}])", "[]", R"(["a", "c"])"},
-        {"a repeated id takes the later row", R"([{"id": "a", "n": 1}])", R"([{"id": "a", "n": 1}, {"id": "a", "n": 2}])",
-         "[]", R"([{"id": "a", "n": 2}])", "[]"},
+         R"([{"id": "d"}, {"id": "b"}, {"id": "e"}])", R"([{"id": "d"}, {"id": "e"}])", "[]",
+         R"(["a", "c"])"},
+        {"a repeated id takes the later row", R"([{"id": "a", "n": 1}])",
+         R"([{"id": "a", "n": 1}, {"id": "a", "n": 2}])", "[]", R"([{"id": "a", "n": 2}])", "[]"},
         {"rows without an id are left out", R"([{"n": 1}, {"id": null}])", R"([{"n": 2}, {"id": "a"}])",
          R"([{"id": "a"}])", "[]", "[]"},
     };
@@ -45,7 +47,8 @@ TEST(QueryDeltaTest, RowsAreMatchedByTheTextOfTheirId) {
             removed.push_back(id.toStdString());
         EXPECT_EQ(Json(removed), Json::parse(c.removed));
     }
-    EXPECT_EQ(orderedIds(rows(R"([{"id": 5}, {"n": 1}, {"id": "a"}, {"id": 5}])")), Json::parse(R"(["5", "a", "5"])"));
+    EXPECT_EQ(orderedIds(rows(R"([{"id": 5}, {"n": 1}, {"id": "a"}, {"id": 5}])")),
+              Json::parse(R"(["5", "a", "5"])"));
 }
 
 TEST(QueryDeltaTest, TheWholeResultGoesWhenMoreThanHalfChangedOrRowsWithoutIdsChangedText) {
@@ -66,7 +69,8 @@ TEST(QueryDeltaTest, TheWholeResultGoesWhenMoreThanHalfChangedOrRowsWithoutIdsCh
     for (const Case& c : cases) {
         const std::vector<Json> before = rows(c.before);
         const std::vector<Json> after = rows(c.after);
-        EXPECT_EQ(needsFullUpdate(before, after, computeDelta(before, after)), c.full) << c.before << " → " << c.after;
+        EXPECT_EQ(needsFullUpdate(before, after, computeDelta(before, after)), c.full)
+            << c.before << " → " << c.after;
     }
 }
 
