@@ -8,6 +8,7 @@
 #include "network/commands/mutation_service.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
+#include "support/event_loop_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,27 +28,8 @@ using namespace brixo;
 
 constexpr int clientsAtOnce = 20;
 
-// Runs the event loop until the condition holds; false after 10 s.
-template <class Condition> bool waitUntil(Condition done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-// One clock for the senders and the receivers of a run.
-QElapsedTimer& benchClock() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock;
-}
+using bench::benchClock;
+using bench::waitUntil;
 
 // A client that counts the frames it received, keeps the last and the clock time of the last change event.
 class BenchClient {

@@ -84,6 +84,11 @@ std::optional<PreSale> PreSalesDao::getPreSaleById(Connection& connection, const
     return dao::recordById<PreSalesTable>(connection, id);
 }
 
+std::vector<PreSale> PreSalesDao::getAllPreSales(Connection& connection) const {
+    return dao::selectRecords<PreSalesTable>(connection,
+                                             QStringLiteral("SELECT * FROM pre_sales ORDER BY rowid"));
+}
+
 std::optional<PreSale> PreSalesDao::getPreSaleByCartInstanceId(Connection& connection,
                                                                const QString& cartInstanceId) const {
     return dao::selectRecord<PreSalesTable>(connection, activeOfCart, {cartInstanceId});

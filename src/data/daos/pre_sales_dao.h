@@ -27,6 +27,8 @@ public:
     // Active again with no sale, its comandas too, whatever it was: the undo of a payment rolled back.
     void resetToActive(Connection& connection, const QString& id) const;
     [[nodiscard]] std::optional<PreSale> getPreSaleById(Connection& connection, const QString& id) const;
+    // Every pre-sale in table order.
+    [[nodiscard]] std::vector<PreSale> getAllPreSales(Connection& connection) const;
     // The cart's active pre-sale; the newest when a rollback left two.
     [[nodiscard]] std::optional<PreSale> getPreSaleByCartInstanceId(Connection& connection,
                                                                     const QString& cartInstanceId) const;

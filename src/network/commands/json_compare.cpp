@@ -1,5 +1,6 @@
 #include "network/commands/json_compare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -31,10 +32,31 @@ nlohmann::json sorted(const Json& value) {
 
 } // namespace
 
+bool sameJson(const Json& a, const Json& b) {
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !sameJson(it.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array())
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](const Json& x, const Json& y) { return sameJson(x, y); });
+    if (a.is_structured() || b.is_structured())
+        return false;
+    // Scalars compare by value; numbers of different kinds compare as numbers.
+    return a == b;
+}
+
 bool sameJson(const std::optional<Json>& a, const std::optional<Json>& b) {
     if (!a || !b)
         return a.has_value() == b.has_value();
-    return sorted(*a) == sorted(*b);
+    return sameJson(*a, *b);
 }
 
 std::size_t hashJson(const std::optional<Json>& value) {

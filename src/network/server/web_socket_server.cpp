@@ -6,6 +6,7 @@
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
 #include "network/server/command_rights.h"
+#include "network/server/query_service.h"
 #include "network/server/server_connection.h"
 
 #include <QHttpServerRequest>
@@ -52,6 +53,10 @@ WebSocketServer::WebSocketServer(AppDatabase& database, WebSocketServerOptions o
     connect(&m_pingTimer, &QTimer::timeout, this, &WebSocketServer::pingAll);
 }
 
+void WebSocketServer::setQueryService(std::unique_ptr<QueryService> queryService) {
+    m_queryService = std::move(queryService);
+}
+
 WebSocketServer::~WebSocketServer() {
     m_alive.reset();
     for (const ConnectionPtr& connection : m_connections) {
@@ -86,6 +91,10 @@ void WebSocketServer::start() {
         if (!alive.expired())
             broadcastCommittedChanges(changes);
     });
+    m_queryService =
+        std::make_unique<QueryService>(m_database, [this](const QString& connectionId, const QString& text) {
+            sendQueryFrame(connectionId, text);
+        });
     m_startTime = now();
     m_totalOperations = 0;
     m_charactersSent = 0;
@@ -112,6 +121,10 @@ void WebSocketServer::stop() {
         m_listener->close();
         m_listener->deleteLater();
         m_listener = nullptr;
+    }
+    if (m_queryService) {
+        m_queryService->dispose();
+        m_queryService.reset();
     }
     m_startTime.reset();
     AppLogger::info(QStringLiteral("Server stopped"), logTag);
@@ -166,6 +179,10 @@ bool WebSocketServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
                           {"name", m_options.name.value_or(QStringLiteral("Brixo Server")).toStdString()}};
         respond(makeResponder(request, socket), QHttpServerResponder::StatusCode::Ok,
                 QByteArray::fromStdString(status.dump()), QByteArrayLiteral("application/json"));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/api/images/"))) {
+        serveImage(request, socket);
         return true;
     }
     return false;
@@ -281,6 +298,8 @@ void WebSocketServer::close(ServerConnection& connection) {
 void WebSocketServer::removeClient(ServerConnection& connection) {
     if (!connection.registered)
         return;
+    if (m_queryService)
+        m_queryService->handleClientDisconnect(connection.id);
     connection.registered = false;
     connection.user.reset();
     connection.pingSentAt.reset();

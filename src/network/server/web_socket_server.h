@@ -75,8 +75,10 @@ public:
     // Null until the first start.
     [[nodiscard]] MutationService* mutationService() const { return m_mutations.get(); }
 
-    // The live queries told about changes while the server runs; null for none. Not owned.
-    void setQueryService(QueryService* queryService) { m_queryService = queryService; }
+    // The live queries, made by each start and dropped by stop; null while stopped.
+    [[nodiscard]] QueryService* queryService() const { return m_queryService.get(); }
+    // Tests: other live queries until the next start.
+    void setQueryService(std::unique_ptr<QueryService> queryService);
     // Each change to every signed-in connection in registration order, then to the live queries.
     void broadcastCommittedChanges(const std::vector<CommittedChange>& changes) override;
     // A change written outside commands; nothing while stopped or without a registered connection.
@@ -99,6 +101,10 @@ private:
     [[nodiscard]] QDateTime now() const;
     void logInterfaces() const;
 
+    // /api/images/<entity>/<id>/<index>: only stored row images, so no part of the path names a file.
+    void serveImage(const QHttpServerRequest& request, QTcpSocket* socket);
+    QCoro::Task<> sendImage(QPointer<QTcpSocket> socket, QString entity, QString id, int index);
+
     void acceptSockets();
     void accept(std::unique_ptr<QWebSocket> socket);
     void socketGone(const ConnectionPtr& connection);
@@ -115,7 +121,10 @@ private:
     // Sends the change events held during a snapshot that it does not already hold.
     void releaseHeldChanges(ServerConnection& connection, qint64 snapshotSeq);
     QCoro::Task<> sendDelta(ConnectionPtr connection, SyncMessageV2 request);
-    void answerWatch(ServerConnection& connection, const SyncMessageV2& message);
+    QCoro::Task<> answerWatch(ConnectionPtr connection, SyncMessageV2 message);
+    void endWatch(ServerConnection& connection, const SyncMessageV2& message);
+    // A live query's frame; dropped when the connection is gone.
+    void sendQueryFrame(const QString& connectionId, const QString& text);
     void broadcastOne(const QString& commandType, const Json& data, const QString& entityId,
                       const QString& entityType, qint64 seq);
     [[nodiscard]] std::vector<ConnectionPtr> registeredInOrder() const;
@@ -144,7 +153,7 @@ private:
     QTimer m_pingTimer;
     QHash<QString, QString> m_deviceNames;
     SignInThrottle m_throttle;
-    QueryService* m_queryService = nullptr;
+    std::unique_ptr<QueryService> m_queryService;
     // Every upgraded socket, in upgrade order.
     std::vector<ConnectionPtr> m_connections;
     // Coroutines that outlive the server stop at their next step.

@@ -2,6 +2,7 @@
 #include "core/services/task_spawner.h"
 #include "data/app_database/app_database.h"
 #include "network/commands/mutation_service.h"
+#include "network/server/query_service.h"
 #include "network/server/server_connection.h"
 #include "network/server/web_socket_server.h"
 
@@ -147,7 +148,10 @@ QCoro::Task<> WebSocketServer::handle(ConnectionPtr connection, const SyncMessag
         receivePong(*connection);
         break;
     case SyncMessageV2Type::watchQueryRequest:
-        answerWatch(*connection, message);
+        co_await answerWatch(connection, message);
+        break;
+    case SyncMessageV2Type::unwatchQueryRequest:
+        endWatch(*connection, message);
         break;
     case SyncMessageV2Type::disconnect:
         // Closed here too: a socket left open after its connection went would be counted by nobody.
@@ -241,18 +245,47 @@ QCoro::Task<> WebSocketServer::runCommand(ConnectionPtr connection, SyncMessageV
                      logTag);
 }
 
-// Live queries are answered by the query service of the server; until one is attached every watch fails
-// with its query id, so that a client does not wait for a first update that never comes.
-void WebSocketServer::answerWatch(ServerConnection& connection, const SyncMessageV2& message) {
+QCoro::Task<> WebSocketServer::answerWatch(ConnectionPtr connection, SyncMessageV2 message) {
     const std::optional<Json>& payload = message.payload();
     if (!payload)
-        return;
+        co_return;
     const std::optional<QString> queryId = payloadText(payload, "queryId");
-    if (!queryId || !payloadText(payload, "queryType")) {
-        send(connection, SyncMessageV2::error(QStringLiteral("Missing queryId or queryType")));
-        return;
+    const std::optional<QString> queryType = payloadText(payload, "queryType");
+    if (!queryId || !queryType) {
+        send(*connection, SyncMessageV2::error(QStringLiteral("Missing queryId or queryType")));
+        co_return;
     }
-    send(connection, SyncMessageV2::error(QStringLiteral("Query error: live queries are not available"), queryId));
+    if (!m_queryService)
+        co_return;
+    const Json params = payload->contains("params") && (*payload)["params"].is_object() ? (*payload)["params"]
+                                                                                        : Json::object();
+    const std::weak_ptr<bool> alive = m_alive;
+    std::exception_ptr failure;
+    try {
+        co_await m_queryService->handleWatchRequest(connection->id, params, *queryId, *queryType);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || alive.expired())
+        co_return;
+    // Through the registered connection: lost when the connection went meanwhile.
+    if (const ConnectionPtr current = registered(connection->id))
+        send(*current, SyncMessageV2::error(QStringLiteral("Query error: ") + failureText(failure), queryId));
+}
+
+void WebSocketServer::endWatch(ServerConnection& connection, const SyncMessageV2& message) {
+    if (const std::optional<QString> queryId = payloadText(message.payload(), "queryId");
+        queryId && m_queryService)
+        m_queryService->handleUnwatchRequest(connection.id, *queryId);
+}
+
+void WebSocketServer::sendQueryFrame(const QString& connectionId, const QString& text) {
+    const ConnectionPtr connection = registered(connectionId);
+    if (!connection || connection->gone)
+        return;
+    m_charactersSent += text.size();
+    if (connection->socket->sendTextMessage(text) != text.toUtf8().size())
+        AppLogger::debug(QStringLiteral("Error sending query update to %1").arg(connectionId), logTag);
 }
 
 void WebSocketServer::receivePong(ServerConnection& connection) {

@@ -9,6 +9,8 @@ namespace {
 
 class RecordingQueryService final : public QueryService {
 public:
+    explicit RecordingQueryService(AppDatabase& database)
+        : QueryService(database, [](const QString&, const QString&) {}) {}
     void notifyChange(EntityType type) override { notified.push_back(toName(type).toStdString()); }
     std::vector<std::string> notified;
 };
@@ -18,7 +20,9 @@ protected:
     ReplicationTest() {
         addUser("admin", "admin", "1234", UserRole::admin, {});
         addUser("waiter", "waiter", "1234", UserRole::waiter, {BrixoModules::pos});
-        m_server->setQueryService(&m_queries);
+        auto queries = std::make_unique<RecordingQueryService>(m_db.app());
+        m_queries = queries.get();
+        m_server->setQueryService(std::move(queries));
     }
 
     // Sync-log rows with the given ids, each an update of product p1 with the payload text.
@@ -35,7 +39,7 @@ protected:
 
     static Json payloadOf(const SyncMessageV2& frame) { return frame.payload().value_or(Json()); }
 
-    RecordingQueryService m_queries;
+    RecordingQueryService* m_queries = nullptr;
 };
 
 TEST_F(ReplicationTest, ASnapshotSendsEveryTableInOrderThenTheJournalPosition) {
@@ -217,12 +221,12 @@ TEST_F(ReplicationTest, CommittedChangesReachEverySignedInClientBeforeTheSenders
     EXPECT_TRUE(greeted->quietFor(100));
     // Three clients listed, so each event counts three times besides the result.
     EXPECT_GE(m_server->charactersSent() - sentBefore, 3 * 3 * 100);
-    EXPECT_EQ(m_queries.notified, (std::vector<std::string>{"cartInstance", "cartItem", "preSale", "cartItem", "cartItem"}));
+    EXPECT_EQ(m_queries->notified, (std::vector<std::string>{"cartInstance", "cartItem", "preSale", "cartItem", "cartItem"}));
 }
 
 TEST_F(ReplicationTest, ASingleChangeIsSanitizedAndMarksItsSideEffects) {
     m_server->broadcastChange("update", Json{{"id", "u1"}}, "u1", "user", 1);
-    EXPECT_TRUE(m_queries.notified.empty());
+    EXPECT_TRUE(m_queries->notified.empty());
 
     std::unique_ptr<TestClient> client = signedIn("admin", "1234");
     struct Case {
@@ -242,14 +246,14 @@ TEST_F(ReplicationTest, ASingleChangeIsSanitizedAndMarksItsSideEffects) {
     qint64 seq = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entityType);
-        m_queries.notified.clear();
+        m_queries->notified.clear();
         m_server->broadcastChange("update", c.data, "x", QString::fromLatin1(c.entityType), ++seq);
         const SyncMessageV2 event = client->expect(SyncMessageV2Type::changeEvent);
         EXPECT_EQ(event.seq(), seq);
         EXPECT_EQ(event.entityType(), QString::fromLatin1(c.entityType));
         EXPECT_EQ(payloadOf(event)["data"].dump(), c.sentData);
         EXPECT_EQ(payloadOf(event)["commandType"], "update");
-        EXPECT_EQ(m_queries.notified, c.notified);
+        EXPECT_EQ(m_queries->notified, c.notified);
     }
 }
 
