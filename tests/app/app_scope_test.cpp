@@ -801,19 +801,21 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
         EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
     }
 
+    // The stored server mode is resumed at launch: the sign-in page shows with the server running.
     AppScope scope(m_dir.path());
     Window window;
     scope.start();
-    chooseServerMode(window);
     ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::server);
+    EXPECT_TRUE(scope.syncServer()->isRunning());
     EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
     signIn(window, name, password);
     EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
     EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
 }
 
-// The mode and server a start-up page stores are in the settings file for the next run, which still starts
-// with no mode chosen; going back from the sign-in page to the start-up mode page removes them.
+// The mode a start-up page stores is in the settings file for the next run, which starts in it; going back
+// from the sign-in page to the start-up mode page stops the server and removes the keys.
 TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     const QString name = QStringLiteral("Jefa");
     const QString password = QStringLiteral("secret1");
@@ -838,14 +840,15 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
     Window window;
     scope.start();
-    chooseServerMode(window);
     auto* signInPage = routeModel<AuthPageModel>(window, "AuthRoute");
     ASSERT_NE(signInPage, nullptr);
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::server);
     signInPage->back();
     EXPECT_TRUE(QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
         << scope.router()->names().join(", ").toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
     EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
+    EXPECT_FALSE(scope.syncServer()->isRunning());
 }
 
 // The inventory tab by role: admins and managers reach the movements and the waste records with their
