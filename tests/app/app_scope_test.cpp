@@ -12,6 +12,7 @@
 #include "features/auth/auth_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
 #include "local_http_server.h"
+#include "network/models/sync_message_v2.h"
 #include "screen_harness.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebSocket>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -743,6 +745,80 @@ TEST_F(AppScopeTest, TheDataTabIsASettingsSectionOfUsersWithTheSettingsModule) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countNamedFrom(window.window()->contentItem(), QStringLiteral("tile_")) == 21; },
         10000));
+}
+
+// The value of a row of the status screen.
+QString statusRow(const Window& window, const char* row) {
+    QQuickItem* item = window.find(row);
+    QQuickItem* value = item ? test::ScreenHarness::findNamed(item, QStringLiteral("rowValue")) : nullptr;
+    return value ? value->property("text").toString() : QString();
+}
+
+// The server tab: an administrator, and a cashier given the settings module, reach the status screen
+// through the settings destination; a manager with its default modules has no settings destination.
+TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(UserViewModel{"u3", "Gerente", UserRole::manager, defaultModules(UserRole::manager), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+
+    QList<BrixoModules> cashierWithSettings = defaultModules(UserRole::cashier);
+    cashierWithSettings.append(BrixoModules::settings);
+    const struct {
+        const char* name;
+        UserViewModel user;
+    } cases[] = {
+        {"cashier given settings", UserViewModel{"u2", "Caja", UserRole::cashier, cashierWithSettings, {}, {}}},
+        {"admin", everyModule()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.auth().updateUser(c.user);
+        ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::settings));
+        scope.rootView()->tabs()->activateRoute(routes::settings);
+        QQuickItem* settings = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+        settings->setProperty("activeIndex", settings->property("routes").toStringList().indexOf(routes::syncMode));
+        QQuickItem* status = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (status = window.find("syncModeView")) != nullptr && status->isVisible(); }, 10000));
+        EXPECT_EQ(window.find("statusChip")->property("text").toString(), currentL10n().sDetenido());
+    }
+
+    // Stopped, then running with two devices, at three widths in both themes.
+    const QString shots = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
+    QDir().mkpath(shots);
+    std::vector<std::unique_ptr<QWebSocket>> devices;
+    for (const char* phase : {"stopped", "running"}) {
+        for (const char* mode : {"light", "dark"}) {
+            BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+            QTest::qWait(300);
+            for (const int width : {400, 900, 1280}) {
+                window.window()->resize(width, 800);
+                QTest::qWait(50);
+                window.window()->grabWindow().save(QDir(shots).filePath(
+                    QStringLiteral("sync_mode_%1_%2_%3.png").arg(QLatin1String(phase)).arg(width).arg(QLatin1String(mode))));
+            }
+        }
+        if (devices.empty()) {
+            QCoro::waitFor(scope.syncServer()->start());
+            for (const char* device : {"Caja 2", "Barra"}) {
+                devices.push_back(std::make_unique<QWebSocket>());
+                QWebSocket& socket = *devices.back();
+                QObject::connect(&socket, &QWebSocket::connected, [&socket, device] {
+                    socket.sendTextMessage(SyncMessageV2::hello(QStringLiteral("client_1"), QString::fromLatin1(device),
+                                                                QString::fromLatin1(device) + QStringLiteral("-id"))
+                                               .encode());
+                });
+                socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(scope.syncServer()->port())));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return statusRow(window, "clientsRow") == u"2 / 20"; }, 10000))
+                << statusRow(window, "clientsRow").toStdString();
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    QCoro::waitFor(scope.syncServer()->stop());
 }
 
 // The model of the page a route shows, once the page is there.
