@@ -100,6 +100,17 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     m_lifecycle.addFirstFrameStart([this] { spawn(m_updates.start()); });
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
+    // Server mode: the PC's own writes reach the connected devices through the running server.
+    m_interceptor.setChangeBroadcaster(&m_server);
+    m_commandGateways.setChangeBroadcaster(&m_server);
+    // The page shown, for the log of a PC nobody looks at.
+    connect(&m_appRouter.router(), &Router::stackChanged, this, [this] {
+        const QStringList stack = m_appRouter.router().names();
+        if (!stack.isEmpty() && stack.back() != m_shownRoute) {
+            m_shownRoute = stack.back();
+            AppLogger::info(QStringLiteral("Page shown: ") + m_shownRoute);
+        }
+    });
     // Commands: every mutation service the gateway provider builds runs the server's executors.
     m_commandGateways.setServiceSetup(
         [this](MutationService& service) { installServerExecutors(service.operations(), m_database); });
@@ -191,8 +202,24 @@ QCoro::Task<> AppScope::open() {
     setPhase(Running);
     // Amounts on every screen show the base currency once it is read.
     m_currencies.feed(*CurrencyContext::instance());
+    if (m_syncSettings.storedModeName() == QLatin1String("server"))
+        co_await resumeServerMode();
     m_appRouter.start();
     m_lifecycle.databaseReady();
+}
+
+QCoro::Task<> AppScope::resumeServerMode() {
+    try {
+        co_await m_server.start();
+    } catch (...) {
+        // The stored keys stay: the next launch tries again.
+        AppLogger::error(QStringLiteral("Server mode not resumed, the sync server did not start: ") +
+                             errorText(std::current_exception()),
+                         QStringLiteral("sync"));
+        co_return;
+    }
+    m_mode.setServerMode();
+    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()), QStringLiteral("sync"));
 }
 
 void AppScope::retryOpen() {

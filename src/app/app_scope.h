@@ -13,6 +13,7 @@
 #include "core/session/sync_mode_notifier.h"
 #include "core/session/sync_settings_notifier.h"
 #include "network/discovery/network_server_discovery.h"
+#include "network/server/sync_server.h"
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
@@ -135,6 +136,9 @@ class AppScope : public QObject {
     // The running application's version, for the contact page.
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(brixo::SyncModeNotifier* syncMode READ syncMode CONSTANT)
+    // Server mode: the sync server and the settings its status screen renames it in.
+    Q_PROPERTY(brixo::SyncServer* syncServer READ syncServer CONSTANT)
+    Q_PROPERTY(brixo::SyncSettingsControl* syncSettings READ syncSettings CONSTANT)
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories CONSTANT)
     Q_PROPERTY(brixo::AppLanguageState* appLanguage READ appLanguage CONSTANT)
     // Settings: every application setting, live, and the theme mode they choose.
@@ -245,6 +249,8 @@ public:
     [[nodiscard]] ConnectionGate* connectionGate() { return &m_connectionGate; }
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
+    [[nodiscard]] SyncServer* syncServer() { return &m_server; }
+    [[nodiscard]] SyncSettingsControl* syncSettings() { return &m_syncSettings; }
     [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
     [[nodiscard]] RepositoryProviders* repositories() { return &m_repositories; }
@@ -364,6 +370,8 @@ private:
     };
 
     QCoro::Task<> open();
+    // A PC stored in server mode serves again at launch, with nobody at the screen.
+    QCoro::Task<> resumeServerMode();
     void setPhase(Phase phase);
     void showOpenFailure(const DatabaseOpenError& error);
     // On a file that no upgrade checked at its open: SQLite's quick check, on the database's thread.
@@ -418,7 +426,8 @@ private:
     ExpenseCategoryCommands m_expenseCategoryCommands{m_repositories, m_audit};
     CurrentWorkingTurn m_turns;
     ModeUsersDirectory m_users{m_repositories};
-    MemorySyncServer m_server;
+    // Server mode: the sync server on port 8080, or BRIXO_SYNC_PORT's.
+    SyncServer m_server{m_database, m_syncSettings, {syncServerPortFromEnvironment()}};
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     NetworkServerDiscovery m_discovery;
@@ -515,6 +524,7 @@ private:
     QString m_openErrorFile;
     bool m_openRetryable = false;
     QString m_damagedFileNotice;
+    QString m_shownRoute;
 };
 
 } // namespace brixo

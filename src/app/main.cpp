@@ -63,6 +63,9 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // A test or a trial run keeps the server's announcement and the discovery on this machine.
+    if (qEnvironmentVariableIsSet("BRIXO_DISCOVERY_LOOPBACK"))
+        brixo::setDiscoveryNetwork(brixo::loopbackDiscoveryNetwork());
     brixo::AppScope scope(dataFolder);
     scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
     QQmlApplicationEngine engine;

@@ -14,6 +14,7 @@
 #include "features/pos/pos_payment_flow.h"
 #include "features/tickets/desktop_ticket_output.h"
 #include "local_http_server.h"
+#include "network/models/sync_message_v2.h"
 #include "screen_harness.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebSocket>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -793,6 +795,80 @@ TEST_F(AppScopeTest, TheTicketTabIsASettingsSectionOfUsersWithTheSettingsModule)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("elementTile_thankYouMessage") != nullptr; }, 5000));
 }
 
+// The value of a row of the status screen.
+QString statusRow(const Window& window, const char* row) {
+    QQuickItem* item = window.find(row);
+    QQuickItem* value = item ? test::ScreenHarness::findNamed(item, QStringLiteral("rowValue")) : nullptr;
+    return value ? value->property("text").toString() : QString();
+}
+
+// The server tab: an administrator, and a cashier given the settings module, reach the status screen
+// through the settings destination; a manager with its default modules has no settings destination.
+TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    scope.auth().updateUser(UserViewModel{"u3", "Gerente", UserRole::manager, defaultModules(UserRole::manager), {}, {}});
+    EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
+
+    QList<BrixoModules> cashierWithSettings = defaultModules(UserRole::cashier);
+    cashierWithSettings.append(BrixoModules::settings);
+    const struct {
+        const char* name;
+        UserViewModel user;
+    } cases[] = {
+        {"cashier given settings", UserViewModel{"u2", "Caja", UserRole::cashier, cashierWithSettings, {}, {}}},
+        {"admin", everyModule()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.auth().updateUser(c.user);
+        ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::settings));
+        scope.rootView()->tabs()->activateRoute(routes::settings);
+        QQuickItem* settings = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+        settings->setProperty("activeIndex", settings->property("routes").toStringList().indexOf(routes::syncMode));
+        QQuickItem* status = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (status = window.find("syncModeView")) != nullptr && status->isVisible(); }, 10000));
+        EXPECT_EQ(window.find("statusChip")->property("text").toString(), currentL10n().sDetenido());
+    }
+
+    // Stopped, then running with two devices, at three widths in both themes.
+    const QString shots = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
+    QDir().mkpath(shots);
+    std::vector<std::unique_ptr<QWebSocket>> devices;
+    for (const char* phase : {"stopped", "running"}) {
+        for (const char* mode : {"light", "dark"}) {
+            BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+            QTest::qWait(300);
+            for (const int width : {400, 900, 1280}) {
+                window.window()->resize(width, 800);
+                QTest::qWait(50);
+                window.window()->grabWindow().save(QDir(shots).filePath(
+                    QStringLiteral("sync_mode_%1_%2_%3.png").arg(QLatin1String(phase)).arg(width).arg(QLatin1String(mode))));
+            }
+        }
+        if (devices.empty()) {
+            QCoro::waitFor(scope.syncServer()->start());
+            for (const char* device : {"Caja 2", "Barra"}) {
+                devices.push_back(std::make_unique<QWebSocket>());
+                QWebSocket& socket = *devices.back();
+                QObject::connect(&socket, &QWebSocket::connected, [&socket, device] {
+                    socket.sendTextMessage(SyncMessageV2::hello(QStringLiteral("client_1"), QString::fromLatin1(device),
+                                                                QString::fromLatin1(device) + QStringLiteral("-id"))
+                                               .encode());
+                });
+                socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(scope.syncServer()->port())));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return statusRow(window, "clientsRow") == u"2 / 20"; }, 10000))
+                << statusRow(window, "clientsRow").toStdString();
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    QCoro::waitFor(scope.syncServer()->stop());
+}
+
 // The model of the page a route shows, once the page is there.
 template <class Model> Model* routeModel(const Window& window, const char* route) {
     QQuickItem* page = nullptr;
@@ -860,11 +936,13 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
         EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
     }
 
+    // The stored server mode is resumed at launch: the sign-in page shows with the server running.
     AppScope scope(m_dir.path());
     Window window;
     scope.start();
-    chooseServerMode(window);
     ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::server);
+    EXPECT_TRUE(scope.syncServer()->isRunning());
     EXPECT_FALSE(scope.router()->contains(routes::adminSetup));
     signIn(window, name, password);
     EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
@@ -942,8 +1020,8 @@ TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), failure) == 1; }, 3000));
 }
 
-// The mode and server a start-up page stores are in the settings file for the next run, which still starts
-// with no mode chosen; going back from the sign-in page to the start-up mode page removes them.
+// The mode a start-up page stores is in the settings file for the next run, which starts in it; going back
+// from the sign-in page to the start-up mode page stops the server and removes the keys.
 TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     const QString name = QStringLiteral("Jefa");
     const QString password = QStringLiteral("secret1");
@@ -962,14 +1040,15 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
     Window window;
     scope.start();
-    chooseServerMode(window);
     auto* signInPage = routeModel<AuthPageModel>(window, "AuthRoute");
     ASSERT_NE(signInPage, nullptr);
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::server);
     signInPage->back();
     EXPECT_TRUE(QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
         << scope.router()->names().join(", ").toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
     EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
+    EXPECT_FALSE(scope.syncServer()->isRunning());
 }
 
 // The inventory tab by role: admins and managers reach the movements and the waste records with their

@@ -1,103 +1,18 @@
-#include <QDeadlineTimer>
+#include "app_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-#include <sqlite3.h>
 
 namespace {
 
-int userVersion(const QString& path) {
-    if (!QFile::exists(path))
-        return -1;
-    sqlite3* db = nullptr;
-    int version = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            version = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return version;
-}
-
-bool runScript(const QString& path, const char* script) {
-    sqlite3* db = nullptr;
-    const bool done = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
-                      sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QThread::msleep(50);
-    return condition();
-}
-
-// The application on the offscreen platform, with its data under a folder of the test.
-class AppProcess {
-public:
-    explicit AppProcess(const QString& dataHome) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(qEnvironmentVariable("BRIXO_EXECUTABLE"), {});
-    }
-    ~AppProcess() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    AppProcess(const AppProcess&) = delete;
-    AppProcess& operator=(const AppProcess&) = delete;
-
-    // Without an event loop the process is only looked at in the waits; a zero wait notices an exit.
-    [[nodiscard]] bool running() {
-        return m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
-    }
-    [[nodiscard]] int exitCode() const { return m_process.exitCode(); }
-    // Everything written so far.
-    [[nodiscard]] QString output() {
-        if (m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(0);
-        m_output += QString::fromUtf8(m_process.readAll());
-        return m_output;
-    }
-    [[nodiscard]] bool started() { return m_process.waitForStarted(10000); }
-    [[nodiscard]] bool finished(int milliseconds) { return m_process.waitForFinished(milliseconds); }
-    void kill() {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-    QString m_output;
-};
-
-QString dataFolder(const QTemporaryDir& dataHome) {
-    return dataHome.filePath(QStringLiteral("brixo/brixo"));
-}
-
-QString databaseFile(const QTemporaryDir& dataHome) {
-    return dataHome.filePath(QStringLiteral("brixo/brixo/my_database.sqlite"));
-}
+using namespace brixo::test;
 
 TEST(AppStartTest, CreatesTheDatabaseAtStartAndKeepsRunning) {
     QTemporaryDir dataHome;

@@ -67,5 +67,7 @@ inline constexpr QLatin1String dataManagement{"DataManagementRoute"};
 // Settings: the tabs of the settings module.
 inline constexpr QLatin1String generalSettings{"GeneralSettingsRoute"};
 inline constexpr QLatin1String ticketSettings{"TicketSettingsRoute"};
+// Settings: the server tab, the sync status screen.
+inline constexpr QLatin1String syncMode{"SyncModeRoute"};
 
 } // namespace brixo::routes

@@ -69,6 +69,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
         // Management: suppliers and customers
         {routes::suppliers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Suppliers/qml/SuppliersPage.qml"))},
         {routes::customers, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Customers/qml/CustomersPage.qml"))},
+        // Settings: the server tab
+        {routes::syncMode, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/SyncMode/qml/SyncModePage.qml"))},
         // Settings: the data sets' exports
         {routes::dataManagement,
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/DataManagement/qml/DataManagementPage.qml"))},

@@ -53,6 +53,8 @@ struct TimerDurations {
     std::chrono::milliseconds discoveryExpiry{60'000};
     std::chrono::milliseconds discoveryScan{10'000};
     std::chrono::milliseconds discoveryProbeStep{500};
+    // The sync status screen's uptime and device times move on this tick while the server runs.
+    std::chrono::milliseconds syncStatusTick{1'000};
 };
 
 // UI thread.

@@ -77,6 +77,10 @@ QString SyncSettingsNotifier::storedServerUrl() const {
     return m_store ? m_store->value(syncKeys::serverUrl).toString() : QString();
 }
 
+QString SyncSettingsNotifier::storedModeName() const {
+    return m_store ? m_store->value(syncKeys::modeName).toString() : QString();
+}
+
 QCoro::Task<> SyncSettingsNotifier::clearSettings() {
     for (const QString& key : {syncKeys::modeName, syncKeys::mode, syncKeys::serverUrl, syncKeys::serverName})
         remove(key);

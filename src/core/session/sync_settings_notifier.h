@@ -28,6 +28,8 @@ public:
 
     QCoro::Task<> clearSettings() override;
     [[nodiscard]] QString storedServerUrl() const override;
+    // "server", "client" or empty: the mode stored by the last choice, kept across runs.
+    [[nodiscard]] QString storedModeName() const;
     QCoro::Task<> setServerMode() override;
     QCoro::Task<> setClientMode(DiscoveredServer server) override;
     QCoro::Task<> setClientName(QString name) override;

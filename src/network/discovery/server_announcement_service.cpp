@@ -46,10 +46,10 @@ ServerAnnouncementService::~ServerAnnouncementService() {
     stop();
 }
 
-void ServerAnnouncementService::start(const std::optional<QString>& serverName) {
+void ServerAnnouncementService::start(const std::optional<QString>& serverName, int syncPort) {
     if (m_running)
         return;
-    m_port = DiscoveryNetwork::syncPort;
+    m_port = syncPort;
     m_name = serverName.value_or(QString::fromLatin1(defaultName));
     try {
         m_sendSocket = bound(this, 0);

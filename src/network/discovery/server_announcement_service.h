@@ -25,9 +25,9 @@ public:
                                        std::function<qint64()> clock = {}, QObject* parent = nullptr);
     ~ServerAnnouncementService() override;
 
-    // Binds both sockets and announces at once; nothing when already running. Fails when a socket cannot
-    // be bound (the service then stays stopped).
-    void start(const std::optional<QString>& serverName = std::nullopt);
+    // Binds both sockets and announces the sync port at once; nothing when already running. Fails when a
+    // socket cannot be bound (the service then stays stopped).
+    void start(const std::optional<QString>& serverName = std::nullopt, int syncPort = DiscoveryNetwork::syncPort);
     void stop();
 
     [[nodiscard]] bool isRunning() const { return m_running; }
