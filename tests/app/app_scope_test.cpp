@@ -1,4 +1,5 @@
 #include "app/app_scope.h"
+#include "app_walk.h"
 #include "core/components/sortable_table_model.h"
 #include "core/exceptions/app_exception.h"
 #include "core/export/save_file_requests.h"
@@ -43,14 +44,7 @@ Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
 namespace brixo {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "app_scope_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the QML types' singletons outlive the test and must not see it go.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+using test::application;
 
 // Visible items showing exactly this text; the overlay hangs under the content item.
 int countTexts(QQuickItem* item, const QString& text) {
@@ -91,31 +85,12 @@ void expectReadableLabels(QQuickItem* bar) {
     }
 }
 
-// The window on the offscreen platform; every QML warning fails the test.
-class Window {
-public:
-    Window() {
-        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
-            for (const QQmlError& warning : warnings)
-                ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
-        });
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
-    }
-    [[nodiscard]] QQuickWindow* window() const {
-        return m_engine.rootObjects().isEmpty() ? nullptr
-                                                : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
-    }
-    // Loaded pages hang in the item tree, not always among the window's object children.
-    [[nodiscard]] QQuickItem* find(const char* name) const {
-        return window() ? test::ScreenHarness::findNamed(window()->contentItem(), QString::fromLatin1(name))
-                        : nullptr;
-    }
-    QQmlEngine& engine() { return m_engine; }
-
-private:
-    QQmlApplicationEngine m_engine;
-};
+using test::cartBuilt;
+using test::chooseServerMode;
+using test::createFirstAdmin;
+using test::routeModel;
+using test::signIn;
+using test::Window;
 
 class AppScopeTest : public ::testing::Test {
 protected:
@@ -867,48 +842,6 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
     }
     BrixoTheme::instance()->setMode(QStringLiteral("light"));
     QCoro::waitFor(scope.syncServer()->stop());
-}
-
-// The model of the page a route shows, once the page is there.
-template <class Model> Model* routeModel(const Window& window, const char* route) {
-    QQuickItem* page = nullptr;
-    if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
-        return nullptr;
-    return page->findChild<Model*>();
-}
-
-// The signed-in user's own cart is stored, not the placeholder shown before sign-in.
-bool cartBuilt(AppScope& scope) {
-    const CartStateViewModel state = scope.cart()->stateForQml();
-    return std::any_of(state.instances.cbegin(), state.instances.cend(),
-                       [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
-}
-
-void chooseServerMode(const Window& window) {
-    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
-    ASSERT_NE(mode, nullptr) << "no start-up mode page";
-    mode->chooseServer();
-}
-
-void signIn(const Window& window, const QString& name, const QString& password) {
-    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
-    ASSERT_NE(auth, nullptr) << "no sign-in page";
-    auth->form()->control(QStringLiteral("user"))->setValue(name);
-    auth->form()->control(QStringLiteral("password"))->setValue(password);
-    ASSERT_TRUE(auth->canSignIn());
-    auth->signIn();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 10000));
-}
-
-// A server PC's fresh file, up to its first administrator.
-void createFirstAdmin(const Window& window, const QString& name, const QString& password) {
-    chooseServerMode(window);
-    auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
-    ASSERT_NE(setup, nullptr) << "no first-administrator page";
-    setup->form()->nameControl()->setValue(name);
-    setup->form()->passwordControl()->setValue(password);
-    setup->form()->confirmPasswordControl()->setValue(password);
-    setup->createAdmin();
 }
 
 // A server PC as a new shop uses it: the first administrator is asked for once, on the fresh file only.

@@ -23,6 +23,8 @@ constexpr std::array indexStatements{
     "CREATE INDEX IF NOT EXISTS idx_comandas_pre_sale_id ON comandas (pre_sale_id)",
     "CREATE INDEX IF NOT EXISTS idx_audit_logs_created_at ON audit_logs (created_at)",
     "CREATE INDEX IF NOT EXISTS idx_audit_logs_user_id ON audit_logs (user_id)",
+    // The audit list filtered by a user reads that user's newest rows first and stops at its limit.
+    "CREATE INDEX IF NOT EXISTS idx_audit_logs_user_created_at ON audit_logs (user_id, created_at)",
     "CREATE INDEX IF NOT EXISTS idx_cart_items_cart_instance_id ON cart_items (cart_instance_id)",
     "CREATE INDEX IF NOT EXISTS idx_products_area_id ON products (area_id)",
     // The catalogue list reads every column but the pictures, newest first. The pictures sit before the

@@ -62,7 +62,7 @@ void CurrencyState::start() {
     m_started = true;
     const auto openStream = [this] {
         const std::shared_ptr<CurrencyRepository> repository = m_repositories.currencyRepository();
-        if (m_autoSeed)
+        if (m_autoSeed && !m_seeding)
             spawn(ensureBaseCurrencyExists(this, repository));
         return repository->watchAll();
     };
@@ -77,6 +77,7 @@ void CurrencyState::start() {
 
 QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(QPointer<CurrencyState> self,
                                                       std::shared_ptr<CurrencyRepository> repository) {
+    self->m_seeding = true;
     try {
         const std::vector<Currency> currencies = co_await repository->getAll();
         if (!self)
@@ -95,6 +96,8 @@ QCoro::Task<> CurrencyState::ensureBaseCurrencyExists(QPointer<CurrencyState> se
         AppLogger::debug(QStringLiteral("Error ensuring base currency exists: ") +
                          errorText(std::current_exception()));
     }
+    if (self)
+        self->m_seeding = false;
 }
 
 } // namespace brixo

@@ -56,6 +56,9 @@ private:
     StreamValue<QList<CurrencyViewModel>> m_currencies;
     bool m_started = false;
     bool m_autoSeed = true;
+    // A restart while a check runs (the mode's repositories arrive at sign-in) leaves that check alone: two
+    // would both find no base and insert the same code.
+    bool m_seeding = false;
 };
 
 } // namespace brixo

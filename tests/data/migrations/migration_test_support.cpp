@@ -167,6 +167,7 @@ QStringList expectedNamedIndexes() {
         QStringLiteral("idx_comandas_pre_sale_id"),
         QStringLiteral("idx_audit_logs_created_at"),
         QStringLiteral("idx_audit_logs_user_id"),
+        QStringLiteral("idx_audit_logs_user_created_at"),
         QStringLiteral("idx_cart_items_cart_instance_id"),
         QStringLiteral("idx_products_area_id"),
         QStringLiteral("idx_products_listed"),

@@ -1,5 +1,6 @@
 #include "core/components/currency_context.h"
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
 #include "data/providers/app_language_state.h"
 #include "data/providers/app_locale.h"
 #include "data/providers/currency_state.h"
@@ -40,6 +41,21 @@ TEST_F(SharedDataTest, AnEmptyCurrencyTableIsSeededWithOneBaseDollar) {
     scope.mode.setMode(SyncOperationMode::local);
     QTest::qWait(50);
     EXPECT_EQ(db.count("currencies"), 1);
+}
+
+// Sign-in hands out the mode's repositories while the first check still reads: the check then running
+// twice would insert the dollar twice, the second one refused by its code.
+TEST_F(SharedDataTest, ARestartDuringTheCheckSeedsTheDollarOnce) {
+    QStringList lines;
+    AppLogger::setSink([&lines](const LogRecord& record) { lines.append(record.message); });
+    CurrencyState currencies(providers);
+    (void)currencies.currencies();
+    scope.mode.setMode(SyncOperationMode::local);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currencies.baseCurrency().has_value(); }));
+    QTest::qWait(50);
+    AppLogger::setSink({});
+    EXPECT_EQ(db.count("currencies"), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("base currency")).isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(SharedDataTest, CurrenciesWithoutABaseGetTheDollarBesideThem) {

@@ -129,5 +129,26 @@ TEST(AuditLogScreensTest, ANewVisitStartsClosedWithTheSearchStillApplied) {
     EXPECT_EQ(search->property("text").toString(), "Latte");
 }
 
+TEST(AuditLogScreensTest, AFailedReadShowsTheErrorViewWithoutCountersOrTable) {
+    ScreenHarness harness;
+    AuditLogFixture f;
+    seed(f);
+    f.settle();
+    auto window = showView(harness, f, 1280, "light");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::find(*window, "auditTable"));
+
+    // The next read of the list fails: the table is gone when the search restarts the watch.
+    f.scope.db.execute("ALTER TABLE audit_logs RENAME TO audit_logs_gone");
+    f.filter.setSearchQuery("Latte");
+    QQuickItem* error = ScreenHarness::find(*window, "auditError");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("title").toString(), currentL10n().sErrorAlCargarAuditoria());
+    EXPECT_FALSE(error->property("message").toString().isEmpty());
+    EXPECT_FALSE(ScreenHarness::findNamed(window->contentItem(), "auditTable")->isVisible());
+    EXPECT_FALSE(ScreenHarness::findNamed(window->contentItem(), "kpiTotal")->isVisible());
+    EXPECT_FALSE(ScreenHarness::findNamed(window->contentItem(), "auditEmpty")->isVisible());
+}
+
 } // namespace
 } // namespace brixo::test

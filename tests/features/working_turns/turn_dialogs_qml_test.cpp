@@ -1,8 +1,10 @@
 #include "core/l10n/l10n.h"
+#include "core/theme/brixo_theme.h"
 #include "data/database/wait_for_task.h"
 #include "screen_harness.h"
 #include "working_turns/turn_fixture.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
@@ -28,10 +30,9 @@ protected:
     }
 
     // The host in a window, asked for its dialog as the shift control asks.
-    QObject* showDialog(std::unique_ptr<QQuickWindow>& window, const char* name) {
+    QObject* showDialog(std::unique_ptr<QQuickWindow>& window, const char* name, QSize size = {900, 700}) {
         window = quick.show("import Brixo.WorkingTurns\nimport Brixo.Session",
-                            "WorkingTurnDialogHost { id: host; objectName: 'host'; turns: currentTurn }", {},
-                            {900, 700});
+                            "WorkingTurnDialogHost { id: host; objectName: 'host'; turns: currentTurn }", {}, size);
         if (!window)
             return nullptr;
         QObject* host = window->findChild<QObject*>("host");
@@ -91,7 +92,28 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash)
     EXPECT_DOUBLE_EQ(amountOf("initialCash"), 100.0);
     EXPECT_DOUBLE_EQ(amountOf("cashSales"), 250.50);
     EXPECT_DOUBLE_EQ(amountOf("turnSales"), 290.50);
-    EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("CloseWorkingTurnDialog")));
+    // The host drops a dialog once it closed; the window goes after it.
+    const auto closeAndDrop = [&window](QObject* shown) {
+        const QPointer<QObject> dialog(shown);
+        QMetaObject::invokeMethod(shown, "close");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000));
+        window.reset();
+    };
+    closeAndDrop(dialog);
+
+    // Nothing of it cut at the three widths, in both themes.
+    for (const char* mode : {"light", "dark"}) {
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        for (const int width : {400, 900, 1280}) {
+            QObject* shown = showDialog(window, "closeWorkingTurnDialog", {width, 760});
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, 2000));
+            EXPECT_TRUE(ScreenHarness::screenshot(
+                *window, QStringLiteral("CloseWorkingTurnDialog_%1_%2").arg(QLatin1String(mode)).arg(width)));
+            closeAndDrop(shown);
+        }
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 

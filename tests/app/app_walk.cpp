@@ -1,0 +1,73 @@
+#include "app_walk.h"
+
+#include "app/app_scope.h"
+#include "features/auth/admin_setup_page_model.h"
+#include "features/auth/auth_page_model.h"
+#include "features/auth/startup_mode_page_model.h"
+#include "screen_harness.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace brixo::test {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "app_scope_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the QML types' singletons outlive the test and must not see it go.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+Window::Window() {
+    QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
+    });
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
+}
+
+QQuickWindow* Window::window() const {
+    return m_engine.rootObjects().isEmpty() ? nullptr
+                                            : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+}
+
+QQuickItem* Window::find(const char* name) const {
+    return window() ? ScreenHarness::findNamed(window()->contentItem(), QString::fromLatin1(name)) : nullptr;
+}
+
+bool cartBuilt(AppScope& scope) {
+    const CartStateViewModel state = scope.cart()->stateForQml();
+    return std::any_of(state.instances.cbegin(), state.instances.cend(),
+                       [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
+}
+
+void chooseServerMode(const Window& window) {
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr) << "no start-up mode page";
+    mode->chooseServer();
+}
+
+void signIn(const Window& window, const QString& name, const QString& password) {
+    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(auth, nullptr) << "no sign-in page";
+    auth->form()->control(QStringLiteral("user"))->setValue(name);
+    auth->form()->control(QStringLiteral("password"))->setValue(password);
+    ASSERT_TRUE(auth->canSignIn());
+    auth->signIn();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 10000));
+}
+
+void createFirstAdmin(const Window& window, const QString& name, const QString& password) {
+    chooseServerMode(window);
+    auto* setup = routeModel<AdminSetupPageModel>(window, "AdminSetupRoute");
+    ASSERT_NE(setup, nullptr) << "no first-administrator page";
+    setup->form()->nameControl()->setValue(name);
+    setup->form()->passwordControl()->setValue(password);
+    setup->form()->confirmPasswordControl()->setValue(password);
+    setup->createAdmin();
+}
+
+} // namespace brixo::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+namespace brixo {
+
+class AppScope;
+
+namespace test {
+
+// The one application of a test program that shows the application's window.
+QApplication& application();
+
+// The application's window on the offscreen platform; every QML warning fails the test.
+class Window {
+public:
+    Window();
+    [[nodiscard]] QQuickWindow* window() const;
+    // Loaded pages hang in the item tree, not always among the window's object children.
+    [[nodiscard]] QQuickItem* find(const char* name) const;
+    QQmlEngine& engine() { return m_engine; }
+
+private:
+    QQmlApplicationEngine m_engine;
+};
+
+// The model of the route's page once the page shows, else null.
+template <class Model> Model* routeModel(const Window& window, const char* route) {
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = window.find(route)) != nullptr; }, 10000))
+        return nullptr;
+    return page->findChild<Model*>();
+}
+
+// The signed-in user's own cart is stored, not the placeholder shown before sign-in.
+[[nodiscard]] bool cartBuilt(AppScope& scope);
+void chooseServerMode(const Window& window);
+void signIn(const Window& window, const QString& name, const QString& password);
+// A server PC's fresh file, up to its first administrator.
+void createFirstAdmin(const Window& window, const QString& name, const QString& password);
+
+} // namespace test
+} // namespace brixo
