@@ -1,0 +1,121 @@
+#include "features/shell/update_dialog_model.h"
+
+#include "core/l10n/l10n.h"
+#include "core/services/task_spawner.h"
+#include "core/update/update_notifier.h"
+
+#include <QVariantMap>
+
+namespace brixo {
+
+namespace {
+
+QString actionText(UpdateDialogAction action, const AppLocalizations& t) {
+    switch (action) {
+    case UpdateDialogAction::close:
+        return t.commonClose();
+    case UpdateDialogAction::minimize:
+        return t.commonMinimize();
+    case UpdateDialogAction::cancel:
+        return t.commonCancel();
+    case UpdateDialogAction::later:
+        return t.commonLater();
+    case UpdateDialogAction::install:
+        return t.commonInstall();
+    case UpdateDialogAction::restartNow:
+        return t.commonRestartNow();
+    case UpdateDialogAction::downloadNow:
+        return t.commonDownloadNow();
+    }
+    return {};
+}
+
+// For the tests and the logs.
+QString actionName(UpdateDialogAction action) {
+    static const char* const names[] = {"close", "minimize", "cancel", "later", "install", "restartNow",
+                                        "downloadNow"};
+    return QString::fromLatin1(names[int(action)]);
+}
+
+bool primary(UpdateDialogAction action) {
+    return action == UpdateDialogAction::install || action == UpdateDialogAction::restartNow ||
+           action == UpdateDialogAction::downloadNow;
+}
+
+} // namespace
+
+UpdateDialogModel::UpdateDialogModel(QObject* parent)
+    : QObject(parent) {
+    connect(&currentLanguageSignal(), &CurrentLanguageSignal::languageChanged, this, &UpdateDialogModel::rebuild);
+    rebuild();
+}
+
+void UpdateDialogModel::setUpdates(UpdateNotifier* updates) {
+    if (m_updates == updates)
+        return;
+    disconnect(m_connection);
+    m_updates = updates;
+    if (m_updates)
+        m_connection = connect(m_updates, &UpdateNotifier::stateChanged, this, &UpdateDialogModel::rebuild);
+    emit updatesChanged();
+    rebuild();
+}
+
+double UpdateDialogModel::progress() const {
+    return m_updates ? m_updates->state().progress : 0.0;
+}
+
+QVariantList UpdateDialogModel::actions() const {
+    const AppLocalizations& t = currentL10n();
+    QVariantList list;
+    for (const UpdateDialogAction action : m_view.actions) {
+        list.append(QVariantMap{
+            {QStringLiteral("action"), int(action)},
+            {QStringLiteral("name"), actionName(action)},
+            {QStringLiteral("text"), actionText(action, t)},
+            {QStringLiteral("primary"), primary(action)},
+            {QStringLiteral("iconName"),
+             action == UpdateDialogAction::restartNow ? QStringLiteral("refresh") : QString()},
+        });
+    }
+    return list;
+}
+
+bool UpdateDialogModel::activate(int action) {
+    if (!m_updates)
+        return true;
+    switch (UpdateDialogAction(action)) {
+    case UpdateDialogAction::close:
+    case UpdateDialogAction::later:
+        m_updates->dismiss();
+        return true;
+    case UpdateDialogAction::minimize:
+        m_updates->dismissBanner();
+        return true;
+    case UpdateDialogAction::cancel:
+        m_updates->cancelDownload();
+        return true;
+    case UpdateDialogAction::install:
+        spawn(m_updates->installUpdate());
+        return false;
+    case UpdateDialogAction::restartNow:
+        spawn(m_updates->relaunch());
+        return false;
+    case UpdateDialogAction::downloadNow:
+        spawn(m_updates->downloadUpdate());
+        return false;
+    }
+    return false;
+}
+
+void UpdateDialogModel::retry() {
+    if (m_updates)
+        spawn(m_updates->checkForUpdates());
+}
+
+void UpdateDialogModel::rebuild() {
+    m_view = updateDialogView(m_updates ? m_updates->state() : UpdateState{}, currentL10n().localeName());
+    emit viewChanged();
+}
+
+} // namespace brixo
