@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -527,6 +528,14 @@ TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
     }
 }
 
+// A scope whose update checks ask the server's "/version.json"; the scopes made after it ask nobody.
+std::unique_ptr<AppScope> scopeCheckingUpdatesAt(const LocalHttpServer& server, const QString& folder) {
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", server.url(QStringLiteral("/version.json")).toEncoded());
+    auto scope = std::make_unique<AppScope>(folder);
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
+    return scope;
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
@@ -535,9 +544,8 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     LocalHttpServer::Response manifest;
     manifest.body = R"({"latestVersion":"99.0.0"})";
     updateServer.serve(QStringLiteral("/version.json"), manifest);
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", updateServer.url(QStringLiteral("/version.json")).toEncoded());
-    AppScope scope(m_dir.path());
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
+    const std::unique_ptr<AppScope> owned = scopeCheckingUpdatesAt(updateServer, m_dir.path());
+    AppScope& scope = *owned;
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
 
@@ -607,9 +615,8 @@ TEST_F(AppScopeTest, UpdateDialogAndBannerFollowAnUpdateFromTheShell) {
                                  QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex()))
                         .toUtf8();
     updateServer.serve(QStringLiteral("/version.json"), manifest);
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", updateServer.url(QStringLiteral("/version.json")).toEncoded());
-    AppScope scope(m_dir.path());
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
+    const std::unique_ptr<AppScope> owned = scopeCheckingUpdatesAt(updateServer, m_dir.path());
+    AppScope& scope = *owned;
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
     window.window()->resize(900, 800);

@@ -65,7 +65,8 @@ struct DownloadScope {
         server.serve(QStringLiteral("/installer.exe"), installer);
         LocalHttpServer::Response manifest;
         manifest.body =
-            QStringLiteral(R"({"latestVersion":"1.5.0","downloadUrls":{"windows":"%1"},"sha256":{"windows":"%2"}})")
+            QStringLiteral(
+                R"({"latestVersion":"1.5.0","downloadUrls":{"windows":"%1"},"sha256":{"windows":"%2"}})")
                 .arg(server.url(QStringLiteral("/installer.exe")).toString(),
                      QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
                 .toUtf8();

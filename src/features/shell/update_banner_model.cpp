@@ -7,20 +7,9 @@
 namespace brixo {
 
 UpdateBannerModel::UpdateBannerModel(QObject* parent)
-    : QObject(parent) {
+    : UpdateFollower(parent) {
     connect(&currentLanguageSignal(), &CurrentLanguageSignal::languageChanged, this,
             &UpdateBannerModel::viewChanged);
-}
-
-void UpdateBannerModel::setUpdates(UpdateNotifier* updates) {
-    if (m_updates == updates)
-        return;
-    disconnect(m_connection);
-    m_updates = updates;
-    if (m_updates)
-        m_connection = connect(m_updates, &UpdateNotifier::stateChanged, this, &UpdateBannerModel::follow);
-    emit updatesChanged();
-    follow();
 }
 
 bool UpdateBannerModel::determinate() const {
@@ -28,7 +17,7 @@ bool UpdateBannerModel::determinate() const {
 }
 
 double UpdateBannerModel::progress() const {
-    return m_updates ? m_updates->state().progress : 0.0;
+    return updates() ? updates()->state().progress : 0.0;
 }
 
 QString UpdateBannerModel::text() const {
@@ -36,17 +25,17 @@ QString UpdateBannerModel::text() const {
 }
 
 void UpdateBannerModel::dismiss() {
-    if (m_updates)
-        m_updates->dismissBanner();
+    if (updates())
+        updates()->dismissBanner();
 }
 
 void UpdateBannerModel::cancel() {
-    if (m_updates)
-        m_updates->cancelDownload();
+    if (updates())
+        updates()->cancelDownload();
 }
 
 void UpdateBannerModel::follow() {
-    m_shown = m_updates && bannerShown(m_updates->status(), m_updates->bannerDismissed());
+    m_shown = updates() && bannerShown(updates()->status(), updates()->bannerDismissed());
     emit viewChanged();
 }
 

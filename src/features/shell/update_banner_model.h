@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "features/shell/update_follower.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
 
-class UpdateNotifier;
-
 // The download banner: shown while an installer downloads and the user has not closed it. It follows the
 // state only, so closing it takes effect with the next state change (during a download, the next progress
 // report).
-class UpdateBannerModel : public QObject {
+class UpdateBannerModel : public UpdateFollower {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("core/update/update_notifier.h")
-    Q_PROPERTY(brixo::UpdateNotifier* updates READ updates WRITE setUpdates NOTIFY updatesChanged REQUIRED)
     Q_PROPERTY(bool shown READ shown NOTIFY viewChanged)
     Q_PROPERTY(bool determinate READ determinate NOTIFY viewChanged)
     Q_PROPERTY(double progress READ progress NOTIFY viewChanged)
@@ -24,9 +20,6 @@ class UpdateBannerModel : public QObject {
 
 public:
     explicit UpdateBannerModel(QObject* parent = nullptr);
-
-    [[nodiscard]] UpdateNotifier* updates() const { return m_updates; }
-    void setUpdates(UpdateNotifier* updates);
 
     [[nodiscard]] bool shown() const { return m_shown; }
     [[nodiscard]] bool determinate() const;
@@ -38,14 +31,12 @@ public:
     Q_INVOKABLE void cancel();
 
 signals:
-    void updatesChanged();
     void viewChanged();
 
-private:
-    void follow();
+protected:
+    void follow() override;
 
-    QPointer<UpdateNotifier> m_updates;
-    QMetaObject::Connection m_connection;
+private:
     bool m_shown = false;
 };
 

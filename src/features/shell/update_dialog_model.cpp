@@ -32,8 +32,8 @@ QString actionText(UpdateDialogAction action, const AppLocalizations& t) {
 
 // For the tests and the logs.
 QString actionName(UpdateDialogAction action) {
-    static const char* const names[] = {"close", "minimize", "cancel", "later", "install", "restartNow",
-                                        "downloadNow"};
+    static const char* const names[] = {"close",   "minimize",   "cancel",     "later",
+                                        "install", "restartNow", "downloadNow"};
     return QString::fromLatin1(names[int(action)]);
 }
 
@@ -45,24 +45,14 @@ bool primary(UpdateDialogAction action) {
 } // namespace
 
 UpdateDialogModel::UpdateDialogModel(QObject* parent)
-    : QObject(parent) {
-    connect(&currentLanguageSignal(), &CurrentLanguageSignal::languageChanged, this, &UpdateDialogModel::rebuild);
-    rebuild();
-}
-
-void UpdateDialogModel::setUpdates(UpdateNotifier* updates) {
-    if (m_updates == updates)
-        return;
-    disconnect(m_connection);
-    m_updates = updates;
-    if (m_updates)
-        m_connection = connect(m_updates, &UpdateNotifier::stateChanged, this, &UpdateDialogModel::rebuild);
-    emit updatesChanged();
-    rebuild();
+    : UpdateFollower(parent) {
+    connect(&currentLanguageSignal(), &CurrentLanguageSignal::languageChanged, this,
+            &UpdateDialogModel::follow);
+    follow();
 }
 
 double UpdateDialogModel::progress() const {
-    return m_updates ? m_updates->state().progress : 0.0;
+    return updates() ? updates()->state().progress : 0.0;
 }
 
 QVariantList UpdateDialogModel::actions() const {
@@ -82,39 +72,39 @@ QVariantList UpdateDialogModel::actions() const {
 }
 
 bool UpdateDialogModel::activate(int action) {
-    if (!m_updates)
+    if (!updates())
         return true;
     switch (UpdateDialogAction(action)) {
     case UpdateDialogAction::close:
     case UpdateDialogAction::later:
-        m_updates->dismiss();
+        updates()->dismiss();
         return true;
     case UpdateDialogAction::minimize:
-        m_updates->dismissBanner();
+        updates()->dismissBanner();
         return true;
     case UpdateDialogAction::cancel:
-        m_updates->cancelDownload();
+        updates()->cancelDownload();
         return true;
     case UpdateDialogAction::install:
-        spawn(m_updates->installUpdate());
+        spawn(updates()->installUpdate());
         return false;
     case UpdateDialogAction::restartNow:
-        spawn(m_updates->relaunch());
+        spawn(updates()->relaunch());
         return false;
     case UpdateDialogAction::downloadNow:
-        spawn(m_updates->downloadUpdate());
+        spawn(updates()->downloadUpdate());
         return false;
     }
     return false;
 }
 
 void UpdateDialogModel::retry() {
-    if (m_updates)
-        spawn(m_updates->checkForUpdates());
+    if (updates())
+        spawn(updates()->checkForUpdates());
 }
 
-void UpdateDialogModel::rebuild() {
-    m_view = updateDialogView(m_updates ? m_updates->state() : UpdateState{}, currentL10n().localeName());
+void UpdateDialogModel::follow() {
+    m_view = updateDialogView(updates() ? updates()->state() : UpdateState{}, currentL10n().localeName());
     emit viewChanged();
 }
 

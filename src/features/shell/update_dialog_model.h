@@ -1,23 +1,18 @@
 #pragma once
 
+#include "features/shell/update_follower.h"
 #include "features/shell/update_views.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brixo {
 
-class UpdateNotifier;
-
 // The update dialog's content and buttons for the notifier's current state; rebuilt on every state change
 // and language change. Without a notifier it shows the general announcement and a download button.
-class UpdateDialogModel : public QObject {
+class UpdateDialogModel : public UpdateFollower {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("core/update/update_notifier.h")
-    Q_PROPERTY(brixo::UpdateNotifier* updates READ updates WRITE setUpdates NOTIFY updatesChanged REQUIRED)
     Q_PROPERTY(bool errorView READ errorView NOTIFY viewChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY viewChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY viewChanged)
@@ -34,9 +29,6 @@ class UpdateDialogModel : public QObject {
 
 public:
     explicit UpdateDialogModel(QObject* parent = nullptr);
-
-    [[nodiscard]] UpdateNotifier* updates() const { return m_updates; }
-    void setUpdates(UpdateNotifier* updates);
 
     [[nodiscard]] const UpdateDialogView& view() const { return m_view; }
     [[nodiscard]] bool errorView() const { return m_view.errorView; }
@@ -58,14 +50,12 @@ public:
     Q_INVOKABLE void retry();
 
 signals:
-    void updatesChanged();
     void viewChanged();
 
-private:
-    void rebuild();
+protected:
+    void follow() override;
 
-    QPointer<UpdateNotifier> m_updates;
-    QMetaObject::Connection m_connection;
+private:
     UpdateDialogView m_view;
 };
 

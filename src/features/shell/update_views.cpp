@@ -29,8 +29,8 @@ UpdateDialogView updateDialogView(const UpdateState& state, const QString& langu
     switch (state.status) {
     case UpdateStatus::downloading:
     case UpdateStatus::installing:
-        view.extra =
-            state.status == UpdateStatus::downloading ? UpdateDialogExtra::progress : UpdateDialogExtra::installing;
+        view.extra = state.status == UpdateStatus::downloading ? UpdateDialogExtra::progress
+                                                               : UpdateDialogExtra::installing;
         view.actions = {Action::minimize, Action::cancel};
         break;
     case UpdateStatus::ready:

@@ -65,7 +65,8 @@ public:
                            R"(Corrección del cierre de turno.","en":"Faster tickets.\nShift closing fix."},)"
                            R"("downloadUrls":{"windows":"%1"},"sha256":{"windows":"%2"}})")
                 .arg(m_server.url(QStringLiteral("/installer.exe")).toString(),
-                     QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()))
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()))
                 .toUtf8();
         m_server.serve(QStringLiteral("/version.json"), manifest);
     }
@@ -106,10 +107,13 @@ public:
 private:
     bool waitForCheck() {
         spawn(m_notifier.checkForUpdates());
-        return QTest::qWaitFor([&] { return m_notifier.status() != UpdateStatus::checking &&
-                                            m_notifier.status() != UpdateStatus::idle &&
-                                            m_notifier.status() != UpdateStatus::downloading; },
-                               5000);
+        return QTest::qWaitFor(
+            [&] {
+                return m_notifier.status() != UpdateStatus::checking &&
+                       m_notifier.status() != UpdateStatus::idle &&
+                       m_notifier.status() != UpdateStatus::downloading;
+            },
+            5000);
     }
 
     QTemporaryDir m_dir;
@@ -119,8 +123,8 @@ private:
     UpdateService m_service{UpdateConfig{m_server.url(QStringLiteral("/version.json"))},
                             m_dir.filePath(QStringLiteral("updates")), m_runner, m_relauncher};
     StillConnectivity m_connectivity;
-    UpdateNotifier m_notifier{m_service, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-                              m_connectivity};
+    UpdateNotifier m_notifier{
+        m_service, []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, m_connectivity};
     bool m_half = false;
 };
 
@@ -146,18 +150,29 @@ TEST(UpdateDialogScreensTest, EachStatusShowsItsContentAndButtons) {
     setCurrentLanguage(AppLanguage::es);
     const AppLocalizations& t = currentL10n();
     const DialogCase cases[] = {
-        {"available", UpdateStatus::available, false,
-         {t.sNovedadesDeEstaVersion(), QStringLiteral("Tickets más rápidos.\nCorrección del cierre de turno."),
-          t.commonLater(), t.commonDownloadNow()}},
-        {"downloading_0", UpdateStatus::downloading, false,
+        {"available",
+         UpdateStatus::available,
+         false,
+         {t.sNovedadesDeEstaVersion(),
+          QStringLiteral("Tickets más rápidos.\nCorrección del cierre de turno."), t.commonLater(),
+          t.commonDownloadNow()}},
+        {"downloading_0",
+         UpdateStatus::downloading,
+         false,
          {QStringLiteral("Descargando..."), t.commonMinimize(), t.commonCancel()}},
         {"downloading_50", UpdateStatus::downloading, true, {QStringLiteral("Descargando... 50%")}},
-        {"ready", UpdateStatus::ready, false,
+        {"ready",
+         UpdateStatus::ready,
+         false,
          {t.sDescargaCompletadaYVerificadaPulsaInstalarParaAplicar(), t.commonLater(), t.commonInstall()}},
         {"installing", UpdateStatus::installing, false, {t.sInstalandoActualizacion()}},
-        {"installed", UpdateStatus::installed, false,
+        {"installed",
+         UpdateStatus::installed,
+         false,
          {t.sActualizacionInstaladaCorrectamenteReiniciaLaAppParaAplicar(), t.commonRestartNow()}},
-        {"error", UpdateStatus::error, false,
+        {"error",
+         UpdateStatus::error,
+         false,
          {t.updateErrorTitle(), t.sNoSePudoVerificarActualizaciones(), t.commonRetry(), t.commonClose()}},
     };
     test::ScreenHarness harness;

@@ -67,7 +67,11 @@ TEST(UpdateDialogViewTest, NotesFollowTheInterfaceLanguageWithSpanishAsFallBack)
     } cases[] = {
         {"none", {}, "es", false, {}},
         {"English only, Spanish interface", {{"en", "Fixes"}}, "es", true, {}},
-        {"French", {{"es", "Correcciones"}, {"fr", "Corrections"}}, "fr", true, QStringLiteral("Corrections")},
+        {"French",
+         {{"es", "Correcciones"}, {"fr", "Corrections"}},
+         "fr",
+         true,
+         QStringLiteral("Corrections")},
         {"German falls back", {{"es", "Correcciones"}}, "de", true, QStringLiteral("Correcciones")},
         {"markup stays text", {{"es", "<b>1.5</b>"}}, "es", true, QStringLiteral("<b>1.5</b>")},
     };
@@ -102,8 +106,8 @@ TEST(UpdateProgressTextTest, PercentageIsCutAndAbsentBeforeTheFirstBytes) {
 }
 
 TEST(UpdateBannerTest, ShowsOnlyWhileDownloadingAndNotClosed) {
-    for (const UpdateStatus status : {S::idle, S::checking, S::upToDate, S::available, S::downloading, S::ready,
-                                      S::installing, S::installed, S::error}) {
+    for (const UpdateStatus status : {S::idle, S::checking, S::upToDate, S::available, S::downloading,
+                                      S::ready, S::installing, S::installed, S::error}) {
         EXPECT_EQ(bannerShown(status, false), status == S::downloading) << int(status);
         EXPECT_FALSE(bannerShown(status, true)) << int(status);
     }
