@@ -96,17 +96,22 @@ DownloadScope& scope() {
     return instance;
 }
 
-void BM_NotifierDownloadWithViews(benchmark::State& state) {
+// The views shown (the argument 1) or the window hidden (0), to tell their part from the notifier's own.
+void BM_NotifierDownload(benchmark::State& state) {
     DownloadScope& s = scope();
+    s.window->setProperty("visible", state.range(0) == 1);
     double downloadMs = 0;
     double readyMs = 0;
+    double reportCount = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 lastReport = 0;
         const QMetaObject::Connection reports =
             QObject::connect(&s.notifier, &UpdateNotifier::stateChanged, [&] {
-                if (s.notifier.status() == UpdateStatus::downloading)
+                if (s.notifier.status() == UpdateStatus::downloading) {
                     lastReport = clock.nsecsElapsed();
+                    ++reportCount;
+                }
             });
         clock.start();
         QCoro::waitFor(s.notifier.downloadUpdate());
@@ -118,6 +123,7 @@ void BM_NotifierDownloadWithViews(benchmark::State& state) {
     }
     state.counters["downloadMs"] = downloadMs / double(state.iterations());
     state.counters["readyMs"] = readyMs / double(state.iterations());
+    state.counters["reports"] = reportCount / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * installerSize);
 }
 
@@ -131,8 +137,13 @@ void BM_ServiceDownloadAlone(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * installerSize);
 }
 
-BENCHMARK(BM_NotifierDownloadWithViews)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ServiceDownloadAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NotifierDownload)
+    ->ArgName("views")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_ServiceDownloadAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

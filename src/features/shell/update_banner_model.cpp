@@ -13,11 +13,15 @@ UpdateBannerModel::UpdateBannerModel(QObject* parent)
 }
 
 bool UpdateBannerModel::determinate() const {
-    return updateProgressDeterminate(progress());
+    return m_shownPercent >= 0;
 }
 
 double UpdateBannerModel::progress() const {
     return updates() ? updates()->state().progress : 0.0;
+}
+
+double UpdateBannerModel::shownProgress() const {
+    return m_shownPercent < 0 ? 0.0 : m_shownPercent / 100.0;
 }
 
 QString UpdateBannerModel::text() const {
@@ -35,7 +39,13 @@ void UpdateBannerModel::cancel() {
 }
 
 void UpdateBannerModel::follow() {
-    m_shown = updates() && bannerShown(updates()->status(), updates()->bannerDismissed());
+    const bool shown = updates() && bannerShown(updates()->status(), updates()->bannerDismissed());
+    // As in the dialog: the strip moves by whole percents.
+    const int percent = updateProgressDeterminate(progress()) ? updatePercent(progress()) : -1;
+    if (shown == m_shown && percent == m_shownPercent)
+        return;
+    m_shown = shown;
+    m_shownPercent = percent;
     emit viewChanged();
 }
 

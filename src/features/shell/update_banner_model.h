@@ -15,7 +15,7 @@ class UpdateBannerModel : public UpdateFollower {
     QML_ELEMENT
     Q_PROPERTY(bool shown READ shown NOTIFY viewChanged)
     Q_PROPERTY(bool determinate READ determinate NOTIFY viewChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY viewChanged)
+    Q_PROPERTY(double progress READ shownProgress NOTIFY viewChanged)
     Q_PROPERTY(QString text READ text NOTIFY viewChanged)
 
 public:
@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool shown() const { return m_shown; }
     [[nodiscard]] bool determinate() const;
     [[nodiscard]] double progress() const;
+    // The progress the bar shows: whole percents.
+    [[nodiscard]] double shownProgress() const;
     [[nodiscard]] QString text() const;
 
     // The close button.
@@ -38,6 +40,8 @@ protected:
 
 private:
     bool m_shown = false;
+    // -1 before the first bytes.
+    int m_shownPercent = -1;
 };
 
 } // namespace brixo

@@ -5,6 +5,7 @@
 #include "core/update/update_notifier.h"
 
 #include <QVariantMap>
+#include <utility>
 
 namespace brixo {
 
@@ -53,6 +54,10 @@ UpdateDialogModel::UpdateDialogModel(QObject* parent)
 
 double UpdateDialogModel::progress() const {
     return updates() ? updates()->state().progress : 0.0;
+}
+
+double UpdateDialogModel::shownProgress() const {
+    return m_shownPercent < 0 ? 0.0 : m_shownPercent / 100.0;
 }
 
 QVariantList UpdateDialogModel::actions() const {
@@ -104,8 +109,16 @@ void UpdateDialogModel::retry() {
 }
 
 void UpdateDialogModel::follow() {
-    m_view = updateDialogView(updates() ? updates()->state() : UpdateState{}, currentL10n().localeName());
-    emit viewChanged();
+    UpdateDialogView view =
+        updateDialogView(updates() ? updates()->state() : UpdateState{}, currentL10n().localeName());
+    if (view != m_view) {
+        m_view = std::move(view);
+        emit viewChanged();
+    }
+    // The bar and its text move by whole percents: a chunk that changes neither redraws nothing.
+    const int shown = updateProgressDeterminate(progress()) ? updatePercent(progress()) : -1;
+    if (std::exchange(m_shownPercent, shown) != shown)
+        emit progressChanged();
 }
 
 } // namespace brixo

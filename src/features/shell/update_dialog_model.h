@@ -21,9 +21,9 @@ class UpdateDialogModel : public UpdateFollower {
     Q_PROPERTY(bool installing READ installing NOTIFY viewChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY viewChanged)
     Q_PROPERTY(bool installed READ installed NOTIFY viewChanged)
-    Q_PROPERTY(bool determinate READ determinate NOTIFY viewChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY viewChanged)
-    Q_PROPERTY(QString progressText READ progressText NOTIFY viewChanged)
+    Q_PROPERTY(bool determinate READ determinate NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ shownProgress NOTIFY progressChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     // One map per button: "action", "name", "text", "primary" and "iconName".
     Q_PROPERTY(QVariantList actions READ actions NOTIFY viewChanged)
 
@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool installed() const { return m_view.extra == UpdateDialogExtra::installed; }
     [[nodiscard]] bool determinate() const { return updateProgressDeterminate(progress()); }
     [[nodiscard]] double progress() const;
+    // The progress the bar shows: whole percents.
+    [[nodiscard]] double shownProgress() const;
     [[nodiscard]] QString progressText() const { return dialogProgressText(progress()); }
     [[nodiscard]] QVariantList actions() const;
 
@@ -50,13 +52,17 @@ public:
     Q_INVOKABLE void retry();
 
 signals:
+    // Only when the content or buttons change: a download's progress reports leave the buttons be.
     void viewChanged();
+    void progressChanged();
 
 protected:
     void follow() override;
 
 private:
     UpdateDialogView m_view;
+    // -1 before the first bytes.
+    int m_shownPercent = -1;
 };
 
 } // namespace brixo

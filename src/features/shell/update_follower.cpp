@@ -4,6 +4,10 @@
 
 namespace brixo {
 
+UpdateNotifier* UpdateFollower::updates() const {
+    return m_updates;
+}
+
 void UpdateFollower::setUpdates(UpdateNotifier* updates) {
     if (m_updates == updates)
         return;

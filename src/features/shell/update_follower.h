@@ -17,7 +17,7 @@ class UpdateFollower : public QObject {
 public:
     using QObject::QObject;
 
-    [[nodiscard]] UpdateNotifier* updates() const { return m_updates; }
+    [[nodiscard]] UpdateNotifier* updates() const;
     void setUpdates(UpdateNotifier* updates);
 
 signals:
