@@ -56,12 +56,19 @@ void LocalHttpServer::serve(const QString& path, Response response) {
     m_responses.insert(path, std::move(response));
 }
 
+void LocalHttpServer::releaseHeld() {
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        writeBody(it.key(), it.value(), [] {});
+    m_held.clear();
+}
+
 void LocalHttpServer::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_pending.remove(socket);
+            m_held.remove(socket);
             socket->deleteLater();
         });
     }
@@ -100,6 +107,8 @@ void LocalHttpServer::answer(QTcpSocket* socket, const Response& response) {
         response.bodyBytesSent < 0 ? response.body : response.body.left(response.bodyBytesSent);
     const bool closeAfter = !response.announceLength || response.end == Response::End::Drop;
     const bool hold = response.end == Response::End::Hold;
+    if (hold)
+        m_held.insert(socket, response.body.mid(body.size()));
     writeBody(socket, body, [socket, closeAfter, hold] {
         if (closeAfter && !hold)
             socket->disconnectFromHost();

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] QUrl url(const QString& path) const;
     // Paths without an answer get a 404.
     void serve(const QString& path, Response response);
+    // Writes the rest of each held body, so that its download goes on and completes.
+    void releaseHeld();
     // The paths of the requests received so far, in order.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
 
@@ -44,5 +46,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Response> m_responses;
     QHash<QTcpSocket*, QByteArray> m_pending;
+    // What a held answer has not written yet.
+    QHash<QTcpSocket*, QByteArray> m_held;
     QList<QString> m_requests;
 };

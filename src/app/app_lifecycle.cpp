@@ -40,14 +40,23 @@ void AppLifecycle::runFirstFrameStarts() {
     }
 }
 
-void AppLifecycle::applicationStateChanged(Qt::ApplicationState state) {
-    const Qt::ApplicationState previous = std::exchange(m_state, state);
-    if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive) {
+void AppLifecycle::watchWindow(QWindow& window) {
+    m_visibility = window.visibility();
+    connect(&window, &QWindow::visibilityChanged, this, &AppLifecycle::windowVisibilityChanged);
+}
+
+void AppLifecycle::windowVisibilityChanged(QWindow::Visibility visibility) {
+    const auto away = [](QWindow::Visibility v) { return v == QWindow::Hidden || v == QWindow::Minimized; };
+    const QWindow::Visibility previous = std::exchange(m_visibility, visibility);
+    if (away(previous) && !away(visibility)) {
         AppLogger::debug(QStringLiteral("App resumed"));
         resumed();
-    } else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
-        AppLogger::debug(QStringLiteral("App paused, ensuring keep-alive service"));
     }
+}
+
+void AppLifecycle::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+        AppLogger::debug(QStringLiteral("App paused, ensuring keep-alive service"));
 }
 
 void AppLifecycle::resumed() {

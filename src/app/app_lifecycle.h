@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -13,7 +14,8 @@ class SyncClientControl;
 class SyncModeNotifier;
 
 // The application's lifecycle: the services started once after the first frame, and what happens when the
-// window comes back (active after inactive or hidden) or goes away.
+// window comes back (shown again after it was hidden or minimised) or goes away. Focus changes are no
+// return: on X11 every window switch would count, and a download would be cancelled at each one.
 class AppLifecycle : public QObject {
     Q_OBJECT
 
@@ -26,6 +28,9 @@ public:
     void firstFrameShown();
     void databaseReady();
 
+    // Follows the window's visibility from now on.
+    void watchWindow(QWindow& window);
+    void windowVisibilityChanged(QWindow::Visibility visibility);
     void applicationStateChanged(Qt::ApplicationState state);
     void resumed();
 
@@ -39,7 +44,8 @@ private:
     bool m_frameShown = false;
     bool m_databaseReady = false;
     bool m_started = false;
-    Qt::ApplicationState m_state = Qt::ApplicationActive;
+    // A window starts out shown: its first showing is no return.
+    QWindow::Visibility m_visibility = QWindow::Windowed;
 };
 
 } // namespace brixo

@@ -166,6 +166,8 @@ class AppScope : public QObject {
     Q_PROPERTY(brixo::UpdateDialogListener* updateDialog READ updateDialog CONSTANT)
     // Settings: what the general settings show of the update checker and ask of it.
     Q_PROPERTY(brixo::UpdateStatusSource* updateStatus READ updateStatus CONSTANT)
+    // The update dialog and the download banner follow the whole update state.
+    Q_PROPERTY(brixo::UpdateNotifier* updateNotifier READ updateNotifier CONSTANT)
     // Payment methods: the two streams and the writes, kept for the run.
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethods READ paymentMethods CONSTANT)
     Q_PROPERTY(brixo::PaymentMethodCommands* paymentMethodCommands READ paymentMethodCommands CONSTANT)
@@ -301,6 +303,7 @@ public:
     [[nodiscard]] UpdateDialogListener* updateDialog() { return &m_updateDialog; }
     [[nodiscard]] UpdateNotifier& updates() { return m_updates; }
     [[nodiscard]] UpdateStatusSource* updateStatus() { return &m_updates; }
+    [[nodiscard]] UpdateNotifier* updateNotifier() { return &m_updates; }
     // Updates: the service; main's hook lets go of the data folder's lock before a relaunch.
     [[nodiscard]] UpdateService& updateService() { return m_updateService; }
     [[nodiscard]] QString appVersion() const { return m_updateService.currentVersion(); }

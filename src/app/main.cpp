@@ -20,12 +20,14 @@ namespace {
 
 using brixo::AppLogger;
 
-// The first frame of the window starts the services that wait for it, once.
+// The first frame of the window starts the services that wait for it, once; its return from hidden or
+// minimised resumes them.
 void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope) {
     auto* window =
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
     if (!window)
         return;
+    scope.lifecycle().watchWindow(*window);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [connection, &scope] {
         QObject::disconnect(*connection);

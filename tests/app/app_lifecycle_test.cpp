@@ -2,7 +2,10 @@
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 
+#include <QGuiApplication>
 #include <QStringList>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -89,27 +92,51 @@ TEST_F(AppLifecycleTest, ResumeReconnectsAClientAndResumesAnUpdate) {
         const int reconnectsBefore = client.reconnectCount();
         const int resumesBefore = updates.resumes;
 
-        lifecycle.applicationStateChanged(Qt::ApplicationInactive);
-        lifecycle.applicationStateChanged(Qt::ApplicationActive);
+        lifecycle.windowVisibilityChanged(QWindow::Minimized);
+        lifecycle.windowVisibilityChanged(QWindow::Windowed);
         EXPECT_EQ(client.reconnectCount() - reconnectsBefore, c.reconnects);
         EXPECT_EQ(updates.resumes - resumesBefore, c.updateResumes);
     }
 }
 
-TEST_F(AppLifecycleTest, OnlyActiveAfterAnotherStateIsAResume) {
-    mode.setClientMode();
-    client.setState(SyncClientState::disconnected, true);
+// Windows need a GUI application, which the other cases do without.
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "app_lifecycle_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        static QGuiApplication application(argc, argv);
+}
+
+// A real window during a download: coming back from hidden or minimised resumes, a focus change does not.
+TEST_F(AppLifecycleTest, OnlyAWindowComingBackIsAResume) {
     const struct {
-        Qt::ApplicationState state;
-        int reconnects;
-    } steps[] = {
-        {Qt::ApplicationActive, 0}, {Qt::ApplicationHidden, 0},    {Qt::ApplicationActive, 1},
-        {Qt::ApplicationActive, 1}, {Qt::ApplicationSuspended, 1}, {Qt::ApplicationInactive, 1},
-        {Qt::ApplicationActive, 2},
+        const char* name;
+        std::function<void(QWindow&)> away;
+        std::function<void(QWindow&)> back;
+        int resumes;
+    } cases[] = {
+        {"hidden then shown", [](QWindow& w) { w.hide(); }, [](QWindow& w) { w.show(); }, 1},
+        {"minimised then restored", [](QWindow& w) { w.showMinimized(); }, [](QWindow& w) { w.showNormal(); },
+         1},
+        {"minimised then maximised", [](QWindow& w) { w.showMinimized(); },
+         [](QWindow& w) { w.showMaximized(); }, 1},
+        {"focus lost then regained",
+         [this](QWindow&) { lifecycle.applicationStateChanged(Qt::ApplicationInactive); },
+         [this](QWindow&) { lifecycle.applicationStateChanged(Qt::ApplicationActive); }, 0},
+        {"hidden twice", [](QWindow& w) { w.hide(); }, [](QWindow& w) { w.hide(); }, 0},
     };
-    for (const auto& step : steps) {
-        lifecycle.applicationStateChanged(step.state);
-        EXPECT_EQ(client.reconnectCount(), step.reconnects) << "after state " << step.state;
+    ensureGuiApplication();
+    updates.status = QStringLiteral("downloading");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWindow window;
+        window.show();
+        lifecycle.watchWindow(window);
+        const int before = updates.resumes;
+        c.away(window);
+        c.back(window);
+        EXPECT_EQ(updates.resumes - before, c.resumes) << "visibility now " << window.visibility();
     }
 }
 

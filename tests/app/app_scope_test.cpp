@@ -6,6 +6,7 @@
 #include "core/export/xlsx_reader.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
+#include "core/services/task_spawner.h"
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
 #include "data/migrations/old_file_builder.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <QElapsedTimer>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_AppPlugin)
@@ -500,6 +503,14 @@ TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
     }
 }
 
+// A scope whose update checks ask the server's "/version.json"; the scopes made after it ask nobody.
+std::unique_ptr<AppScope> scopeCheckingUpdatesAt(const LocalHttpServer& server, const QString& folder) {
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", server.url(QStringLiteral("/version.json")).toEncoded());
+    auto scope = std::make_unique<AppScope>(folder);
+    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
+    return scope;
+}
+
 // The module tabs and the management sections show their features' pages; the profile opens over the
 // root layout; an available update opens the update dialog.
 TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
@@ -508,9 +519,8 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     LocalHttpServer::Response manifest;
     manifest.body = R"({"latestVersion":"99.0.0"})";
     updateServer.serve(QStringLiteral("/version.json"), manifest);
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", updateServer.url(QStringLiteral("/version.json")).toEncoded());
-    AppScope scope(m_dir.path());
-    qputenv("BRIXO_UPDATE_MANIFEST_URL", "http://127.0.0.1:9/version.json");
+    const std::unique_ptr<AppScope> owned = scopeCheckingUpdatesAt(updateServer, m_dir.path());
+    AppScope& scope = *owned;
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
 
@@ -560,6 +570,113 @@ TEST_F(AppScopeTest, ModulePagesLoadThroughTheirRoutes) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return countTexts(window.window()->contentItem(), currentL10n().updateAvailableTitle()) == 1; },
         2000));
+}
+
+// The update dialog and banner over the root page, as a cashier and as an administrator: a check finding
+// 1.5.0 opens the dialog, which follows the automatic download; Minimize closes it, the banner goes with the
+// next progress report, and the dialog opens again at ready. Two checks finding 1.5.0 open it twice.
+TEST_F(AppScopeTest, UpdateDialogAndBannerFollowAnUpdateFromTheShell) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
+    LocalHttpServer updateServer;
+    LocalHttpServer::Response installer;
+    installer.body = QByteArray(3'000'000, 'x');
+    installer.bodyBytesSent = 1'500'000;
+    installer.end = LocalHttpServer::Response::End::Hold;
+    LocalHttpServer::Response manifest;
+    manifest.body = QStringLiteral(R"({"latestVersion":"1.5.0","downloadUrls":{"windows":"%1"},)"
+                                   R"("sha256":{"windows":"%2"}})")
+                        .arg(updateServer.url(QStringLiteral("/setup.exe")).toString(),
+                             QString::fromLatin1(
+                                 QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex()))
+                        .toUtf8();
+    updateServer.serve(QStringLiteral("/version.json"), manifest);
+    const std::unique_ptr<AppScope> owned = scopeCheckingUpdatesAt(updateServer, m_dir.path());
+    AppScope& scope = *owned;
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    window.window()->resize(900, 800);
+    UpdateNotifier& updates = scope.updates();
+    const QString shots = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
+    QDir().mkpath(shots);
+
+    for (const UserRole role : {UserRole::cashier, UserRole::admin}) {
+        SCOPED_TRACE(toName(role).toStdString());
+        scope.auth().updateUser(UserViewModel{"u1", "Ana", role, defaultModules(role), {}, {}});
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* root = window.find("rootPage");
+                return root && (dialog = root->findChild<QObject*>(QStringLiteral("updateDialog")));
+            },
+            5000));
+        auto visible = [&] { return dialog->property("visible").toBool(); };
+        QQuickItem* banner = window.find("updateBanner");
+        ASSERT_NE(banner, nullptr);
+
+        updateServer.serve(QStringLiteral("/setup.exe"), installer);
+        updates.setAutoUpdateEnabled(true);
+        spawn(updates.checkForUpdates());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible() && updates.progress() >= 0.5; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return test::ScreenHarness::findText(window.window()->contentItem(),
+                                                       QStringLiteral("Descargando... 50%")); },
+            2000));
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_GT(banner->height(), 0);
+        if (role == UserRole::admin)
+            window.window()->grabWindow().save(QDir(shots).filePath(QStringLiteral("update_root_dialog_900.png")));
+
+        QQuickItem* minimize = test::ScreenHarness::findNamed(window.window()->contentItem(),
+                                                              QStringLiteral("updateAction_minimize"));
+        ASSERT_NE(minimize, nullptr);
+        QMetaObject::invokeMethod(minimize, "clicked");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 2000));
+        EXPECT_TRUE(banner->isVisible()) << "the banner goes with the next state change";
+        if (role == UserRole::admin) {
+            for (const char* mode : {"light", "dark"}) {
+                BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+                for (const int width : {400, 900, 1280}) {
+                    window.window()->resize(width, 800);
+                    QTest::qWait(150);
+                    window.window()->grabWindow().save(QDir(shots).filePath(
+                        QStringLiteral("update_banner_%1_%2.png").arg(width).arg(QLatin1String(mode))));
+                }
+            }
+            BrixoTheme::instance()->setMode(QStringLiteral("light"));
+            window.window()->resize(900, 800);
+        }
+
+        std::optional<bool> bannerAtNextReport;
+        const QMetaObject::Connection reports = QObject::connect(&updates, &UpdateNotifier::stateChanged, [&] {
+            if (!bannerAtNextReport)
+                bannerAtNextReport = banner->isVisible();
+        });
+        updateServer.releaseHeld();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updates.status() == UpdateStatus::ready && visible(); }, 10000));
+        QObject::disconnect(reports);
+        EXPECT_EQ(bannerAtNextReport, false);
+        EXPECT_EQ(banner->height(), 0);
+        EXPECT_TRUE(test::ScreenHarness::findText(window.window()->contentItem(), currentL10n().commonInstall()));
+
+        // Later, then two checks without the automatic download: the dialog opens for each.
+        updates.setAutoUpdateEnabled(false);
+        for (int check = 0; check < 2; ++check) {
+            QQuickItem* later = test::ScreenHarness::findNamed(window.window()->contentItem(),
+                                                               QStringLiteral("updateAction_later"));
+            ASSERT_NE(later, nullptr);
+            QMetaObject::invokeMethod(later, "clicked");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 2000));
+            EXPECT_EQ(updates.status(), UpdateStatus::idle);
+            QCoro::waitFor(updates.checkForUpdates());
+            EXPECT_EQ(updates.status(), UpdateStatus::available);
+            EXPECT_TRUE(QTest::qWaitFor(visible, 2000)) << "check " << check;
+        }
+        QQuickItem* later = test::ScreenHarness::findNamed(window.window()->contentItem(),
+                                                           QStringLiteral("updateAction_later"));
+        ASSERT_NE(later, nullptr);
+        QMetaObject::invokeMethod(later, "clicked");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !visible(); }, 2000));
+    }
 }
 
 // The settings destination by role: its seven tabs open on the general settings, whose page is built once

@@ -27,8 +27,9 @@ struct TimerDurations {
     std::chrono::milliseconds manifestFetchTimeout{15'000};
     std::chrono::milliseconds installerResponseTimeout{600'000};
     std::chrono::milliseconds relaunchWait{500};
-    // The first update check follows the start this long later.
+    // The first update check follows the start this long later; then one runs on each interval.
     std::chrono::milliseconds updateFirstCheck{3'000};
+    std::chrono::milliseconds updateCheckInterval{21'600'000};
     // Live queries: a refresh runs this long after the last change, yet no later than the longest wait
     // after the first one; a query's rows are shared for the cache life (its end included).
     std::chrono::milliseconds liveQueryDebounce{150};

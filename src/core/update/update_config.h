@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/timer_durations.h"
+
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -9,7 +11,7 @@ namespace brixo {
 // Where the manifest is served and how often it is checked; the composition root makes the one value.
 struct UpdateConfig {
     QUrl manifestUrl;
-    std::chrono::milliseconds checkInterval{21'600'000};
+    std::chrono::milliseconds checkInterval = timerDurations().updateCheckInterval;
 };
 
 // The application's own: the release server's manifest, unless BRIXO_UPDATE_MANIFEST_URL names another.

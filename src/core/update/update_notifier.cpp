@@ -118,6 +118,7 @@ QCoro::Task<> UpdateNotifier::checkForUpdates() {
     m_checking = true;
     m_dialogShown = false;
     change({.status = UpdateStatus::checking});
+    bool download = false;
     try {
         const std::optional<UpdateManifest> manifest = co_await m_service.fetchManifest();
         if (!manifest) {
@@ -130,8 +131,7 @@ QCoro::Task<> UpdateNotifier::checkForUpdates() {
                 AppLogger::info(QStringLiteral("Actualización disponible: %1 (actual: %2)")
                                     .arg(manifest->latestVersion(), running),
                                 tag);
-                if (m_autoUpdate)
-                    co_await downloadUpdate();
+                download = m_autoUpdate;
             } else {
                 change({.status = UpdateStatus::upToDate, .manifest = manifest});
                 AppLogger::info(QStringLiteral("App actualizada: ") + running, tag);
@@ -142,7 +142,11 @@ QCoro::Task<> UpdateNotifier::checkForUpdates() {
         change({.status = UpdateStatus::error, .error = text});
         AppLogger::warning(QStringLiteral("Error verificando actualizaciones: ") + text, tag);
     }
+    // The guard ends with the check itself: during the download its status keeps checks out, and once
+    // the download is cancelled a new check must run while the old one still waits for the late failure.
     m_checking = false;
+    if (download)
+        co_await downloadUpdate();
 }
 
 QCoro::Task<> UpdateNotifier::downloadUpdate() {

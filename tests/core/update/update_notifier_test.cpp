@@ -1,3 +1,4 @@
+#include "core/services/task_spawner.h"
 #include "core/update/update_notifier.h"
 #include "data/daos/dao_test_database.h"
 #include "update_service_fixture.h"
@@ -6,6 +7,7 @@
 #include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTest>
 
 namespace brixo {
 namespace {
@@ -262,6 +264,52 @@ TEST_F(UpdateNotifierTest, ResumeRetriesAfterAnError) {
     EXPECT_EQ(m_notifier.status(), UpdateStatus::upToDate);
     await(m_notifier.resume());
     EXPECT_EQ(m_notifier.status(), UpdateStatus::upToDate);
+}
+
+// Coming back to a download: a check asked meanwhile does nothing; the resume cancels the download, whose
+// late failure lands nowhere, and checks again.
+TEST_F(UpdateNotifierTest, ResumeDuringADownloadCancelsItAndChecksAgain) {
+    Response held = answer(200, QByteArray(400'000, 'x'));
+    held.bodyBytesSent = 100'000;
+    held.end = Response::End::Hold;
+    m_server.serve(QStringLiteral("/installer.exe"), held);
+    std::vector<UpdateStatus> statuses;
+    QObject::connect(&m_notifier, &UpdateStatusSource::statusChanged,
+                     [&] { statuses.push_back(m_notifier.status()); });
+    spawn(m_notifier.checkForUpdates());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_notifier.state().progress > 0.0; }, 5000));
+    const int requests = manifestRequests();
+
+    await(m_notifier.checkForUpdates());
+    EXPECT_EQ(manifestRequests(), requests);
+    EXPECT_EQ(m_notifier.status(), UpdateStatus::downloading);
+
+    offer(QStringLiteral("1.4.2"));
+    statuses.clear();
+    await(m_notifier.resume());
+    runFor(50ms);
+
+    EXPECT_TRUE(logged(LogLevel::Info, QStringLiteral("Resuming after background: download was in "
+                                                      "progress, cancelling stale download")));
+    EXPECT_EQ(statuses, (std::vector{UpdateStatus::idle, UpdateStatus::checking, UpdateStatus::upToDate}));
+    EXPECT_EQ(manifestRequests(), requests + 1);
+    EXPECT_TRUE(downloadFolderEntries().isEmpty());
+}
+
+TEST_F(UpdateNotifierTest, InstallNeedsTheDownloadedFile) {
+    int changes = 0;
+    QObject::connect(&m_notifier, &UpdateNotifier::stateChanged, [&] { ++changes; });
+    await(m_notifier.installUpdate());
+    EXPECT_EQ(changes, 0) << "nothing downloaded, nothing to install";
+
+    await(m_notifier.checkForUpdates());
+    ASSERT_EQ(m_notifier.status(), UpdateStatus::ready);
+    ASSERT_TRUE(QFile::remove(installerPath()));
+
+    await(m_notifier.installUpdate());
+
+    EXPECT_EQ(m_notifier.status(), UpdateStatus::error);
+    EXPECT_EQ(m_notifier.errorText(), QStringLiteral("Installer no encontrado: ") + installerPath());
 }
 
 } // namespace

@@ -117,6 +117,7 @@ Page {
 
     RowLayout {
         anchors.fill: parent
+        anchors.bottomMargin: downloadBanner.height
         spacing: 0
         visible: root.tabCount > 0
 
@@ -203,6 +204,7 @@ Page {
     EmptyState {
         objectName: "noModules"
         anchors.fill: parent
+        anchors.bottomMargin: downloadBanner.height
         visible: root.tabCount === 0
         // The outlined font draws "lock" as the outline.
         iconName: "lock"
@@ -212,6 +214,13 @@ Page {
         hasAction: true
         // At once: no question and no look at the working turn.
         onActionTriggered: root.model.logout()
+    }
+
+    UpdateDownloadBanner {
+        id: downloadBanner
+        anchors.bottom: parent.bottom
+        width: parent.width
+        updates: root.scope ? root.scope.updateNotifier : null
     }
 
     footer: BottomNavBar {
@@ -292,18 +301,9 @@ Page {
         target: root.scope ? root.scope.updateDialog : null
         function onShowDialog() { updateAvailableDialog.open() }
     }
-    DialogFrame {
+    UpdateAvailableDialog {
         id: updateAvailableDialog
-        objectName: "updateDialog"
-        title: L10n.t.updateAvailableTitle
-        parent: Overlay.overlay
-        actions: [
-            BrixoButton {
-                variant: BrixoButton.Ghost
-                text: L10n.t.commonClose
-                onActivated: updateAvailableDialog.close()
-            }
-        ]
+        updates: root.scope ? root.scope.updateNotifier : null
     }
 
     ConnectionGateOverlay {
