@@ -1,0 +1,132 @@
+// The transactions screen over the year of sales (100,000 sales, 400,000 lines) filtered to June: one stored
+// sale to the refreshed list and summary models, against the statements the two watches run (the searched
+// select with its line counts; the total and count, and the totals by method) by bare sqlite3 in the same
+// run. The checkout itself is measured alone too, with no list shown, since the manual time starts before
+// it.
+#include "core/components/sortable_table_model.h"
+#include "core/list_filters/list_filters.h"
+#include "data/daos/bare_sqlite.h"
+#include "data/daos/dao_support.h"
+#include "data/daos/sales_fixture.h"
+#include "data/records/currency.h"
+#include "data/records/sale.h"
+#include "data/records/user.h"
+#include "features/transactions/transaction_services.h"
+#include "features/transactions/transactions_model.h"
+#include "support/bench_main.h"
+#include "support/sales_year_checkout.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace brixo;
+using bench::SalesFixture;
+
+const QDateTime juneStart = QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC);
+const QDateTime juneEnd = QDateTime(QDate(2025, 6, 30), QTime(0, 0), Qt::UTC);
+const QDateTime saleTime = QDateTime(QDate(2025, 6, 15), QTime(12, 0), Qt::UTC);
+
+struct JuneList : bench::SalesYearCheckout {
+    explicit JuneList(bool shown)
+        : SalesYearCheckout(saleTime.toSecsSinceEpoch() - 3600) {
+        filter.setRange(juneStart, juneEnd);
+        if (!shown)
+            return;
+        model.setFilter(&filter);
+        model.setRepositories(repositories.get());
+        waitUntil([this] { return !model.loading() && !model.summaryLoading(); });
+    }
+
+    template <class Done> void waitUntil(Done done) {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+
+    void sell() {
+        fillCart();
+        checkout(saleTime, QStringLiteral("cash"));
+    }
+
+    TransactionsFilter filter;
+    TransactionsModel model;
+};
+
+void BM_StoredSaleToRefreshedListAndSummary(benchmark::State& state) {
+    JuneList june(true);
+    for (auto _ : state) {
+        const int rows = june.model.table()->rowCount() + 1;
+        const qint64 count = june.model.summary().count + 1;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        june.sell();
+        june.waitUntil(
+            [&] { return june.model.table()->rowCount() == rows && june.model.summary().count == count; });
+        state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
+    }
+    state.counters["rows"] = june.model.table()->rowCount();
+}
+
+void BM_CheckoutAloneNoListShown(benchmark::State& state) {
+    JuneList june(false);
+    for (auto _ : state)
+        june.sell();
+}
+
+void BM_BareSqliteTheWatchesStatements(benchmark::State& state) {
+    JuneList june(false);
+    const TransactionFilters filters = june.filter.queryFilters();
+    const qint64 from = filters.startDate->toSecsSinceEpoch();
+    const qint64 to = filters.endDate->toSecsSinceEpoch();
+    bench::BareSqlite db(june.database->filePath(), "PRAGMA busy_timeout = 5000");
+    const QByteArray select =
+        QStringLiteral(
+            "SELECT %1, %2, %3 FROM sales LEFT OUTER JOIN users ON users.id = sales.served_by_user_id "
+            "LEFT OUTER JOIN currencies ON currencies.id = sales.currency_id WHERE sales.created_at >= ? "
+            "AND sales.created_at <= ? ORDER BY sales.created_at DESC")
+            .arg(dao::prefixedColumns(SalesTable::info(), u"sales"),
+                 dao::prefixedColumns(UsersTable::info(), u"users"),
+                 dao::prefixedColumns(CurrenciesTable::info(), u"currencies"))
+            .toUtf8();
+    sqlite3_stmt* list = db.prepare(select.constData());
+    sqlite3_stmt* summary =
+        db.prepare("SELECT COALESCE(SUM(s.total), 0) AS total_sales, COUNT(*) AS cnt FROM sales "
+                   "s LEFT JOIN users u ON u.id = s.served_by_user_id WHERE s.created_at >= ? AND "
+                   "s.created_at <= ?");
+    sqlite3_stmt* byMethod =
+        db.prepare("SELECT SUM(s.total) AS total, s.payment_method AS payment_method FROM sales "
+                   "s LEFT JOIN users u ON u.id = s.served_by_user_id WHERE s.created_at >= ? AND "
+                   "s.created_at <= ? GROUP BY s.payment_method");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (sqlite3_stmt* statement : {list, summary, byMethod}) {
+            sqlite3_bind_int64(statement, 1, from);
+            sqlite3_bind_int64(statement, 2, to);
+        }
+        const auto sales = bench::readAll(list);
+        rows = sales.size();
+        const QHash<QString, qint64> counts = bench::lineCounts(sqlite3_db_handle(list), sales);
+        benchmark::DoNotOptimize(counts);
+        benchmark::DoNotOptimize(bench::readAll(summary));
+        benchmark::DoNotOptimize(bench::readAll(byMethod));
+    }
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK(BM_StoredSaleToRefreshedListAndSummary)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_CheckoutAloneNoListShown)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareSqliteTheWatchesStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}
