@@ -41,7 +41,8 @@ template <class Step> void measure(benchmark::State& state, Step step) {
 }
 
 void BM_RepositoryReadAlone(benchmark::State& state) {
-    std::size_t rows = 0;
+    // The first read after the copy's opening also fills the page cache.
+    std::size_t rows = readTransactions().size();
     measure(state, [&] { rows = readTransactions().size(); });
     state.counters["rows"] = double(rows);
 }

@@ -40,9 +40,10 @@ const QDateTime yearStart = QDateTime::fromSecsSinceEpoch(SalesFixture::firstSec
 const QDateTime yearEnd = QDateTime::fromSecsSinceEpoch(SalesFixture::firstSecond + 364 * 86400);
 
 // The figures the sales tab reads.
-const QStringList tabFeeds{"salesReportProvider",        "salesTrendProvider",         "salesProjectionProvider",
-                           "topProductsReportProvider",  "topCustomersReportProvider", "customerStatsProvider",
-                           "salesByWeekdayProvider",     "salesByTurnProvider",        "salesConcentrationProvider"};
+const QStringList tabFeeds{
+    "salesReportProvider",       "salesTrendProvider",         "salesProjectionProvider",
+    "topProductsReportProvider", "topCustomersReportProvider", "customerStatsProvider",
+    "salesByWeekdayProvider",    "salesByTurnProvider",        "salesConcentrationProvider"};
 
 struct SalesTabFixture : bench::SalesYearCheckout {
     SalesTabFixture()
@@ -91,13 +92,17 @@ struct SalesTabFixture : bench::SalesYearCheckout {
 
     std::unique_ptr<QObject> create(const QByteArray& qml, const QVariantMap& properties) {
         QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/bench.qml")));
+        // A text of its own address: the engine keeps the types it compiled by address.
+        component.setData(qml, QUrl(QStringLiteral("qrc:/bench-%1.qml").arg(qHash(qml))));
         // Its imports may still be loading on the type loader's thread.
         if (component.isLoading()) {
             QEventLoop loop;
             QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
             loop.exec();
         }
+        // Qt 6.4 crashes creating from a component that is not ready.
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
         QVariantMap all = properties;
         all.insert(QStringLiteral("parent"), QVariant::fromValue<QObject*>(window.contentItem()));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(all));
@@ -171,15 +176,16 @@ void BM_BareChartViewFirstFrame(benchmark::State& state) {
         totals.append(day.total);
         largest = std::max(largest, day.total);
     }
-    const QByteArray qml = "import QtQuick\nimport QtCharts\n"
-                           "ChartView { width: 1200; height: 220; legend.visible: false\n"
-                           "  property var totals: []\n  property real largest: 0\n"
-                           "  readonly property int points: line.count\n"
-                           "  ValueAxis { id: ax; min: 0; max: Math.max(1, totals.length - 1) }\n"
-                           "  ValueAxis { id: ay; min: 0; max: largest * 1.15 }\n"
-                           "  LineSeries { id: line; axisX: ax; axisY: ay }\n"
-                           "  Component.onCompleted: for (let i = 0; i < totals.length; ++i) line.append(i, totals[i])\n"
-                           "}";
+    const QByteArray qml =
+        "import QtQuick\nimport QtCharts\n"
+        "ChartView { width: 1200; height: 220; legend.visible: false\n"
+        "  property var totals: []\n  property real largest: 0\n"
+        "  readonly property int points: line.count\n"
+        "  ValueAxis { id: ax; min: 0; max: Math.max(1, totals.length - 1) }\n"
+        "  ValueAxis { id: ay; min: 0; max: largest * 1.15 }\n"
+        "  LineSeries { id: line; axisX: ax; axisY: ay }\n"
+        "  Component.onCompleted: { for (let i = 0; i < totals.length; ++i) line.append(i, totals[i]) }\n"
+        "}";
     const auto make = [&] {
         return f.create(qml, {{QStringLiteral("totals"), totals}, {QStringLiteral("largest"), largest}});
     };
@@ -224,7 +230,10 @@ void BM_SalesTabRangeChangeToEveryChartDrawn(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_SalesTabRangeChangeToEveryChartDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SalesTabRangeChangeToEveryChartDrawn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
 
 } // namespace
 

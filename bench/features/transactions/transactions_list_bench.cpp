@@ -1,8 +1,8 @@
-// The transactions screen over the year of sales (100,000 sales, 400,000 lines) filtered to June: one stored
-// sale to the refreshed list and summary models, against the statements the two watches run (the searched
-// select with its line counts; the total and count, and the totals by method) by bare sqlite3 in the same
-// run. The checkout itself is measured alone too, with no list shown, since the manual time starts before
-// it.
+// The transactions screen over the year of sales (100,000 sales, 400,000 lines) filtered to its last month:
+// one stored sale to the refreshed list and summary models, against the statements the two watches run (the
+// searched select with its line counts; the total and count, and the totals by method) by bare sqlite3 in the
+// same run. The checkout itself is measured alone too, with no list shown, since the manual time starts
+// before it.
 #include "core/components/sortable_table_model.h"
 #include "core/list_filters/list_filters.h"
 #include "data/daos/bare_sqlite.h"
@@ -26,14 +26,14 @@ namespace {
 using namespace brixo;
 using bench::SalesFixture;
 
-const QDateTime juneStart = QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC);
-const QDateTime juneEnd = QDateTime(QDate(2025, 6, 30), QTime(0, 0), Qt::UTC);
-const QDateTime saleTime = QDateTime(QDate(2025, 6, 15), QTime(12, 0), Qt::UTC);
+// A checkout stores the time it runs at: the filter runs from the fixture's last month, December, to today.
+const QDateTime monthStart = QDateTime(QDate(2025, 12, 1), QTime(0, 0));
+const QDateTime saleTime = QDateTime::currentDateTime();
 
-struct JuneList : bench::SalesYearCheckout {
-    explicit JuneList(bool shown)
+struct MonthList : bench::SalesYearCheckout {
+    explicit MonthList(bool shown)
         : SalesYearCheckout(saleTime.toSecsSinceEpoch() - 3600) {
-        filter.setRange(juneStart, juneEnd);
+        filter.setRange(monthStart, QDateTime(saleTime.date(), QTime(0, 0)));
         if (!shown)
             return;
         model.setFilter(&filter);
@@ -44,7 +44,7 @@ struct JuneList : bench::SalesYearCheckout {
     template <class Done> void waitUntil(Done done) {
         QElapsedTimer limit;
         limit.start();
-        while (!done() && limit.elapsed() < 60'000)
+        while (!done() && limit.elapsed() < 20'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
 
@@ -58,32 +58,42 @@ struct JuneList : bench::SalesYearCheckout {
 };
 
 void BM_StoredSaleToRefreshedListAndSummary(benchmark::State& state) {
-    JuneList june(true);
+    MonthList month(true);
     for (auto _ : state) {
-        const int rows = june.model.table()->rowCount() + 1;
-        const qint64 count = june.model.summary().count + 1;
+        const int rows = month.model.table()->rowCount() + 1;
+        const qint64 count = month.model.summary().count + 1;
         QElapsedTimer elapsed;
         elapsed.start();
-        june.sell();
-        june.waitUntil(
-            [&] { return june.model.table()->rowCount() == rows && june.model.summary().count == count; });
+        month.sell();
+        month.waitUntil(
+            [&] { return month.model.table()->rowCount() == rows && month.model.summary().count == count; });
+        if (month.model.table()->rowCount() != rows || month.model.summary().count != count) {
+            state.SkipWithError(QStringLiteral("rows %1 of %2, count %3 of %4")
+                                    .arg(month.model.table()->rowCount())
+                                    .arg(rows)
+                                    .arg(month.model.summary().count)
+                                    .arg(count)
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
         state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
     }
-    state.counters["rows"] = june.model.table()->rowCount();
+    state.counters["rows"] = month.model.table()->rowCount();
 }
 
 void BM_CheckoutAloneNoListShown(benchmark::State& state) {
-    JuneList june(false);
+    MonthList month(false);
     for (auto _ : state)
-        june.sell();
+        month.sell();
 }
 
 void BM_BareSqliteTheWatchesStatements(benchmark::State& state) {
-    JuneList june(false);
-    const TransactionFilters filters = june.filter.queryFilters();
+    MonthList month(false);
+    const TransactionFilters filters = month.filter.queryFilters();
     const qint64 from = filters.startDate->toSecsSinceEpoch();
     const qint64 to = filters.endDate->toSecsSinceEpoch();
-    bench::BareSqlite db(june.database->filePath(), "PRAGMA busy_timeout = 5000");
+    bench::BareSqlite db(month.database->filePath(), "PRAGMA busy_timeout = 5000");
     const QByteArray select =
         QStringLiteral(
             "SELECT %1, %2, %3 FROM sales LEFT OUTER JOIN users ON users.id = sales.served_by_user_id "
