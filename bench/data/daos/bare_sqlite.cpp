@@ -1,5 +1,10 @@
 #include "data/daos/bare_sqlite.h"
 
+#include "data/daos/dao_support.h"
+#include "data/records/currency.h"
+#include "data/records/sale.h"
+#include "data/records/user.h"
+
 #include <algorithm>
 
 namespace brixo::bench {
@@ -52,6 +57,17 @@ std::vector<std::vector<SqlValue>> readAll(sqlite3_stmt* statement) {
     }
     sqlite3_reset(statement);
     return rows;
+}
+
+QByteArray transactionsSelect(const char* where) {
+    return QStringLiteral(
+               "SELECT %1, %2, %3 FROM sales LEFT OUTER JOIN users ON users.id = sales.served_by_user_id "
+               "LEFT OUTER JOIN currencies ON currencies.id = sales.currency_id WHERE %4 ORDER BY "
+               "sales.created_at DESC")
+        .arg(dao::prefixedColumns(SalesTable::info(), u"sales"),
+             dao::prefixedColumns(UsersTable::info(), u"users"),
+             dao::prefixedColumns(CurrenciesTable::info(), u"currencies"), QLatin1String(where))
+        .toUtf8();
 }
 
 QHash<QString, qint64> lineCounts(sqlite3* db, const std::vector<std::vector<SqlValue>>& sales) {

@@ -5,12 +5,8 @@
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/daos/bare_sqlite.h"
-#include "data/daos/dao_support.h"
 #include "data/daos/sales_fixture.h"
 #include "data/providers/user_list_state.h"
-#include "data/records/currency.h"
-#include "data/records/sale.h"
-#include "data/records/user.h"
 #include "features/returns/return_dialog_model.h"
 #include "features/returns/return_services.h"
 #include "support/bench_main.h"
@@ -75,14 +71,7 @@ void BM_BareSqliteSameSearch(benchmark::State& state) {
     ReturnSearch& s = scope();
     bench::BareSqlite db(s.database->filePath(), "PRAGMA busy_timeout = 5000");
     const QByteArray select =
-        QStringLiteral(
-            "SELECT %1, %2, %3 FROM sales LEFT OUTER JOIN users ON users.id = sales.served_by_user_id "
-            "LEFT OUTER JOIN currencies ON currencies.id = sales.currency_id WHERE (sales.evidence LIKE "
-            "?1 OR users.name LIKE ?1 OR sales.id LIKE ?1) ORDER BY sales.created_at DESC")
-            .arg(dao::prefixedColumns(SalesTable::info(), u"sales"),
-                 dao::prefixedColumns(UsersTable::info(), u"users"),
-                 dao::prefixedColumns(CurrenciesTable::info(), u"currencies"))
-            .toUtf8();
+        bench::transactionsSelect("(sales.evidence LIKE ?1 OR users.name LIKE ?1 OR sales.id LIKE ?1)");
     sqlite3_stmt* list = db.prepare(select.constData());
     const std::string pattern = std::string("%") + texts[state.range(0)] + "%";
     std::size_t matches = 0;

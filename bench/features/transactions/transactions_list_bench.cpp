@@ -6,11 +6,7 @@
 #include "core/components/sortable_table_model.h"
 #include "core/list_filters/list_filters.h"
 #include "data/daos/bare_sqlite.h"
-#include "data/daos/dao_support.h"
 #include "data/daos/sales_fixture.h"
-#include "data/records/currency.h"
-#include "data/records/sale.h"
-#include "data/records/user.h"
 #include "features/transactions/transaction_services.h"
 #include "features/transactions/transactions_model.h"
 #include "support/bench_main.h"
@@ -94,15 +90,7 @@ void BM_BareSqliteTheWatchesStatements(benchmark::State& state) {
     const qint64 from = filters.startDate->toSecsSinceEpoch();
     const qint64 to = filters.endDate->toSecsSinceEpoch();
     bench::BareSqlite db(month.database->filePath(), "PRAGMA busy_timeout = 5000");
-    const QByteArray select =
-        QStringLiteral(
-            "SELECT %1, %2, %3 FROM sales LEFT OUTER JOIN users ON users.id = sales.served_by_user_id "
-            "LEFT OUTER JOIN currencies ON currencies.id = sales.currency_id WHERE sales.created_at >= ? "
-            "AND sales.created_at <= ? ORDER BY sales.created_at DESC")
-            .arg(dao::prefixedColumns(SalesTable::info(), u"sales"),
-                 dao::prefixedColumns(UsersTable::info(), u"users"),
-                 dao::prefixedColumns(CurrenciesTable::info(), u"currencies"))
-            .toUtf8();
+    const QByteArray select = bench::transactionsSelect("sales.created_at >= ? AND sales.created_at <= ?");
     sqlite3_stmt* list = db.prepare(select.constData());
     sqlite3_stmt* summary =
         db.prepare("SELECT COALESCE(SUM(s.total), 0) AS total_sales, COUNT(*) AS cnt FROM sales "
