@@ -3,6 +3,7 @@
 #include "core/components/memory_images.h"
 #include "quick_item_lookup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -64,8 +65,8 @@ void reportFirstFrameShowing(QQuickWindow& window, std::function<bool()> shown) 
     });
 }
 
-int runBareWindow(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+template <class Application> int runBareWindow(int argc, char** argv) {
+    Application app(argc, argv);
     QQuickWindow window;
     window.resize(1280, 800);
     reportFirstFrameShowing(window, [] { return true; });
@@ -73,9 +74,11 @@ int runBareWindow(int argc, char** argv) {
     return QGuiApplication::exec();
 }
 
-// The application's own start (as main does it) over the data folder, up to the start-up mode page.
-int runApplication(int argc, char** argv, const QString& dataFolder) {
-    brixo::BrixoApplication app(argc, argv);
+// The application's own start (as main does it) over the data folder, up to the start-up mode page; with
+// Application a QGuiApplication, the start as it was before the application object became a QApplication
+// (the widgets library stays linked and loaded).
+template <class Application> int runApplication(int argc, char** argv, const QString& dataFolder) {
+    Application app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     brixo::AppScope scope(dataFolder);
     QQmlApplicationEngine engine;
@@ -141,6 +144,11 @@ void BM_BareQuickWindowFirstFrame(benchmark::State& state) {
     measure(state, [] { return QStringList{QStringLiteral("bare")}; });
 }
 
+// The same window under a QApplication: what the application object alone adds.
+void BM_BareQuickWindowUnderQApplicationFirstFrame(benchmark::State& state) {
+    measure(state, [] { return QStringList{QStringLiteral("bare-widgets")}; });
+}
+
 // The usual start: a database that is already there and current.
 void BM_StartupModePageFirstFrame(benchmark::State& state) {
     QTemporaryDir folder;
@@ -149,6 +157,16 @@ void BM_StartupModePageFirstFrame(benchmark::State& state) {
         return;
     }
     measure(state, [&folder] { return QStringList{QStringLiteral("app"), folder.path()}; });
+}
+
+// The usual start under a QGuiApplication.
+void BM_StartupModePageFirstFrameUnderQGuiApplication(benchmark::State& state) {
+    QTemporaryDir folder;
+    if (!runChild({QStringLiteral("app"), folder.path()})) {
+        state.SkipWithError("the first start failed");
+        return;
+    }
+    measure(state, [&folder] { return QStringList{QStringLiteral("app-gui"), folder.path()}; });
 }
 
 // The very first start, which creates the database.
@@ -161,7 +179,15 @@ void BM_StartupModePageFirstFrameNewDatabase(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareQuickWindowFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQuickWindowUnderQApplicationFirstFrame)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupModePageFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupModePageFirstFrameUnderQGuiApplication)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupModePageFirstFrameNewDatabase)
     ->Iterations(5)
     ->UseManualTime()
@@ -172,9 +198,13 @@ BENCHMARK(BM_StartupModePageFirstFrameNewDatabase)
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], childFlag) == 0) {
         if (std::strcmp(argv[2], "bare") == 0)
-            return runBareWindow(argc, argv);
+            return runBareWindow<QGuiApplication>(argc, argv);
+        if (std::strcmp(argv[2], "bare-widgets") == 0)
+            return runBareWindow<QApplication>(argc, argv);
+        if (argc >= 4 && std::strcmp(argv[2], "app-gui") == 0)
+            return runApplication<QGuiApplication>(argc, argv, QString::fromLocal8Bit(argv[3]));
         if (argc >= 4)
-            return runApplication(argc, argv, QString::fromLocal8Bit(argv[3]));
+            return runApplication<brixo::BrixoApplication>(argc, argv, QString::fromLocal8Bit(argv[3]));
         return 2;
     }
     // The parent needs an application object for its own path; it never opens a window.

@@ -54,8 +54,11 @@ void SalesYearCheckout::checkout(const QDateTime& at, const QString& method) {
     sale.servedByUserId = QStringLiteral("user-0");
     sale.subtotal = sale.total = sale.amountPaid = 2.5 * cartLines;
     sale.workingTurnId = turnId;
+    // The call is made before the await: GCC 12 destroys temporaries made inside a co_await expression twice.
     auto run = [](std::shared_ptr<SalesRepository> sales, CheckoutRequest r) -> QCoro::Task<QString> {
-        co_return (co_await sales->checkout(std::move(r), {})).preSaleId;
+        auto paying = sales->checkout(std::move(r), {});
+        const auto paid = co_await std::move(paying);
+        co_return paid.preSaleId;
     };
     preSaleId = QCoro::waitFor(run(repositories->salesRepository(), std::move(request)));
 }

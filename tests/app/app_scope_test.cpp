@@ -32,6 +32,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -440,7 +441,8 @@ TEST_F(AppScopeTest, TheAuditLogAndTheRecommendationsAreReportsSectionsOfAdminis
     });
 }
 
-// The summary is the reports' first section, and the inventory report is reached from it.
+// The summary is the reports' first section, and the inventory report is reached from it. A section's page
+// is the same object when the module comes back to it.
 TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
     AppScope scope(m_dir.path());
     Window window;
@@ -450,9 +452,18 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
         QQuickItem* reports = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (reports = window.find("reportsView")) != nullptr; }, 5000));
         EXPECT_EQ(reports->property("routes").toStringList().value(0), routes::reportsSummary);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("reportsSummaryPage") != nullptr; }, 5000));
+        QPointer<QQuickItem> summary;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (summary = window.find("reportsSummaryPage")) != nullptr; }, 5000));
         EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
+        QPointer<QQuickItem> inventory = window.find("inventoryStockTable");
         EXPECT_TRUE(showReportsSection(scope, window, routes::reportsSales, "salesConcentration"));
+        EXPECT_TRUE(summary && inventory) << "a page switched away from is kept";
+        EXPECT_TRUE(summary && !summary->isVisible());
+        reports->setProperty("activeIndex", 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return summary && summary->isVisible(); }, 5000));
+        EXPECT_EQ(window.find("reportsSummaryPage"), summary.data());
+        EXPECT_TRUE(showReportsSection(scope, window, routes::reportsInventory, "inventoryStockTable"));
+        EXPECT_EQ(window.find("inventoryStockTable"), inventory.data());
         reports->setProperty("activeIndex", 0);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "data/database/sql_value.h"
 
+#include <QHash>
 #include <QString>
 #include <sqlite3.h>
 #include <string>
@@ -30,6 +31,12 @@ private:
 // Steps the statement to its end and resets it: every row with each column read out as the layer reads
 // it (texts as QString, blobs copied).
 [[nodiscard]] std::vector<std::vector<SqlValue>> readAll(sqlite3_stmt* statement);
+// The transactions list's joined select (sales with their user and currency, every column prefixed as the
+// sales DAO reads them) with that WHERE clause, newest first.
+[[nodiscard]] QByteArray transactionsSelect(const char* where);
+// The line count of each sale whose id is the first column of a row, as the sales DAO reads them: IN lists
+// of at most the connection's number of host parameters.
+[[nodiscard]] QHash<QString, qint64> lineCounts(sqlite3* db, const std::vector<std::vector<SqlValue>>& sales);
 // Binds `args` to the statement's parameters in order (std::string as text, floating point as double, the
 // rest as integers), steps it to its end and resets it; whether it gave a row.
 template <class... Args> bool run(sqlite3_stmt* statement, const Args&... args) {

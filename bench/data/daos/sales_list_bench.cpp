@@ -1,5 +1,6 @@
 // The transactions list and the Z report on a year of sales, and the unfiltered list through the DAO
 // against the same statements (the joined select, then the line counts in chunks) through bare sqlite3.
+#include "data/daos/bare_sqlite.h"
 #include "data/daos/sales_dao.h"
 #include "data/daos/sales_fixture.h"
 #include "data/records/currency.h"
@@ -77,7 +78,6 @@ void BM_AllTransactions_Bare(benchmark::State& state) {
             .toUtf8();
     sqlite3_stmt* list = nullptr;
     sqlite3_prepare_v3(db, select.constData(), -1, SQLITE_PREPARE_PERSISTENT, &list, nullptr);
-    const int limit = sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     for (auto _ : state) {
         std::vector<std::vector<brixo::SqlValue>> rows;
         const int columns = sqlite3_column_count(list);
@@ -89,24 +89,7 @@ void BM_AllTransactions_Bare(benchmark::State& state) {
             rows.push_back(std::move(row));
         }
         sqlite3_reset(list);
-        QHash<QString, qint64> counts;
-        for (size_t start = 0; start < rows.size(); start += size_t(limit)) {
-            const size_t size = std::min(size_t(limit), rows.size() - start);
-            QByteArray sql = "SELECT sale_id, COUNT(id) AS cnt FROM sale_items WHERE sale_id IN (?";
-            for (size_t i = 1; i < size; ++i)
-                sql += ",?";
-            sql += ") GROUP BY sale_id";
-            sqlite3_stmt* count = nullptr;
-            sqlite3_prepare_v2(db, sql.constData(), -1, &count, nullptr);
-            for (size_t i = 0; i < size; ++i) {
-                const QByteArray id = std::get<QString>(rows[start + i][0]).toUtf8();
-                sqlite3_bind_text(count, int(i + 1), id.constData(), int(id.size()), SQLITE_TRANSIENT);
-            }
-            while (sqlite3_step(count) == SQLITE_ROW)
-                counts.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(count, 0))),
-                              sqlite3_column_int64(count, 1));
-            sqlite3_finalize(count);
-        }
+        const QHash<QString, qint64> counts = brixo::bench::lineCounts(db, rows);
         benchmark::DoNotOptimize(counts);
     }
     sqlite3_finalize(list);

@@ -6,11 +6,12 @@
 //   deleting it again one character at a time.
 #include "core/list_filters/list_filters.h"
 #include "data/converters/images_list_converter.h"
-#include "data/database/heap_tuning.h"
 #include "data/repositories/merma_repository.h"
 #include "data/repositories/stock_movement_repository.h"
+#include "features/mermas/merma_form_services.h"
 #include "features/mermas/mermas_model.h"
 #include "features/stocks/stock_movements_model.h"
+#include "support/bench_main.h"
 #include "support/server_bench_scope.h"
 
 #include <QCoreApplication>
@@ -102,12 +103,16 @@ template <class Object, class Signal, class Done> void waitFor(Object& object, S
     loop.exec();
 }
 
+// The record and the call are made before the await: GCC 12 destroys temporaries made inside a co_await
+// expression twice.
 QCoro::Task<> writeWaste(std::shared_ptr<MermaRepository> mermas, int n) {
-    co_await mermas->createMerma(NewMerma{.entityType = StockEntityType::ingredient,
-                                          .entityId = QStringLiteral("i%1").arg(n % ingredientCount),
-                                          .reason = MermaReason::damaged,
-                                          .quantity = 0.01,
-                                          .userId = QStringLiteral("u")});
+    NewMerma merma{.entityType = StockEntityType::ingredient,
+                   .entityId = QStringLiteral("i%1").arg(n % ingredientCount),
+                   .reason = MermaReason::damaged,
+                   .quantity = 0.01,
+                   .userId = QStringLiteral("u")};
+    QCoro::Task<QString> creating = mermas->createMerma(std::move(merma));
+    (void)co_await std::move(creating);
 }
 
 void BM_WasteWriteToMovementList(benchmark::State& state) {
@@ -175,12 +180,5 @@ BENCHMARK(BM_WasteSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(32
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the application starts.
-    brixo::readLocalTimeZoneOnce();
-    brixo::keepFreedHeapForReuse();
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,6 +1,9 @@
 // The finance tab's profit trend and break-even charts over a year of days, each from its creation to the
 // first frame that shows it, against a bare chart view with the same three curved series over the same
 // points, in the same run. Each iteration builds a fresh chart in a window that stays.
+#include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -134,6 +137,11 @@ void run(benchmark::State& state, QQmlComponent& component, const QVariantList* 
         state.SkipWithError(component.errorString().toStdString().c_str());
         return;
     }
+    // The first creation compiles the chart's types; the iterations measure a chart being made and drawn.
+    if (firstFrame(*current, component, rows) <= 0) {
+        state.SkipWithError("no frame showed the chart");
+        return;
+    }
     for (auto _ : state) {
         const double seconds = firstFrame(*current, component, rows);
         if (seconds <= 0) {
@@ -160,6 +168,9 @@ BENCHMARK(BM_BreakEvenChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application starts.
+    brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RENDER_LOOP", "basic");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -3,7 +3,9 @@
 // ChartView with one LineSeries of the same points in the same window; and the whole tab, in a window tall
 // enough to show all of it, from a change of the range to the year to the first frame after every figure of
 // the tab has its new value.
+#include "data/converters/date_time_converter.h"
 #include "data/daos/sales_fixture.h"
+#include "data/database/heap_tuning.h"
 #include "data/providers/app_language_state.h"
 #include "features/reports/report_providers.h"
 #include "support/sales_year_checkout.h"
@@ -38,9 +40,10 @@ const QDateTime yearStart = QDateTime::fromSecsSinceEpoch(SalesFixture::firstSec
 const QDateTime yearEnd = QDateTime::fromSecsSinceEpoch(SalesFixture::firstSecond + 364 * 86400);
 
 // The figures the sales tab reads.
-const QStringList tabFeeds{"salesReportProvider",        "salesTrendProvider",         "salesProjectionProvider",
-                           "topProductsReportProvider",  "topCustomersReportProvider", "customerStatsProvider",
-                           "salesByWeekdayProvider",     "salesByTurnProvider",        "salesConcentrationProvider"};
+const QStringList tabFeeds{
+    "salesReportProvider",       "salesTrendProvider",         "salesProjectionProvider",
+    "topProductsReportProvider", "topCustomersReportProvider", "customerStatsProvider",
+    "salesByWeekdayProvider",    "salesByTurnProvider",        "salesConcentrationProvider"};
 
 struct SalesTabFixture : bench::SalesYearCheckout {
     SalesTabFixture()
@@ -89,7 +92,17 @@ struct SalesTabFixture : bench::SalesYearCheckout {
 
     std::unique_ptr<QObject> create(const QByteArray& qml, const QVariantMap& properties) {
         QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/bench.qml")));
+        // A text of its own address: the engine keeps the types it compiled by address.
+        component.setData(qml, QUrl(QStringLiteral("qrc:/bench-%1.qml").arg(qHash(qml))));
+        // Its imports may still be loading on the type loader's thread.
+        if (component.isLoading()) {
+            QEventLoop loop;
+            QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        // Qt 6.4 crashes creating from a component that is not ready.
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
         QVariantMap all = properties;
         all.insert(QStringLiteral("parent"), QVariant::fromValue<QObject*>(window.contentItem()));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(all));
@@ -130,10 +143,18 @@ void BM_ReportSalesTrendChartFirstFrame(benchmark::State& state) {
     f.window.resize(1280, 400);
     DailyFigures daily(f);
     const int days = int(daily.feed.value().size());
+    const auto make = [&] {
+        return f.create("import Brixo.Reports\nReportSalesTrendChart { width: 1200 }",
+                        {{QStringLiteral("providers"), QVariant::fromValue(f.reports.get())}});
+    };
+    // The first creation compiles the chart's types; the iterations measure a chart being made and drawn.
+    {
+        const auto warm = make();
+        (void)f.untilFrame([&] { return warm->property("points").toInt() == days; }, Clock::now());
+    }
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto chart = f.create("import Brixo.Reports\nReportSalesTrendChart { width: 1200 }",
-                              {{QStringLiteral("providers"), QVariant::fromValue(f.reports.get())}});
+        auto chart = make();
         const double seconds = f.untilFrame([&] { return chart->property("points").toInt() == days; }, start);
         if (seconds <= 0) {
             state.SkipWithError("no frame showed the chart");
@@ -155,18 +176,26 @@ void BM_BareChartViewFirstFrame(benchmark::State& state) {
         totals.append(day.total);
         largest = std::max(largest, day.total);
     }
-    const QByteArray qml = "import QtQuick\nimport QtCharts\n"
-                           "ChartView { width: 1200; height: 220; legend.visible: false\n"
-                           "  property var totals: []\n  property real largest: 0\n"
-                           "  readonly property int points: line.count\n"
-                           "  ValueAxis { id: ax; min: 0; max: Math.max(1, totals.length - 1) }\n"
-                           "  ValueAxis { id: ay; min: 0; max: largest * 1.15 }\n"
-                           "  LineSeries { id: line; axisX: ax; axisY: ay }\n"
-                           "  Component.onCompleted: for (let i = 0; i < totals.length; ++i) line.append(i, totals[i])\n"
-                           "}";
+    const QByteArray qml =
+        "import QtQuick\nimport QtCharts\n"
+        "ChartView { width: 1200; height: 220; legend.visible: false\n"
+        "  property var totals: []\n  property real largest: 0\n"
+        "  readonly property int points: line.count\n"
+        "  ValueAxis { id: ax; min: 0; max: Math.max(1, totals.length - 1) }\n"
+        "  ValueAxis { id: ay; min: 0; max: largest * 1.15 }\n"
+        "  LineSeries { id: line; axisX: ax; axisY: ay }\n"
+        "  Component.onCompleted: { for (let i = 0; i < totals.length; ++i) line.append(i, totals[i]) }\n"
+        "}";
+    const auto make = [&] {
+        return f.create(qml, {{QStringLiteral("totals"), totals}, {QStringLiteral("largest"), largest}});
+    };
+    {
+        const auto warm = make();
+        (void)f.untilFrame([&] { return warm->property("points").toInt() == totals.size(); }, Clock::now());
+    }
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto chart = f.create(qml, {{QStringLiteral("totals"), totals}, {QStringLiteral("largest"), largest}});
+        auto chart = make();
         const double seconds =
             f.untilFrame([&] { return chart->property("points").toInt() == totals.size(); }, start);
         if (seconds <= 0) {
@@ -201,11 +230,17 @@ void BM_SalesTabRangeChangeToEveryChartDrawn(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_SalesTabRangeChangeToEveryChartDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SalesTabRangeChangeToEveryChartDrawn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application starts.
+    brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RENDER_LOOP", "basic");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

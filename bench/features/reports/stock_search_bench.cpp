@@ -1,6 +1,7 @@
 // The stock table's search over 5,000 items: one keystroke's re-filter over the kept normalized texts,
 // against a bare case-insensitive contains loop over the same five texts of every item.
 #include "core/l10n/l10n.h"
+#include "data/enums/labels/enum_labels.h"
 #include "features/reports/inventory_stock_item.h"
 
 #include <QCoreApplication>

@@ -6,24 +6,9 @@
 namespace brixo {
 
 ProductCategoryState::ProductCategoryState(RepositoryProviders& repositories, QObject* parent)
-    : QObject(parent)
-    , m_repositories(repositories) {
-    connect(&m_repositories, &RepositoryProviders::repositoriesChanged, this, [this] {
-        if (m_started)
-            start();
-    });
-}
-
-const std::vector<ProductCategory>& ProductCategoryState::categories() {
-    if (!m_started)
-        start();
-    return m_categories.value;
-}
-
-void ProductCategoryState::start() {
-    m_started = true;
-    m_categories.follow([this] { return m_repositories.productCategoryRepository()->watchAll(); }, this,
-                        asDelivered, [this] { emit categoriesChanged(); });
-}
+    : CategoryStateOf(
+          repositories,
+          [](RepositoryProviders& providers) { return providers.productCategoryRepository()->watchAll(); },
+          parent) {}
 
 } // namespace brixo

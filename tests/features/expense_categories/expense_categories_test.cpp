@@ -1,3 +1,4 @@
+#include "core/forms/form_control.h"
 #include "core/icons/icon_table.h"
 #include "core/l10n/l10n.h"
 #include "data/providers/expense_category_state.h"
@@ -8,12 +9,17 @@
 #include "features/expense_categories/expense_category_commands.h"
 #include "features/expense_categories/expense_category_form.h"
 #include "features/expense_categories/expense_category_icon.h"
+#include "screen_harness.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
 #include <QSignalSpy>
+#include <QQuickItem>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brixo_ExpenseCategoriesPlugin)
 
 namespace brixo {
 namespace {
@@ -231,6 +237,37 @@ TEST_F(ExpenseCategoriesTest, TheBadgeLooksUpTheExactNameElseItsKeywords) {
     const QVariantMap other = ExpenseCategoryLooks::of(&state, "alquiler");
     EXPECT_EQ(other.value("iconCode").toLongLong(), 0xF109);
     EXPECT_EQ(other.value("color").value<QColor>().rgba(), 0xFF1976D2u) << "the keyword colour, not the stored one";
+}
+
+TEST_F(ExpenseCategoriesTest, TheSelectorShowsNoErrorUntilTouched) {
+    FormControl control(QString(), {validators::required()});
+    test::ScreenHarness harness;
+    test::ScreenHarness::warnings().clear();
+    const auto window = harness.show(
+        "import Brixo.ExpenseCategories",
+        "ExpenseCategorySelector { objectName: 'selector'; width: 400; control: selectorControl; "
+        "state: selectorState; commands: selectorCommands }",
+        {{QStringLiteral("selectorControl"), QVariant::fromValue<QObject*>(&control)},
+         {QStringLiteral("selectorState"), QVariant::fromValue<QObject*>(&state)},
+         {QStringLiteral("selectorCommands"), QVariant::fromValue<QObject*>(&commands)}},
+        {420, 200});
+    ASSERT_TRUE(window);
+    QQuickItem* error = test::ScreenHarness::findNamed(window->contentItem(), "expenseCategorySelectorError");
+    QQuickItem* selector = test::ScreenHarness::findNamed(window->contentItem(), "selector");
+    ASSERT_TRUE(error && selector);
+    EXPECT_FALSE(control.valid()) << "empty, so the rule is broken from the start";
+    EXPECT_FALSE(error->isVisible()) << "an untouched field shows no message";
+    EXPECT_FALSE(selector->property("showsError").toBool());
+
+    control.setTouched(true);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("La categoría es obligatoria"));
+
+    QMetaObject::invokeMethod(selector, "take", Q_ARG(QVariant, QStringLiteral("Luz")));
+    EXPECT_EQ(control.value().toString(), QStringLiteral("Luz"));
+    EXPECT_FALSE(error->isVisible()) << "a picked category clears it";
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
+        << test::ScreenHarness::warnings().join('\n').toStdString();
 }
 
 } // namespace

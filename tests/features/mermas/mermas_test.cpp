@@ -1,4 +1,5 @@
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
 #include "core/list_filters/list_filters.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
@@ -11,6 +12,7 @@
 #include "features/mermas/merma_rows.h"
 #include "features/mermas/mermas_model.h"
 #include "features/mermas/stock_item_lists.h"
+#include "network/commands/committed_change.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -295,6 +297,34 @@ TEST_F(MermasTest, AFailingReportLeavesNothingAndAClientSendsOneCommand) {
     form.confirmDelete();
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 2000);
     EXPECT_EQ(failed.first().first().toString(), QStringLiteral("Error: rechazado"));
+}
+
+// The sync server's broadcast, gone by the time a committed write reaches it.
+class FailingBroadcaster final : public ChangeBroadcaster {
+public:
+    void broadcastCommittedChanges(const std::vector<CommittedChange>&) override {}
+    void broadcastChange(const QString&, const Json&, const QString&, const QString&, qint64) override {
+        ++calls;
+        throw std::runtime_error("socket gone");
+    }
+    int calls = 0;
+};
+
+TEST_F(MermasTest, ABroadcastFailingAfterTheCommitIsOnlyLogged) {
+    FailingBroadcaster broadcaster;
+    scope.interceptor.setChangeBroadcaster(&broadcaster);
+    QStringList logged;
+    AppLogger::setSink([&](const LogRecord& record) { logged << record.message; });
+    const QStringList messages = saveNew("ingredient", "flour", "0.25");
+    AppLogger::setSink({});
+    scope.interceptor.setChangeBroadcaster(nullptr);
+
+    EXPECT_EQ(messages, QStringList{"Merma registrada exitosamente"});
+    EXPECT_GT(broadcaster.calls, 0) << "the journalled changes reached the broadcast";
+    EXPECT_EQ(scope.db.count(QStringLiteral("mermas")), 1);
+    EXPECT_EQ(scope.db.count(QStringLiteral("stock_movements")), 1);
+    EXPECT_DOUBLE_EQ(stock("ingredients", "flour"), 0.75);
+    EXPECT_TRUE(logged.filter(QStringLiteral("socket gone")).size() > 0) << logged.join('\n').toStdString();
 }
 
 TEST_F(MermasTest, TheExportDescribesTheFilter) {

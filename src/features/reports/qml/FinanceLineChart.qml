@@ -40,17 +40,10 @@ Item {
     }
     // The day nearest to a horizontal position in the chart, or -1 beyond 10 px of every point.
     function nearestIndex(px) {
-        const area = chart.plotArea
-        if (dates.length === 0 || area.width <= 0)
-            return -1
-        const index = Math.round(xMin + (px - area.x) / area.width * (xMax - xMin))
-        if (index < 0 || index >= dates.length)
-            return -1
-        return Math.abs(xOf(index) - px) <= 10 ? index : -1
+        return tooltip.nearestIndex(px)
     }
     function xOf(index) {
-        const area = chart.plotArea
-        return area.x + (index - xMin) / (xMax - xMin) * area.width
+        return tooltip.xOf(index)
     }
     function yOf(value) {
         const area = chart.plotArea
@@ -213,26 +206,16 @@ Item {
         onPositionChanged: mouse => root.hoveredIndex = root.nearestIndex(x + mouse.x)
         onExited: root.hoveredIndex = -1
     }
-    Rectangle {
-        objectName: "financeTooltip"
-        visible: root.hoveredIndex >= 0
-        x: visible ? Math.max(0, Math.min(root.width - width, root.xOf(root.hoveredIndex) - width / 2)) : 0
-        y: root.topInset
-        width: Math.min(120, tip.implicitWidth + 16)
-        height: tip.implicitHeight + 8
-        radius: 4
-        color: BrixoTheme.inverseSurface
-        Text {
-            id: tip
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, 104)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.hoveredIndex >= 0 ? root.tooltipText(root.hoveredIndex) : ""
-            font.family: BrixoTheme.fontFamily
-            font.pointSize: 10
-            font.bold: true
-            color: BrixoTheme.onInverseSurface
-        }
+    ReportChartTooltip {
+        id: tooltip
+        anchors.fill: parent
+        name: "financeTooltip"
+        plotArea: chart.plotArea
+        xMin: root.xMin
+        xMax: root.xMax
+        entries: root.dates.length
+        index: root.hoveredIndex
+        textAt: root.tooltipText
+        topInset: root.topInset
     }
 }

@@ -29,21 +29,14 @@ Item {
 
     // The entry nearest to a horizontal position in the chart, or -1 beyond 10 px of every point.
     function nearestIndex(px) {
-        const area = chart.plotArea
-        if (entries === 0 || area.width <= 0)
-            return -1
-        const index = Math.round(xAxis.min + (px - area.x) / area.width * (xAxis.max - xAxis.min))
-        if (index < 0 || index >= entries)
-            return -1
-        return Math.abs(xOf(index) - px) <= 10 ? index : -1
+        return tooltip.nearestIndex(px)
     }
     // A new line of that ChartView series type on the chart's axes; an area line gets its upper line.
     function addLine(type) {
         return chart.createSeries(type, "", xAxis, yAxis)
     }
     function xOf(index) {
-        const area = chart.plotArea
-        return area.x + (index - xAxis.min) / (xAxis.max - xAxis.min) * area.width
+        return tooltip.xOf(index)
     }
 
     ReportLineChartAxes {
@@ -125,26 +118,15 @@ Item {
     TapHandler {
         onTapped: eventPoint => root.hoveredIndex = root.nearestIndex(eventPoint.position.x)
     }
-    Rectangle {
-        objectName: root.name + "Tooltip"
-        visible: root.hoveredIndex >= 0
-        x: visible ? Math.max(0, Math.min(root.width - width, root.xOf(root.hoveredIndex) - width / 2)) : 0
-        y: 4
-        width: Math.min(120, tip.implicitWidth + 16)
-        height: tip.implicitHeight + 8
-        radius: 4
-        color: BrixoTheme.inverseSurface
-        Text {
-            id: tip
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, 104)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.hoveredIndex >= 0 ? root.tooltipAt(root.hoveredIndex) : ""
-            font.family: BrixoTheme.fontFamily
-            font.pointSize: 10
-            font.bold: true
-            color: BrixoTheme.onInverseSurface
-        }
+    ReportChartTooltip {
+        id: tooltip
+        anchors.fill: parent
+        name: root.name + "Tooltip"
+        plotArea: chart.plotArea
+        xMin: xAxis.min
+        xMax: xAxis.max
+        entries: root.entries
+        index: root.hoveredIndex
+        textAt: root.tooltipAt
     }
 }
