@@ -148,6 +148,7 @@ QCoro::Task<> SyncClientNotifier::connect(DiscoveredServer server) {
     }
     m_gateway = std::make_unique<ClientCommandGateway>(*m_client);
     emit commandGatewayChanged();
+    emit clientChanged();
     publish(std::move(server), SyncClientState::connected);
     startConnectivityWatcher();
 }
@@ -198,6 +199,8 @@ QCoro::Task<> SyncClientNotifier::disconnect() {
     releaseSession();
     const quint64 session = m_session;
     m_credentials.reset();
+    if (client)
+        emit clientChanged();
     if (client)
         co_await client->disconnect();
     if (!*alive || session != m_session)

@@ -94,6 +94,9 @@ signals:
     void replicaChanged(const QStringList& entityTypes);
     // The gateway was made or let go; commandGateway() tells which.
     void commandGatewayChanged();
+    // A connection's transport is in use (connect succeeded) or gone (disconnect); client() tells which.
+    // Whatever lives per connection (live queries) is made and dropped on it.
+    void clientChanged();
     // Emitted once a signed-in link is usable again after an automatic reconnection: re-authenticated
     // and caught up (or resynchronised).
     void resynchronized();

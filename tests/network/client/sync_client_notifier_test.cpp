@@ -65,7 +65,11 @@ protected:
 };
 
 TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothingEvenForAnotherServer) {
+    int clients = 0;
+    QObject::connect(&pc.notifier, &SyncClientNotifier::clientChanged, [&clients] { ++clients; });
     ASSERT_EQ(pc.connectTo(port()), QString());
+    EXPECT_EQ(clients, 1);
+    ASSERT_NE(pc.notifier.client(), nullptr);
     EXPECT_FALSE(pc.discovery.running);
     EXPECT_EQ(pc.notifier.state(), SyncClientState::connected);
     EXPECT_EQ(pc.notifier.connectedServer(), test::serverAt(port()));
@@ -79,6 +83,8 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_EQ(m_server->currentClients().size(), 1);
 
     QCoro::waitFor(pc.notifier.disconnect());
+    EXPECT_EQ(clients, 2);
+    EXPECT_EQ(pc.notifier.client(), nullptr);
     EXPECT_EQ(pc.notifier.state(), SyncClientState::disconnected);
     EXPECT_FALSE(pc.notifier.connectedServer());
     EXPECT_EQ(pc.notifier.commandGateway(), nullptr);
