@@ -6,8 +6,8 @@
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
 
-#include <QCoroSignal>
 #include <QCoroAbstractSocket>
+#include <QCoroSignal>
 #include <QCoroWebSocket>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -22,7 +22,8 @@ const QString notConnected = QStringLiteral("Not connected to server");
 
 std::chrono::milliseconds reconnectDelay(int attempt) {
     const TimerDurations& durations = timerDurations();
-    const std::chrono::milliseconds doubled = durations.syncClientReconnectFirst * (1 << std::min(attempt - 1, 10));
+    const std::chrono::milliseconds doubled =
+        durations.syncClientReconnectFirst * (1 << std::min(attempt - 1, 10));
     return std::min(doubled, durations.syncClientReconnectMax);
 }
 
@@ -90,8 +91,8 @@ public:
     std::optional<Json> payload;
 };
 
-SyncClient::SyncClient(QString clientId, std::optional<QString> clientName, QString deviceId, QString serverUrl,
-                       QObject* parent)
+SyncClient::SyncClient(QString clientId, std::optional<QString> clientName, QString deviceId,
+                       QString serverUrl, QObject* parent)
     : QObject(parent)
     , m_clientId(std::move(clientId))
     , m_clientName(std::move(clientName))
@@ -184,15 +185,19 @@ QCoro::Task<> SyncClient::checkReachable(QString host, quint16 port) {
     const QAbstractSocket::SocketError error = probe.error();
     probe.abort();
     if (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::UnknownSocketError)
-        throw PlainError(QStringLiteral("El servidor en %1 no responde. Verifica la IP, el puerto y el firewall.")
-                             .arg(where));
-    if (error == QAbstractSocket::ConnectionRefusedError || message.contains(QLatin1String("Connection refused")) ||
+        throw PlainError(
+            QStringLiteral("El servidor en %1 no responde. Verifica la IP, el puerto y el firewall.")
+                .arg(where));
+    if (error == QAbstractSocket::ConnectionRefusedError ||
+        message.contains(QLatin1String("Connection refused")) ||
         message.contains(QLatin1String("ECONNREFUSED")))
-        throw PlainError(QStringLiteral("No se pudo conectar al servidor en %1. Verifica que el servidor esté "
-                                        "ejecutándose.")
-                             .arg(where));
-    throw PlainError(QStringLiteral("No se puede alcanzar el servidor en %1. Verifica la IP y el firewall (%2)")
-                         .arg(where, message));
+        throw PlainError(
+            QStringLiteral("No se pudo conectar al servidor en %1. Verifica que el servidor esté "
+                           "ejecutándose.")
+                .arg(where));
+    throw PlainError(
+        QStringLiteral("No se puede alcanzar el servidor en %1. Verifica la IP y el firewall (%2)")
+            .arg(where, message));
 }
 
 QCoro::Task<> SyncClient::openAndGreet(QWebSocket* socket) {
@@ -211,7 +216,8 @@ QCoro::Task<> SyncClient::openAndGreet(QWebSocket* socket) {
     m_controlPongAwaited = false;
     m_keepAliveTimer.start(durations.syncClientKeepAlive);
     if (handshake->isOpen()) {
-        handshake->failAfter(durations.syncClientHelloAck, currentL10n().sNoSePudoConectarAlServidorTimeout());
+        handshake->failAfter(durations.syncClientHelloAck,
+                             currentL10n().sNoSePudoConectarAlServidorTimeout());
         send(SyncMessageV2::hello(m_clientId, m_clientName, m_deviceId));
         co_await qCoro(handshake.get(), &Handshake::settled);
     }
@@ -244,8 +250,9 @@ void SyncClient::watch(QWebSocket* socket) {
     QObject::connect(socket, &QWebSocket::textMessageReceived, this,
                      [this, socket](const QString& text) { receiveText(socket, text); });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] { handleDisconnect(socket); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                     [this, socket](QAbstractSocket::SocketError) { handleError(socket, socket->errorString()); });
+    QObject::connect(
+        socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this, socket](QAbstractSocket::SocketError) { handleError(socket, socket->errorString()); });
     QObject::connect(socket, &QWebSocket::pong, this, [this, socket] {
         if (socket == m_channel)
             m_controlPongAwaited = false;
@@ -292,7 +299,8 @@ void SyncClient::receiveText(QWebSocket* socket, const QString& text) {
         m_reconnectTimer.stop();
         break;
     case SyncMessageV2Type::error:
-        AppLogger::warning(QStringLiteral("Server error: ") + message->errorMessage().value_or(QString()), logTag);
+        AppLogger::warning(QStringLiteral("Server error: ") + message->errorMessage().value_or(QString()),
+                           logTag);
         break;
     case SyncMessageV2Type::commandResult:
         if (message->commandResult()) {
@@ -357,8 +365,9 @@ void SyncClient::scheduleReconnect() {
     ++m_reconnectAttempts;
     setState(SyncClientState::reconnecting);
     const std::chrono::milliseconds delay = reconnectDelay(m_reconnectAttempts);
-    AppLogger::info(QStringLiteral("Reconnecting in %1ms (attempt %2)").arg(delay.count()).arg(m_reconnectAttempts),
-                    logTag);
+    AppLogger::info(
+        QStringLiteral("Reconnecting in %1ms (attempt %2)").arg(delay.count()).arg(m_reconnectAttempts),
+        logTag);
     m_reconnectTimer.start(delay);
 }
 
@@ -381,7 +390,8 @@ QCoro::Task<> SyncClient::forceReconnect() {
     try {
         co_await connect();
     } catch (...) {
-        AppLogger::warning(QStringLiteral("forceReconnect failed: ") + errorText(std::current_exception()), logTag);
+        AppLogger::warning(QStringLiteral("forceReconnect failed: ") + errorText(std::current_exception()),
+                           logTag);
         if (*alive && m_hasConnected)
             scheduleReconnect();
     }
@@ -477,7 +487,8 @@ bool SyncClient::send(const SyncMessageV2& message) {
         m_channel->sendTextMessage(message.encode());
         return true;
     } catch (const std::exception& error) {
-        AppLogger::warning(QStringLiteral("Error sending message: ") + QString::fromUtf8(error.what()), logTag);
+        AppLogger::warning(QStringLiteral("Error sending message: ") + QString::fromUtf8(error.what()),
+                           logTag);
         return false;
     }
 }
