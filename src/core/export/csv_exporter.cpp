@@ -19,7 +19,7 @@ bool needsQuotes(QStringView text) {
     });
 }
 
-void appendField(QString& out, QStringView text) {
+template <class Out> void appendField(Out& out, QStringView text) {
     if (!needsQuotes(text)) {
         out += text;
         return;
@@ -40,16 +40,69 @@ char16_t* putDigits(char16_t* end, int value, int width) {
     return end;
 }
 
-void appendLatin1(QString& out, const char* first, const char* last) {
+// A record's text gathered in a buffer of its own and added to the output in one piece: the appends of a few
+// characters each that make a record cost more in QString's bookkeeping than in copying.
+class RecordWriter {
+public:
+    explicit RecordWriter(QString& out)
+        : m_out(out) {}
+    ~RecordWriter() { flush(); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    RecordWriter& operator+=(QChar c) {
+        if (m_used == capacity)
+            flush();
+        m_buffer[m_used++] = c.unicode();
+        return *this;
+    }
+    RecordWriter& operator+=(QLatin1Char c) { return *this += QChar(c); }
+    RecordWriter& operator+=(QLatin1StringView text) {
+        if (text.size() > capacity - m_used)
+            flush();
+        if (text.size() > capacity) {
+            m_out += text;
+            return *this;
+        }
+        for (const char c : text)
+            m_buffer[m_used++] = char16_t(uchar(c));
+        return *this;
+    }
+    RecordWriter& operator+=(QStringView text) {
+        if (text.size() > capacity - m_used)
+            flush();
+        if (text.size() > capacity) {
+            m_out += text;
+            return *this;
+        }
+        std::copy(text.utf16(), text.utf16() + text.size(), m_buffer + m_used);
+        m_used += text.size();
+        return *this;
+    }
+    RecordWriter& operator+=(const QString& text) { return *this += QStringView(text); }
+    void flush() {
+        m_out += QStringView(m_buffer, m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype capacity = 512;
+    QString& m_out;
+    char16_t m_buffer[capacity];
+    qsizetype m_used = 0;
+};
+
+template <class Out> void appendLatin1(Out& out, const char* first, const char* last) {
     out += QLatin1StringView(first, qsizetype(last - first));
 }
 
 // The text of Qt's shortest 'g' form (the shorter of the decimal and the exponent form, the decimal on a
-// tie), written from the shortest round-trip digits without a QString for each number.
-void appendShortest(QString& out, double number) {
+// tie), written from the shortest round-trip digits without a QString for each number. True when the text
+// is a whole number without a decimal point or an exponent.
+template <class Out> bool appendShortest(Out& out, double number) {
     if (number == 0) {
         out += QLatin1Char('0');
-        return;
+        return true;
     }
     char scientific[32];
     const auto written = std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
@@ -70,7 +123,7 @@ void appendShortest(QString& out, double number) {
     const int decimalLength = point <= 0 ? 2 - point + count : (point < count ? count + 1 : point);
     if (exponentLength < decimalLength) {
         appendLatin1(out, scientific, last);
-        return;
+        return false;
     }
     if (negative)
         out += QLatin1Char('-');
@@ -85,7 +138,9 @@ void appendShortest(QString& out, double number) {
     } else {
         appendLatin1(out, digits, digits + count);
         out += QString(point - count, QLatin1Char('0'));
+        return true;
     }
+    return false;
 }
 
 struct CivilDate {
@@ -110,9 +165,9 @@ CivilDate civilDate(qint64 julianDay) {
 
 // The field text of a value straight into the record: a table of 10,000 rows would otherwise make a string
 // per cell, and a formatted moment costs far more through QString::asprintf.
-void appendPlain(QString& out, const ExportValue& value) {
+template <class Out> void appendPlain(Out& out, const ExportValue& value) {
     struct Visitor {
-        QString& out;
+        Out& out;
         void operator()(std::monostate) const {}
         void operator()(qint64 number) const {
             char digits[24];
@@ -124,10 +179,7 @@ void appendPlain(QString& out, const ExportValue& value) {
                 out += QString::number(number, 'g', QLocale::FloatingPointShortest);
                 return;
             }
-            const qsizetype from = out.size();
-            appendShortest(out, number);
-            const QStringView text = QStringView(out).mid(from);
-            if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            if (appendShortest(out, number))
                 out += QLatin1StringView(".0");
         }
         void operator()(bool yes) const { out += yes ? QLatin1StringView("true") : QLatin1StringView("false"); }
@@ -168,7 +220,10 @@ void appendPlain(QString& out, const ExportValue& value) {
 
 QString CsvExporter::plainText(const ExportValue& value) {
     QString text;
-    appendPlain(text, value);
+    {
+        RecordWriter writer(text);
+        appendPlain(writer, value);
+    }
     return text;
 }
 
@@ -185,11 +240,12 @@ QString CsvExporter::exportTable(const QStringList& headers, const std::vector<E
         if (index == 1)
             out.reserve(out.size() + qsizetype(double(out.size()) * 1.1 * double(rows.size())));
         const ExportRow& row = rows[index];
-        out += QStringLiteral("\r\n");
+        RecordWriter record(out);
+        record += QLatin1StringView("\r\n");
         for (std::size_t column = 0; column < row.size(); ++column) {
             if (column > 0)
-                out += QLatin1Char(',');
-            appendPlain(out, row[column]);
+                record += QLatin1Char(',');
+            appendPlain(record, row[column]);
         }
     }
     return out;
