@@ -152,15 +152,18 @@ struct CivilDate {
 // The Gregorian date of a Julian day by whole-number steps (days from 1 March of year 0 in 400-year eras):
 // QDate asks its calendar once for each of year, month and day.
 CivilDate civilDate(qint64 julianDay) {
-    const qint64 shifted = julianDay - 2440588 + 719468;
-    const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const qint64 dayOfEra = shifted - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    // Years 1 to 9999 only, in unsigned 32-bit steps; any other day is left to QDate.
+    if (julianDay < 1721426 || julianDay > 5373484)
+        return {0, 0, 0};
+    const auto shifted = quint32(julianDay - 2440588 + 719468);
+    const quint32 era = shifted / 146097;
+    const quint32 dayOfEra = shifted - era * 146097;
+    const quint32 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const quint32 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const quint32 monthFromMarch = (5 * dayOfYear + 2) / 153;
     const int day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     const int month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+    return {qint64(yearOfEra + era * 400) + (month <= 2 ? 1 : 0), month, day};
 }
 
 // The field text of a value straight into the record: a table of 10,000 rows would otherwise make a string
