@@ -1,5 +1,6 @@
 // A "themeMode" write, from the write to the theme mode's new value, with a 512,000-byte logo stored
 // beside it and without one, in the same run: the whole settings map travels with every change.
+#include "data/database/heap_tuning.h"
 #include "data/providers/app_settings_state.h"
 #include "data/repositories/app_setting_repository.h"
 #include "support/local_bench_scope.h"
@@ -8,10 +9,17 @@
 #include <QCoroTask>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
 using namespace brixo;
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 void themeModeWrite(benchmark::State& state, bool withLogo) {
     bench::LocalBenchScope scope;
@@ -30,12 +38,16 @@ void themeModeWrite(benchmark::State& state, bool withLogo) {
     loop.exec();
     QObject::connect(&theme, &ThemeModeState::modeChanged, &loop, &QEventLoop::quit);
     bool dark = false;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         dark = !dark;
         auto write = settings->set(QStringLiteral("themeMode"), dark ? QStringLiteral("dark") : QStringLiteral("light"));
         loop.exec();
         QCoro::waitFor(std::move(write));
     }
+    // Every thread's time, the worker's read of the map included: under load the wall time is mostly waiting.
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
     scope.database.close();
 }
 
@@ -53,6 +65,8 @@ BENCHMARK(BM_ThemeModeWrite_WithoutLogo)->Unit(benchmark::kMillisecond)->UseReal
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's main sets it: large values stay in the heap instead of mappings of their own.
+    brixo::keepFreedHeapForReuse();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,10 @@
 
 #include "data/database/connection.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <memory>
+
 namespace brixo {
 
 std::optional<QString> AppSettingsDao::get(Connection& connection, const QString& key) const {
@@ -19,8 +23,34 @@ QMap<QString, QString> AppSettingsDao::getAll(Connection& connection) const {
     return settings;
 }
 
+// Each run takes a value's bytes and decodes only those that changed since the watch's last run: a business
+// logo runs to 680 KB of Base64, and a write of any other key would otherwise decode it again.
 WatchQuery<QMap<QString, QString>> AppSettingsDao::watchAll() const {
-    return [dao = *this](Connection& connection) { return dao.getAll(connection); };
+    struct Read {
+        QByteArray stored;
+        QString text;
+    };
+    // Only the watch's own runs use it, one at a time on the worker.
+    auto last = std::make_shared<QHash<QString, Read>>();
+    return [last](Connection& connection) {
+        QHash<QString, Read> next;
+        QMap<QString, QString> settings;
+        // A value that is no text reads as empty, as in getAll.
+        for (const SqlRow& row : connection.select(QStringLiteral(
+                 "SELECT key, CASE WHEN typeof(value) = 'text' THEN CAST(value AS BLOB) END FROM app_settings"))) {
+            const QString key = dao::textValue(row.value(0));
+            Read read;
+            if (const auto* bytes = std::get_if<QByteArray>(&row.value(1))) {
+                const auto known = last->constFind(key);
+                read = known != last->cend() && known->stored == *bytes ? *known
+                                                                        : Read{*bytes, QString::fromUtf8(*bytes)};
+            }
+            settings.insert(key, read.text);
+            next.insert(key, std::move(read));
+        }
+        *last = std::move(next);
+        return settings;
+    };
 }
 
 void AppSettingsDao::set(Connection& connection, const QString& key, const QString& value) const {

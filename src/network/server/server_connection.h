@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTimer>
 #include <QWebSocket>
 #include <deque>
@@ -20,6 +21,19 @@ namespace brixo {
 struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+// The length of the text's UTF-8 form, which a socket reports as sent, without making the bytes: a second
+// conversion of every frame only to check the count would double the work of a large one.
+[[nodiscard]] inline qint64 utf8Length(QStringView text) {
+    qint64 bytes = text.size();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // Two units of a pair make four bytes, as one each here.
+        if (unit >= 0x80)
+            bytes += unit >= 0x800 && !QChar::isSurrogate(unit) ? 2 : 1;
+    }
+    return bytes;
+}
 
 // One upgraded socket of the sync server and, once it said hello, the registered connection it carries.
 struct ServerConnection {

@@ -278,16 +278,20 @@ WebSocketServer::ConnectionPtr WebSocketServer::registered(const QString& connec
 }
 
 bool WebSocketServer::send(ServerConnection& connection, const SyncMessageV2& message) {
+    const std::string json = message.toJson().dump();
+    return sendEncoded(connection, QString::fromStdString(json), qint64(json.size()));
+}
+
+bool WebSocketServer::sendEncoded(ServerConnection& connection, const QString& text, qint64 utf8Bytes) {
     QWebSocket& socket = *connection.socket;
     if (connection.gone || socket.state() != QAbstractSocket::ConnectedState)
         return false;
-    const QString text = message.encode();
     m_charactersSent += text.size();
-    return socket.sendTextMessage(text) == text.toUtf8().size();
+    return socket.sendTextMessage(text) == utf8Bytes;
 }
 
 void WebSocketServer::sendText(ServerConnection& connection, const QString& text) {
-    if (connection.socket->sendTextMessage(text) != text.toUtf8().size())
+    if (connection.socket->sendTextMessage(text) != utf8Length(text))
         AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(connection.id), logTag);
 }
 

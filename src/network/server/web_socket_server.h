@@ -131,6 +131,8 @@ private:
     void receivePong(ServerConnection& connection);
 
     bool send(ServerConnection& connection, const SyncMessageV2& message);
+    // A frame encoded elsewhere, with the length of its UTF-8 form.
+    bool sendEncoded(ServerConnection& connection, const QString& text, qint64 utf8Bytes);
     // A change event already encoded (and counted) for every connection.
     void sendText(ServerConnection& connection, const QString& text);
     void close(ServerConnection& connection);

@@ -284,7 +284,7 @@ void WebSocketServer::sendQueryFrame(const QString& connectionId, const QString&
     if (!connection || connection->gone)
         return;
     m_charactersSent += text.size();
-    if (connection->socket->sendTextMessage(text) != text.toUtf8().size())
+    if (connection->socket->sendTextMessage(text) != utf8Length(text))
         AppLogger::debug(QStringLiteral("Error sending query update to %1").arg(connectionId), logTag);
 }
 

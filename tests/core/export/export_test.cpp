@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <qcoro/qcorotask.h>
 
 namespace brixo {
@@ -164,6 +165,45 @@ TEST_F(ExportTest, CsvQuotesOnlyTheFieldsThatNeedIt) {
                    "\"a\nb\",\"fin \"\r\n"
                    "\"a\rb\",c");
     EXPECT_EQ(CsvExporter::exportTable({"ID"}, {}), "ID");
+}
+
+// Numbers and moments are written digit by digit: their texts stay those of QString::number's shortest form
+// and of "yyyy-MM-dd HH:mm:ss.zzz" in local time, at the edges of both forms too.
+TEST_F(ExportTest, CsvNumbersAndMomentsKeepTheirTexts) {
+    struct Case {
+        ExportValue value;
+        const char* text;
+    };
+    const QTime nine(9, 5, 7, 45);
+    const Case cases[] = {
+        {0.0, "0.0"},
+        {-0.0, "0.0"},
+        {-3.25, "-3.25"},
+        {1234567.0, "1234567.0"},
+        {100000.0, "1e+05"},
+        {120000.0, "120000.0"},
+        {0.001, "0.001"},
+        {0.0001, "1e-04"},
+        {0.000123, "0.000123"},
+        {1e21, "1e+21"},
+        {1e-300, "1e-300"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {qint64(-9007199254740993), "-9007199254740993"},
+        {QDateTime(QDate(2026, 3, 5), nine), "2026-03-05 09:05:07.045"},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)), "2024-02-29 23:59:59.999"},
+        {QDateTime(QDate(1, 1, 1), nine), "0001-01-01 09:05:07.045"},
+        {QDateTime(QDate(9999, 12, 31), nine), "9999-12-31 09:05:07.045"},
+        {QDateTime(QDate(10000, 1, 1), nine), "10000-01-01 09:05:07.045"},
+        {QDateTime(QDate(2026, 3, 5), nine, Qt::UTC), nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString expected = c.text ? QString::fromUtf8(c.text)
+                                        : std::get<QDateTime>(c.value).toLocalTime().toString(
+                                              QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        EXPECT_EQ(CsvExporter::plainText(c.value), expected);
+        EXPECT_EQ(CsvExporter::exportTable({"A"}, {{c.value}}), QStringLiteral("A\r\n") + expected);
+    }
 }
 
 TEST_F(ExportTest, ExportsWriteWhereTheChooserSaysAndNothingWhenCancelled) {

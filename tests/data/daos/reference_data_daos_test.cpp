@@ -65,6 +65,49 @@ TEST_F(ReferenceDataTest, SettingsStoreTextPerKey) {
     EXPECT_EQ(seen.back().value(QStringLiteral("flag")), QStringLiteral("true"));
 }
 
+// The watch decodes only values whose bytes changed since its last run: a value of the same length but other
+// bytes, a key removed and written again, and a value that is no text all come through as stored.
+TEST_F(ReferenceDataTest, TheSettingsWatchFollowsEveryValueItDoesNotDecodeAgain) {
+    const AppSettingsDao dao;
+    const QString logo = QString(3000, QLatin1Char('a'));
+    QString otherLogo = logo;
+    otherLogo[1500] = QChar(u'b');
+    m_db.run([&](Connection& connection) {
+        dao.set(connection, QStringLiteral("businessLogo"), logo);
+        dao.set(connection, QStringLiteral("businessName"), QStringLiteral("Café Sol"));
+    });
+    std::vector<QMap<QString, QString>> seen;
+    WatchHandle handle = m_db.app().database().watch(
+        dao.watchAll(), [&](QMap<QString, QString> all) { seen.push_back(std::move(all)); }, &m_receiver);
+    settle();
+    struct Step {
+        const char* sql;
+        std::optional<QString> value;
+        const char* key;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"INSERT INTO app_settings (key, value) VALUES ('themeMode', 'dark')", {}, "businessLogo", logo},
+        {"UPDATE app_settings SET value = ? WHERE key = 'businessLogo'", otherLogo, "businessLogo", otherLogo},
+        {"UPDATE app_settings SET value = 'Café Luna' WHERE key = 'businessName'", {}, "businessName",
+         QStringLiteral("Café Luna")},
+        {"UPDATE app_settings SET value = x'4142' WHERE key = 'businessName'", {}, "businessName", QString()},
+        {"DELETE FROM app_settings WHERE key = 'businessLogo'", {}, "businessLogo", QString()},
+        {"INSERT INTO app_settings (key, value) VALUES ('businessLogo', ?)", logo, "businessLogo", logo},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.sql);
+        std::vector<SqlValue> args;
+        if (step.value)
+            args.emplace_back(*step.value);
+        m_db.execute(QString::fromUtf8(step.sql), args);
+        settle();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().value(QString::fromUtf8(step.key)), step.expected);
+        EXPECT_EQ(seen.back().value(QStringLiteral("themeMode")), QStringLiteral("dark"));
+    }
+}
+
 TEST_F(ReferenceDataTest, ANewDatabaseHoldsTheThreeDefaultPaymentMethods) {
     const PaymentMethodsDao dao;
     const auto methods =

@@ -61,6 +61,27 @@ protected:
         return found;
     }
     static QRectF boxOf(QQuickItem* item) { return item ? item->mapRectToScene(item->boundingRect()) : QRectF(); }
+    // Clicks the item once two frames in a row drew it at the same place: under load the tiles may still be
+    // taking their sizes, and a click at a place taken too early lands on another tile's switch.
+    static bool clickSettled(QQuickWindow& window, QQuickItem* item) {
+        if (!item)
+            return false;
+        QRectF drawnAt;
+        int sameFrames = 0;
+        const auto frames = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+            const QRectF now = boxOf(item);
+            sameFrames = now == drawnAt && window.isExposed() ? sameFrames + 1 : 0;
+            drawnAt = now;
+        });
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                window.update();
+                return sameFrames >= 2;
+            },
+            5000);
+        QObject::disconnect(frames);
+        return settled && ScreenHarness::click(window, item);
+    }
     void store(const TicketConfig& config) {
         scope.db.execute(QStringLiteral("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('ticketConfig', ?)"),
                          {config.toJson()});
@@ -172,7 +193,7 @@ TEST_F(TicketSettingsScreenTest, TilesShowWhatPrintsAndTheFieldWhetherItCanBeEdi
     QQuickItem* items = named(*window, QStringLiteral("elementTile_items"));
     QQuickItem* itemsSwitch = ScreenHarness::findNamed(items, QStringLiteral("elementSwitch"));
     ASSERT_NE(itemsSwitch, nullptr);
-    ScreenHarness::click(*window, itemsSwitch);
+    ASSERT_TRUE(clickSettled(*window, itemsSwitch));
     QTest::qWait(100);
     EXPECT_TRUE(itemsSwitch->property("checked").toBool());
     EXPECT_EQ(stored(), TicketConfig().withDisabled(TicketElement::thankYouMessage, true).toJson());
@@ -184,7 +205,7 @@ TEST_F(TicketSettingsScreenTest, TilesShowWhatPrintsAndTheFieldWhetherItCanBeEdi
     QQuickItem* taxRow = named(*window, QStringLiteral("taxRow_iva"));
     ASSERT_NE(taxRow, nullptr);
     EXPECT_NE(ScreenHarness::findText(taxRow, "IVA (16%)"), nullptr);
-    ASSERT_TRUE(ScreenHarness::click(*window, ScreenHarness::findNamed(taxRow, QStringLiteral("taxSwitch"))));
+    ASSERT_TRUE(clickSettled(*window, ScreenHarness::findNamed(taxRow, QStringLiteral("taxSwitch"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return content->opacity() == 1.0; }, 3000));
     EXPECT_NE(ScreenHarness::findText(taxesTile, "1 seleccionados"), nullptr);
     EXPECT_TRUE(storedBecomes(

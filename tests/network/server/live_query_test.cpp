@@ -1,12 +1,38 @@
+#include "core/logging/app_logger.h"
+#include "data/database/database.h"
 #include "network/server/query_service.h"
 #include "sync_server_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
+#include <future>
 #include <nlohmann/json.hpp>
 
 namespace brixo::test {
 namespace {
+
+// Holds the database worker until let go, or until the test ends.
+class WorkerHold {
+public:
+    explicit WorkerHold(Database& database)
+        : m_job(database.run([released = m_release.get_future().share()](Connection&) { released.wait(); })) {}
+    ~WorkerHold() { letGo(); }
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+    void letGo() {
+        if (!m_held)
+            return;
+        m_held = false;
+        m_release.set_value();
+        QCoro::waitFor(std::move(m_job));
+    }
+
+private:
+    std::promise<void> m_release;
+    QCoro::Task<> m_job;
+    bool m_held = true;
+};
 
 // Live queries over real sockets: a signed-in client watches, the test changes rows in the file and tells
 // the server's live queries which type changed, as a committed change would.
@@ -148,6 +174,56 @@ TEST_F(LiveQueryTest, ChangesThatKeepComingStillRefreshEverySecond) {
     EXPECT_LE(arrivals.front(), 1300);
     for (size_t i = 1; i < arrivals.size(); ++i)
         EXPECT_LE(arrivals[i] - arrivals[i - 1], 1300) << i;
+}
+
+// A run that becomes due while another waits for the database starts when that one ends, never beside it.
+TEST_F(LiveQueryTest, ARunDueWhileAnotherIsUnderWayStartsWhenItEnds) {
+    addCustomers(2);
+    std::unique_ptr<TestClient> client = signedIn("admin", "1234");
+    watch(*client, "q1", "customers.all");
+    addCustomer("n1");
+    const qint64 runsBefore = queries().refreshRuns();
+    // The first run waits for its query while the worker is held.
+    WorkerHold hold(m_db.app().database());
+    changed(EntityType::customer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 1; }, 3000));
+    changed(EntityType::customer);
+    QTest::qWait(400);
+    EXPECT_EQ(queries().refreshRuns(), runsBefore + 1);
+    hold.letGo();
+    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 2; }, 3000));
+    // The second run read the same rows: nothing more goes out.
+    EXPECT_TRUE(client->quietFor(300));
+}
+
+// A refresh whose query fails is logged and sends nothing; the watch stays and the next change reaches it.
+TEST_F(LiveQueryTest, ARefreshThatFailsIsLoggedAndTheWatchGoesOn) {
+    addCustomers(2);
+    std::unique_ptr<TestClient> client = signedIn("admin", "1234");
+    watch(*client, "q1", "customers.all");
+    QStringList logged;
+    AppLogger::setSink([&](const LogRecord& record) { logged.append(record.message); });
+    struct SinkReset {
+        ~SinkReset() { AppLogger::setSink({}); }
+    } reset;
+
+    m_db.execute(QStringLiteral("ALTER TABLE customers RENAME TO customers_gone"));
+    changed(EntityType::customer);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(logged.begin(), logged.end(), [](const QString& line) {
+                return line.startsWith(QStringLiteral("Error refreshing query customers.all: "));
+            });
+        },
+        3000))
+        << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(client->quietFor(300));
+
+    m_db.execute(QStringLiteral("ALTER TABLE customers_gone RENAME TO customers"));
+    addCustomer("n1");
+    changed(EntityType::customer);
+    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(), 1u);
 }
 
 TEST_F(LiveQueryTest, ClientsWatchingOneQueryShareItsEntryUnderTheirOwnIds) {
