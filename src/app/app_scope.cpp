@@ -18,6 +18,8 @@
 #include "data/repositories/sales_repository.h"
 #include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
+// The administrator tools: the data deletion.
+#include "data/app_database/data_deletion.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
@@ -150,6 +152,22 @@ QCoro::Task<std::optional<QString>> AppScope::autoUpdateSetting() {
     });
 }
 
+QCoro::Task<> AppScope::deleteAllData() {
+    PersistedState state = applicationPersistedState();
+    // The folder the database is in: the application data folder, or a test's own.
+    state.appDataFolder = QFileInfo(m_database.filePath()).absolutePath();
+    // Made before it is awaited: GCC 12 destroys a temporary of a co_await expression twice.
+    auto deletion = brixo::deleteAllData(m_database, std::move(state));
+    co_await std::move(deletion);
+}
+
+void AppScope::reloadAfterDeletion() {
+    m_syncSettings.load();
+    m_currencies.restart();
+    // Nobody signed in and the mode local: the guards lead to the start-up mode page.
+    m_appRouter.restart();
+}
+
 // Point of sale: carts.
 CartRepositories AppScope::cartRepositories() {
     return CartRepositories{m_repositories.cartRepository(),       m_repositories.preSaleRepository(),
@@ -219,7 +237,8 @@ QCoro::Task<> AppScope::resumeServerMode() {
         co_return;
     }
     m_mode.setServerMode();
-    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()), QStringLiteral("sync"));
+    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()),
+                    QStringLiteral("sync"));
 }
 
 void AppScope::retryOpen() {
@@ -262,8 +281,9 @@ QCoro::Task<> AppScope::checkFileInBackground() {
     if (problems.isEmpty())
         co_return;
     const QString file = m_database.filePath();
-    AppLogger::error(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
-                     QStringLiteral("brixo.db"));
+    AppLogger::error(
+        QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
+        QStringLiteral("brixo.db"));
     m_damagedFileNotice = currentL10n().databaseDamagedNotice(
         QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     emit damagedFileNoticeChanged();
