@@ -17,24 +17,24 @@
 #include "network/models/sync_message_v2.h"
 #include "screen_harness.h"
 
-#include <QApplication>
-#include <QColor>
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QFile>
 #include <QProcess>
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebSocket>
-#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -211,14 +211,16 @@ TEST_P(OpenFailureTest, ShowsOnePageAndWritesNothingAfterwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, OpenFailureTest,
-    ::testing::Values(
-        BadFile{"NewerVersion", writeNewerVersion, true, &AppLocalizations::databaseOpenNewerVersion},
-        BadFile{"NotADatabase", writeNotADatabase, true, &AppLocalizations::databaseOpenNotReadable},
-        BadFile{"FolderInPlace", writeFolder, true, &AppLocalizations::databaseOpenNotReadable},
-        BadFile{"FailingUpgrade", writeFailingUpgrade, false, &AppLocalizations::databaseOpenUpgradeFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailureTest,
+                         ::testing::Values(BadFile{"NewerVersion", writeNewerVersion, true,
+                                                   &AppLocalizations::databaseOpenNewerVersion},
+                                           BadFile{"NotADatabase", writeNotADatabase, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FolderInPlace", writeFolder, true,
+                                                   &AppLocalizations::databaseOpenNotReadable},
+                                           BadFile{"FailingUpgrade", writeFailingUpgrade, false,
+                                                   &AppLocalizations::databaseOpenUpgradeFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The check after the first frame finds what the open could not see, says so and changes nothing.
 TEST_F(AppScopeTest, ADamagedFileFoundAfterTheFirstFrameIsReported) {
@@ -511,8 +513,8 @@ TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
         EXPECT_EQ(tabs.first(), routes::dashboard);
         scope.rootView()->tabs()->activateRoute(routes::dashboard);
         QQuickItem* page = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (page = window.find("dashboardPage")) && page->isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (page = window.find("dashboardPage")) && page->isVisible(); },
+                                    10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.find("totalCard") != nullptr; }, 10000));
         scope.rootView()->tabs()->activateRoute(routes::comandas);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isVisible(); }, 5000));
@@ -610,8 +612,7 @@ TEST_F(AppScopeTest, TheSettingsModuleOpensOnGeneralForThoseGivenItAndKeepsItsPa
     const QStringList icons{"tune", "receipt_long", "dns", "storage", "menu_book", "support_agent", "policy"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth().updateUser(
-            UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
         ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::settings), c.reaches);
         std::optional<bool> admitted;
         scope.router()->runGuards(routes::settings, [&admitted](bool through) { admitted = through; });
@@ -621,8 +622,7 @@ TEST_F(AppScopeTest, TheSettingsModuleOpensOnGeneralForThoseGivenItAndKeepsItsPa
             continue;
         scope.rootView()->tabs()->activateRoute(routes::settings);
         QQuickItem* settings = nullptr;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
         EXPECT_EQ(settings->property("labels").toStringList(), labels);
         QStringList shownIcons;
         for (const QVariant& pair : settings->property("icons").toList())
@@ -631,8 +631,7 @@ TEST_F(AppScopeTest, TheSettingsModuleOpensOnGeneralForThoseGivenItAndKeepsItsPa
         EXPECT_EQ(settings->property("fadeDuration").toInt(), 300);
         ASSERT_EQ(settings->property("activeIndex").toInt(), 0);
         QQuickItem* general = nullptr;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (general = window.find("generalSettingsView")) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (general = window.find("generalSettingsView")) != nullptr; }, 5000));
         EXPECT_TRUE(general->isVisible());
 
         settings->setProperty("activeIndex", 1);
@@ -789,8 +788,7 @@ TEST_F(AppScopeTest, TheTicketTabIsASettingsSectionOfUsersWithTheSettingsModule)
     EXPECT_EQ(settings->property("labels").toStringList().value(ticketTab), "Ticket");
     settings->setProperty("activeIndex", ticketTab);
     QQuickItem* tiles = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (tiles = window.find("elementsList")) && tiles->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tiles = window.find("elementsList")) && tiles->isVisible(); }, 10000));
     QQuickItem* preview = window.find("ticketPreview");
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
@@ -810,8 +808,7 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
     AppScope scope(m_dir.path());
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
-    scope.auth().updateUser(
-        UserViewModel{"u3", "Gerente", UserRole::manager, defaultModules(UserRole::manager), {}, {}});
+    scope.auth().updateUser(UserViewModel{"u3", "Gerente", UserRole::manager, defaultModules(UserRole::manager), {}, {}});
     EXPECT_FALSE(scope.rootView()->tabRoutes().contains(routes::settings));
 
     QList<BrixoModules> cashierWithSettings = defaultModules(UserRole::cashier);
@@ -820,8 +817,7 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
         const char* name;
         UserViewModel user;
     } cases[] = {
-        {"cashier given settings",
-         UserViewModel{"u2", "Caja", UserRole::cashier, cashierWithSettings, {}, {}}},
+        {"cashier given settings", UserViewModel{"u2", "Caja", UserRole::cashier, cashierWithSettings, {}, {}}},
         {"admin", everyModule()},
     };
     for (const auto& c : cases) {
@@ -830,10 +826,8 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
         ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::settings));
         scope.rootView()->tabs()->activateRoute(routes::settings);
         QQuickItem* settings = nullptr;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
-        settings->setProperty("activeIndex",
-                              settings->property("routes").toStringList().indexOf(routes::syncMode));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (settings = window.find("settingsView")) != nullptr; }, 5000));
+        settings->setProperty("activeIndex", settings->property("routes").toStringList().indexOf(routes::syncMode));
         QQuickItem* status = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (status = window.find("syncModeView")) != nullptr && status->isVisible(); }, 10000));
@@ -841,8 +835,7 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
     }
 
     // Stopped, then running with two devices, at three widths in both themes.
-    const QString shots =
-        qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
+    const QString shots = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", m_dir.filePath(QStringLiteral("shots")));
     QDir().mkpath(shots);
     std::vector<std::unique_ptr<QWebSocket>> devices;
     for (const char* phase : {"stopped", "running"}) {
@@ -852,11 +845,8 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
             for (const int width : {400, 900, 1280}) {
                 window.window()->resize(width, 800);
                 QTest::qWait(50);
-                window.window()->grabWindow().save(
-                    QDir(shots).filePath(QStringLiteral("sync_mode_%1_%2_%3.png")
-                                             .arg(QLatin1String(phase))
-                                             .arg(width)
-                                             .arg(QLatin1String(mode))));
+                window.window()->grabWindow().save(QDir(shots).filePath(
+                    QStringLiteral("sync_mode_%1_%2_%3.png").arg(QLatin1String(phase)).arg(width).arg(QLatin1String(mode))));
             }
         }
         if (devices.empty()) {
@@ -865,10 +855,9 @@ TEST_F(AppScopeTest, TheServerTabIsASettingsSectionOfThoseGivenTheSettingsModule
                 devices.push_back(std::make_unique<QWebSocket>());
                 QWebSocket& socket = *devices.back();
                 QObject::connect(&socket, &QWebSocket::connected, [&socket, device] {
-                    socket.sendTextMessage(
-                        SyncMessageV2::hello(QStringLiteral("client_1"), QString::fromLatin1(device),
-                                             QString::fromLatin1(device) + QStringLiteral("-id"))
-                            .encode());
+                    socket.sendTextMessage(SyncMessageV2::hello(QStringLiteral("client_1"), QString::fromLatin1(device),
+                                                                QString::fromLatin1(device) + QStringLiteral("-id"))
+                                               .encode());
                 });
                 socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(scope.syncServer()->port())));
             }
@@ -1087,8 +1076,7 @@ TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {
     // A printer this PC may have is declined, as a user closing the choice would.
     QObject::connect(scope.printerChoices(), &PrinterChoiceRequests::requested, &window.engine(),
                      [&scope](int request, const QStringList&) {
-                         QTimer::singleShot(
-                             0, [&scope, request] { scope.printerChoices()->answer(request, {}); });
+                         QTimer::singleShot(0, [&scope, request] { scope.printerChoices()->answer(request, {}); });
                      });
     QTemporaryDir folder;
     QString location;
@@ -1126,8 +1114,7 @@ TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
     const QString failure = failures.front().front().toString();
     EXPECT_TRUE(failure.startsWith(QStringLiteral("No se pudo imprimir el vale: "))) << failure.toStdString();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), failure) == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countTexts(window.window()->contentItem(), failure) == 1; }, 3000));
 }
 
 // The mode a start-up page stores is in the settings file for the next run, which starts in it; going back
@@ -1135,10 +1122,7 @@ TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {
 TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     const QString name = QStringLiteral("Jefa");
     const QString password = QStringLiteral("secret1");
-    const auto stored = [] {
-        return QSettings(QStringLiteral("brixo"), QStringLiteral("brixo"))
-            .value(QStringLiteral("sync_mode_name"));
-    };
+    const auto stored = [] { return QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).value(QStringLiteral("sync_mode_name")); };
     {
         AppScope scope(m_dir.path());
         Window window;
@@ -1147,10 +1131,7 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
         ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr);
     }
     EXPECT_EQ(stored().toString(), "server");
-    EXPECT_EQ(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo"))
-                  .value(QStringLiteral("sync_mode"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).value(QStringLiteral("sync_mode")).toInt(), 1);
 
     AppScope scope(m_dir.path());
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
@@ -1160,12 +1141,10 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     ASSERT_NE(signInPage, nullptr);
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::server);
     signInPage->back();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
         << scope.router()->names().join(", ").toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
-    EXPECT_FALSE(
-        QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
+    EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
     EXPECT_FALSE(scope.syncServer()->isRunning());
 }
 
@@ -1196,8 +1175,7 @@ TEST_F(AppScopeTest, InventoryListsAreReachedByTheRolesThatHaveTheModule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth().updateUser(
-            UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
         ASSERT_EQ(scope.rootView()->tabRoutes().contains(routes::stocks), c.reaches);
         if (!c.reaches)
             continue;
@@ -1249,21 +1227,18 @@ TEST_F(AppScopeTest, ExpensesCategoriesAndTransactionsAreReachedByTheRolesThatHa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth().updateUser(
-            UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
+        scope.auth().updateUser(UserViewModel{QStringLiteral("u1"), QStringLiteral("Ana"), c.role, c.modules, {}, {}});
         ASSERT_TRUE(scope.rootView()->tabRoutes().contains(routes::management));
         scope.rootView()->tabs()->activateRoute(routes::management);
         QQuickItem* management = nullptr;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (management = window.find("managementView")) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (management = window.find("managementView")) != nullptr; }, 5000));
         const QStringList sections = management->property("routes").toStringList();
         management->setProperty("activeIndex", sections.indexOf(routes::expenses));
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "expensesEmpty"); }, 5000));
         EXPECT_TRUE(window.find("expenses_create"));
         // Fixed expenses: no role check beyond the module's.
         const int fixedSection = int(sections.indexOf(routes::fixedExpenses));
-        EXPECT_EQ(management->property("labels").toStringList().value(fixedSection),
-                  currentL10n().sGastosFijos());
+        EXPECT_EQ(management->property("labels").toStringList().value(fixedSection), currentL10n().sGastosFijos());
         management->setProperty("activeIndex", fixedSection);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "fixedExpensesEmpty"); }, 5000));
         EXPECT_TRUE(window.find("fixed_expenses_create"));
@@ -1351,9 +1326,7 @@ void chooseManual(const Window& window, bool drawer) {
     QObject* owner = drawer ? static_cast<QObject*>(window.find("rootPage")) : button;
     QObject* entry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (entry = owner->findChild<QObject*>(drawer ? "drawerManual" : "manualItem")) != nullptr;
-        },
+        [&] { return (entry = owner->findChild<QObject*>(drawer ? "drawerManual" : "manualItem")) != nullptr; },
         5000));
     QMetaObject::invokeMethod(entry, drawer ? "clicked" : "triggered");
 }
@@ -1387,8 +1360,7 @@ TEST_P(HelpRoadsTest, TheManualLegalPagesAndSupportAreReachedAsEachRoleMay) {
         scope.rootView()->tabs()->activateRoute(routes::dashboard);
     }
 
-    for (const UserRole role :
-         {UserRole::manager, UserRole::cashier, UserRole::waiter, UserRole::areaWorker}) {
+    for (const UserRole role : {UserRole::manager, UserRole::cashier, UserRole::waiter, UserRole::areaWorker}) {
         SCOPED_TRACE(static_cast<int>(role));
         signInAs(scope, role);
         for (const bool drawer : {false, true}) {
@@ -1397,8 +1369,7 @@ TEST_P(HelpRoadsTest, TheManualLegalPagesAndSupportAreReachedAsEachRoleMay) {
             ASSERT_NE(page, nullptr) << "the stand-alone page";
             EXPECT_TRUE(page->property("showAppBar").toBool());
             EXPECT_NE(test::ScreenHarness::findText(page, currentL10n().sManualDeUsuario()), nullptr);
-            QMetaObject::invokeMethod(test::ScreenHarness::findNamed(page, QStringLiteral("backButton")),
-                                      "clicked");
+            QMetaObject::invokeMethod(test::ScreenHarness::findNamed(page, QStringLiteral("backButton")), "clicked");
             EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(routes::userManual); }, 5000));
             EXPECT_NE(waitShown(window, "rootPage"), nullptr);
         }
@@ -1420,8 +1391,7 @@ TEST_P(HelpRoadsTest, TheManualLegalPagesAndSupportAreReachedAsEachRoleMay) {
         QMetaObject::invokeMethod(legalCard, "clicked");
         QQuickItem* document = waitShown(window, page);
         ASSERT_NE(document, nullptr) << page;
-        QMetaObject::invokeMethod(test::ScreenHarness::findNamed(document, QStringLiteral("backButton")),
-                                  "clicked");
+        QMetaObject::invokeMethod(test::ScreenHarness::findNamed(document, QStringLiteral("backButton")), "clicked");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.router()->contains(route); }, 5000));
         EXPECT_EQ(window.find("rootPage"), rootPage) << "the covered page stayed alive";
         EXPECT_NE(waitShown(window, "legalView"), nullptr) << "back to the page that opened it";
