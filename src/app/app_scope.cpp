@@ -237,8 +237,7 @@ QCoro::Task<> AppScope::resumeServerMode() {
         co_return;
     }
     m_mode.setServerMode();
-    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()),
-                    QStringLiteral("sync"));
+    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()), QStringLiteral("sync"));
 }
 
 void AppScope::retryOpen() {
@@ -281,9 +280,8 @@ QCoro::Task<> AppScope::checkFileInBackground() {
     if (problems.isEmpty())
         co_return;
     const QString file = m_database.filePath();
-    AppLogger::error(
-        QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
-        QStringLiteral("brixo.db"));
+    AppLogger::error(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
+                     QStringLiteral("brixo.db"));
     m_damagedFileNotice = currentL10n().databaseDamagedNotice(
         QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     emit damagedFileNoticeChanged();
