@@ -1,6 +1,7 @@
 #include "data/app_database/app_database.h"
 #include "data/app_database/data_deletion.h"
 #include "data/daos/bare_sqlite.h"
+#include "data/daos/data_wipe.h"
 #include "data/daos/sales_fixture.h"
 #include "data/migrations/open_maintenance.h"
 
@@ -73,47 +74,13 @@ BENCHMARK(BM_DeleteAllData)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same 34 deletes, the counter step and the two seeds, prepared and stepped by hand.
 void BM_BareDeletesAndSeeds(benchmark::State& state) {
-    static const char* const deletes[] = {"comanda_items",
-                                          "comandas",
-                                          "pre_sales",
-                                          "sale_return_items",
-                                          "sale_returns",
-                                          "sale_items",
-                                          "sales",
-                                          "purchase_items",
-                                          "purchases",
-                                          "stock_movements",
-                                          "mermas",
-                                          "expenses",
-                                          "fixed_expenses",
-                                          "expense_categories",
-                                          "audit_logs",
-                                          "sync_logs",
-                                          "cart_items",
-                                          "cart_instances",
-                                          "product_ingredients",
-                                          "user_areas",
-                                          "payment_methods",
-                                          "working_turns",
-                                          "customers",
-                                          "suppliers",
-                                          "app_settings",
-                                          "products",
-                                          "product_categories",
-                                          "ingredients",
-                                          "areas",
-                                          "taxes",
-                                          "exchange_rates",
-                                          "currencies",
-                                          "permissions",
-                                          "users"};
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<FilledCopy>();
         auto bare = std::make_unique<BareSqlite>(copy->filePath(), pragmas);
         state.ResumeTiming();
         brixo::bench::run(bare->prepare("BEGIN IMMEDIATE"));
-        for (const char* table : deletes)
+        for (const char* table : brixo::wipedTables())
             brixo::bench::run(bare->prepare((std::string("DELETE FROM ") + table).c_str()));
         brixo::bench::run(bare->prepare("UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = 'sync_logs'"));
         sqlite3_stmt* category =

@@ -50,6 +50,10 @@ constexpr std::size_t usersTables = 2;
 
 } // namespace
 
+std::span<const char* const> wipedTables() {
+    return wipeOrder;
+}
+
 void deleteAll(Connection& connection, bool preserveUsers) {
     const std::size_t count = wipeOrder.size() - (preserveUsers ? usersTables : 0);
     for (std::size_t i = 0; i < count; ++i)
