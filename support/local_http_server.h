@@ -26,15 +26,24 @@ public:
         End end = End::Complete;
         // False: the request is read and never answered.
         bool answer = true;
+        // How long the answer waits after the request was read.
+        int delayMs = 0;
     };
 
     explicit LocalHttpServer(QObject* parent = nullptr);
 
     [[nodiscard]] QUrl url(const QString& path) const;
-    // Paths without an answer get a 404.
+    // Paths without an answer get the fallback, a 404 unless set.
     void serve(const QString& path, Response response);
+    void serveFallback(Response response) { m_fallback = std::move(response); }
     // The paths of the requests received so far, in order.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
+    // The head of each request (request line and header lines), in the same order.
+    [[nodiscard]] const QList<QByteArray>& requestHeads() const { return m_heads; }
+    // The most requests read and not yet answered at one time.
+    [[nodiscard]] int mostInFlight() const { return m_mostInFlight; }
+    // Stops listening and drops every open connection: later requests are refused.
+    void close();
 
 private:
     void accept();
@@ -45,4 +54,8 @@ private:
     QHash<QString, Response> m_responses;
     QHash<QTcpSocket*, QByteArray> m_pending;
     QList<QString> m_requests;
+    QList<QByteArray> m_heads;
+    Response m_fallback{.status = 404, .body = "not found"};
+    int m_inFlight = 0;
+    int m_mostInFlight = 0;
 };
