@@ -85,12 +85,16 @@ QCoro::Task<> MockDataGenerator::run() {
     const auto steps = [this, &photos, &passwords, &step](Connection& connection) {
         runSteps(connection, photos, passwords, step);
     };
+    std::exception_ptr failure;
     try {
         co_await m_database.database().run(steps);
     } catch (...) {
-        AppLogger::debug(QStringLiteral("generateMockData error: ") + describe(std::current_exception()) +
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::debug(QStringLiteral("generateMockData error: ") + describe(failure) +
                          QStringLiteral("\nin step ") + (step.isEmpty() ? QStringLiteral("(none)") : step));
-        throw;
+        std::rethrow_exception(failure);
     }
 }
 
