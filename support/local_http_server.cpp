@@ -81,7 +81,8 @@ void LocalHttpServer::read(QTcpSocket* socket) {
         const QString path = words.size() > 1 ? QString::fromUtf8(words[1]) : QString();
         m_requests << path;
         m_heads << requestHead;
-        const Response response = m_responses.value(path, m_fallback);
+        const auto served = m_responses.constFind(path);
+        const Response response = served != m_responses.constEnd() ? *served : m_fallback(path);
         m_mostInFlight = std::max(m_mostInFlight, ++m_inFlight);
         if (response.delayMs <= 0) {
             --m_inFlight;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests and benchmarks of HTTP clients: each path has a canned
 // answer, which can also be cut short, held open or never given. Runs on the thread that made it.
@@ -33,9 +34,11 @@ public:
     explicit LocalHttpServer(QObject* parent = nullptr);
 
     [[nodiscard]] QUrl url(const QString& path) const;
-    // Paths without an answer get the fallback, a 404 unless set.
+    // Paths without an answer get the fallback's, a 404 unless set.
     void serve(const QString& path, Response response);
-    void serveFallback(Response response) { m_fallback = std::move(response); }
+    void serveFallback(std::function<Response(const QString& path)> fallback) {
+        m_fallback = std::move(fallback);
+    }
     // The paths of the requests received so far, in order.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
     // The head of each request (request line and header lines), in the same order.
@@ -55,7 +58,9 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
     QList<QString> m_requests;
     QList<QByteArray> m_heads;
-    Response m_fallback{.status = 404, .body = "not found"};
+    std::function<Response(const QString& path)> m_fallback = [](const QString&) {
+        return Response{.status = 404, .body = "not found"};
+    };
     int m_inFlight = 0;
     int m_mostInFlight = 0;
 };

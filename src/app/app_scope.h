@@ -43,6 +43,8 @@
 #include "features/working_turns/current_working_turn.h"
 // The audit log.
 #include "features/audit_log/audit_log_filter.h"
+// Demo data: the generator run.
+#include "features/demo_data/mock_data_generator.h"
 // Users administration: the profile's user and the avatar chooser; the update dialog listener.
 #include "core/components/avatar_files.h"
 #include "core/session/update_status.h"
@@ -250,6 +252,7 @@ public:
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
     [[nodiscard]] SyncServer* syncServer() { return &m_server; }
+    [[nodiscard]] DemoDataGenerator& demoData() { return m_demoData; }
     [[nodiscard]] SyncSettingsControl* syncSettings() { return &m_syncSettings; }
     [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
@@ -431,6 +434,8 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     NetworkServerDiscovery m_discovery;
+    // Demo data: the generator run of the administrator's tools, which stops and restarts the server.
+    MockDataGenerator m_demoData{m_database, m_server, applicationDemoDataConfig(), avatarsFolder()};
     StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
                               m_client, m_discovery, m_userCommands};
     NotificationCenter m_notifications;

@@ -20,7 +20,8 @@ struct DemoDataConfig {
     bool downloadPhotos = true;
 };
 
-// The application's values; BRIXO_DEMO_PASSWORD sets another staff password.
+// The application's values: photos on, the public services. BRIXO_DEMO_PASSWORD sets another staff
+// password, BRIXO_DEMO_PHOTO_URL one server for all four services, BRIXO_DEMO_PHOTOS=0 switches photos off.
 [[nodiscard]] DemoDataConfig applicationDemoDataConfig();
 
 } // namespace brixo
