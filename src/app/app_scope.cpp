@@ -18,6 +18,8 @@
 #include "data/repositories/sales_repository.h"
 #include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
+// The administrator tools: the data deletion.
+#include "data/app_database/data_deletion.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
@@ -148,6 +150,22 @@ QCoro::Task<std::optional<QString>> AppScope::autoUpdateSetting() {
     co_return co_await m_database.database().run([this](Connection& connection) {
         return m_database.appSettingsDao().get(connection, QStringLiteral("autoUpdateEnabled"));
     });
+}
+
+QCoro::Task<> AppScope::deleteAllData() {
+    PersistedState state = applicationPersistedState();
+    // The folder the database is in: the application data folder, or a test's own.
+    state.appDataFolder = QFileInfo(m_database.filePath()).absolutePath();
+    // Made before it is awaited: GCC 12 destroys a temporary of a co_await expression twice.
+    auto deletion = brixo::deleteAllData(m_database, std::move(state));
+    co_await std::move(deletion);
+}
+
+void AppScope::reloadAfterDeletion() {
+    m_syncSettings.load();
+    m_currencies.restart();
+    // Nobody signed in and the mode local: the guards lead to the start-up mode page.
+    m_appRouter.restart();
 }
 
 // Point of sale: carts.

@@ -107,6 +107,10 @@
 #include "core/components/search_query.h"
 // Data export: the data-management tab's services.
 #include "features/data_management/data_exports.h"
+// The administrator tools: the demo data set and the factory reset.
+#include "core/services/demo_data_generator.h"
+#include "features/admin_tools/admin_tools.h"
+#include "features/admin_tools/factory_reset.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -216,6 +220,8 @@ class AppScope : public QObject {
     // Management: the suppliers' and customers' search texts, kept for the run.
     Q_PROPERTY(brixo::SearchQuery* suppliersSearch READ suppliersSearch CONSTANT)
     Q_PROPERTY(brixo::SearchQuery* customersSearch READ customersSearch CONSTANT)
+    // The administrator tools.
+    Q_PROPERTY(brixo::AdminTools* adminTools READ adminTools CONSTANT)
 
 public:
     // WaitingForFile: another process holds the data file and the open waits for it.
@@ -252,7 +258,6 @@ public:
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
     [[nodiscard]] SyncServer* syncServer() { return &m_server; }
-    [[nodiscard]] DemoDataGenerator& demoData() { return m_demoData; }
     [[nodiscard]] SyncSettingsControl* syncSettings() { return &m_syncSettings; }
     [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
@@ -343,6 +348,9 @@ public:
     // Management: the suppliers' and customers' search texts.
     [[nodiscard]] SearchQuery* suppliersSearch() { return &m_suppliersSearch; }
     [[nodiscard]] SearchQuery* customersSearch() { return &m_customersSearch; }
+    // The administrator tools and the factory reset they run.
+    [[nodiscard]] AdminTools* adminTools() { return &m_adminTools; }
+    [[nodiscard]] FactoryReset& factoryReset() { return m_factoryReset; }
 
 signals:
     void phaseChanged();
@@ -387,6 +395,10 @@ private:
     // Updates: a relaunched instance must find the database closed and the lock free.
     void releaseInstance();
     [[nodiscard]] QCoro::Task<std::optional<QString>> autoUpdateSetting();
+    // The administrator tools: the data deletion in the data folder and the preference store, and what is
+    // read again after it, the start-up flow included.
+    [[nodiscard]] QCoro::Task<> deleteAllData();
+    void reloadAfterDeletion();
 
     AppDatabase m_database;
     SyncModeNotifier m_mode;
@@ -434,8 +446,6 @@ private:
     MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     NetworkServerDiscovery m_discovery;
-    // Demo data: the generator run of the administrator's tools, which stops and restarts the server.
-    MockDataGenerator m_demoData{m_database, m_server, applicationDemoDataConfig(), avatarsFolder()};
     StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
                               m_client, m_discovery, m_userCommands};
     NotificationCenter m_notifications;
@@ -524,6 +534,13 @@ private:
     // Management: the suppliers' and customers' search texts.
     SearchQuery m_suppliersSearch;
     SearchQuery m_customersSearch;
+    // The administrator tools: the demo data's generator, the factory reset and the tools over them.
+    MockDataGenerator m_demoData{m_database, m_server, applicationDemoDataConfig(), avatarsFolder()};
+    FactoryReset m_factoryReset{{m_auth, m_server, m_mode, [this] { return deleteAllData(); },
+                                 [this] { reloadAfterDeletion(); }}};
+    AdminTools m_adminTools{{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); },
+                             [this] { return m_repositories.usersRepository(); }, m_currencies, m_demoData,
+                             m_factoryReset}};
     int m_phase = Starting;
     QString m_openErrorMessage;
     QString m_openErrorFile;

@@ -949,6 +949,103 @@ TEST_F(AppScopeTest, AServerPcReachesItsModulesOnAFreshFileAndAgainAfterARestart
     EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
 }
 
+// Ctrl+Shift+D in the settings module opens the administrator tools over the root layout, and back
+// returns; the route keeps the settings module's guard and its own, so nobody else gets there.
+TEST_F(AppScopeTest, TheAdministratorToolsOpenFromTheSettingsModuleForAdministratorsOnly) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    window.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+    QStringList notices;
+    QObject::connect(scope.notifications(), &NotificationCenter::notice,
+                     [&notices](const QString& message) { notices.append(message); });
+    const auto openWithShortcut = [&] {
+        scope.rootView()->tabs()->activateRoute(routes::settings);
+        QQuickItem* settings = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (settings = window.find("settingsView")) && settings->isVisible(); }, 5000));
+        QTest::keyClick(window.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+
+    openWithShortcut();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("adminDebugView") != nullptr; }, 5000));
+    EXPECT_EQ(scope.router()->names(), (QStringList{routes::root, routes::adminDebug}));
+    ASSERT_TRUE(test::ScreenHarness::click(
+        *window.window(), window.find("adminDebugPage")->findChild<QQuickItem*>("backButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::root}; }, 5000));
+    EXPECT_TRUE(notices.isEmpty());
+
+    QList<BrixoModules> managerWithSettings = defaultModules(UserRole::manager);
+    managerWithSettings.append(BrixoModules::settings);
+    scope.auth().updateUser(UserViewModel{"u3", "Gerente", UserRole::manager, managerWithSettings, {}, {}});
+    openWithShortcut();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return notices == QStringList{currentL10n().errUnauthorized()}; }, 5000));
+    QList<BrixoModules> adminWithoutSettings = defaultModules(UserRole::admin);
+    adminWithoutSettings.removeAll(BrixoModules::settings);
+    scope.auth().updateUser(UserViewModel{"u1", "Ana", UserRole::admin, adminWithoutSettings, {}, {}});
+    scope.rootView()->openAdminTools();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.size() == 2; }, 5000));
+    EXPECT_EQ(notices.value(1), currentL10n().errUnauthorized());
+    QTest::qWait(200);
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+}
+
+// A factory reset from the tools screen of a server PC: nobody signed in, the server stopped, no user, an
+// empty preference store, and the start-up page; server mode then asks for the first administrator again.
+TEST_F(AppScopeTest, AFactoryResetLeadsBackToTheFirstStartOfAServerPc) {
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    createFirstAdmin(window, QStringLiteral("Jefa"), QStringLiteral("secret1"));
+    signIn(window, QStringLiteral("Jefa"), QStringLiteral("secret1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
+    ASSERT_TRUE(scope.syncServer()->isRunning());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("avatars")));
+    ASSERT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).allKeys().isEmpty());
+
+    scope.rootView()->openAdminTools();
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (button = window.find("deleteAllDataButton")) && button->isVisible(); }, 5000));
+    ASSERT_TRUE(test::ScreenHarness::click(*window.window(), button));
+    QQuickItem* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = window.find("deleteAllDataDialog")) && dialog->isVisible(); }, 5000));
+    QTest::qWait(300);
+    ASSERT_TRUE(test::ScreenHarness::click(
+        *window.window(), test::ScreenHarness::findText(dialog, currentL10n().sEliminarTodo())));
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
+        << scope.router()->names().join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.factoryReset().state() == FactoryReset::Idle; }, 5000));
+    EXPECT_FALSE(scope.auth().userNow().has_value());
+    EXPECT_FALSE(scope.syncServer()->isRunning());
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("avatars"))));
+    EXPECT_TRUE(QFileInfo::exists(databaseFile()));
+    EXPECT_EQ(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).allKeys(), QStringList());
+    const auto count = [&](const char* table) {
+        return QCoro::waitFor(scope.database().database().run([table](Connection& c) {
+            return c.select(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                .front()
+                .value(0)
+                .toInt();
+        }));
+    };
+    EXPECT_EQ(count("users"), 0);
+    EXPECT_EQ(count("audit_logs"), 0);
+    EXPECT_EQ(count("expense_categories"), 16);
+    EXPECT_EQ(count("payment_methods"), 3);
+
+    createFirstAdmin(window, QStringLiteral("Nueva"), QStringLiteral("secret2"));
+    signIn(window, QStringLiteral("Nueva"), QStringLiteral("secret2"));
+    EXPECT_EQ(scope.router()->names(), QStringList{routes::root});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cartBuilt(scope); }, 10000));
+}
+
 // At the counter, a paid sale's ticket that no printer took is offered in the save dialog as
 // "ticket_" + its id + ".pdf"; a share that fails shows its error in the counter's snackbar.
 TEST_F(AppScopeTest, APaidSaleWithoutAPrinterOffersItsTicketInTheSaveDialog) {

@@ -73,6 +73,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE935, u"calendar_today"},
     {-1, 0xE615, u"event_busy"},
     {-1, 0xE92E, u"delete_outline"},
+    // The administrator tools' factory reset.
+    {-1, 0xE92B, u"delete_forever"},
     // The payment method cards' drag handle.
     {-1, 0xE945, u"drag_indicator"},
     // The catalogue searches' fixed navigator entries and their empty result.

@@ -24,12 +24,18 @@ AppRouter::AppRouter(GuardServices services)
     m_router.setGuards(routes::management, {&m_managementGuard});
     m_router.setGuards(routes::settings, {&m_settingsGuard});
     m_router.setGuards(routes::comandas, {&m_comandasGuard});
-    m_router.setGuards(routes::adminDebug, {&m_debugGuard});
+    // A page of the settings module shown over the root layout: that module's guard comes first.
+    m_router.setGuards(routes::adminDebug, {&m_settingsGuard, &m_debugGuard});
     QObject::connect(&services.auth, &AuthSession::authStateChanges, &m_router, &Router::reevaluateStack);
 }
 
 void AppRouter::start() {
     m_router.push(routes::root);
+}
+
+void AppRouter::restart() {
+    m_router.removeWhere(m_router.names());
+    start();
 }
 
 QStringList AppRouter::topLevelRoutes() {

@@ -16,6 +16,8 @@ public:
     [[nodiscard]] Router& router() { return m_router; }
     // The first navigation of a run: the root, which the guards turn into the start-up flow.
     void start();
+    // Every stacked page leaves and the root is entered afresh, as after a factory reset.
+    void restart();
 
     // The children of a stacked route in tree order; empty for a page without children.
     [[nodiscard]] static QStringList childrenOf(const QString& routeName);

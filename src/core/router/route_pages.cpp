@@ -87,6 +87,8 @@ QUrl RoutePages::pageUrl(const QString& routeName) {
          QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Settings/qml/GeneralSettingsPage.qml"))},
         // Settings: the ticket layout tab
         {routes::ticketSettings, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/Tickets/qml/TicketSettingsPage.qml"))},
+        // Settings: the administrator tools, over the root layout
+        {routes::adminDebug, QUrl(QStringLiteral("qrc:/qt/qml/Brixo/AdminTools/qml/AdminDebugPage.qml"))},
     };
     return pages.value(routeName);
 }

@@ -53,6 +53,11 @@ void CurrencyState::feed(CurrencyContext& context) {
     share();
 }
 
+void CurrencyState::restart() {
+    if (m_started)
+        start();
+}
+
 void CurrencyState::ensureStarted() {
     if (!m_started)
         start();

@@ -41,6 +41,8 @@ public:
 
     // The demo-data tools switch the base-currency check on before they generate data; it starts on.
     void enableAutoSeed() { m_autoSeed = true; }
+    // Reads the list again from the table, as after a data deletion, once the stream has started.
+    void restart();
 
 signals:
     void currenciesChanged();

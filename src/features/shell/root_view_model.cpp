@@ -150,6 +150,10 @@ void RootViewModel::openSupport() {
     emit sectionRequested(routes::contact);
 }
 
+void RootViewModel::openAdminTools() {
+    pushOverRoot(m_router, routes::adminDebug);
+}
+
 void RootViewModel::followUser() {
     QStringList routes;
     for (const ModuleTab& tab : tabsOf(m_auth.userNow()))

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE void openPrivacy();
     // Support: the contact section of the settings module.
     Q_INVOKABLE void openSupport();
+    // The administrator tools, from the settings module's shortcut.
+    Q_INVOKABLE void openAdminTools();
 
 signals:
     void userChanged();

@@ -4,6 +4,8 @@ import Brixo.Shell
 
 // The settings module: seven sections; the administrator tools are reached from the debug route, not a tab.
 ModuleView {
+    id: settingsView
+
     objectName: "settingsView"
     title: L10n.t.sConfiguracion
     // Each section's icon, unselected and selected, and the module's own.
@@ -14,4 +16,11 @@ ModuleView {
         L10n.t.sLegal]
     routes: ["GeneralSettingsRoute", "TicketSettingsRoute", "SyncModeRoute", "DataManagementRoute",
         "UserManualSettingsRoute", "ContactRoute", "LegalRoute"]
+
+    // The administrator tools open over the root layout from here, while the module is shown.
+    Shortcut {
+        sequence: "Ctrl+Shift+D"
+        enabled: settingsView.visible
+        onActivated: settingsView.scope.rootView.openAdminTools()
+    }
 }
