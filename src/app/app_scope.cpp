@@ -19,6 +19,7 @@
 #include "data/repositories/users_repository.h"
 #include "data/repositories/working_turn_repository.h"
 // The administrator tools: the data deletion.
+#include "core/router/route_names.h"
 #include "data/app_database/data_deletion.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
@@ -150,6 +151,12 @@ QCoro::Task<std::optional<QString>> AppScope::autoUpdateSetting() {
     co_return co_await m_database.database().run([this](Connection& connection) {
         return m_database.appSettingsDao().get(connection, QStringLiteral("autoUpdateEnabled"));
     });
+}
+
+QCoro::Task<> AppScope::signOutForReset() {
+    // The tools page goes first: once nobody is signed in its guards would refuse it with a notice.
+    m_appRouter.router().removeWhere({routes::adminDebug});
+    co_await m_auth.logout();
 }
 
 QCoro::Task<> AppScope::deleteAllData() {

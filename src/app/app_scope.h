@@ -397,6 +397,7 @@ private:
     [[nodiscard]] QCoro::Task<std::optional<QString>> autoUpdateSetting();
     // The administrator tools: the data deletion in the data folder and the preference store, and what is
     // read again after it, the start-up flow included.
+    [[nodiscard]] QCoro::Task<> signOutForReset();
     [[nodiscard]] QCoro::Task<> deleteAllData();
     void reloadAfterDeletion();
 
@@ -536,8 +537,8 @@ private:
     SearchQuery m_customersSearch;
     // The administrator tools: the demo data's generator, the factory reset and the tools over them.
     MockDataGenerator m_demoData{m_database, m_server, applicationDemoDataConfig(), avatarsFolder()};
-    FactoryReset m_factoryReset{{m_auth, m_server, m_mode, [this] { return deleteAllData(); },
-                                 [this] { reloadAfterDeletion(); }}};
+    FactoryReset m_factoryReset{{[this] { return signOutForReset(); }, m_server, m_mode,
+                                 [this] { return deleteAllData(); }, [this] { reloadAfterDeletion(); }}};
     AdminTools m_adminTools{{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); },
                              [this] { return m_repositories.usersRepository(); }, m_currencies, m_demoData,
                              m_factoryReset}};

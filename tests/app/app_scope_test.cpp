@@ -1005,22 +1005,28 @@ TEST_F(AppScopeTest, AFactoryResetLeadsBackToTheFirstStartOfAServerPc) {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("avatars")));
     ASSERT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).allKeys().isEmpty());
 
+    QStringList notices;
+    QObject::connect(scope.notifications(), &NotificationCenter::notice,
+                     [&notices](const QString& message) { notices.append(message); });
     scope.rootView()->openAdminTools();
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (button = window.find("deleteAllDataButton")) && button->isVisible(); }, 5000));
     ASSERT_TRUE(test::ScreenHarness::click(*window.window(), button));
-    QQuickItem* dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (dialog = window.find("deleteAllDataDialog")) && dialog->isVisible(); }, 5000));
-    QTest::qWait(300);
+    QObject* dialog = window.find("adminDebugView")->findChild<QObject*>(QStringLiteral("deleteAllDataDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
+    // Past the opening transition, which scales the buttons.
+    QTest::qWait(400);
     ASSERT_TRUE(test::ScreenHarness::click(
-        *window.window(), test::ScreenHarness::findText(dialog, currentL10n().sEliminarTodo())));
+        *window.window(), test::ScreenHarness::findText(dialog->property("contentItem").value<QQuickItem*>(),
+                                                        currentL10n().sEliminarTodo())));
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return scope.router()->names() == QStringList{routes::startupMode}; }, 10000))
         << scope.router()->names().join(u' ').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return scope.factoryReset().state() == FactoryReset::Idle; }, 5000));
+    EXPECT_EQ(notices, QStringList());
     EXPECT_FALSE(scope.auth().userNow().has_value());
     EXPECT_FALSE(scope.syncServer()->isRunning());
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::local);
@@ -1028,12 +1034,9 @@ TEST_F(AppScopeTest, AFactoryResetLeadsBackToTheFirstStartOfAServerPc) {
     EXPECT_TRUE(QFileInfo::exists(databaseFile()));
     EXPECT_EQ(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).allKeys(), QStringList());
     const auto count = [&](const char* table) {
-        return QCoro::waitFor(scope.database().database().run([table](Connection& c) {
-            return c.select(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
-                .front()
-                .value(0)
-                .toInt();
-        }));
+        return scope.database().database().runSync([table](Connection& c) {
+            return std::get<qint64>(c.select(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).front().value(0));
+        });
     };
     EXPECT_EQ(count("users"), 0);
     EXPECT_EQ(count("audit_logs"), 0);

@@ -17,7 +17,7 @@ QString FactoryReset::errorText() const {
 QCoro::Task<> FactoryReset::run() {
     setState(Busy);
     try {
-        co_await m_steps.auth.logout();
+        co_await m_steps.signOut();
         if (m_steps.server.isRunning())
             co_await m_steps.server.stop();
         m_steps.mode.setLocalMode();

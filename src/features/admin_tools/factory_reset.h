@@ -9,13 +9,13 @@
 
 namespace brixo {
 
-class AuthSession;
 class SyncModeNotifier;
 class SyncServerControl;
 
 // What the factory reset acts on, in the order it acts; owned by the application scope.
 struct FactoryResetSteps {
-    AuthSession& auth;
+    // The audited sign-out of the signed-in user.
+    std::function<QCoro::Task<>()> signOut;
     SyncServerControl& server;
     SyncModeNotifier& mode;
     // The whole data deletion; raises the general failure.

@@ -56,7 +56,7 @@ struct AdminToolsScope : AuthScope {
     RecordingGenerator generator;
     RepositoryProviders repositories{db.app(), interceptor, operationMode};
     CurrencyState currencies{repositories};
-    FactoryReset reset{{auth, server, mode,
+    FactoryReset reset{{[this] { return auth.logout(); }, server, mode,
                         [this] {
                             steps.append(QStringLiteral("delete"));
                             return deleteAllData(db.app(), persisted);

@@ -30,11 +30,12 @@ protected:
     ~AdminToolsScreenTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
 
     std::unique_ptr<QQuickWindow> showView(QSize size = {900, 700}) {
-        auto window =
-            harness.show("import Brixo.AdminTools",
-                         "AdminDebugView { anchors.fill: parent; tools: testTools; snackbars: bars }\n"
-                         "SnackbarHost { id: bars }",
-                         {{"testTools", QVariant::fromValue(&s.tools)}}, size);
+        // The page's surface behind the view, as the route's page draws it.
+        auto window = harness.show("import Brixo.AdminTools\nimport Brixo.Theme",
+                                   "Rectangle { anchors.fill: parent; color: BrixoTheme.surface }\n"
+                                   "AdminDebugView { anchors.fill: parent; tools: testTools; snackbars: bars }\n"
+                                   "SnackbarHost { id: bars }",
+                                   {{"testTools", QVariant::fromValue(&s.tools)}}, size);
         EXPECT_NE(Harness::find(*window, QStringLiteral("adminDebugView")), nullptr);
         return window;
     }
