@@ -1,6 +1,8 @@
 #include "local_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -79,16 +81,32 @@ void LocalHttpServer::read(QTcpSocket* socket) {
     pending += socket->readAll();
     qsizetype headEnd = 0;
     while ((headEnd = pending.indexOf("\r\n\r\n")) >= 0) {
+        const QByteArray requestHead = pending.left(headEnd);
         const QByteArray requestLine = pending.left(pending.indexOf("\r\n"));
         pending.remove(0, headEnd + 4);
         const QList<QByteArray> words = requestLine.split(' ');
         const QString path = words.size() > 1 ? QString::fromUtf8(words[1]) : QString();
         m_requests << path;
-        Response notFound;
-        notFound.status = 404;
-        notFound.body = "not found";
-        answer(socket, m_responses.value(path, notFound));
+        m_heads << requestHead;
+        const auto served = m_responses.constFind(path);
+        const Response response = served != m_responses.constEnd() ? *served : m_fallback(path);
+        m_mostInFlight = std::max(m_mostInFlight, ++m_inFlight);
+        if (response.delayMs <= 0) {
+            --m_inFlight;
+            answer(socket, response);
+            continue;
+        }
+        QTimer::singleShot(response.delayMs, socket, [this, socket, response] {
+            --m_inFlight;
+            answer(socket, response);
+        });
     }
+}
+
+void LocalHttpServer::close() {
+    m_server.close();
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+        socket->abort();
 }
 
 void LocalHttpServer::answer(QTcpSocket* socket, const Response& response) {

@@ -44,6 +44,8 @@
 #include "features/working_turns/current_working_turn.h"
 // The audit log.
 #include "features/audit_log/audit_log_filter.h"
+// Demo data: the generator run.
+#include "features/demo_data/mock_data_generator.h"
 // Users administration: the profile's user and the avatar chooser; the update dialog listener.
 #include "core/components/avatar_files.h"
 #include "core/session/update_status.h"
@@ -541,7 +543,7 @@ private:
     SearchQuery m_suppliersSearch;
     SearchQuery m_customersSearch;
     // The administrator tools: the demo data's generator, the factory reset and the tools over them.
-    UnavailableDemoDataGenerator m_demoData;
+    MockDataGenerator m_demoData{m_database, m_server, applicationDemoDataConfig(), avatarsFolder()};
     FactoryReset m_factoryReset{{[this] { return signOutForReset(); }, m_server, m_mode,
                                  [this] { return deleteAllData(); }, [this] { reloadAfterDeletion(); }}};
     AdminTools m_adminTools{{m_auth, [this](UserViewModel user) { m_auth.updateUser(std::move(user)); },

@@ -61,6 +61,10 @@ struct TimerDurations {
     std::chrono::milliseconds discoveryProbeStep{500};
     // The sync status screen's uptime and device times move on this tick while the server runs.
     std::chrono::milliseconds syncStatusTick{1'000};
+    // Demo pictures: each request waits this long for its answer, and no batch starts once the downloads
+    // have run this long.
+    std::chrono::milliseconds mockPhotoRequest{8'000};
+    std::chrono::milliseconds mockPhotoBatches{60'000};
 };
 
 // UI thread.

@@ -1,0 +1,182 @@
+// A demo run's master data (photos off, the staff already there so no password is hashed) against the same
+// rows inserted through bare sqlite3 prepared statements in one transaction; and the 127 picture jobs
+// against a local stub that answers every request with a picture after 100 ms.
+#include "core/services/demo_data_generator.h"
+#include "core/session/session_services.h"
+#include "data/app_database/app_database.h"
+#include "features/demo_data/mock_data_generator.h"
+#include "features/demo_data/mock_photo_fetcher.h"
+#include "local_http_server.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace brixo;
+
+class StoppedServer : public SyncServerControl {
+public:
+    [[nodiscard]] bool isRunning() const override { return false; }
+    QCoro::Task<> stop() override { co_return; }
+    QCoro::Task<> start() override { co_return; }
+};
+
+DemoDataConfig photosOff() {
+    DemoDataConfig config;
+    config.staffPassword = QStringLiteral("4321");
+    config.downloadPhotos = false;
+    return config;
+}
+
+QDateTime benchNow() {
+    return QDateTime(QDate(2026, 5, 13), QTime(10, 0));
+}
+
+// The rows a run leaves, table by table, to insert again through bare statements.
+struct TableRows {
+    QString name;
+    QStringList columns;
+    std::vector<std::vector<SqlValue>> rows;
+};
+
+std::vector<TableRows> dumpTables(AppDatabase& database) {
+    return database.database().runSync([](Connection& connection) {
+        std::vector<TableRows> tables;
+        for (const SqlRow& table : connection.select(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                 "AND name NOT IN ('users', 'permissions')")) {
+            TableRows dump{std::get<QString>(table.value(0)), {}, {}};
+            for (const SqlRow& row : connection.select("SELECT * FROM \"" + dump.name + "\"")) {
+                dump.columns = row.columnNames();
+                std::vector<SqlValue> values;
+                for (int i = 0; i < row.size(); ++i)
+                    values.push_back(row.value(i));
+                dump.rows.push_back(std::move(values));
+            }
+            if (!dump.rows.empty())
+                tables.push_back(std::move(dump));
+        }
+        return tables;
+    });
+}
+
+void bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
+    if (const auto* whole = std::get_if<qint64>(&value))
+        sqlite3_bind_int64(statement, index, *whole);
+    else if (const auto* real = std::get_if<double>(&value))
+        sqlite3_bind_double(statement, index, *real);
+    else if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+    } else if (const auto* blob = std::get_if<QByteArray>(&value))
+        sqlite3_bind_blob(statement, index, blob->constData(), static_cast<int>(blob->size()),
+                          SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(statement, index);
+}
+
+// One transaction: the same deletes as the wipe, then every row of every table by a prepared insert.
+void insertBare(sqlite3* handle, const std::vector<TableRows>& tables) {
+    sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const TableRows& table : tables)
+        sqlite3_exec(handle, ("DELETE FROM \"" + table.name + "\"").toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+    for (const TableRows& table : tables) {
+        QStringList marks;
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QByteArray sql = ("INSERT INTO \"" + table.name + "\" (\"" + table.columns.join("\", \"") +
+                                "\") VALUES (" + marks.join(", ") + ")")
+                                   .toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr);
+        for (const std::vector<SqlValue>& row : table.rows) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                bind(statement, static_cast<int>(i) + 1, row[i]);
+            if (sqlite3_step(statement) != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(handle));
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+struct MasterDataFixture {
+    MasterDataFixture() {
+        database.database().runSync([](Connection& connection) {
+            connection.execute(
+                "INSERT INTO users (id, name, password, role) VALUES ('admin', 'Admin', 'x', 'admin')");
+        });
+        // The first run creates the staff; the measured runs then hash nothing.
+        QCoro::waitFor(generator.generateMockData());
+        tables = dumpTables(database);
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir avatars;
+    AppDatabase database{folder.path()};
+    StoppedServer server;
+    MockDataGenerator generator{database, server, photosOff(), avatars.path(), benchNow};
+    std::vector<TableRows> tables;
+};
+
+MasterDataFixture& masterData() {
+    static MasterDataFixture fixture;
+    return fixture;
+}
+
+void BM_MasterDataRun(benchmark::State& state) {
+    MasterDataFixture& fixture = masterData();
+    for (auto _ : state)
+        QCoro::waitFor(fixture.generator.generateMockData());
+}
+BENCHMARK(BM_MasterDataRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MasterDataBareSqlite(benchmark::State& state) {
+    MasterDataFixture& fixture = masterData();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bare.sqlite");
+    QFile::copy(fixture.database.filePath(), path);
+    sqlite3* handle = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &handle);
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    for (auto _ : state)
+        insertBare(handle, fixture.tables);
+    sqlite3_close(handle);
+}
+BENCHMARK(BM_MasterDataBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PictureJobsAt100Ms(benchmark::State& state) {
+    LocalHttpServer stub;
+    stub.serveFallback([](const QString& path) {
+        if (path.startsWith("/w/api.php"))
+            return LocalHttpServer::Response{.status = 404};
+        return LocalHttpServer::Response{.body = QByteArray(2'000, 'p'), .delayMs = 100};
+    });
+    const QUrl base = stub.url({});
+    const PhotoEndpoints endpoints{base, base, base, base};
+    qsizetype pictures = 0;
+    for (auto _ : state) {
+        const MockPhotos photos = QCoro::waitFor(fetchMockPhotos(endpoints));
+        pictures = photos.avatars.size() + photos.byKey.size();
+    }
+    state.counters["pictures"] = static_cast<double>(pictures);
+    state.counters["mostInFlight"] = stub.mostInFlight();
+}
+BENCHMARK(BM_PictureJobsAt100Ms)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

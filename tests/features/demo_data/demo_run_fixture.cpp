@@ -1,0 +1,84 @@
+#include "demo_run_fixture.h"
+
+#include "core/exceptions/app_exception.h"
+#include "data/converters/date_time_converter.h"
+#include "data/database/wait_for_task.h"
+
+#include <QDir>
+
+namespace brixo::test {
+
+QString cellText(const SqlValue& value) {
+    if (std::holds_alternative<std::monostate>(value))
+        return QStringLiteral("null");
+    if (const auto* blob = std::get_if<QByteArray>(&value))
+        return QStringLiteral("blob:%1").arg(blob->size());
+    if (const auto* whole = std::get_if<qint64>(&value))
+        return QString::number(*whole);
+    if (const auto* real = std::get_if<double>(&value))
+        return QString::number(*real, 'g', 15);
+    return std::get<QString>(value);
+}
+
+DemoRunFixture::DemoRunFixture() {
+    db.execute("INSERT INTO users (id, name, password, role, created_at) VALUES ('admin', 'Ana Admin', "
+               "'stored', 'admin', ?)",
+               {dateTimeToSeconds(local("2026-01-10 08:00"))});
+    db.execute("INSERT INTO permissions (id, user_id, module) VALUES ('p1', 'admin', 'settings'), "
+               "('p2', 'admin', 'dashboard')");
+    db.addArea("old-area", "Terrace");
+    db.execute("INSERT INTO user_areas (id, user_id, area_id) VALUES ('ua1', 'admin', 'old-area')");
+}
+
+DemoDataConfig DemoRunFixture::photosOff() const {
+    DemoDataConfig off;
+    off.staffPassword = QStringLiteral("4321");
+    off.downloadPhotos = false;
+    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+    off.endpoints = {nowhere, nowhere, nowhere, nowhere};
+    return off;
+}
+
+void DemoRunFixture::generate() {
+    const QString failure = failedGeneration();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+QString DemoRunFixture::failedGeneration() {
+    generator =
+        std::make_unique<MockDataGenerator>(db.app(), server, config, avatars.path(), [this] { return now; });
+    try {
+        waitForTask(generator->generateMockData());
+    } catch (const AppException& error) {
+        return error.toString();
+    }
+    return {};
+}
+
+QStringList DemoRunFixture::rows(const QString& sql, const std::vector<SqlValue>& args) {
+    return db.run([&](Connection& connection) {
+        QStringList lines;
+        for (const SqlRow& row : connection.select(sql, args)) {
+            QStringList cells;
+            for (int i = 0; i < row.size(); ++i) {
+                cells << row.columnName(i) + u'=' + cellText(row.value(i));
+            }
+            lines << cells.join(u'|');
+        }
+        return lines;
+    });
+}
+
+QString DemoRunFixture::text(const QString& sql, const std::vector<SqlValue>& args) {
+    return cellText(db.scalar(sql, args));
+}
+
+QDateTime DemoRunFixture::local(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QDateTime DemoRunFixture::fromSeconds(const SqlValue& value) {
+    return dateTimeFromSeconds(dao::integerValue(value));
+}
+
+} // namespace brixo::test
