@@ -228,8 +228,9 @@ QCoro::Task<> sell(ClientScope& pc, bool editsPrices, bool& done) {
             ++pc.tally.succeeded;
             pc.preSale = QString::fromStdString(
                 checkout.resultData().value_or(Json::object()).value("newPreSaleId", std::string()));
-        } else if (checkout.errorMessage().value_or(QString()).startsWith(
+        } else if (checkout.errorMessage().value_or(QString()).contains(
                        QLatin1String("No se puede marcar como pagada una pre-venta"))) {
+            // The server's refusal reaches the client as "Exception: " + the refusal.
             ++pc.tally.refusedAsPaid;
             pc.preSale = co_await nextPreSale(pc, paid);
         } else {
