@@ -164,8 +164,7 @@ protected:
     }
 
     static void save(QQuickWindow& window, const QString& name) {
-        const QString dir = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-        QDir().mkpath(dir);
+        const QString dir = test::screenshotFolder();
         const QImage image = window.grabWindow();
         ASSERT_FALSE(image.isNull());
         image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
@@ -277,3 +276,4 @@ TEST_F(ComandasViewsTest, TheHistoryRendersAtThreeWidthsAndOpensTheDetailInBothT
 } // namespace brixo::test
 
 #include "comandas_views_test.moc"
+#include "screenshot_folder.h"
