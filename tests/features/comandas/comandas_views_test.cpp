@@ -6,6 +6,7 @@
 #include "data/repositories/product_repository.h"
 #include "features/comandas/comandas_history_model.h"
 #include "quick_item_lookup.h"
+#include "screenshot_folder.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -276,4 +277,3 @@ TEST_F(ComandasViewsTest, TheHistoryRendersAtThreeWidthsAndOpensTheDetailInBothT
 } // namespace brixo::test
 
 #include "comandas_views_test.moc"
-#include "screenshot_folder.h"
