@@ -1,6 +1,7 @@
 #include "screen_harness.h"
 
 #include "quick_item_lookup.h"
+#include "screenshot_folder.h"
 
 #include <QDir>
 #include <QApplication>
@@ -81,8 +82,7 @@ bool ScreenHarness::screenshot(QQuickWindow& window, const QString& name) {
     const QImage shot = window.grabWindow();
     if (shot.isNull())
         return false;
-    const QString folder = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
     shot.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     return shot.pixelColor(shot.width() / 2, shot.height() / 2).isValid();
 }

@@ -24,7 +24,7 @@ public:
     // The snippet inside an ApplicationWindow of the size, with the imports given.
     [[nodiscard]] std::unique_ptr<QQuickWindow> show(const QByteArray& imports, const QByteArray& body,
                                                      const QVariantMap& context, QSize size = {800, 600});
-    // Saves the window as <name>.png in BRIXO_SCREENSHOT_DIR or the working folder and answers whether it
+    // Saves the window as <name>.png in the screenshot folder (screenshot_folder.h) and answers whether it
     // drew anything.
     static bool screenshot(QQuickWindow& window, const QString& name);
     // Waits for an item of that objectName to be shown.

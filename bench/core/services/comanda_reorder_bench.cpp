@@ -1,11 +1,13 @@
-// A drop on the board of an area with 50,000 past comandas: the area's whole history is renumbered, and
-// on a server PC every written pair is reported in its own capture (audit row and sync-log row). Measured
-// through the repository alone and through the comanda service on a server PC; the counters give the rows
-// written, the sync-log rows and the audit rows of one drop.
+// A drop on the board of an area with 50,000 past comandas and the 20 the board shows: only the shown ones
+// are renumbered, and on a server PC the written pairs are reported in one capture (audit and sync-log
+// rows). Measured through the repository alone and through the comanda service on a server PC, against the
+// same 20 updates and sync-log appends through bare sqlite3 in one transaction on the same file; the
+// counters give the rows written, the sync-log rows and the audit rows of one drop.
 #include "core/services/comanda_service.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/app_database/app_database.h"
+#include "data/daos/bare_sqlite.h"
 #include "data/daos/dao_support.h"
 #include "data/repositories/local_comandas_repository.h"
 #include "network/commands/acting_user.h"
@@ -14,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -123,8 +127,33 @@ void BM_DropInAreaWithHistory_ServiceOnServer(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_DropInAreaWithHistory_Repository)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DropInAreaWithHistory_ServiceOnServer)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The 20 priorities and their sync-log entries, in one transaction.
+void BM_DropInAreaWithHistory_BareSqlite(benchmark::State& state) {
+    measureDrop(state, [](ReorderScope& s) {
+        static bench::BareSqlite bare(s.database.filePath(),
+                                      "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; "
+                                      "PRAGMA foreign_keys = ON");
+        static sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
+        static sqlite3_stmt* commit = bare.prepare("COMMIT");
+        static sqlite3_stmt* update = bare.prepare("UPDATE comandas SET priority = ?, updated_at = ? WHERE id = ?");
+        static sqlite3_stmt* append = bare.prepare(
+            "INSERT INTO sync_logs (command_type, op_type, entity_type, entity_id, payload, created_at) VALUES "
+            "('update', 'update', 'comanda', ?, ?, ?)");
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        bench::run(begin);
+        for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
+            const std::string id = s.board[position].toStdString();
+            bench::run(update, position, now, id);
+            bench::run(append, id, R"({"id":")" + id + R"(","priority":)" + std::to_string(position) + "}", now);
+        }
+        bench::run(commit);
+        return std::size_t(s.board.size());
+    });
+}
+
+BENCHMARK(BM_DropInAreaWithHistory_Repository)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DropInAreaWithHistory_ServiceOnServer)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DropInAreaWithHistory_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

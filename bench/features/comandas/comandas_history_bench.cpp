@@ -4,7 +4,12 @@
 // - a search keystroke: the time from the new text to the new filtered list in the table, typing "mesa 12"
 //   and deleting it again one character at a time;
 // - a status change, which queries again.
+// Each against its bare baseline in the same run: the history's statements through bare sqlite3 with every
+// column read out (the first list), and a plain substring search over the same rows' lower-cased texts,
+// prepared once (a keystroke).
 #include "board_scope.h"
+#include "data/daos/bare_sqlite.h"
+#include "data/tables/table_info.h"
 #include "data/converters/date_time_converter.h"
 #include "data/database/heap_tuning.h"
 #include "data/converters/images_list_converter.h"
@@ -14,6 +19,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -151,8 +158,102 @@ void BM_HistoryStatusChange(benchmark::State& state) {
     state.counters["rows"] = page.history.table()->rowCount();
 }
 
+
+// The history's statements for the page's first filter (its date range, every area and status).
+struct BareHistory {
+    explicit BareHistory(const ComandaHistoryFilters& filters)
+        : bare(scope().database.filePath(), "PRAGMA foreign_keys = ON;")
+        , start(filters.startDate ? filters.startDate->toSecsSinceEpoch() : 0)
+        , end(filters.endDate ? filters.endDate->toSecsSinceEpoch() : std::numeric_limits<qint64>::max()) {
+        const std::string where = " WHERE comandas.created_at >= ? AND comandas.created_at <= ?";
+        const std::string ofComandas = "comanda_items.comanda_id IN (SELECT comandas.id FROM comandas" + where + ")";
+        for (const char* table : {"areas", "cart_instances", "users", "working_turns"})
+            references.push_back(bare.prepare((std::string("SELECT * FROM ") + table).c_str()));
+        comandas = bare.prepare(("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas "
+                                 "LEFT OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id" +
+                                 where + " ORDER BY comandas.created_at DESC")
+                                    .c_str());
+        // The history reads no photos: they come as NULL.
+        std::string productColumns;
+        for (const ColumnInfo& column : ProductsTable::info().columns) {
+            const std::string name(column.sqlName);
+            productColumns += (productColumns.empty() ? "" : ", ") + (name == "images" ? "NULL AS images" : name);
+        }
+        products = bare.prepare(("SELECT " + productColumns + " FROM products WHERE id IN (SELECT "
+                                 "comanda_items.product_id FROM comanda_items WHERE " +
+                                 ofComandas + ")")
+                                    .c_str());
+        items = bare.prepare(("SELECT * FROM comanda_items WHERE " + ofComandas +
+                              " ORDER BY comanda_items.comanda_id, comanda_items.rowid")
+                                 .c_str());
+    }
+
+    std::vector<std::vector<SqlValue>> read(sqlite3_stmt* statement) const {
+        sqlite3_bind_int64(statement, 1, start);
+        sqlite3_bind_int64(statement, 2, end);
+        return bench::readAll(statement);
+    }
+
+    size_t readList() {
+        size_t rows = 0;
+        for (sqlite3_stmt* statement : references)
+            rows += bench::readAll(statement).size();
+        return rows + read(comandas).size() + read(products).size() + read(items).size();
+    }
+
+    bench::BareSqlite bare;
+    qint64 start;
+    qint64 end;
+    std::vector<sqlite3_stmt*> references;
+    sqlite3_stmt* comandas = nullptr;
+    sqlite3_stmt* products = nullptr;
+    sqlite3_stmt* items = nullptr;
+};
+
+void BM_HistoryFirstResult_Bare(benchmark::State& state) {
+    ComandasHistoryFilter filter;
+    BareHistory history(filter.queryFilters());
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = history.readList();
+    state.counters["rows"] = double(rows);
+}
+
+// The texts a search compares for each comanda of the first list (its id, cart, owner and products),
+// lower-cased once; a keystroke only counts the rows that hold the typed text.
+void BM_HistorySearchKeystroke_Bare(benchmark::State& state) {
+    ComandasHistoryFilter filter;
+    BareHistory history(filter.queryFilters());
+    sqlite3_stmt* texts = history.bare.prepare(
+        "SELECT lower(comandas.id || ' ' || ifnull(cart_instances.name, '') || ' ' || ifnull(users.name, '') || "
+        "' ' || (SELECT group_concat(products.name, ' ') FROM comanda_items JOIN products ON products.id = "
+        "comanda_items.product_id WHERE comanda_items.comanda_id = comandas.id)) FROM comandas LEFT JOIN "
+        "pre_sales ON pre_sales.id = comandas.pre_sale_id LEFT JOIN cart_instances ON cart_instances.id = "
+        "pre_sales.cart_instance_id LEFT JOIN users ON users.id = cart_instances.user_id WHERE "
+        "comandas.created_at >= ? AND comandas.created_at <= ? ORDER BY comandas.created_at DESC");
+    std::vector<std::string> rows;
+    for (const std::vector<SqlValue>& row : history.read(texts))
+        rows.push_back(std::get<QString>(row.front()).toStdString());
+    const std::vector<std::string> typed{"m",      "me",    "mes",  "mesa", "mesa ", "mesa 1", "mesa 12",
+                                         "mesa 1", "mesa ", "mesa", "mes",  "me",    "m",      ""};
+    size_t next = 0;
+    double shown = 0;
+    for (auto _ : state) {
+        const std::string& needle = typed[next];
+        next = (next + 1) % typed.size();
+        size_t matches = 0;
+        for (const std::string& row : rows)
+            matches += row.find(needle) != std::string::npos ? 1 : 0;
+        benchmark::DoNotOptimize(matches);
+        shown += double(matches);
+    }
+    state.counters["rowsShown"] = shown / double(state.iterations());
+}
+
 BENCHMARK(BM_HistoryFirstResult)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HistoryFirstResult_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(28);
+BENCHMARK(BM_HistorySearchKeystroke_Bare)->Unit(benchmark::kMillisecond)->Iterations(28);
 BENCHMARK(BM_HistoryStatusChange)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

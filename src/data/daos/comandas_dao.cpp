@@ -208,7 +208,9 @@ std::vector<Comanda> ComandasDao::getBlockedComandasByDependency(Connection& con
 std::vector<ComandaPriority> ComandasDao::reorderComandasInArea(Connection& connection, const QString& areaId,
                                                                 const QStringList& orderedComandaIds) const {
     return connection.transaction([&] {
-        const std::vector<Comanda> area = getComandasByArea(connection, areaId);
+        // Past comandas keep their priorities: renumbering them would write, and send to every client, the
+        // area's whole history for a drop among the few the board shows.
+        const std::vector<Comanda> area = getReorderableComandasByArea(connection, areaId);
         QHash<QString, qint64> current;
         for (const Comanda& comanda : area)
             current.insert(comanda.id, comanda.priority);

@@ -137,6 +137,14 @@ std::vector<Comanda> ComandasDao::getComandasByArea(Connection& connection, cons
     return comandasWhere(connection, QStringLiteral(" WHERE area_id = ?"), {areaId});
 }
 
+std::vector<Comanda> ComandasDao::getReorderableComandasByArea(Connection& connection,
+                                                               const QString& areaId) const {
+    // The same condition as idx_comandas_area_shown, so that the area's history is never read.
+    return comandasWhere(connection,
+                         QStringLiteral(" WHERE area_id = ? AND status NOT IN ('entregado', 'cancelado')"),
+                         {areaId});
+}
+
 WatchQuery<std::vector<Comanda>> ComandasDao::watchComandasByArea(const QString& areaId) const {
     return
         [dao = *this, areaId](Connection& connection) { return dao.getComandasByArea(connection, areaId); };

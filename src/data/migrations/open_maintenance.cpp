@@ -19,6 +19,9 @@ constexpr std::array indexStatements{
     "CREATE INDEX IF NOT EXISTS idx_working_turns_opened_by_user_id ON working_turns (opened_by_user_id)",
     "CREATE INDEX IF NOT EXISTS idx_comandas_area_id ON comandas (area_id)",
     "CREATE INDEX IF NOT EXISTS idx_comandas_area_priority ON comandas (area_id, priority)",
+    // A board's drop reads the comandas still shown, among an area's whole history.
+    "CREATE INDEX IF NOT EXISTS idx_comandas_area_shown ON comandas (area_id, priority) WHERE status NOT IN "
+    "('entregado', 'cancelado')",
     "CREATE INDEX IF NOT EXISTS idx_comandas_working_turn_id ON comandas (working_turn_id)",
     "CREATE INDEX IF NOT EXISTS idx_comandas_pre_sale_id ON comandas (pre_sale_id)",
     "CREATE INDEX IF NOT EXISTS idx_audit_logs_created_at ON audit_logs (created_at)",

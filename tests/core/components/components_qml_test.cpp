@@ -11,6 +11,7 @@
 #include "data/records/ingredient.h"
 #include "data/records/product.h"
 #include "screen_harness.h"
+#include "screenshot_folder.h"
 
 #include <QDir>
 #include <QImage>
@@ -358,7 +359,7 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         shots[i] = window.grabWindow();
         ASSERT_FALSE(shots[i].isNull());
         shots[i].save(
-            QDir::current().filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
+            QDir(test::screenshotFolder()).filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
         EXPECT_TRUE(warnings().isEmpty()) << mode << ": " << warnings().join(QLatin1Char('\n')).toStdString();
         ++i;
     }

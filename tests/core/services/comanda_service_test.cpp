@@ -209,19 +209,19 @@ TEST_F(ComandaServiceTest, ReportsFollowTheModeAndTheReorderAuditDoesNot) {
         db.execute("DELETE FROM comandas");
         mode.setMode(c.mode);
         const QString holder = create(S::enPreparacion, {"soup"});
-        create(S::bloqueado, {"bread"}, QString("soup"));
+        const QString waiting = create(S::bloqueado, {"bread"}, QString("soup"));
         resultOf(service.advanceStatus(comanda(holder), S::listo));
         const QString other = create(S::pendiente, {"wine"});
         EXPECT_EQ(failureOf(service.cancelComanda(comanda(other), "sin gas")), QString());
-        // Priorities 0, 1, 2 in creation order; the new order moves every one of them.
+        // Priorities 0, 1, 2 in creation order; the cancelled one keeps its place, the two shown swap.
         const std::vector<ComandaPriority> pairs =
-            resultOf(service.reorderComandasInArea("kitchen", {other, holder}));
-        EXPECT_EQ(pairs.size(), 3u);
+            resultOf(service.reorderComandasInArea("kitchen", {other, waiting, holder}));
+        EXPECT_EQ(pairs.size(), 2u);
 
-        EXPECT_EQ(journal().size(), c.journals ? 6u : 0u);
-        EXPECT_EQ(auditRows("comanda").size(), c.reports ? 6u : 0u);
+        EXPECT_EQ(journal().size(), c.journals ? 5u : 0u);
+        EXPECT_EQ(auditRows("comanda").size(), c.reports ? 5u : 0u);
         EXPECT_EQ(auditRows("comanda_priority"),
-                  std::vector<QString>{"comandaUpdate Área: kitchen - Comandas reordenadas: 3"});
+                  std::vector<QString>{"comandaUpdate Área: kitchen - Comandas reordenadas: 2"});
     }
 }
 
@@ -229,15 +229,17 @@ TEST_F(ComandaServiceTest, AReorderReportsEveryWrittenPairAndANoOpNothing) {
     const QString a = create(S::pendiente, {"soup"});
     const QString b = create(S::entregado, {"soup"});
     const QString c = create(S::pendiente, {"soup"});
+    // The delivered one is not on the board: it keeps its priority and is neither written nor reported.
     const std::vector<ComandaPriority> pairs = resultOf(service.reorderComandasInArea("kitchen", {c, a}));
-    EXPECT_EQ(pairs, (std::vector<ComandaPriority>{{c, 0}, {a, 1}, {b, 2}}));
-    EXPECT_EQ(journal(), (std::vector<QString>{c + " 0", a + " 1", b + " 2"}));
+    EXPECT_EQ(pairs, (std::vector<ComandaPriority>{{c, 0}, {a, 1}}));
+    EXPECT_EQ(journal(), (std::vector<QString>{c + " 0", a + " 1"}));
+    EXPECT_EQ(db.scalar("SELECT priority FROM comandas WHERE id = ?", {b}), SqlValue(qint64(1)));
 
     EXPECT_TRUE(resultOf(service.reorderComandasInArea("kitchen", {c, a, b})).empty());
-    EXPECT_EQ(journal().size(), 3u);
+    EXPECT_EQ(journal().size(), 2u);
     EXPECT_EQ(auditRows("comanda_priority").size(), 1u);
     EXPECT_EQ(test::auditSummaries(db, "comanda_priority"),
-              QStringList{currentL10n().sActualizarComanda() + ": Área: kitchen - Comandas reordenadas: 3"});
+              QStringList{currentL10n().sActualizarComanda() + ": Área: kitchen - Comandas reordenadas: 2"});
 }
 
 TEST_F(ComandaServiceTest, AFailingInterceptorLogsOneLinePerReportAndTheWritesStay) {
@@ -248,7 +250,7 @@ TEST_F(ComandaServiceTest, AFailingInterceptorLogsOneLinePerReportAndTheWritesSt
     EXPECT_EQ(idsOf(resultOf(service.advanceStatus(comanda(holder), S::listo))), QStringList{waiting});
     const QString other = create(S::pendiente, {"wine"});
     EXPECT_EQ(failureOf(service.cancelComanda(comanda(other), "sin gas")), QString());
-    EXPECT_EQ(resultOf(service.reorderComandasInArea("kitchen", {other, holder})).size(), 3u);
+    EXPECT_EQ(resultOf(service.reorderComandasInArea("kitchen", {waiting, holder})).size(), 2u);
 
     EXPECT_EQ(statusOf(holder), S::listo);
     EXPECT_EQ(statusOf(waiting), S::pendiente);
@@ -259,7 +261,6 @@ TEST_F(ComandaServiceTest, AFailingInterceptorLogsOneLinePerReportAndTheWritesSt
     EXPECT_EQ(prefixes, (QStringList{"Sync failed (non-fatal) for comanda status",
                                      "Sync failed (non-fatal) for released comanda",
                                      "Sync failed (non-fatal) for comanda cancel",
-                                     "Sync failed (non-fatal) for comanda priority update",
                                      "Sync failed (non-fatal) for comanda priority update",
                                      "Sync failed (non-fatal) for comanda priority update"}));
     EXPECT_TRUE(syncFailures.front().contains("full"));

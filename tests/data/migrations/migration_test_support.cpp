@@ -163,6 +163,7 @@ QStringList expectedNamedIndexes() {
         QStringLiteral("idx_working_turns_opened_by_user_id"),
         QStringLiteral("idx_comandas_area_id"),
         QStringLiteral("idx_comandas_area_priority"),
+        QStringLiteral("idx_comandas_area_shown"),
         QStringLiteral("idx_comandas_working_turn_id"),
         QStringLiteral("idx_comandas_pre_sale_id"),
         QStringLiteral("idx_audit_logs_created_at"),

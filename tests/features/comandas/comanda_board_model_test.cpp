@@ -185,6 +185,52 @@ TEST_F(ComandaBoardTest, ADropReordersTheAreaAndADropInPlaceSendsNothing) {
     EXPECT_TRUE(f.notices.isEmpty()) << f.notices.join(QLatin1Char('\n')).toStdString();
 }
 
+// A server PC with a long history: a drop writes and reports only what the board shows.
+TEST_F(ComandaBoardTest, ADropAmongALongHistoryRenumbersOnlyTheShownComandas) {
+    constexpr int past = 50'000;
+    f.signIn(UserRole::manager);
+    f.scope.db.addWorkingTurn(QStringLiteral("earlier"), QStringLiteral("owner"));
+    f.scope.db.execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status, turn_number, priority, "
+        "created_at) SELECT 'past' || i, 'kitchen', 'presale', 'earlier', "
+        "CASE i % 4 WHEN 0 THEN 'cancelado' ELSE 'entregado' END, i + 1, i, 1700000000 + i FROM n")
+                           .arg(past - 1));
+    f.openTurn();
+    QStringList active;
+    for (int i = 0; i < 20; ++i)
+        active.append(f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente, {}, 20 - i));
+    f.settle();
+    const QStringList before = f.cardIds(QStringLiteral("kitchen"));
+    ASSERT_EQ(before.size(), 20);
+    const QString pastPriorities =
+        QStringLiteral("SELECT count(*) FROM comandas WHERE id LIKE 'past%' AND priority = turn_number - 1");
+    const auto history = [&] {
+        QStringList ids;
+        for (const ComandaHistoryEntry& entry : f.scope.db.run([](Connection& c) {
+                 return ComandasDao().getComandasHistory(c, {.areaId = QStringLiteral("kitchen")});
+             }))
+            ids.append(entry.comanda.id);
+        return ids;
+    };
+    const QStringList historyBefore = history();
+    ASSERT_EQ(historyBefore.size(), past + 20);
+    const size_t journalBefore = f.scope.journal(QStringLiteral("comanda")).size();
+
+    f.board().reorder(QStringLiteral("kitchen"), 19, 0);
+    f.settle();
+
+    QStringList dropped = before;
+    dropped.move(19, 0);
+    EXPECT_EQ(f.cardIds(QStringLiteral("kitchen")), dropped);
+    const std::vector<QString> reported = f.scope.journal(QStringLiteral("comanda"));
+    ASSERT_EQ(reported.size() - journalBefore, 20u);
+    EXPECT_TRUE(reported.back().contains(dropped.back())) << reported.back().toStdString();
+    EXPECT_EQ(std::get<qint64>(f.scope.db.scalar(pastPriorities)), past);
+    EXPECT_EQ(history(), historyBefore);
+    EXPECT_TRUE(f.notices.isEmpty()) << f.notices.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ComandaBoardTest, CardActionsGoThroughTheServiceAndRefusalsReachTheNotices) {
     f.signIn(UserRole::admin);
     f.openTurn();

@@ -6,6 +6,7 @@
 #include "data/repositories/product_repository.h"
 #include "features/comandas/comandas_history_model.h"
 #include "quick_item_lookup.h"
+#include "screenshot_folder.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -164,8 +165,7 @@ protected:
     }
 
     static void save(QQuickWindow& window, const QString& name) {
-        const QString dir = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-        QDir().mkpath(dir);
+        const QString dir = test::screenshotFolder();
         const QImage image = window.grabWindow();
         ASSERT_FALSE(image.isNull());
         image.save(QDir(dir).filePath(name + QStringLiteral(".png")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/brixo_theme.h"
+#include "screenshot_folder.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,11 +32,10 @@ inline QString theme() {
     return BrixoTheme::instance()->dark() ? QStringLiteral("dark") : QStringLiteral("light");
 }
 
-// <name>.png in BRIXO_SCREENSHOT_DIR, else in the working folder.
+// <name>.png in the screenshot folder (screenshot_folder.h).
 inline void save(QQuickWindow& window, const QString& name) {
     QTest::qWait(80);
-    const QString dir = qEnvironmentVariable("BRIXO_SCREENSHOT_DIR", QDir::currentPath());
-    QDir().mkpath(dir);
+    const QString dir = screenshotFolder();
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());
     image.save(QDir(dir).filePath(name + QStringLiteral(".png")));

@@ -25,6 +25,9 @@ AbstractButton {
     signal activated()
 
     onClicked: if (!loading) activated()
+    // Icon-only buttons are named by whoever uses them; a labelled one by its label.
+    Accessible.role: Accessible.Button
+    Accessible.name: text
     Layout.fillWidth: fillWidth
     focusPolicy: Qt.StrongFocus
     horizontalPadding: size === BrixoButton.Small ? 12 : (size === BrixoButton.Large ? 28 : 24)

@@ -48,6 +48,10 @@ ColumnLayout {
                     color: "white"
                 }
                 TapHandler { onTapped: root.changed(swatch.modelData) }
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: color.toString()
+                Accessible.checked: swatch.selected
+                Accessible.onPressAction: root.changed(swatch.modelData)
             }
         }
 
@@ -85,6 +89,8 @@ ColumnLayout {
             HoverHandler { id: customHover }
             ToolTip.visible: customHover.hovered
             ToolTip.text: L10n.t.commonCustomColor
+            Accessible.role: Accessible.Button
+            Accessible.name: ToolTip.text
             TapHandler {
                 onTapped: {
                     editor.start(root.colorValue)

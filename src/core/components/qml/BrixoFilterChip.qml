@@ -18,6 +18,11 @@ Rectangle {
     implicitHeight: 32
     radius: 8
     color: selected ? BrixoTheme.primaryContainer : BrixoTheme.surfaceContainerHighest
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.label
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: root.selectedRequested(!root.selected)
 
     RowLayout {
         id: row

@@ -44,6 +44,7 @@ ColumnLayout {
             visible: search.text !== ""
             contentItem: NamedIcon { name: "clear"; size: 18; horizontalAlignment: Text.AlignHCenter }
             onClicked: search.clear()
+            Accessible.name: L10n.t.commonClearSearch
         }
     }
 
@@ -92,6 +93,10 @@ ColumnLayout {
                     ToolTip.visible: cellHover.hovered
                     ToolTip.text: cell.modelData.name
                     TapHandler { onTapped: root.changed(cell.modelData.code) }
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: cell.modelData.name
+                    Accessible.checked: cell.selected
+                    Accessible.onPressAction: root.changed(cell.modelData.code)
                 }
             }
         }

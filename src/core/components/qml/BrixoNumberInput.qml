@@ -88,6 +88,7 @@ ColumnLayout {
             focusPolicy: Qt.NoFocus
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonDecrement
+            Accessible.name: ToolTip.text
             onClicked: if (root.control) root.control.value = NumberInput.decrement(root.control.value, root.integer)
             contentItem: NamedIcon { name: "remove_circle_outline"; size: 24; color: BrixoTheme.primary }
         }
@@ -96,6 +97,7 @@ ColumnLayout {
             focusPolicy: Qt.NoFocus
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonIncrement
+            Accessible.name: ToolTip.text
             onClicked: if (root.control) root.control.value = NumberInput.increment(root.control.value, root.integer)
             contentItem: NamedIcon { name: "add_circle_outline"; size: 24; color: BrixoTheme.primary }
         }

@@ -43,7 +43,8 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.NoFocus
             ToolTip.visible: hovered
-            ToolTip.text: root.obscured ? "Mostrar" : "Ocultar"
+            ToolTip.text: root.obscured ? L10n.t.sMostrarContrasena : L10n.t.sOcultarContrasena
+            Accessible.name: ToolTip.text
             onClicked: root.obscured = !root.obscured
             contentItem: NamedIcon {
                 name: root.obscured ? "visibility" : "visibility_off"

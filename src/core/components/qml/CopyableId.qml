@@ -27,6 +27,7 @@ RowLayout {
         padding: 2
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.commonCopyId
+        Accessible.name: ToolTip.text
         onClicked: {
             Clipboard.setText(root.identifier)
             root.copied()

@@ -23,6 +23,7 @@ BrixoNumberInput {
         focusPolicy: Qt.NoFocus
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sVerEquivalenciasEnOtrasMonedas
+        Accessible.name: ToolTip.text
         onClicked: popup.showFor(root.field, root.control && root.control.value !== undefined
                                              && root.control.value !== null ? Number(root.control.value) : 0)
         contentItem: NamedIcon { name: "currency_exchange"; size: 20; color: BrixoTheme.primary }

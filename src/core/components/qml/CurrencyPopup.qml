@@ -83,6 +83,7 @@ Popup {
                 }
                 ToolButton {
                     objectName: "currencyPopupClose"
+                    Accessible.name: L10n.t.commonClose
                     contentItem: NamedIcon { name: "close"; size: 18; horizontalAlignment: Text.AlignHCenter }
                     onClicked: root.close()
                 }

@@ -25,6 +25,10 @@ Item {
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
+    Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: text
+    Accessible.description: clickable ? L10n.t.commonCurrencyDetails : ""
+    Accessible.onPressAction: if (clickable) popup.showFor(root, root.amount, true)
 
     Text {
         id: label

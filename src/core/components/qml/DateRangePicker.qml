@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Theme
 
 // A calendar range picker (Qt's Material 2 style has none): one month at a time, first tap the start,
@@ -20,6 +21,7 @@ ColumnLayout {
 
         ToolButton {
             enabled: rangeModel.canGoBack
+            Accessible.name: L10n.t.commonPreviousMonth
             onClicked: rangeModel.showPreviousMonth()
             contentItem: NamedIcon { name: "chevron_left"; size: 20; opacity: parent.enabled ? 1 : 0.38 }
         }
@@ -32,6 +34,7 @@ ColumnLayout {
         }
         ToolButton {
             enabled: rangeModel.canGoForward
+            Accessible.name: L10n.t.commonNextMonth
             onClicked: rangeModel.showNextMonth()
             contentItem: NamedIcon { name: "chevron_right"; size: 20; opacity: parent.enabled ? 1 : 0.38 }
         }
@@ -48,6 +51,7 @@ ColumnLayout {
         }
     }
     MonthGrid {
+        Accessible.name: title
         id: grid
         Layout.fillWidth: true
         month: rangeModel.month
@@ -78,6 +82,8 @@ ColumnLayout {
             MouseArea {
                 anchors.fill: parent
                 enabled: day.selectable
+                Accessible.role: Accessible.Button
+                Accessible.name: day.day
                 onClicked: rangeModel.pickDay(day.year, day.month, day.day)
             }
         }

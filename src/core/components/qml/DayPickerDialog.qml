@@ -40,6 +40,7 @@ Popup {
             Layout.fillWidth: true
             ToolButton {
                 objectName: "previousMonth"
+                Accessible.name: L10n.t.commonPreviousMonth
                 enabled: days.canGoBack
                 onClicked: days.showPreviousMonth()
                 contentItem: NamedIcon { name: "chevron_left"; size: 20; opacity: parent.enabled ? 1 : 0.38 }
@@ -54,6 +55,7 @@ Popup {
             }
             ToolButton {
                 objectName: "nextMonth"
+                Accessible.name: L10n.t.commonNextMonth
                 enabled: days.canGoForward
                 onClicked: days.showNextMonth()
                 contentItem: NamedIcon { name: "chevron_right"; size: 20; opacity: parent.enabled ? 1 : 0.38 }
@@ -71,6 +73,7 @@ Popup {
             }
         }
         MonthGrid {
+            Accessible.name: title
             id: grid
             Layout.fillWidth: true
             month: days.month
@@ -101,6 +104,8 @@ Popup {
                 MouseArea {
                     anchors.fill: parent
                     enabled: cell.selectable
+                    Accessible.role: Accessible.Button
+                    Accessible.name: cell.day
                     onClicked: days.pickDay(cell.year, cell.month, cell.day)
                 }
             }

@@ -105,6 +105,7 @@ Popup {
                     Layout.alignment: Qt.AlignTop
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonClose
+                    Accessible.name: ToolTip.text
                     onClicked: root.requestClose(undefined)
                     contentItem: NamedIcon { name: "close"; size: 20; color: BrixoTheme.onSurfaceVariant }
                 }

@@ -15,6 +15,8 @@ Item {
 
     implicitWidth: 32
     implicitHeight: 32
+    Accessible.role: Accessible.Grip
+    Accessible.name: L10n.t.sArrastrarParaReordenar
 
     NamedIcon {
         anchors.centerIn: parent

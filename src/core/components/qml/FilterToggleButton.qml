@@ -16,6 +16,7 @@ AbstractButton {
     implicitWidth: chip ? chipRow.implicitWidth + 24 : 40
     ToolTip.visible: !chip && hovered
     ToolTip.text: expanded ? "Ocultar filtros" : "Mostrar filtros"
+    Accessible.name: ToolTip.text
 
     background: Rectangle {
         radius: toggle.chip ? 8 : 20

@@ -65,6 +65,9 @@ Rectangle {
                 border.color: emptyHover.hovered ? BrixoTheme.primary : Qt.alpha(BrixoTheme.outline, 0.4)
                 HoverHandler { id: emptyHover; cursorShape: Qt.PointingHandCursor }
                 TapHandler { onTapped: dialog.open() }
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.t.commonAdd
+                Accessible.onPressAction: dialog.open()
                 ColumnLayout {
                     anchors.centerIn: parent
                     spacing: 8
@@ -152,6 +155,9 @@ Rectangle {
                             color: Qt.rgba(0, 0, 0, 0.55)
                             NamedIcon { anchors.centerIn: parent; name: "close"; size: 16; color: "white" }
                             TapHandler { onTapped: picker.remove(tile.index) }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: L10n.t.sQuitarImagen
+                            Accessible.onPressAction: picker.remove(tile.index)
                         }
                         DropArea {
                             anchors.fill: parent
@@ -174,6 +180,9 @@ Rectangle {
                     border.color: addHover.hovered ? BrixoTheme.primary : Qt.alpha(BrixoTheme.outline, 0.4)
                     HoverHandler { id: addHover; cursorShape: Qt.PointingHandCursor }
                     TapHandler { onTapped: dialog.open() }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.t.commonAdd
+                    Accessible.onPressAction: dialog.open()
                     ColumnLayout {
                         anchors.centerIn: parent
                         NamedIcon { Layout.alignment: Qt.AlignHCenter; name: "add"; size: 28; color: BrixoTheme.primary }

@@ -13,6 +13,9 @@ Item {
 
     implicitWidth: 26
     implicitHeight: 26
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title !== "" ? root.title : root.message
+    Accessible.onPressAction: if (!popup.opened) popup.open()
 
     NamedIcon {
         anchors.centerIn: parent

@@ -38,6 +38,9 @@ Rectangle {
 
     HoverHandler { id: hover }
     TapHandler { onTapped: root.tapped() }
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: root.tapped()
 
     ColumnLayout {
         anchors.fill: parent
@@ -98,6 +101,7 @@ Rectangle {
                 spacing: 6
                 RoundButton {
                     objectName: "editButton"
+                    Accessible.name: L10n.t.commonEdit
                     visible: root.canEdit
                     width: 32
                     height: 32
@@ -111,6 +115,7 @@ Rectangle {
                 }
                 RoundButton {
                     objectName: "deleteButton"
+                    Accessible.name: L10n.t.commonDelete
                     visible: root.canDelete
                     width: 32
                     height: 32

@@ -59,6 +59,7 @@ Item {
             visible: field.text !== ""
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonClearSearch
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "clear"; size: 18; horizontalAlignment: Text.AlignHCenter }
             onClicked: {
                 field.clear()

@@ -53,6 +53,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             ToolTip.visible: hovered && root.clearTooltip !== ""
             ToolTip.text: root.clearTooltip
+            Accessible.name: root.clearTooltip !== "" ? root.clearTooltip : L10n.t.commonClearSearch
             contentItem: NamedIcon { name: "clear"; size: 20; color: BrixoTheme.onSurfaceVariant }
             onClicked: {
                 field.clear()
@@ -125,12 +126,13 @@ ColumnLayout {
                     }
                     ToolButton {
                         objectName: "rowMenuButton"
+                        Accessible.name: L10n.t.commonMoreOptions
                         onClicked: menu.open()
                         contentItem: NamedIcon { name: "more_vert"; size: 20; color: BrixoTheme.onSurfaceVariant }
                         Menu {
                             id: menu
-                            MenuItem { height: 48; text: L10n.t.commonEdit; onTriggered: root.editRequested(row.index) }
-                            MenuItem { height: 48; text: L10n.t.commonDelete; onTriggered: root.deleteRequested(row.index) }
+                            MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested(row.index) }
+                            MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonDelete; onTriggered: root.deleteRequested(row.index) }
                         }
                     }
                 }

@@ -13,6 +13,11 @@ TextField {
     font: BrixoTheme.bodyLarge
     color: BrixoTheme.onSurface
     placeholderText: label
+    Accessible.name: label !== "" ? label : placeholderText
+    // A password field is announced as one and its characters are not spoken; Qt then gives it no name, so
+    // the label is its description too.
+    Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
+    Accessible.description: label !== "" ? label : placeholderText
     placeholderTextColor: BrixoTheme.onSurfaceVariant
     leftPadding: 16
     rightPadding: 16

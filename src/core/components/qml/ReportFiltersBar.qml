@@ -72,6 +72,7 @@ Item {
             height: 32
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonClearFilter
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "clear"; size: 18; color: BrixoTheme.onSurfaceVariant }
             onClicked: root.rangeChosen(new Date(NaN), new Date(NaN))
         }
@@ -94,6 +95,7 @@ Item {
             visible: active
         }
         ComboBox {
+            Accessible.name: displayText
             id: presets
             Layout.fillWidth: true
             model: 5
@@ -141,6 +143,7 @@ Item {
             visible: filters.hasStart
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonClearFilter
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "clear"; size: 20; color: BrixoTheme.onSurfaceVariant }
             onClicked: root.rangeChosen(new Date(NaN), new Date(NaN))
         }

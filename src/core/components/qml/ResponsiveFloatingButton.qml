@@ -7,6 +7,7 @@ import Brixo.Theme
 // The create button of a list: extended with its label from a parent width of 600, else icon only.
 AbstractButton {
     id: root
+    Accessible.name: label
 
     property string iconName: "add"
     property string label: ""

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brixo.L10n
 import Brixo.Theme
 
 // The window's snackbar stack: several at once, each removed after its duration or by its close button.
@@ -74,6 +75,7 @@ Item {
                     }
                     ToolButton {
                         onClicked: root.dismiss(bar.key)
+                        Accessible.name: L10n.t.commonClose
                         contentItem: NamedIcon { name: "close"; size: 18; color: BrixoTheme.onInverseSurface }
                     }
                 }

@@ -69,7 +69,10 @@ Item {
                     id: headerCell
                     required property int index
                     readonly property bool sorted: root.model.sortColumn === index
+                    readonly property string title: root.model.headerData(index, Qt.Horizontal) ?? ""
                     width: root.columnWidth(index)
+                    Accessible.role: Accessible.ColumnHeader
+                    Accessible.name: title
                     height: header.height
 
                     RowLayout {
@@ -81,7 +84,7 @@ Item {
                         Text {
                             Layout.fillWidth: implicitWidth > width
                             Layout.maximumWidth: parent.width - (arrow.visible ? 18 : 0)
-                            text: root.model.headerData(headerCell.index, Qt.Horizontal) ?? ""
+                            text: headerCell.title
                             elide: Text.ElideRight
                             font.family: BrixoTheme.fontFamily
                             font.pixelSize: BrixoTheme.bodyMedium.pixelSize
@@ -109,6 +112,8 @@ Item {
                         width: 4
                         height: 56
                         color: Qt.alpha(BrixoTheme.outlineVariant, 0.5)
+                        Accessible.role: Accessible.Separator
+                        Accessible.name: headerCell.title
 
                         MouseArea {
                             anchors.fill: parent
@@ -137,6 +142,7 @@ Item {
                     padding: 0
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonExport
+                    Accessible.name: ToolTip.text
                     contentItem: NamedIcon { name: "download"; size: 18; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                     onClicked: exportMenu.open()
 
@@ -198,6 +204,9 @@ Item {
             required property bool numeric
             implicitHeight: Math.max(44, content.implicitHeight + 24)
             color: row % 2 === 1 ? Qt.alpha(BrixoTheme.surfaceContainerHighest, 0.3) : "transparent"
+            // An empty cell is read by its column.
+            Accessible.role: Accessible.Cell
+            Accessible.name: text !== "" ? text : (root.model.headerData(column, Qt.Horizontal) ?? "")
 
             Loader {
                 id: content

@@ -106,6 +106,7 @@ ColumnLayout {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonClearSearch
+                    Accessible.name: ToolTip.text
                     contentItem: NamedIcon { name: "clear"; size: 18; color: BrixoTheme.onSurfaceVariant }
                     onClicked: {
                         search.text = ""
@@ -139,6 +140,7 @@ ColumnLayout {
                         color: BrixoTheme.error
                     }
                     ComboBox {
+                        Accessible.name: displayText
                         objectName: "filterChoice_" + slot.modelData.field
                         visible: slot.modelData.loading !== true && slot.modelData.failed !== true
                         anchors.fill: parent

@@ -8,6 +8,7 @@ import Brixo.Theme
 // One area: its icon on its colour, the name with the active chip, the description and the menu.
 ItemDelegate {
     id: root
+    Accessible.name: name
 
     required property int index
     required property string areaId
@@ -80,13 +81,14 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "areaMenuButton"
+            Accessible.name: L10n.t.commonMoreOptions
             onClicked: menu.open()
             contentItem: NamedIcon { name: "more_vert"; size: 20; color: BrixoTheme.onSurfaceVariant }
             Menu {
                 id: menu
-                MenuItem { height: 48; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
-                MenuItem { height: 48; text: root.active ? "Desactivar" : "Activar"; onTriggered: root.toggleRequested() }
-                MenuItem { height: 48; text: L10n.t.commonDelete; onTriggered: root.deleteRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: root.active ? "Desactivar" : "Activar"; onTriggered: root.toggleRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonDelete; onTriggered: root.deleteRequested() }
             }
         }
     }

@@ -111,6 +111,7 @@ ResponsiveDialog {
                 }
                 Switch {
                     objectName: "areaActive"
+                    Accessible.name: L10n.t.sAreaActiva
                     checked: form.active
                     onToggled: form.active = checked
                 }

@@ -94,6 +94,7 @@ ColumnLayout {
                 }
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "auditAction"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
@@ -123,6 +124,7 @@ ColumnLayout {
                     color: BrixoTheme.error
                 }
                 ComboBox {
+                    Accessible.name: displayText
                     id: users
                     objectName: "auditUser"
                     visible: !root.log.usersLoading && !root.log.usersFailed

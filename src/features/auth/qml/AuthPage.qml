@@ -34,6 +34,7 @@ Page {
         y: 8
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sCambiarModo
+        Accessible.name: ToolTip.text
         onClicked: pageModel.back()
         contentItem: NamedIcon { name: "chevron_left"; size: 24; color: BrixoTheme.onSurface }
     }

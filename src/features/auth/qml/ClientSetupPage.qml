@@ -40,6 +40,7 @@ Page {
                     objectName: "backButton"
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonBack
+                    Accessible.name: ToolTip.text
                     onClicked: pageModel.back()
                     contentItem: NamedIcon { name: "chevron_left"; size: 24; color: BrixoTheme.onSurface }
                 }

@@ -7,6 +7,8 @@ import Brixo.Theme
 // A tappable mode card: an icon in a tinted square, a bold title, a description and a forward arrow.
 ItemDelegate {
     id: card
+    Accessible.name: title
+    Accessible.description: description
 
     property string iconName: ""
     property string title: ""

@@ -65,5 +65,8 @@ ListView {
             }
         }
         TapHandler { onTapped: root.navigator.choose(chip.index) }
+        Accessible.role: Accessible.Button
+        Accessible.name: chip.label
+        Accessible.onPressAction: root.navigator.choose(chip.index)
     }
 }

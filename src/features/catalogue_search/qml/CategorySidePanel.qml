@@ -55,6 +55,7 @@ Rectangle {
                 Layout.fillWidth: root.collapsed
                 ToolTip.visible: hovered
                 ToolTip.text: root.collapsed ? L10n.t.sExpandirCategorias : L10n.t.sContraerCategorias
+                Accessible.name: ToolTip.text
                 contentItem: NamedIcon {
                     name: "chevron_left"
                     size: 24
@@ -122,6 +123,9 @@ Rectangle {
                 }
                 HoverHandler { id: hover }
                 TapHandler { onTapped: root.navigator.choose(tile.index) }
+                Accessible.role: Accessible.Button
+                Accessible.name: tile.label
+                Accessible.onPressAction: root.navigator.choose(tile.index)
             }
         }
     }

@@ -13,6 +13,7 @@ ToolButton {
     objectName: "exportMenuButton"
     ToolTip.visible: hovered
     ToolTip.text: L10n.t.commonExport
+    Accessible.name: ToolTip.text
     contentItem: NamedIcon { name: "download"; size: 18 }
     onClicked: menu.open()
 

@@ -46,6 +46,7 @@ OutlinedField {
             visible: root.showScan
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.sEscanearCodigoDeBarras
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "qr_code_scanner"; size: 20 }
             onClicked: root.scanRequested()
         }
@@ -53,6 +54,7 @@ OutlinedField {
             objectName: "clearSearchButton"
             ToolTip.visible: hovered && root.clearTooltip !== ""
             ToolTip.text: root.clearTooltip
+            Accessible.name: root.clearTooltip !== "" ? root.clearTooltip : L10n.t.commonClearSearch
             contentItem: NamedIcon { name: "clear"; size: 20 }
             onClicked: {
                 root.clear()

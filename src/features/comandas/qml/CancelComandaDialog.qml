@@ -27,6 +27,7 @@ ResponsiveDialog {
     DirtyTracker { id: tracker }
 
     TextArea {
+        Accessible.name: placeholderText
         id: reason
         objectName: "cancelReason"
         Layout.fillWidth: true

@@ -48,6 +48,7 @@ RowLayout {
         indeterminate: true
     }
     ComboBox {
+        Accessible.name: displayText
         id: areaSelector
         objectName: "areaSelector"
         visible: root.board.showAreaSelector && !root.board.areasLoading && root.board.areaChoices.length > 0

@@ -99,6 +99,7 @@ ColumnLayout {
                 indeterminate: true
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "historyArea"
                 visible: !root.history.areasLoading && !root.history.areasFailed
                 Layout.fillWidth: true
@@ -110,6 +111,7 @@ ColumnLayout {
                 onActivated: root.filter.setArea(currentValue)
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "historyStatus"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2

@@ -24,6 +24,8 @@ Item {
         property string iconName
         property string title
         property string subtitle
+        Accessible.name: title
+        Accessible.description: subtitle
         Layout.fillWidth: true
         padding: 12
         background: Rectangle {

@@ -9,6 +9,7 @@ import Brixo.Theme
 // and the menu (only Edit on the base currency).
 ItemDelegate {
     id: root
+    Accessible.name: title
 
     required property int index
     required property string currencyId
@@ -76,18 +77,21 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "currencyMenuButton"
+            Accessible.name: L10n.t.commonMoreOptions
             onClicked: menu.open()
             contentItem: NamedIcon { name: "more_vert"; size: 20; color: BrixoTheme.onSurfaceVariant }
             Menu {
                 id: menu
-                MenuItem { height: 48; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
                 MenuItem {
+                    Accessible.name: text
                     height: root.isBase ? 0 : 48
                     visible: !root.isBase
                     text: L10n.t.sEstablecerComoBase
                     onTriggered: root.setBaseRequested()
                 }
                 MenuItem {
+                    Accessible.name: text
                     height: root.isBase ? 0 : 48
                     visible: !root.isBase
                     text: L10n.t.commonDelete

@@ -95,6 +95,7 @@ ResponsiveDialog {
                 onTextEdited: form.address = text
             }
             TextArea {
+                Accessible.name: placeholderText
                 objectName: "customerNotes"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 72
@@ -112,6 +113,7 @@ ResponsiveDialog {
                     color: BrixoTheme.onSurfaceVariant
                 }
                 ComboBox {
+                    Accessible.name: displayText
                     objectName: "customerDiscountType"
                     Layout.fillWidth: true
                     model: form.discountTypeLabels

@@ -12,6 +12,8 @@ Item {
     property string fallbackIcon: "inventory_2"
     readonly property bool hasImages: images.length > 0
     readonly property bool decoded: hasImages && picture.status === Image.Ready
+    Accessible.role: hasImages ? Accessible.Button : Accessible.Graphic
+    Accessible.name: name
 
     signal opened()
 

@@ -21,4 +21,5 @@ Rectangle {
         color: root.enabled ? BrixoTheme.onSurfaceVariant : BrixoTheme.surfaceDim
     }
     TapHandler { enabled: root.enabled; onTapped: root.activated() }
+    Accessible.role: Accessible.Button
 }

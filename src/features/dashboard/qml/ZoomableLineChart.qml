@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtCharts
 import Brixo.Components
 import Brixo.Dashboard
+import Brixo.L10n
 import Brixo.Theme
 
 // A line over points at x = 0, 1, ... showing the zoom model's window: the chart's own zoom and pan stay
@@ -208,18 +209,21 @@ ColumnLayout {
         spacing: 2
         ZoomButton {
             objectName: "zoomOutButton"
+            Accessible.name: L10n.t.commonZoomOut
             iconName: "remove"
             enabled: zoom.zoomed
             onActivated: zoom.zoomOut()
         }
         ZoomButton {
             objectName: "zoomInButton"
+            Accessible.name: L10n.t.commonZoomIn
             iconName: "add"
             enabled: zoom.canZoomIn
             onActivated: zoom.zoomIn()
         }
         ZoomButton {
             objectName: "fitButton"
+            Accessible.name: L10n.t.commonZoomReset
             iconName: "fit_screen"
             enabled: zoom.zoomed
             onActivated: zoom.reset()

@@ -81,6 +81,7 @@ Item {
                 required property string name
                 required property double iconCode
                 required property color categoryColor
+                Accessible.name: name
                 width: ListView.view.width
                 padding: 8
                 background: Rectangle {
@@ -111,6 +112,7 @@ Item {
                         objectName: "editExpenseCategory"
                         ToolTip.visible: hovered
                         ToolTip.text: L10n.t.commonEdit
+                        Accessible.name: ToolTip.text
                         onClicked: editor.showEdit(categories.categoryAt(row.index))
                         contentItem: NamedIcon { name: "edit"; size: 20; color: BrixoTheme.primary }
                     }
@@ -118,6 +120,7 @@ Item {
                         objectName: "deleteExpenseCategory"
                         ToolTip.visible: hovered
                         ToolTip.text: L10n.t.commonDelete
+                        Accessible.name: ToolTip.text
                         onClicked: {
                             confirmDelete.category = categories.categoryAt(row.index)
                             confirmDelete.open()

@@ -49,6 +49,7 @@ ColumnLayout {
             visible: field.text !== ""
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonClearSearch
+            Accessible.name: ToolTip.text
             onClicked: field.clear()
             contentItem: NamedIcon { name: "clear"; size: 20; color: BrixoTheme.onSurfaceVariant }
         }

@@ -72,6 +72,10 @@ RowLayout {
                 color: BrixoTheme.onSurfaceVariant
             }
             TapHandler { onTapped: searchDialog.open() }
+            Accessible.role: Accessible.Button
+            Accessible.name: root.label
+            Accessible.description: root.value !== "" ? root.value : root.placeholder
+            Accessible.onPressAction: searchDialog.open()
         }
         Text {
             objectName: "expenseCategorySelectorError"
@@ -87,6 +91,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sNuevaCategoria
+        Accessible.name: ToolTip.text
         onClicked: creator.showNew()
         contentItem: NamedIcon { name: "add_circle_outline"; size: 24; color: BrixoTheme.primary }
     }

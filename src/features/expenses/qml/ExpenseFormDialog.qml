@@ -96,6 +96,10 @@ ResponsiveDialog {
                             color: BrixoTheme.onSurfaceVariant
                         }
                         TapHandler { onTapped: categorySearch.open() }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.t.sCategoria
+                        Accessible.description: form.category !== "" ? form.category : L10n.t.sSeleccionarCategoria2
+                        Accessible.onPressAction: categorySearch.open()
                     }
                     FieldError { objectName: "expenseCategoryError"; text: form.categoryError }
                 }
@@ -103,6 +107,7 @@ ResponsiveDialog {
                     Layout.alignment: Qt.AlignTop
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.sNuevaCategoria
+                    Accessible.name: ToolTip.text
                     onClicked: categoryCreator.showNew()
                     contentItem: NamedIcon { name: "add_circle_outline"; size: 24; color: BrixoTheme.primary }
                 }

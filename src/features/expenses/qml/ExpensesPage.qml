@@ -201,6 +201,7 @@ Item {
                     required property var modelData
                     width: sheetColumn.width
                     text: modelData.text
+                    Accessible.name: text
                     palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
                     onClicked: {
                         const row = sheet.row

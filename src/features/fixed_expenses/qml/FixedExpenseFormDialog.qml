@@ -130,6 +130,7 @@ ResponsiveDialog {
                         spacing: 2
                         Text { text: L10n.t.sFrecuencia2; font: BrixoTheme.labelSmall; color: BrixoTheme.onSurfaceVariant }
                         ComboBox {
+                            Accessible.name: displayText
                             objectName: "fixedExpenseFrequency"
                             Layout.fillWidth: true
                             model: [L10n.t.sDiario, L10n.t.sSemanal, L10n.t.sMensual, L10n.t.sAnual]
@@ -313,9 +314,12 @@ ResponsiveDialog {
                         color: BrixoTheme.onSurface
                     }
                     TapHandler { onTapped: endPicker.openOn(form.endDate) }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.t.sFechaDeFinOpcional
                 }
                 ToolButton {
                     onClicked: endPicker.openOn(form.endDate)
+                    Accessible.name: L10n.t.sFechaDeFin
                     contentItem: NamedIcon { name: "calendar_today"; size: 20; color: BrixoTheme.primary }
                 }
                 InfoIcon { title: L10n.t.sFechaDeFin; message: L10n.t.sFechaLimiteHastaLaQueSeSeguiraGenerando }
@@ -358,6 +362,7 @@ ResponsiveDialog {
                     }
                     Switch {
                         objectName: "fixedExpenseActive"
+                        Accessible.name: L10n.t.sGastoActivo
                         checked: form.active
                         onToggled: form.active = checked
                     }

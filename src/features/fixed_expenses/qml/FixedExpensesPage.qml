@@ -226,6 +226,7 @@ Item {
                     required property var modelData
                     width: sheetColumn.width
                     text: modelData.text
+                    Accessible.name: text
                     palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
                     icon.width: 0
                     leftPadding: 56
@@ -257,16 +258,19 @@ Item {
             popup(root, local.x, local.y)
         }
         MenuItem {
+            Accessible.name: text
             height: 48
             text: L10n.t.commonEdit
             onTriggered: root.runAction("edit", menu.row)
         }
         MenuItem {
+            Accessible.name: text
             height: 48
             text: menu.rowActive ? "Pausar" : "Activar"
             onTriggered: root.runAction("toggle", menu.row)
         }
         MenuItem {
+            Accessible.name: text
             height: 48
             text: L10n.t.commonDelete
             palette.text: BrixoTheme.error

@@ -68,6 +68,10 @@ Rectangle {
                         color: chip.chosen ? BrixoTheme.onSecondaryContainer : BrixoTheme.onSurfaceVariant
                     }
                     TapHandler { onTapped: root.toggled(chip.index + 1) }
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: chip.modelData
+                    Accessible.checked: chip.chosen
+                    Accessible.onPressAction: root.toggled(chip.index + 1)
                 }
             }
         }

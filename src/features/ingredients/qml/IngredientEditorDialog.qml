@@ -125,6 +125,7 @@ ResponsiveDialog {
                         width: parent.width
                         spacing: 4
                         ComboBox {
+                            Accessible.name: displayText
                             objectName: "unitChoice"
                             Layout.fillWidth: true
                             model: editor.unitLabels

@@ -29,6 +29,7 @@ Page {
             spacing: 8
             ToolButton {
                 objectName: "backButton"
+                Accessible.name: L10n.t.commonBack
                 contentItem: NamedIcon { name: "arrow_back"; horizontalAlignment: Text.AlignHCenter }
                 onClicked: view.back()
             }

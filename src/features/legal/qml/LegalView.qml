@@ -19,6 +19,8 @@ Item {
         property color accent
         property string title
         property string subtitle
+        Accessible.name: title
+        Accessible.description: subtitle
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: Math.min(HelpLayout.legalCardWidth(view.width), view.width - 32)
         padding: 16

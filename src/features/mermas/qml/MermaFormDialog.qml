@@ -53,6 +53,7 @@ ResponsiveDialog {
         spacing: 16
 
         ComboBox {
+            Accessible.name: displayText
             objectName: "mermaEntityType"
             Layout.fillWidth: true
             textRole: "text"
@@ -66,6 +67,8 @@ ResponsiveDialog {
 
         AbstractButton {
             objectName: "mermaItemPicker"
+            Accessible.name: form.pickerLabel
+            Accessible.description: form.entityName !== "" ? form.entityName : form.pickerPlaceholder
             Layout.fillWidth: true
             implicitHeight: 52
             onClicked: picker.openWith(root.items.items(form.entityType))
@@ -95,6 +98,7 @@ ResponsiveDialog {
         }
 
         ComboBox {
+            Accessible.name: displayText
             objectName: "mermaReason"
             Layout.fillWidth: true
             textRole: "text"
@@ -140,6 +144,7 @@ ResponsiveDialog {
         }
 
         TextArea {
+            Accessible.name: placeholderText
             objectName: "mermaNotes"
             Layout.fillWidth: true
             Layout.preferredHeight: 72

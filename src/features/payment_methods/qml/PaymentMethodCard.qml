@@ -9,6 +9,7 @@ import Brixo.Theme
 // line, the menu (only the toggle on a built-in method) and the drag handle.
 ItemDelegate {
     id: root
+    Accessible.name: label
 
     required property string methodId
     required property string label
@@ -102,23 +103,27 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "methodMenuButton"
+            Accessible.name: L10n.t.commonMoreOptions
             onClicked: menu.open()
             contentItem: NamedIcon { name: "more_vert"; size: 20; color: BrixoTheme.onSurfaceVariant }
             Menu {
                 id: menu
                 objectName: "methodMenu"
                 MenuItem {
+                    Accessible.name: text
                     height: root.isBuiltIn ? 0 : 48
                     visible: !root.isBuiltIn
                     text: L10n.t.commonEdit
                     onTriggered: root.editRequested()
                 }
                 MenuItem {
+                    Accessible.name: text
                     height: 48
                     text: root.active ? "Desactivar" : "Activar"
                     onTriggered: root.toggleRequested()
                 }
                 MenuItem {
+                    Accessible.name: text
                     height: root.isBuiltIn ? 0 : 48
                     visible: !root.isBuiltIn
                     text: L10n.t.commonDelete

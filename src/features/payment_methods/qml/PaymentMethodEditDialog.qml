@@ -101,6 +101,7 @@ ResponsiveDialog {
                     }
                     Switch {
                         objectName: "methodEvidence"
+                        Accessible.name: L10n.t.sRequiereComprobante
                         checked: form.requiresEvidence
                         onToggled: form.requiresEvidence = checked
                     }
@@ -133,6 +134,7 @@ ResponsiveDialog {
                         }
                         Switch {
                             objectName: "methodActive"
+                            Accessible.name: L10n.t.sMetodoActivo
                             checked: form.active
                             onToggled: form.active = checked
                         }

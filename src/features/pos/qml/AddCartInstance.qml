@@ -21,6 +21,7 @@ ToolButton {
     bottomInset: 8
     ToolTip.visible: hovered
     ToolTip.text: L10n.t.sAgregarInstancia
+    Accessible.name: ToolTip.text
     contentItem: NamedIcon { name: "add"; size: 22; color: BrixoTheme.primary }
     onClicked: dialog.show()
 

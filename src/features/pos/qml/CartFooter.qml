@@ -151,6 +151,7 @@ Rectangle {
                     enabled: root.hasLines
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.sVaciarCarrito
+                    Accessible.name: ToolTip.text
                     onActivated: confirm.open()
                 }
                 BrixoButton {
@@ -163,6 +164,7 @@ Rectangle {
                     enabled: root.hasLines
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.sImprimirPreVenta
+                    Accessible.name: ToolTip.text
                     onActivated: root.printPreSaleRequested()
                 }
                 BrixoPrimaryButton {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
 import Brixo.Pos
+import Brixo.L10n
 import Brixo.Theme
 
 // The shown cart's title (its customer's name once one is chosen), the customer picker behind it, the cart
@@ -51,10 +52,14 @@ Rectangle {
                 }
 
                 TapHandler { onTapped: picker.show() }
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.t.sSeleccionarCliente
+                Accessible.onPressAction: picker.show()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
             ToolButton {
                 objectName: "clearCustomer"
+                Accessible.name: L10n.t.sQuitarCliente
                 visible: root.panel.hasCustomer
                 implicitWidth: 28
                 implicitHeight: 28

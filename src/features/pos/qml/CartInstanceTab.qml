@@ -2,11 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Theme
 
 // One cart's tab: its name, the active cart's colours and, when it may go, a delete icon.
 Rectangle {
     id: root
+    Accessible.role: Accessible.PageTab
+    Accessible.name: name
+    Accessible.selected: active
 
     property string name: ""
     property bool active: false
@@ -41,7 +45,8 @@ Rectangle {
             implicitHeight: 24
             padding: 0
             ToolTip.visible: hovered
-            ToolTip.text: "Eliminar instancia"
+            ToolTip.text: L10n.t.sEliminarInstancia
+            Accessible.name: ToolTip.text
             onClicked: root.deleteRequested()
             contentItem: NamedIcon {
                 name: "close"

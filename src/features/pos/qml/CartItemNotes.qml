@@ -13,6 +13,8 @@ Rectangle {
     property string notes: ""
     readonly property alias dialog: dialog
     readonly property bool hasNote: notes !== ""
+    Accessible.role: Accessible.Button
+    Accessible.name: hasNote ? notes : L10n.t.sAgregarNota
 
     // The note trimmed, or null to remove it.
     signal noteEdited(string productId, var note)

@@ -54,6 +54,7 @@ ColumnLayout {
     }
 
     ComboBox {
+        Accessible.name: displayText
         id: dropdown
         objectName: "sendStrategy"
         Layout.fillWidth: true

@@ -81,6 +81,7 @@ Rectangle {
             }
             ToolButton {
                 objectName: "lineMinus"
+                Accessible.name: L10n.t.commonDecrement
                 onClicked: root.panel.removeProduct(root.productId)
                 contentItem: NamedIcon { name: "remove_circle_outline"; size: 22; color: BrixoTheme.primary }
             }
@@ -94,6 +95,7 @@ Rectangle {
             }
             ToolButton {
                 objectName: "linePlus"
+                Accessible.name: L10n.t.commonIncrement
                 // Always asks: the reservation decides whether another unit exists.
                 onClicked: root.panel.addProduct(root.productId)
                 contentItem: NamedIcon { name: "add_circle_outline"; size: 22; color: BrixoTheme.primary }

@@ -35,6 +35,7 @@ ResponsiveDialog {
         TextField {
             id: search
             objectName: "customerSearch"
+            Accessible.name: placeholderText
             Layout.fillWidth: true
             placeholderText: L10n.t.sBuscarPorNombre
             leftPadding: 40

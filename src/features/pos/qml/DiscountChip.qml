@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
 import Brixo.Pos
+import Brixo.L10n
 import Brixo.Theme
 
 // The header's cart-discount chip: a tap edits the discount, the close button after an active one removes it.
@@ -40,11 +41,15 @@ RowLayout {
         }
 
         TapHandler { onTapped: dialog.show(root.typeName, root.value) }
+        Accessible.role: Accessible.Button
+        Accessible.name: PosRules.discountChipText(root.active, root.typeName, root.value)
+        Accessible.onPressAction: dialog.show(root.typeName, root.value)
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
     ToolButton {
         objectName: "discountClear"
+        Accessible.name: L10n.t.sQuitarDescuento
         visible: root.active
         implicitWidth: 28
         implicitHeight: 28

@@ -53,6 +53,8 @@ ResponsiveDialog {
                     required property var modelData
                     readonly property bool selected: editor.typeName === modelData.type
                     objectName: "discountSegment_" + modelData.type
+                    Accessible.name: modelData.label
+                    Accessible.checked: selected
                     Layout.fillWidth: true
                     implicitHeight: 40
                     onClicked: {
@@ -114,6 +116,7 @@ ResponsiveDialog {
                     id: tile
                     required property var modelData
                     objectName: "discountTile_" + modelData.value
+                    Accessible.name: modelData.label
                     width: 56
                     height: 36
                     onClicked: editor.chooseTile(modelData.value)

@@ -133,6 +133,7 @@ Item {
                             iconName: "delete"
                             ToolTip.visible: hovered
                             ToolTip.text: L10n.t.sVaciarCarrito
+                            Accessible.name: ToolTip.text
                             onActivated: panelModel.clearCart()
                         }
                         BrixoButton {
@@ -144,6 +145,7 @@ Item {
                             iconName: "print"
                             ToolTip.visible: hovered
                             ToolTip.text: L10n.t.sImprimirPreVenta
+                            Accessible.name: ToolTip.text
                             onActivated: root.printPreSaleRequested()
                         }
                         BrixoPrimaryButton {

@@ -82,6 +82,7 @@ Rectangle {
                 objectName: "sheetLineRemove"
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.sQuitarDelCarrito
+                Accessible.name: ToolTip.text
                 onClicked: root.panel.removeProduct(root.productId)
                 contentItem: NamedIcon { name: "remove_circle_outline"; size: 22; color: BrixoTheme.error }
             }
@@ -89,6 +90,7 @@ Rectangle {
                 objectName: "sheetLineAdd"
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.sAgregarAlCarrito
+                Accessible.name: ToolTip.text
                 // Always asks: the reservation decides whether another unit exists.
                 onClicked: root.panel.addProduct(root.productId)
                 contentItem: NamedIcon { name: "add_circle_outline"; size: 22; color: BrixoTheme.primary }

@@ -37,6 +37,7 @@ ResponsiveDialog {
         width: parent.width
         height: Math.min(area.implicitHeight, 2 * area.font.pixelSize * 1.4 + area.topPadding + area.bottomPadding)
         TextArea {
+            Accessible.name: placeholderText
             id: area
             objectName: "noteField"
             placeholderText: L10n.t.sEjMasTostadaSinPimienta

@@ -110,6 +110,7 @@ ColumnLayout {
         }
 
         ComboBox {
+            Accessible.name: displayText
             id: methodChoice
             objectName: "paymentMethod"
             Layout.fillWidth: true
@@ -142,6 +143,7 @@ ColumnLayout {
             spacing: 12
 
             ComboBox {
+                Accessible.name: displayText
                 objectName: "paymentCurrency"
                 Layout.fillWidth: true
                 model: payment.currencies

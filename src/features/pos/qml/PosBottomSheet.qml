@@ -60,6 +60,7 @@ Drawer {
                 objectName: "posSheetClose"
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.commonClose
+                Accessible.name: ToolTip.text
                 contentItem: NamedIcon { name: "close"; size: 22; color: BrixoTheme.onSurfaceVariant }
                 onClicked: root.close()
             }

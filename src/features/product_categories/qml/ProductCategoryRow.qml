@@ -8,6 +8,7 @@ import Brixo.Theme
 // One category of the list: its icon on its colour, the name, and the edit and delete buttons.
 ItemDelegate {
     id: root
+    Accessible.name: name
 
     required property int index
     required property string categoryId
@@ -47,6 +48,7 @@ ItemDelegate {
             objectName: "editCategory"
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonEdit
+            Accessible.name: ToolTip.text
             onClicked: root.editRequested()
             contentItem: NamedIcon { name: "edit"; size: 20; color: BrixoTheme.primary }
         }
@@ -54,6 +56,7 @@ ItemDelegate {
             objectName: "deleteCategory"
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.commonDelete
+            Accessible.name: ToolTip.text
             onClicked: root.deleteRequested()
             contentItem: NamedIcon { name: "delete_outline"; size: 20; color: BrixoTheme.error }
         }

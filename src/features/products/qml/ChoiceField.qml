@@ -20,6 +20,7 @@ RowLayout {
     spacing: 8
 
     ComboBox {
+        Accessible.name: displayText
         id: box
         Layout.fillWidth: true
         model: root.entries

@@ -241,6 +241,7 @@ ResponsiveDialog {
                         }
                         Switch {
                             objectName: "activeSwitch"
+                            Accessible.name: L10n.t.sProductoActivo
                             checked: statusPanel.on
                             onToggled: statusPanel.active.value = checked
                         }

@@ -176,6 +176,7 @@ ColumnLayout {
             }
             ToolButton {
                 objectName: "removeLine"
+                Accessible.name: L10n.t.commonDelete
                 onClicked: root.editor.removeLine(line.index)
                 contentItem: NamedIcon { name: "delete_outline"; size: 22; color: BrixoTheme.error }
             }

@@ -168,6 +168,7 @@ ResponsiveDialog {
                                 implicitWidth: 36
                                 ToolTip.visible: hovered
                                 ToolTip.text: L10n.t.commonDecrement
+                                Accessible.name: ToolTip.text
                                 contentItem: NamedIcon { name: "remove"; size: 18; horizontalAlignment: Text.AlignHCenter }
                                 onClicked: form.stepDown()
                             }
@@ -176,6 +177,7 @@ ResponsiveDialog {
                                 implicitWidth: 36
                                 ToolTip.visible: hovered
                                 ToolTip.text: L10n.t.commonIncrement
+                                Accessible.name: ToolTip.text
                                 contentItem: NamedIcon { name: "add"; size: 18; horizontalAlignment: Text.AlignHCenter }
                                 onClicked: form.stepUp()
                             }

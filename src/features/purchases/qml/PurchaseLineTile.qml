@@ -58,6 +58,7 @@ RowLayout {
         visible: root.removable
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sQuitarArticulo
+        Accessible.name: ToolTip.text
         contentItem: NamedIcon { name: "delete"; size: 20; color: BrixoTheme.error; horizontalAlignment: Text.AlignHCenter }
         onClicked: root.removeRequested()
     }

@@ -129,6 +129,7 @@ ReportCardFrame {
                     contentItem: NamedIcon { name: "clear"; size: 18; color: BrixoTheme.onSurfaceVariant }
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonClearSearch
+                    Accessible.name: ToolTip.text
                     onClicked: {
                         search.text = ""
                         root.filter.setSearchQuery("")
@@ -136,6 +137,7 @@ ReportCardFrame {
                 }
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "stockType"
                 Layout.fillWidth: true
                 Layout.preferredWidth: root.stacked ? 1 : 2
@@ -145,6 +147,7 @@ ReportCardFrame {
                 onActivated: index => root.filter.type = index
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "stockStatus"
                 Layout.fillWidth: true
                 Layout.preferredWidth: root.stacked ? 1 : 2

@@ -58,6 +58,7 @@ DialogFrame {
                 implicitHeight: 28
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.sVerTransaccion
+                Accessible.name: ToolTip.text
                 contentItem: NamedIcon { name: "open_in_new"; size: 16; horizontalAlignment: Text.AlignHCenter
                                          verticalAlignment: Text.AlignVCenter }
                 onClicked: {

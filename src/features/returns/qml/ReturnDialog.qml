@@ -99,6 +99,7 @@ ResponsiveDialog {
                     visible: search.text !== ""
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.commonClearSearch
+                    Accessible.name: ToolTip.text
                     contentItem: NamedIcon { name: "clear"; size: 18; horizontalAlignment: Text.AlignHCenter }
                     onClicked: {
                         search.text = ""
@@ -198,6 +199,7 @@ ResponsiveDialog {
                     objectName: "returnChangeSale"
                     ToolTip.visible: hovered
                     ToolTip.text: L10n.t.sCambiarVenta
+                    Accessible.name: ToolTip.text
                     contentItem: NamedIcon { name: "close"; size: 18; horizontalAlignment: Text.AlignHCenter }
                     onClicked: form.clearSale()
                 }
@@ -265,6 +267,7 @@ ResponsiveDialog {
                                         enabled: lineCard.modelData.chosen > 0
                                         ToolTip.visible: hovered
                                         ToolTip.text: L10n.t.sReducirCantidad
+                                        Accessible.name: ToolTip.text
                                         contentItem: NamedIcon { name: "remove"; size: 20; color: BrixoTheme.primary
                                                                  opacity: parent.enabled ? 1 : 0.4
                                                                  horizontalAlignment: Text.AlignHCenter }
@@ -287,6 +290,7 @@ ResponsiveDialog {
                                         enabled: lineCard.modelData.chosen < lineCard.modelData.sold
                                         ToolTip.visible: hovered
                                         ToolTip.text: L10n.t.sAumentarCantidad
+                                        Accessible.name: ToolTip.text
                                         contentItem: NamedIcon { name: "add"; size: 20; color: BrixoTheme.primary
                                                                  opacity: parent.enabled ? 1 : 0.4
                                                                  horizontalAlignment: Text.AlignHCenter }
@@ -300,6 +304,7 @@ ResponsiveDialog {
             }
 
             ComboBox {
+                Accessible.name: displayText
                 objectName: "returnReason"
                 Layout.fillWidth: true
                 textRole: "text"
@@ -312,6 +317,7 @@ ResponsiveDialog {
             }
 
             TextArea {
+                Accessible.name: placeholderText
                 id: notes
                 objectName: "returnNotes"
                 Layout.fillWidth: true

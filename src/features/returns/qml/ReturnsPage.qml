@@ -169,6 +169,7 @@ Item {
                                     implicitHeight: 28
                                     ToolTip.visible: hovered
                                     ToolTip.text: L10n.t.sVerTransaccion
+                                    Accessible.name: ToolTip.text
                                     contentItem: NamedIcon { name: "open_in_new"; size: 16
                                                              horizontalAlignment: Text.AlignHCenter
                                                              verticalAlignment: Text.AlignVCenter }
@@ -220,6 +221,7 @@ Item {
                     required property var modelData
                     width: sheetColumn.width
                     text: modelData.text
+                    Accessible.name: text
                     palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
                     onClicked: {
                         const row = sheet.row

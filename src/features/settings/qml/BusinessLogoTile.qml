@@ -79,6 +79,7 @@ RowLayout {
         visible: !root.model.pickingLogo && root.model.hasLogo
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sQuitarImagen
+        Accessible.name: ToolTip.text
         contentItem: NamedIcon {
             name: "delete_outline"
             size: 24

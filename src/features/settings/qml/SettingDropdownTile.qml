@@ -33,6 +33,7 @@ ColumnLayout {
             color: BrixoTheme.onSurfaceVariant
         }
         ComboBox {
+            Accessible.name: displayText
             objectName: "settingChoice_" + root.label
             Layout.fillWidth: true
             model: root.labels

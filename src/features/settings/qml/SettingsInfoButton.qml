@@ -13,6 +13,7 @@ ToolButton {
     objectName: "settingsInfoButton"
     ToolTip.visible: hovered
     ToolTip.text: L10n.t.commonInfo
+    Accessible.name: ToolTip.text
     contentItem: NamedIcon {
         name: "info"
         size: 20

@@ -61,6 +61,7 @@ ColumnLayout {
         }
         Switch {
             objectName: "autoUpdateSwitch"
+            Accessible.name: L10n.t.sVerificarActualizacionesAutomaticamente
             checked: root.model.autoUpdateEnabled
             onToggled: root.model.setAutoUpdate(checked)
         }

@@ -9,6 +9,7 @@ MenuItem {
 
     property string iconName: ""
     property color tint: BrixoTheme.onSurface
+    Accessible.name: text
 
     height: 48
     contentItem: Row {

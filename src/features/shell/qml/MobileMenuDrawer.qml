@@ -19,6 +19,7 @@ Drawer {
     background: Rectangle { color: BrixoTheme.surface }
 
     component DrawerTile: ItemDelegate {
+        Accessible.name: text
         id: tile
         property string iconName: ""
         property color iconColor: BrixoTheme.primary
@@ -106,6 +107,7 @@ Drawer {
             }
         }
         DrawerTile {
+            Accessible.name: text
             Layout.topMargin: 8
             iconName: drawer.model.turnOpen ? "lock_open" : "lock"
             iconColor: drawer.model.turnOpen ? BrixoTheme.tertiary : BrixoTheme.outline
@@ -113,18 +115,21 @@ Drawer {
             subtitle: drawer.model.turnOpen ? L10n.t.sTocaParaCerrarTurno : L10n.t.sTocaParaAbrirTurno
         }
         DrawerTile {
+            Accessible.name: text
             objectName: "drawerProfile"
             iconName: "person_outline"
             text: L10n.t.sMiPerfil
             onClicked: { drawer.close(); drawer.model.openProfile() }
         }
         DrawerTile {
+            Accessible.name: text
             objectName: "drawerManual"
             iconName: "menu_book"
             text: L10n.t.sManualDeUsuario
             onClicked: { drawer.close(); drawer.model.openUserManual() }
         }
         DrawerTile {
+            Accessible.name: text
             objectName: "drawerSupport"
             iconName: "support_agent"
             text: L10n.t.sSoporte
@@ -133,6 +138,7 @@ Drawer {
         Item { Layout.fillHeight: true }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: BrixoTheme.outlineVariant }
         DrawerTile {
+            Accessible.name: text
             objectName: "drawerSignOut"
             iconName: "logout"
             iconColor: BrixoTheme.error

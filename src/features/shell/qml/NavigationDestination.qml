@@ -8,6 +8,8 @@ import Brixo.Theme
 // bar's text colour when selected; a greyed one keeps at least 3:1 against the bar in both themes.
 ItemDelegate {
     id: root
+    Accessible.name: label
+    Accessible.role: Accessible.PageTab
 
     property string label: ""
     property string iconName: ""

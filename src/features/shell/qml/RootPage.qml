@@ -74,6 +74,7 @@ Page {
                 visible: root.hasDrawer
                 contentItem: NamedIcon { name: "menu"; horizontalAlignment: Text.AlignHCenter }
                 ToolTip.text: L10n.t.sMenu
+                Accessible.name: ToolTip.text
                 ToolTip.visible: hovered
                 onClicked: drawer.open()
             }

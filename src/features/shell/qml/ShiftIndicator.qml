@@ -19,6 +19,9 @@ Rectangle {
     // Sign-in, start-up pages and working turns: a tap opens the open or the close dialog.
     objectName: "shiftControl"
     TapHandler { onTapped: ShiftControl.requestDialog() }
+    Accessible.role: Accessible.Button
+    Accessible.name: badge.open ? L10n.t.sTurnoActivo : L10n.t.sTurnoCerrado
+    Accessible.onPressAction: ShiftControl.requestDialog()
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     Row {

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Shell
 import Brixo.Theme
 
@@ -73,6 +74,7 @@ Item {
                 }
                 ToolButton {
                     objectName: "collapseButton"
+                    Accessible.name: L10n.t.sMenu
                     Layout.alignment: Qt.AlignHCenter
                     text: "\u2039"
                     rotation: shell.layout === ShellLayout.RailExtended ? 0 : 180
@@ -91,6 +93,8 @@ Item {
                     required property string modelData
                     readonly property bool extended: shell.layout === ShellLayout.RailExtended
                     objectName: "railDestination"
+                    Accessible.name: modelData
+                    Accessible.role: Accessible.PageTab
                     width: ListView.view.width
                     highlighted: index === shell.activeIndex
                     ToolTip.visible: !extended && hovered

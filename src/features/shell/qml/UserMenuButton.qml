@@ -14,6 +14,7 @@ ToolButton {
     signal signOutRequested()
 
     ToolTip.text: model.userName
+    Accessible.name: ToolTip.text
     ToolTip.visible: hovered
     contentItem: Row {
         spacing: 6
@@ -36,18 +37,21 @@ ToolButton {
         id: userMenu
         objectName: "userMenu"
         MenuEntry {
+            Accessible.name: text
             objectName: "profileItem"
             iconName: "person_outline"
             text: button.model.userName
             onTriggered: button.model.openProfile()
         }
         MenuEntry {
+            Accessible.name: text
             objectName: "manualItem"
             iconName: "menu_book"
             text: L10n.t.sManualDeUsuario
             onTriggered: button.model.openUserManual()
         }
         MenuEntry {
+            Accessible.name: text
             objectName: "supportItem"
             iconName: "support_agent"
             text: L10n.t.sSoporte
@@ -55,6 +59,7 @@ ToolButton {
         }
         MenuSeparator { height: 16 }
         MenuEntry {
+            Accessible.name: text
             objectName: "signOutItem"
             iconName: "logout"
             tint: BrixoTheme.error

@@ -88,6 +88,7 @@ ResponsiveDialog {
                 onTextEdited: form.address = text
             }
             TextArea {
+                Accessible.name: placeholderText
                 objectName: "supplierNotes"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 72

@@ -66,6 +66,7 @@ StatusCard {
                 objectName: "disconnectButton"
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.sDesconectar
+                Accessible.name: ToolTip.text
                 contentItem: NamedIcon { name: "close"; size: 20; color: BrixoTheme.error }
                 onClicked: root.model.disconnectClient(device.connectionId)
             }

@@ -24,6 +24,7 @@ StatusCard {
             visible: root.model.running
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.sReiniciarServidor
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "refresh"; size: 20; color: BrixoTheme.primary }
             onClicked: root.model.restart()
         },
@@ -32,6 +33,7 @@ StatusCard {
             visible: root.model.running
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.sDetenerServidor
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "stop"; size: 20; color: BrixoTheme.error }
             onClicked: root.model.stop()
         },
@@ -40,6 +42,7 @@ StatusCard {
             visible: !root.model.running
             ToolTip.visible: hovered
             ToolTip.text: L10n.t.sIniciarServidor
+            Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "play_arrow"; size: 20; color: BrixoTheme.primary }
             onClicked: root.model.start()
         },

@@ -43,4 +43,6 @@ Rectangle {
     }
     HoverHandler { id: tap; enabled: root.actionable }
     TapHandler { enabled: root.actionable; onTapped: root.tapped() }
+    Accessible.role: root.actionable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: root.label + ": " + root.value
 }

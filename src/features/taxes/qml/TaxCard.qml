@@ -10,6 +10,7 @@ import Brixo.Theme
 // note, and the menu.
 ItemDelegate {
     id: root
+    Accessible.name: name
 
     required property int index
     required property string taxId
@@ -88,18 +89,20 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "taxMenuButton"
+            Accessible.name: L10n.t.commonMoreOptions
             onClicked: menu.open()
             contentItem: NamedIcon { name: "more_vert"; size: 20; color: BrixoTheme.onSurfaceVariant }
             Menu {
                 id: menu
-                MenuItem { height: 48; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
                 MenuItem {
+                    Accessible.name: text
                     objectName: "taxToggle"
                     height: 48
                     text: root.active ? "Desactivar" : "Activar"
                     onTriggered: root.toggleRequested()
                 }
-                MenuItem { height: 48; text: L10n.t.commonDelete; onTriggered: root.deleteRequested() }
+                MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonDelete; onTriggered: root.deleteRequested() }
             }
         }
     }

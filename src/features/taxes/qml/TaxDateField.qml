@@ -48,4 +48,8 @@ Rectangle {
         }
     }
     TapHandler { onTapped: root.tapped() }
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label
+    Accessible.description: root.dateText !== "" ? root.dateText : root.noneText
+    Accessible.onPressAction: root.tapped()
 }

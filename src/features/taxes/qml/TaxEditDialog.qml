@@ -120,6 +120,7 @@ ResponsiveDialog {
                 ScrollView {
                     implicitHeight: 72
                     TextArea {
+                        Accessible.name: placeholderText
                         objectName: "taxNote"
                         placeholderText: L10n.t.sDetallesOExplicacionDelImpuesto
                         wrapMode: TextEdit.Wrap
@@ -188,6 +189,7 @@ ResponsiveDialog {
                         }
                         Switch {
                             objectName: "taxActive"
+                            Accessible.name: L10n.t.sImpuestoActivo
                             checked: form.active
                             onToggled: form.active = checked
                         }

@@ -89,6 +89,7 @@ Item {
             }
             Switch {
                 objectName: "elementSwitch"
+                Accessible.name: root.label
                 visible: !root.isTaxes
                 enabled: root.switchable
                 checkable: false
@@ -144,6 +145,7 @@ Item {
                 }
                 Switch {
                     objectName: "taxSwitch"
+                    Accessible.name: taxRow.text
                     checkable: false
                     checked: taxRow.taxVisible
                     onClicked: root.settings.setTaxVisible(taxRow.taxId, !taxRow.taxVisible)

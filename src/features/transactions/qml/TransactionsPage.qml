@@ -179,6 +179,7 @@ Item {
                                     height: 32
                                     ToolTip.visible: hovered
                                     ToolTip.text: L10n.t.sCrearDevolucion
+                                    Accessible.name: ToolTip.text
                                     onClicked: transactions.startReturn(transactions.itemAt(cell.rowIndex))
                                     contentItem: NamedIcon { name: "undo"; size: 18; color: BrixoTheme.onSurfaceVariant }
                                 }
@@ -188,6 +189,7 @@ Item {
                                     height: 32
                                     ToolTip.visible: hovered
                                     ToolTip.text: L10n.t.sImprimirTicket
+                                    Accessible.name: ToolTip.text
                                     onClicked: transactions.print(transactions.itemAt(cell.rowIndex))
                                     contentItem: NamedIcon { name: "print"; size: 18; color: BrixoTheme.onSurfaceVariant }
                                 }

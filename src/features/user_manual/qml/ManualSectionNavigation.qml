@@ -31,6 +31,7 @@ Rectangle {
             required property var modelData
             readonly property bool current: modelData.id === navigation.selectedId
             objectName: "manualNavigationTile_" + modelData.id
+            Accessible.name: modelData.title
             width: ListView.view.width
             background: Rectangle {
                 radius: 8

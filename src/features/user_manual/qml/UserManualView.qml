@@ -41,6 +41,7 @@ Page {
             spacing: 8
             ToolButton {
                 objectName: "backButton"
+                Accessible.name: L10n.t.commonBack
                 contentItem: NamedIcon { name: "arrow_back"; horizontalAlignment: Text.AlignHCenter }
                 onClicked: view.back()
             }
@@ -108,6 +109,7 @@ Page {
                                          color: BrixoTheme.onSurfaceVariant }
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.commonClearSearch
+                Accessible.name: ToolTip.text
                 onClicked: manual.query = ""
             }
         }
@@ -146,6 +148,7 @@ Page {
                     color: BrixoTheme.onSurfaceVariant
                 }
                 ComboBox {
+                    Accessible.name: displayText
                     objectName: "manualSectionDropDown"
                     Layout.fillWidth: true
                     visible: !body.wide

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Theme
 
 // An outlined password field with a lock in front and a visibility toggle at the end.
@@ -26,6 +27,7 @@ OutlinedField {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.NoFocus
+        Accessible.name: root.shown ? L10n.t.sOcultarContrasena : L10n.t.sMostrarContrasena
         onClicked: root.shown = !root.shown
         contentItem: NamedIcon {
             name: root.shown ? "visibility_off" : "visibility"

@@ -55,6 +55,7 @@ ResponsiveDialog {
                 control: form.form.control("password")
             }
             ComboBox {
+                Accessible.name: displayText
                 objectName: "roleChoice"
                 Layout.fillWidth: true
                 model: form.roleLabels

@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Theme
 
 // One user of the list: name, "Modules with access: n", the edit and delete buttons.
 ItemDelegate {
     id: root
+    Accessible.name: name
 
     required property int index
     required property string name
@@ -40,11 +42,13 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "editUser"
+            Accessible.name: L10n.t.commonEdit
             onClicked: root.editRequested()
             contentItem: NamedIcon { name: "edit"; size: 20; color: BrixoTheme.primary }
         }
         ToolButton {
             objectName: "deleteUser"
+            Accessible.name: L10n.t.commonDelete
             onClicked: root.deleteRequested()
             contentItem: NamedIcon { name: "delete"; size: 20; color: BrixoTheme.error }
         }

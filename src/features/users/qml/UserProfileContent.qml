@@ -164,6 +164,7 @@ Item {
                 iconName: "lock"
                 ItemDelegate {
                     objectName: "changeOwnPassword"
+                    Accessible.name: L10n.t.sCambiarContrasena
                     Layout.fillWidth: true
                     onClicked: ownPassword.show(root.user.id)
                     contentItem: RowLayout {

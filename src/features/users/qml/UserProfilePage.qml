@@ -23,6 +23,7 @@ Page {
             spacing: 8
             ToolButton {
                 objectName: "backButton"
+                Accessible.name: L10n.t.commonBack
                 contentItem: NamedIcon { name: "arrow_back"; horizontalAlignment: Text.AlignHCenter }
                 onClicked: page.scope.router.report(page.stackIndex, "onBack")
             }

@@ -52,11 +52,13 @@ ColumnLayout {
                 visible: search.text !== ""
                 ToolTip.visible: hovered
                 ToolTip.text: L10n.t.commonClearSearch
+                Accessible.name: ToolTip.text
                 onClicked: root.filters.setSearchQuery("")
                 contentItem: NamedIcon { name: "clear"; size: 20; color: BrixoTheme.onSurfaceVariant }
             }
         }
         ComboBox {
+            Accessible.name: displayText
             objectName: "statusChoice"
             Layout.fillWidth: true
             Layout.preferredWidth: 2

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Signs in to the application as a screen reader user would: through the accessibility bus only.
+
+Starts a virtual X server and a session bus of its own, then the application from fresh data and settings
+folders in English. Over AT-SPI it chooses the server mode, creates the first administrator and signs in,
+finding every field and button by its accessible name, and checks that the password fields are announced as
+such and that the root page follows. Usage: atspi_sign_in.py <application executable>
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+NAME = "Boss"
+PASSWORD = "secret1"
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_x_server(environment):
+    # The display number is the server's own choice, written to the pipe once it listens.
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten",
+                               "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        fail("Xvfb did not start")
+    environment["DISPLAY"] = ":" + display
+    return server
+
+
+def start_session_bus(environment):
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True, env=environment)
+    address = bus.stdout.readline().strip()
+    if not address:
+        fail("the session bus did not start")
+    environment["DBUS_SESSION_BUS_ADDRESS"] = address
+    return bus
+
+
+def wait_for(what, find, timeout=30.0, fatal=True):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.25)
+    if fatal:
+        fail("not found in %.0f s: %s" % (timeout, what))
+    return None
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: atspi_sign_in.py <application executable>")
+    executable = sys.argv[1]
+    folders = tempfile.TemporaryDirectory()
+    environment = dict(os.environ)
+    for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE"):
+        environment.pop(key, None)
+    environment.update({
+        "XDG_DATA_HOME": os.path.join(folders.name, "data"),
+        "XDG_CONFIG_HOME": os.path.join(folders.name, "config"),
+        "XDG_RUNTIME_DIR": folders.name,
+        "HOME": folders.name,
+        "LANG": "en_US.UTF-8",
+        "LC_ALL": "en_US.UTF-8",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        # Discovery and the sync server stay on this machine.
+        "BRIXO_DISCOVERY_LOOPBACK": "1",
+        "BRIXO_SYNC_PORT": "0",
+        # The update check asks a port of this machine where nothing listens.
+        "BRIXO_UPDATE_MANIFEST_URL": "http://127.0.0.1:9/version.json",
+    })
+    children = []
+    try:
+        children.append(start_x_server(environment))
+        children.append(start_session_bus(environment))
+        # The accessibility bus is found through these from the moment the library loads.
+        os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
+                                                              "XDG_RUNTIME_DIR")})
+        import pyatspi
+
+        app_process = subprocess.Popen([executable], env=environment)
+        children.append(app_process)
+        run(pyatspi, app_process)
+    finally:
+        for child in reversed(children):
+            child.terminate()
+            try:
+                child.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                child.kill()
+    print("signed in through the accessibility bus")
+
+
+def run(pyatspi, app_process):
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def application():
+        if app_process.poll() is not None:
+            fail("the application ended with %d" % app_process.returncode)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == "brixo":
+                return app
+        return None
+
+    # Qt names no password field (its name would be spoken with what it holds): its label is its description.
+    def label_of(node):
+        return node.description if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and not node.name else node.name
+
+    def named(name, roles):
+        def find():
+            app = application()
+            if app is None:
+                return None
+            return pyatspi.utils.findDescendant(
+                app, lambda node: node is not None and node.getRole() in roles and
+                node.getState().contains(pyatspi.STATE_SHOWING) and label_of(node) == name)
+        found = wait_for("%s named %r" % (" or ".join(str(r) for r in roles), name), find, fatal=False)
+        if found is None:
+            shown = pyatspi.utils.findAllDescendants(
+                application(), lambda node: node is not None and node.getRole() in roles and
+                node.getState().contains(pyatspi.STATE_SHOWING))
+            fail("no %r among %r" % (name, [(label_of(node), node.getRoleName()) for node in shown]))
+        return found
+
+    buttons = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LIST_ITEM)
+    fields = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
+
+    def click(node):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2, extents.y + extents.height // 2,
+                                            pyatspi.MOUSE_B1C)
+
+    # Pressed where the accessibility bus says it is, as a pointer would.
+    def press(node):
+        wait_for("%r enabled" % node.name,
+                 lambda: True if node.getState().contains(pyatspi.STATE_SENSITIVE) else None, 10)
+        click(node)
+
+    def type_into(node, text):
+        # A click in the field gives it the keyboard; the keys then go to it as typed.
+        click(node)
+        wait_for("focus in %r" % node.name,
+                 lambda: True if node.getState().contains(pyatspi.STATE_FOCUSED) else None, 10)
+        pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+        # A password field is only counted, never read.
+        wait_for("%d characters in %r" % (len(text), label_of(node)),
+                 lambda: True if node.queryText().characterCount == len(text) else None, 10)
+
+    def expect_password(node):
+        if node.getRole() != pyatspi.ROLE_PASSWORD_TEXT:
+            fail("%r is not a password field but %s" % (node.name, node.getRoleName()))
+
+    press(named("Server Mode", buttons))
+
+    username = named("Username", fields)
+    password = named("Password", fields)
+    confirm = named("Confirm Password", fields)
+    expect_password(password)
+    expect_password(confirm)
+    type_into(username, NAME)
+    type_into(password, PASSWORD)
+    type_into(confirm, PASSWORD)
+    press(named("Create Administrator", buttons))
+
+    user = named("User", fields)
+    password = named("Password", fields)
+    expect_password(password)
+    type_into(user, NAME)
+    type_into(password, PASSWORD)
+    press(named("Sign in", buttons))
+
+    # The root page: the rail's destination of the point of sale and the shift control.
+    named("POS", (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM))
+    named("Closed Shift", (pyatspi.ROLE_PUSH_BUTTON,))
+
+
+if __name__ == "__main__":
+    main()
