@@ -14,7 +14,7 @@ public:
     QCoro::Task<std::optional<Sale>> getSaleById(QString id) override;
     QCoro::Task<std::vector<SaleItem>> getSaleItems(QString saleId) override;
     QCoro::Task<CheckoutResult> checkout(CheckoutRequest request,
-                                         ResultReport<CheckoutResult> report) override;
+                                         ResultReport<CheckoutResult> report = {}) override;
     QCoro::Task<std::vector<TransactionItem>> getTransactions() override;
     QCoro::Task<std::optional<TransactionItem>> getTransactionById(QString saleId) override;
     WatchStream<std::vector<TransactionItem>> watchTransactions(QString searchText,

@@ -18,7 +18,7 @@ public:
     explicit RemoteMermaRepository(RemoteContext context);
 
     QCoro::Task<std::vector<Merma>> getAll() override;
-    QCoro::Task<QString> createMerma(NewMerma merma, ResultReport<QString> report) override;
+    QCoro::Task<QString> createMerma(NewMerma merma, ResultReport<QString> report = {}) override;
     QCoro::Task<CommandResult> update(Merma merma) override;
     QCoro::Task<CommandResult> deleteById(QString id) override;
     WatchStream<std::vector<Merma>> watchAllMermas(MermaFilters filters) override;
@@ -42,7 +42,7 @@ class RemoteReturnRepository final : public BaseRemoteRepository<SaleReturn, Ret
 public:
     explicit RemoteReturnRepository(RemoteContext context);
 
-    QCoro::Task<QString> createReturn(NewReturn saleReturn, ResultReport<QString> report) override;
+    QCoro::Task<QString> createReturn(NewReturn saleReturn, ResultReport<QString> report = {}) override;
     WatchStream<std::vector<SaleReturn>> watchAllReturns(ReturnFilters filters) override;
     WatchStream<ReturnsSummary> watchReturnsSummary(std::optional<QDateTime> startDate,
                                                     std::optional<QDateTime> endDate) override;
