@@ -103,6 +103,18 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     // Server mode: the PC's own writes reach the connected devices through the running server.
     m_interceptor.setChangeBroadcaster(&m_server);
     m_commandGateways.setChangeBroadcaster(&m_server);
+    // Client mode: writes go to the server through the connection's gateway while it is connected, and the
+    // carts follow what the replica takes from the server.
+    m_interceptor.setSyncClientLink(&m_client);
+    m_commandGateways.setSyncClientLink(&m_client);
+    connect(&m_client, &SyncClientControl::stateChanged, &m_commandGateways, &CommandGatewayProvider::refresh);
+    connect(&m_client, &SyncClientNotifier::commandGatewayChanged, &m_commandGateways,
+            &CommandGatewayProvider::refresh);
+    connect(&m_client, &SyncClientNotifier::replicaChanged, &m_cart, &CartNotifier::replicaChanged);
+    // The live queries follow the connection the controller holds.
+    auto followClient = [this] { m_queryManagers.setSyncClient(m_client.client()); };
+    connect(&m_client, &SyncClientControl::stateChanged, this, followClient);
+    connect(&m_client, &SyncClientNotifier::commandGatewayChanged, this, followClient);
     // The page shown, for the log of a PC nobody looks at.
     connect(&m_appRouter.router(), &Router::stackChanged, this, [this] {
         const QStringList stack = m_appRouter.router().names();

@@ -12,6 +12,7 @@
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "core/session/sync_settings_notifier.h"
+#include "network/client/sync_client_notifier.h"
 #include "network/discovery/network_server_discovery.h"
 #include "network/server/sync_server.h"
 #include "core/theme/system_brightness.h"
@@ -118,7 +119,7 @@ namespace brixo {
 class DatabaseOpenError;
 
 // The composition root: it owns the database and every long-lived service and hands them to QML as the
-// singleton App. Until later work provides them, the sync server and client run on in-memory stand-ins.
+// singleton App.
 class AppScope : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -251,6 +252,7 @@ public:
     [[nodiscard]] SupportLinks* supportLinks() { return &m_supportLinks; }
     [[nodiscard]] SyncModeNotifier* syncMode() { return &m_mode; }
     [[nodiscard]] SyncServer* syncServer() { return &m_server; }
+    [[nodiscard]] SyncClientNotifier& syncClient() { return m_client; }
     [[nodiscard]] SyncSettingsControl* syncSettings() { return &m_syncSettings; }
     [[nodiscard]] Auth& auth() { return m_auth; }
     [[nodiscard]] SyncInterceptor& interceptor() { return m_interceptor; }
@@ -432,9 +434,11 @@ private:
     ModeUsersDirectory m_users{m_repositories};
     // Server mode: the sync server on port 8080, or BRIXO_SYNC_PORT's.
     SyncServer m_server{m_database, m_syncSettings, {syncServerPortFromEnvironment()}};
-    MemorySyncClient m_client;
     // Sign-in, start-up pages and working turns.
     NetworkServerDiscovery m_discovery;
+    // Client mode: the link to the server, with network reports of its own.
+    NetworkInformationMonitor m_clientConnectivity;
+    SyncClientNotifier m_client{m_database, m_syncSettings, m_discovery, m_clientConnectivity};
     StartupServices m_startup{m_auth,   m_mode,      m_syncSettings, m_server,
                               m_client, m_discovery, m_userCommands};
     NotificationCenter m_notifications;

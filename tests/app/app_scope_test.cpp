@@ -10,6 +10,10 @@
 #include "data/migrations/old_file_builder.h"
 #include "features/auth/admin_setup_page_model.h"
 #include "features/auth/auth_page_model.h"
+#include "features/auth/client_setup_page_model.h"
+#include "core/security/password_hasher.h"
+#include "data/daos/dao_test_database.h"
+#include "network/server/web_socket_server.h"
 #include "features/auth/startup_mode_page_model.h"
 #include "features/pos/pos_payment_flow.h"
 #include "features/tickets/desktop_ticket_output.h"
@@ -1049,6 +1053,79 @@ TEST_F(AppScopeTest, TheStartupPagesStoreTheModeInTheSettingsFile) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
     EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_mode")));
     EXPECT_FALSE(scope.syncServer()->isRunning());
+}
+
+// A client PC as a shop sets it up: the setup page connects to the server PC on 127.0.0.1, a manager signs
+// in through it and the replica takes the server's rows; a payment-method edit reaches the server as a
+// command; signing out ends the link and forgets the server.
+TEST_F(AppScopeTest, AClientPcSignsInThroughItsServerAndWritesThroughIt) {
+    test::DaoTestDatabase serverFile;
+    serverFile.execute(QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('m1', 'Marta', ?, 'manager')"),
+                       {PasswordHasher::hash(QStringLiteral("clave1"))});
+    serverFile.execute(QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES ('m1g', 'm1', 'management')"));
+    serverFile.addArea(QStringLiteral("a1"), QStringLiteral("Terraza"));
+    WebSocketServerOptions options;
+    options.port = 0;
+    options.address = QHostAddress::LocalHost;
+    WebSocketServer server(serverFile.app(), std::move(options));
+    server.start();
+    const QString method = std::get<QString>(
+        serverFile.scalar(QStringLiteral("SELECT id FROM payment_methods ORDER BY sort_order LIMIT 1")));
+    const auto stored = [] { return QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).value(QStringLiteral("sync_mode_name")); };
+
+    AppScope scope(m_dir.path());
+    Window window;
+    scope.start();
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr);
+    mode->chooseClient();
+    auto* setup = routeModel<ClientSetupPageModel>(window, "ClientSetupRoute");
+    ASSERT_NE(setup, nullptr);
+    setup->setManual(true);
+    setup->setServerAddress(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    setup->connectToTyped();
+    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr) << setup->errorMessage().toStdString();
+    EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::client);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().toString() == "client"; }, 5000));
+    EXPECT_EQ(scope.commandGateways().kind(), CommandGatewayProvider::Kind::client);
+
+    signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    ASSERT_TRUE(scope.signIn()->userNow());
+    EXPECT_EQ(scope.signIn()->userNow()->name, "Marta");
+    const auto replica = [&scope](const QString& sql) {
+        return QCoro::waitFor(scope.database().database().run(
+            [sql](Connection& connection) { return connection.select(sql).front().value(0); }));
+    };
+    EXPECT_EQ(std::get<QString>(replica(QStringLiteral("SELECT name FROM areas WHERE id = 'a1'"))), "Terraza");
+    EXPECT_EQ(std::get<qint64>(replica(QStringLiteral("SELECT COUNT(*) FROM users"))), 1);
+
+    PaymentMethodModel::Changes renamed;
+    renamed.label = QStringLiteral("Efectivo en caja");
+    QString failure;
+    QCoro::waitFor([](PaymentMethodCommands& commands, QString id, PaymentMethodModel::Changes changes,
+                      QString& failure) -> QCoro::Task<> {
+        try {
+            co_await commands.updatePaymentMethod(std::move(id), std::move(changes));
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }(*scope.paymentMethodCommands(), method, renamed, failure));
+    EXPECT_EQ(failure, QString());
+    const auto serverLabel = [&] {
+        return std::get<QString>(serverFile.scalar(QStringLiteral("SELECT label FROM payment_methods WHERE id = ?"), {method}));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverLabel() == "Efectivo en caja"; }, 5000)) << serverLabel().toStdString();
+    EXPECT_EQ(std::get<qint64>(serverFile.scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM sync_logs WHERE entity_type = 'paymentMethod'"))),
+              1);
+
+    QCoro::waitFor(scope.signIn()->logout());
+    EXPECT_FALSE(scope.syncClient().hasClient());
+    EXPECT_EQ(scope.syncClient().state(), SyncClientState::disconnected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.currentClients().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored().isValid(); }, 5000));
+    EXPECT_FALSE(QSettings(QStringLiteral("brixo"), QStringLiteral("brixo")).contains(QStringLiteral("sync_server_url")));
+    server.stop();
 }
 
 // The inventory tab by role: admins and managers reach the movements and the waste records with their

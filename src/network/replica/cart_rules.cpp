@@ -3,6 +3,7 @@
 #include "network/commands/operation.h"
 #include "network/commands/operation_data.h"
 #include "network/commands/shared_row_rules.h"
+#include "network/replica/replica_rows.h"
 #include "network/replica/replica_rules.h"
 
 namespace brixo::replica {
@@ -93,8 +94,14 @@ void applyPreSaleOperation(const ReplicaStore& store, const Operation& operation
     if (!data)
         return;
     const OperationData fields(*data);
-    if (const std::optional<QString> id = fields.optionalText("id"))
-        applyPreSaleChange(store.database, store.connection, *id, fields);
+    const std::optional<QString> id = fields.optionalText("id");
+    if (!id)
+        return;
+    applyPreSaleChange(store.database, store.connection, *id, fields);
+    // A row as the server stores it carries its times: a pre-sale the rule kept takes those, not the
+    // replica's clock's.
+    if (fields.strictDate("createdAt") && store.database.preSalesDao().getPreSaleById(store.connection, *id))
+        upsertPreSaleRow(store, *data);
 }
 
 void applyComandaOperation(const ReplicaStore& store, const Operation& operation) {

@@ -70,6 +70,25 @@ TEST(CartBuild, AFailingBuildLeavesNoStateAndOperationsFailToTheCaller) {
     EXPECT_TRUE(failureOf(f.cart().clearCart()).contains(QStringLiteral("Cart state is not loaded yet")));
 }
 
+// A client's replica took changes: those of the point of sale's types build the state again, others not.
+TEST(CartBuild, ReplicaChangesOfCartTypesBuildAgainAndOthersDoNot) {
+    CartFixture f(SyncOperationMode::client);
+    f.addProduct(QStringLiteral("p1"), 5);
+    f.signIn();
+    f.cart();
+    ASSERT_TRUE(f.shown().items.empty());
+    f.scope.db.execute(QStringLiteral("INSERT INTO cart_items (id, cart_instance_id, product_id, quantity) "
+                                      "VALUES ('l1', ?, 'p1', 2)"),
+                       {f.shown().id});
+    f.cart().replicaChanged({QStringLiteral("product")});
+    f.settle();
+    EXPECT_TRUE(f.shown().items.empty());
+    f.cart().replicaChanged({QStringLiteral("product"), QStringLiteral("comandaItem")});
+    f.settle();
+    ASSERT_EQ(f.shown().items.size(), 1);
+    EXPECT_EQ(f.shown().items.front().quantity, 2);
+}
+
 TEST(CartInstances, AddingACartShowsItAndMovesTheStoredActiveFlag) {
     CartFixture f;
     f.signIn();

@@ -1,4 +1,5 @@
 #include "../server/sync_server_fixture.h"
+#include "client_test_support.h"
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
@@ -16,43 +17,12 @@
 namespace brixo {
 namespace {
 
+using test::clientDurations;
+using test::closedPort;
+using test::failureOf;
+using test::ScriptedServer;
 using test::SyncServerTest;
-
-// Client timers a hundred times shorter, the reconnections shorter still.
-TimerDurations clientDurations() {
-    TimerDurations durations = timerDurations();
-    durations.syncClientReachability = std::chrono::milliseconds(300);
-    durations.syncClientOpen = std::chrono::milliseconds(500);
-    durations.syncClientHelloAck = std::chrono::seconds(2);
-    durations.syncClientPing = std::chrono::hours(1);
-    durations.syncClientPong = std::chrono::milliseconds(50);
-    durations.syncClientReconnectFirst = std::chrono::milliseconds(10);
-    durations.syncClientReconnectMax = std::chrono::milliseconds(300);
-    durations.syncClientSignIn = std::chrono::milliseconds(150);
-    return durations;
-}
-
-QString urlOf(quint16 port) {
-    return QStringLiteral("ws://127.0.0.1:%1/ws").arg(port);
-}
-
-// The text of the failure of a task, empty when it succeeds. QCoro::waitFor would wait for ever on a task
-// that throws, so the failure is caught inside.
-template <class T> QCoro::Task<> catchFailure(QCoro::Task<T> task, QString& failure) {
-    try {
-        co_await std::move(task);
-    } catch (const TextFormError& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-}
-
-template <class T> QString failureOf(QCoro::Task<T> task) {
-    QString failure;
-    QCoro::waitFor(catchFailure(std::move(task), failure));
-    return failure;
-}
+using test::urlOf;
 
 QCoro::Task<> signInAs(SyncClient& client, QString name, QString password, Json& answer, QString& failure) {
     try {
@@ -69,13 +39,6 @@ Json signedInAsAna(SyncClient& client) {
     QCoro::waitFor(signInAs(client, QStringLiteral("Ana"), QStringLiteral("clave1"), answer, failure));
     EXPECT_EQ(failure, QString());
     return answer;
-}
-
-// A port on 127.0.0.1 that nothing listens on.
-quint16 closedPort() {
-    QTcpServer server;
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-    return server.serverPort();
 }
 
 // The client's log lines and the states it published.
@@ -101,56 +64,8 @@ public:
     std::vector<SyncClientState> states;
 };
 
-// A WebSocket server on 127.0.0.1 that answers as the script says: by default helloAck to hello and pong
-// to ping. It keeps every frame it receives.
-class ScriptedServer {
-public:
-    using Script = std::function<void(QWebSocket& socket, const SyncMessageV2& frame)>;
-
-    explicit ScriptedServer(Script script = answerHelloAndPing)
-        : m_script(std::move(script)) {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        m_port = m_server.serverPort();
-        QObject::connect(&m_server, &QWebSocketServer::newConnection, [this] { accept(); });
-    }
-
-    static void answerHelloAndPing(QWebSocket& socket, const SyncMessageV2& frame) {
-        if (frame.type() == SyncMessageV2Type::hello)
-            socket.sendTextMessage(SyncMessageV2::helloAck(QStringLiteral("conn_1")).encode());
-        if (frame.type() == SyncMessageV2Type::ping)
-            socket.sendTextMessage(SyncMessageV2::pong().encode());
-    }
-
-    [[nodiscard]] QString url() const { return urlOf(m_port); }
-    // Closes every socket and stops listening, or listens again on the same port.
-    void goAway() {
-        m_server.close();
-        for (QWebSocket* socket : m_sockets)
-            socket->abort();
-    }
-    bool comeBack() { return m_server.listen(QHostAddress::LocalHost, m_port); }
-
-    std::vector<SyncMessageV2> frames;
-
-private:
-    void accept() {
-        while (QWebSocket* socket = m_server.nextPendingConnection()) {
-            m_sockets.push_back(socket);
-            QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
-                const SyncMessageV2 frame = SyncMessageV2::fromJson(Json::parse(text.toStdString()));
-                frames.push_back(frame);
-                m_script(*socket, frame);
-            });
-        }
-    }
-
-    Script m_script;
-    QWebSocketServer m_server{QStringLiteral("scripted"), QWebSocketServer::NonSecureMode};
-    quint16 m_port = 0;
-    std::vector<QWebSocket*> m_sockets;
-};
-
-std::unique_ptr<SyncClient> clientFor(const QString& url, std::optional<QString> name = QStringLiteral("Barra")) {
+std::unique_ptr<SyncClient> clientFor(const QString& url,
+                                      std::optional<QString> name = QStringLiteral("Barra")) {
     return std::make_unique<SyncClient>(QStringLiteral("client_1700000000000"), std::move(name),
                                         QStringLiteral("device-7"), url);
 }
@@ -205,7 +120,8 @@ TEST_F(SyncClientTest, SignsInThroughTheServer) {
     const Json answer = signedInAsAna(sync);
     EXPECT_EQ(answer["success"], true);
     EXPECT_EQ(answer["user"]["name"], "Ana");
-    EXPECT_EQ(failureOf(sync.authRequest(QStringLiteral("otra"), QStringLiteral("Ana"))), "Invalid credentials");
+    EXPECT_EQ(failureOf(sync.authRequest(QStringLiteral("otra"), QStringLiteral("Ana"))),
+              "Invalid credentials");
 }
 
 TEST_F(SyncClientTest, TheCommandGatewaySendsAndMatchesResultsThroughTheClient) {
@@ -214,7 +130,8 @@ TEST_F(SyncClientTest, TheCommandGatewaySendsAndMatchesResultsThroughTheClient) 
     ClientCommandGateway gateway(sync);
     const Command create = Command::create("area", Json{{"id", "a1"}, {"name", "Cocina"}});
     std::optional<CommandResult> result;
-    QCoro::waitFor([&gateway, &create, &result]() -> QCoro::Task<> { result = co_await gateway.sendCommand(create); }());
+    QCoro::waitFor(
+        [&gateway, &create, &result]() -> QCoro::Task<> { result = co_await gateway.sendCommand(create); }());
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->success()) << result->errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(m_db.count("areas"), 1);
@@ -348,20 +265,24 @@ void sendOnHello(QWebSocket& socket, const SyncMessageV2& frame, const SyncMessa
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, HandshakeFailure,
-    testing::Values(
-        HandshakeCase{"pingFirst",
-                      [](QWebSocket& s, const SyncMessageV2& f) { sendOnHello(s, f, SyncMessageV2::ping()); },
-                      "Unexpected message before helloAck: SyncMessageV2Type.ping"},
-        HandshakeCase{"silent", [](QWebSocket&, const SyncMessageV2&) {}, "No se pudo conectar al servidor (timeout)"},
-        HandshakeCase{"errorWithoutText",
-                      [](QWebSocket& s, const SyncMessageV2& f) { sendOnHello(s, f, SyncMessageV2::error(QString())); },
-                      "Error del servidor"},
-        HandshakeCase{"closed",
-                      [](QWebSocket& s, const SyncMessageV2& f) {
-                          if (f.type() == SyncMessageV2Type::hello)
-                              s.close();
-                      },
-                      "Conexión cerrada sin respuesta del servidor"}),
+    testing::Values(HandshakeCase{"pingFirst",
+                                  [](QWebSocket& s, const SyncMessageV2& f) {
+                                      sendOnHello(s, f, SyncMessageV2::ping());
+                                  },
+                                  "Unexpected message before helloAck: SyncMessageV2Type.ping"},
+                    HandshakeCase{"silent", [](QWebSocket&, const SyncMessageV2&) {},
+                                  "No se pudo conectar al servidor (timeout)"},
+                    HandshakeCase{"errorWithoutText",
+                                  [](QWebSocket& s, const SyncMessageV2& f) {
+                                      sendOnHello(s, f, SyncMessageV2::error(QString()));
+                                  },
+                                  "Error del servidor"},
+                    HandshakeCase{"closed",
+                                  [](QWebSocket& s, const SyncMessageV2& f) {
+                                      if (f.type() == SyncMessageV2Type::hello)
+                                          s.close();
+                                  },
+                                  "Conexión cerrada sin respuesta del servidor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ScriptedClientTest : public testing::Test {
@@ -428,7 +349,8 @@ TEST_F(ScriptedClientTest, ForceReconnectConnectsAtOnceFromAFreshCount) {
 TEST_F(ScriptedClientTest, SignInWithoutAnswerOrWithABareRefusalFails) {
     ScriptedServer server([](QWebSocket& socket, const SyncMessageV2& frame) {
         ScriptedServer::answerHelloAndPing(socket, frame);
-        if (frame.type() == SyncMessageV2Type::authRequest && frame.payload()->value("username", "") == "refused")
+        if (frame.type() == SyncMessageV2Type::authRequest &&
+            frame.payload()->value("username", "") == "refused")
             socket.sendTextMessage(SyncMessageV2::authResponse(false).encode());
     });
     SyncClient& sync = connectedTo(server);
@@ -439,7 +361,8 @@ TEST_F(ScriptedClientTest, SignInWithoutAnswerOrWithABareRefusalFails) {
 
 TEST(SyncClientStateTest, SignInAndSnapshotNeedAConnection) {
     auto client = clientFor(urlOf(closedPort()));
-    EXPECT_EQ(failureOf(client->authRequest(QStringLiteral("x"), QStringLiteral("y"))), "Not connected to server");
+    EXPECT_EQ(failureOf(client->authRequest(QStringLiteral("x"), QStringLiteral("y"))),
+              "Not connected to server");
     EXPECT_THROW(client->requestSnapshot(), StateError);
     EXPECT_THROW(client->sendCommandFrame(Command::delete_("area", "a1")), StateError);
 }

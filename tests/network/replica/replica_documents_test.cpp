@@ -88,10 +88,28 @@ TEST_F(ReplicaDocumentsTest, PreSaleIsPaidWhateverItsStatusAndEmptiesItsCart) {
     EXPECT_EQ(text("SELECT status || '/' || sale_id FROM pre_sales"), "paid/s1");
     EXPECT_EQ(m_db.count("cart_items"), 0);
 
-    // A second active pre-sale of a cart that has one is not taken.
+    // A second active pre-sale of a cart that has one is not taken, not even as a whole server row.
     m_db.addPreSale("ps2", "c1");
     update("preSale", "ps3", Json{{"id", "ps3"}, {"cartInstanceId", "c1"}});
+    update("preSale", "ps4",
+           Json{{"id", "ps4"},
+                {"cartInstanceId", "c1"},
+                {"status", "active"},
+                {"createdAt", "2026-01-02T10:00:00.000"}});
     EXPECT_EQ(m_db.count("pre_sales"), 2);
+
+    // A server row keeps the server's times.
+    update("preSale", "ps2",
+           Json{{"id", "ps2"},
+                {"cartInstanceId", "c1"},
+                {"saleId", "s1"},
+                {"status", "paid"},
+                {"createdAt", "2026-01-02T10:00:00.000"},
+                {"updatedAt", "2026-01-02T10:05:00.000"}});
+    EXPECT_EQ(text("SELECT status || '/' || created_at || '/' || updated_at FROM pre_sales WHERE id = 'ps2'"),
+              QStringLiteral("paid/%1/%2")
+                  .arg(QDateTime(QDate(2026, 1, 2), QTime(10, 0)).toSecsSinceEpoch())
+                  .arg(QDateTime(QDate(2026, 1, 2), QTime(10, 5)).toSecsSinceEpoch()));
 }
 
 TEST_F(ReplicaDocumentsTest, ComandaDefaultsAndItemsTakeTheServersId) {
