@@ -111,10 +111,6 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     connect(&m_client, &SyncClientNotifier::commandGatewayChanged, &m_commandGateways,
             &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::replicaChanged, &m_cart, &CartNotifier::replicaChanged);
-    // The live queries follow the connection the controller holds.
-    auto followClient = [this] { m_queryManagers.setSyncClient(m_client.client()); };
-    connect(&m_client, &SyncClientControl::stateChanged, this, followClient);
-    connect(&m_client, &SyncClientNotifier::commandGatewayChanged, this, followClient);
     // The page shown, for the log of a PC nobody looks at.
     connect(&m_appRouter.router(), &Router::stackChanged, this, [this] {
         const QStringList stack = m_appRouter.router().names();

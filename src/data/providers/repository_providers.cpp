@@ -13,6 +13,8 @@
 #include "data/repositories/local_sales_repository.h"
 #include "data/repositories/local_users_repository.h"
 #include "data/repositories/local_working_turn_repository.h"
+
+#include <QTimer>
 // Stock documents.
 #include "data/repositories/local_merma_repository.h"
 #include "data/repositories/local_purchase_repository.h"
@@ -72,9 +74,17 @@ void RepositoryProviders::setRemoteSources(RemoteQueryManagerProvider* queries,
             &RepositoryProviders::remoteSourcesChanged);
 }
 
+// A connection that comes or goes changes the query manager and the gateway one after the other: the
+// repositories are built again once for both, on the next turn of the event loop.
 void RepositoryProviders::remoteSourcesChanged() {
-    if (m_mode.isClientMode())
-        modeChanged();
+    if (!m_mode.isClientMode() || m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        if (m_mode.isClientMode())
+            modeChanged();
+    });
 }
 
 RemoteContext RepositoryProviders::remoteContext() const {

@@ -110,6 +110,7 @@ private:
     OperationModeHolder& m_mode;
     RemoteQueryManagerProvider* m_remoteQueries = nullptr;
     CommandGatewayProvider* m_gateways = nullptr;
+    bool m_rebuildPending = false;
     std::tuple<std::shared_ptr<AppSettingRepository>, std::shared_ptr<AreasRepository>,
                std::shared_ptr<AuditLogRepository>, std::shared_ptr<ComandasRepository>,
                std::shared_ptr<CurrencyRepository>, std::shared_ptr<CustomerRepository>,

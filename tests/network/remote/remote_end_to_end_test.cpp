@@ -191,7 +191,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     EXPECT_THROW((void)providers.productRepository(), StateError);
 
     queries.setSyncClient(m_client.get());
-    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 1; }, 1000));
     const std::shared_ptr<ProductRepository> products = providers.productRepository();
     EXPECT_TRUE(dynamic_cast<RemoteProductRepository*>(products.get()));
     EXPECT_EQ(providers.productRepository(), products);
@@ -199,7 +199,10 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     const std::shared_ptr<PaymentMethodRepository> methods = providers.paymentMethodRepository();
 
     emit gateways.gatewayChanged();
-    EXPECT_EQ(changes, 2);
+    emit queries.managerChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 2; }, 1000));
+    QTest::qWait(20);
+    EXPECT_EQ(changes, 2) << "one rebuild for both";
     EXPECT_NE(providers.productRepository(), products);
     EXPECT_EQ(providers.paymentMethodRepository(), methods);
 
@@ -210,7 +213,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     EXPECT_EQ(m_db.count(QStringLiteral("sync_logs")), 0) << "nothing reached the server";
 
     queries.setSyncClient(nullptr);
-    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 3; }, 1000));
     EXPECT_THROW((void)providers.productRepository(), StateError);
 }
 
