@@ -122,6 +122,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
             AppLogger::info(QStringLiteral("Page shown: ") + m_shownRoute);
         }
     });
+    // A client PC's repositories read through its connection's queries and write through its gateway.
+    m_repositories.setRemoteSources(&m_queryManagers, &m_commandGateways);
     // Commands: every mutation service the gateway provider builds runs the server's executors.
     m_commandGateways.setServiceSetup(
         [this](MutationService& service) { installServerExecutors(service.operations(), m_database); });

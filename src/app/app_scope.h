@@ -73,6 +73,7 @@
 #include "network/interceptor/sync_interceptor.h"
 // Commands: the gateway of the PC's own mutation service.
 #include "network/commands/command_gateway_provider.h"
+#include "network/remote/remote_query_manager_provider.h"
 // Management catalogue: product categories.
 #include "features/product_categories/product_category_commands.h"
 // Expenses and transactions.
@@ -307,6 +308,8 @@ public:
     // Commands: the gateway the remote repositories write through, by mode; on a server or with no mode
     // chosen the PC's own mutation service with the server's executors installed.
     [[nodiscard]] CommandGatewayProvider& commandGateways() { return m_commandGateways; }
+    // The live queries of the sync client; its owner hands the client in.
+    [[nodiscard]] RemoteQueryManagerProvider& queryManagers() { return m_queryManagers; }
     // Users administration and the update dialog.
     [[nodiscard]] SignedInProfile* profile() { return &m_profile; }
     [[nodiscard]] AvatarChooser* avatarChooser() { return &m_avatarChooser; }
@@ -418,6 +421,7 @@ private:
     SyncInterceptor m_interceptor{m_database, m_audit, m_operationMode};
     // Commands: the gateway of the PC's own mutation service.
     CommandGatewayProvider m_commandGateways{m_database, m_actingUser, m_operationMode};
+    RemoteQueryManagerProvider m_queryManagers;
     RepositoryProviders m_repositories{m_database, m_interceptor, m_operationMode};
     AppLanguageState m_appLanguage{m_repositories};
     AppSettingsState m_appSettings{m_repositories};

@@ -52,6 +52,8 @@ struct TimerDurations {
     std::chrono::milliseconds syncClientSnapshotWait{30'000};
     std::chrono::milliseconds syncClientCatchUpWait{30'000};
     std::chrono::milliseconds syncClientEventGap{2'000};
+    // A one-shot remote query gives up when its first answer has not come within this wait.
+    std::chrono::milliseconds remoteQueryOnce{10'000};
     // Discovery: the discover requests and the server's announcements, the sweep of the list and the age
     // at which an announced server leaves it, the scan of the subnets, and each step of one probe.
     std::chrono::milliseconds discoveryAnnounce{3'000};

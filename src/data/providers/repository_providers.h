@@ -7,7 +7,10 @@
 namespace brixo {
 
 class AppDatabase;
+class CommandGatewayProvider;
 class OperationModeHolder;
+class RemoteQueryManagerProvider;
+struct RemoteContext;
 class SyncInterceptor;
 
 class AppSettingRepository;
@@ -40,8 +43,9 @@ class PreSaleRepository;
 
 // Hands out each repository for the PC's operation mode: on a server PC and while no mode is chosen the
 // local repository over this PC's database, built at first use and kept until the mode changes; on a client
-// PC the remote one of the sync connection. Payment methods are always the one local repository.
-// Callers that must follow a mode change listen to repositoriesChanged and ask again.
+// PC the remote one of the sync connection, built again when the connection's query manager or the gateway
+// changes. Payment methods are always the one local repository. Callers that must follow a change listen to
+// repositoriesChanged and ask again.
 class RepositoryProviders : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool clientMode READ clientMode NOTIFY repositoriesChanged)
@@ -52,6 +56,8 @@ public:
     ~RepositoryProviders() override;
 
     [[nodiscard]] bool clientMode() const;
+    // Where the remote repositories of a client PC read and write; both outlive these providers.
+    void setRemoteSources(RemoteQueryManagerProvider* queries, CommandGatewayProvider* gateways);
 
     // In client mode each fails with the StateError "RemoteQueryManager not available: not connected to
     // server" while no connection is usable.
@@ -86,25 +92,32 @@ public:
     [[nodiscard]] std::shared_ptr<StockMovementRepository> stockMovementRepository();
 
 signals:
-    // The mode changed: every repository but the payment methods' is built anew at its next request.
+    // The mode, the query manager or the gateway changed: every repository but the payment methods' is
+    // built anew at its next request.
     void repositoriesChanged();
 
 private:
-    template <class Repository, class MakeLocal>
+    template <class Repository, class MakeLocal, class MakeRemote>
+    [[nodiscard]] std::shared_ptr<Repository> forMode(MakeLocal makeLocal, MakeRemote makeRemote);
+    template <class Repository, class Remote, class MakeLocal>
     [[nodiscard]] std::shared_ptr<Repository> forMode(MakeLocal makeLocal);
+    [[nodiscard]] RemoteContext remoteContext() const;
     void modeChanged();
+    void remoteSourcesChanged();
 
     AppDatabase& m_database;
     SyncInterceptor& m_interceptor;
     OperationModeHolder& m_mode;
+    RemoteQueryManagerProvider* m_remoteQueries = nullptr;
+    CommandGatewayProvider* m_gateways = nullptr;
+    bool m_rebuildPending = false;
     std::tuple<std::shared_ptr<AppSettingRepository>, std::shared_ptr<AreasRepository>,
                std::shared_ptr<AuditLogRepository>, std::shared_ptr<ComandasRepository>,
-               std::shared_ptr<CurrencyRepository>,
-               std::shared_ptr<CustomerRepository>, std::shared_ptr<ExchangeRateRepository>,
-               std::shared_ptr<ExpenseCategoryRepository>, std::shared_ptr<ExpenseRepository>,
-               std::shared_ptr<FixedExpenseRepository>, std::shared_ptr<IngredientRepository>,
-               std::shared_ptr<ProductCategoryRepository>, std::shared_ptr<ProductRepository>,
-               std::shared_ptr<SalesRepository>,
+               std::shared_ptr<CurrencyRepository>, std::shared_ptr<CustomerRepository>,
+               std::shared_ptr<ExchangeRateRepository>, std::shared_ptr<ExpenseCategoryRepository>,
+               std::shared_ptr<ExpenseRepository>, std::shared_ptr<FixedExpenseRepository>,
+               std::shared_ptr<IngredientRepository>, std::shared_ptr<ProductCategoryRepository>,
+               std::shared_ptr<ProductRepository>, std::shared_ptr<SalesRepository>,
                // Stock documents.
                std::shared_ptr<MermaRepository>, std::shared_ptr<PurchaseRepository>,
                std::shared_ptr<ReturnRepository>, std::shared_ptr<StockMovementRepository>,

@@ -23,6 +23,26 @@ QCoro::Task<> LocalAppSettingRepository::remove(QString key) {
     co_await m_writer.apply(change, std::move(report));
 }
 
+DeviceSettingsRepository::DeviceSettingsRepository(AppDatabase& database)
+    : m_database(database) {}
+
+WatchStream<QMap<QString, QString>> DeviceSettingsRepository::watchAll() {
+    return databaseStream(m_database.database(), m_database.appSettingsDao().watchAll());
+}
+
+// The writes are made before they are awaited: GCC 12 may destroy a temporary of a co_await twice.
+QCoro::Task<> DeviceSettingsRepository::set(QString key, QString value) {
+    auto write = [&dao = m_database.appSettingsDao(), key, value](Connection& c) { dao.set(c, key, value); };
+    auto writing = m_database.database().run(std::move(write));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> DeviceSettingsRepository::remove(QString key) {
+    auto write = [&dao = m_database.appSettingsDao(), key](Connection& c) { dao.remove(c, key); };
+    auto writing = m_database.database().run(std::move(write));
+    co_await std::move(writing);
+}
+
 LocalAuditLogRepository::LocalAuditLogRepository(AppDatabase& database)
     : m_database(database) {}
 

@@ -19,6 +19,19 @@ private:
     LocalWriter m_writer;
 };
 
+// The PC's own settings table written as it is, with no journal entry, command or audit row: where a
+// client PC keeps its device-local settings.
+class DeviceSettingsRepository : public AppSettingRepository {
+public:
+    explicit DeviceSettingsRepository(AppDatabase& database);
+    WatchStream<QMap<QString, QString>> watchAll() override;
+    QCoro::Task<> set(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+private:
+    AppDatabase& m_database;
+};
+
 class LocalAuditLogRepository : public AuditLogRepository {
 public:
     explicit LocalAuditLogRepository(AppDatabase& database);
