@@ -100,7 +100,11 @@ TEST_F(RemoteEndToEndTest, ReadsComeFromTheServerAndALiveListFollowsItsWrites) {
     EXPECT_TRUE(created.success()) << created.toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.size() == 2; }, 5000));
     ASSERT_EQ(lists[1].size(), 3u);
-    EXPECT_EQ(lists[1].back().name, QStringLiteral("Té"));
+    // The list's order is the server's; the new row is found by its id.
+    const auto tea = std::find_if(lists[1].cbegin(), lists[1].cend(),
+                                  [](const Product& product) { return product.id == u"p3"; });
+    ASSERT_NE(tea, lists[1].cend());
+    EXPECT_EQ(tea->name, QStringLiteral("Té"));
     handle.stop();
     EXPECT_EQ(m_queries->subscriptionCount(), 0u);
 }
