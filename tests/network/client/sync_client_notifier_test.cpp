@@ -126,7 +126,7 @@ TEST_F(SyncClientNotifierTest, SignInThenSnapshotGivesTheReplicaTheServersRowsAn
     EXPECT_EQ(pc.answer->value("user").toMap().value("name"), "Ana");
     EXPECT_EQ(pc.answer->value("user").toMap().value("role"), "admin");
     EXPECT_EQ(std::get<QString>(
-                  pc.db.scalar(QStringLiteral("SELECT group_concat(name, ',') FROM areas ORDER BY id"))),
+                  pc.db.scalar(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM areas ORDER BY id)"))),
               "Cocina,Barra");
     EXPECT_EQ(pc.db.count("users"), 1);
     EXPECT_GT(serverLastSeq(), 0);
