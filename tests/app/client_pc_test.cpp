@@ -10,15 +10,11 @@
 #include "data/daos/dao_test_database.h"
 #include "data/enums/stored_enum.h"
 #include "data/repositories/product_repository.h"
-#include "features/auth/auth_page_model.h"
-#include "features/auth/client_setup_page_model.h"
-#include "features/auth/startup_mode_page_model.h"
 #include "features/pos/pos_payment_flow.h"
 #include "network/server/web_socket_server.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <mutex>
@@ -93,17 +89,9 @@ protected:
     }
 
     // The setup page connects to the server, then the manager signs in through it.
-    void signInAsManager(const Window& window) {
+    void signInAsManager(Window& window) {
         m_scope.start();
-        auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
-        ASSERT_NE(mode, nullptr);
-        mode->chooseClient();
-        auto* setup = routeModel<ClientSetupPageModel>(window, "ClientSetupRoute");
-        ASSERT_NE(setup, nullptr);
-        setup->setManual(true);
-        setup->setServerAddress(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
-        setup->connectToTyped();
-        ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr) << setup->errorMessage().toStdString();
+        test::connectToServer(window, m_server->port());
         test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
         ASSERT_TRUE(m_scope.signIn()->userNow());
         ASSERT_TRUE(m_scope.repositories()->clientMode());
@@ -172,21 +160,8 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
         << "the line shows at the counter";
     auto* flow = counter->findChild<PosPaymentFlow*>();
     ASSERT_NE(flow, nullptr);
-    // No printer: the ticket offered for saving is declined.
-    QObject::connect(m_scope.printerChoices(), &PrinterChoiceRequests::requested, &window.engine(),
-                     [this](int request, const QStringList&) {
-                         QTimer::singleShot(0, [this, request] { m_scope.printerChoices()->answer(request, {}); });
-                     });
-    QObject::connect(m_scope.ticketShares(), &SaveFileRequests::requested, &window.engine(),
-                     [this](int request, const QString&, const QUrl&) {
-                         QTimer::singleShot(0, [this, request] { m_scope.ticketShares()->answer(request, {}); });
-                     });
-    flow->confirm({{QStringLiteral("method"), QStringLiteral("cash")},
-                   {QStringLiteral("amountPaid"), 5.0},
-                   {QStringLiteral("change"), 2.5},
-                   {QStringLiteral("evidence"), QVariant()},
-                   {QStringLiteral("currencyId"), QVariant()},
-                   {QStringLiteral("exchangeRate"), QVariant()}});
+    test::declineTickets(m_scope, window);
+    flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == 1; }, 10000));
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sales WHERE served_by_user_id = 'm1' AND "
                                       "payment_method = 'cash' AND total = 2.5")),
