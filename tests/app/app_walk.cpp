@@ -5,8 +5,10 @@
 #include "features/auth/auth_page_model.h"
 #include "features/auth/client_setup_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
+#include "network/discovery/discovery_network.h"
 #include "screen_harness.h"
 
+#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +23,11 @@ QApplication& application() {
     // Never destroyed: the QML types' singletons outlive the test and must not see it go.
     static auto* app = new QApplication(argc, argv);
     return *app;
+}
+
+OwnPreferences::OwnPreferences(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    setDiscoveryNetwork(loopbackDiscoveryNetwork());
 }
 
 Window::Window() {

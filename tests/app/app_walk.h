@@ -17,6 +17,11 @@ namespace test {
 // The one application of a test program that shows the application's window.
 QApplication& application();
 
+// Made before a fixture's scope reads them: the case's preferences in its own folder, discovery on 127.0.0.1.
+struct OwnPreferences {
+    explicit OwnPreferences(const QString& folder);
+};
+
 // The application's window on the offscreen platform; every QML warning fails the test.
 class Window {
 public:

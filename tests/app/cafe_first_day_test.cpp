@@ -12,7 +12,6 @@
 #include "features/pos/pos_payment_flow.h"
 #include "features/taxes/tax_form.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,13 +52,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    // Before the scope reads them: the case's preferences in its own folder, discovery on 127.0.0.1.
-    struct OwnPreferences {
-        explicit OwnPreferences(const QString& folder) {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-            setDiscoveryNetwork(loopbackDiscoveryNetwork());
-        }
-    } m_preferences{m_dir.path()};
+    test::OwnPreferences m_preferences{m_dir.path()};
     AppScope m_scope{m_dir.path()};
 };
 

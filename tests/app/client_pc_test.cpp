@@ -13,7 +13,6 @@
 #include "features/pos/pos_payment_flow.h"
 #include "network/server/web_socket_server.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -110,13 +109,7 @@ protected:
     std::mutex m_logMutex;
     QStringList m_log;
     QTemporaryDir m_dir;
-    // Before the scope reads them: the case's preferences in its own folder, discovery on 127.0.0.1.
-    struct OwnPreferences {
-        explicit OwnPreferences(const QString& folder) {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-            setDiscoveryNetwork(loopbackDiscoveryNetwork());
-        }
-    } m_preferences{m_dir.path()};
+    test::OwnPreferences m_preferences{m_dir.path()};
     AppScope m_scope{m_dir.path()};
 };
 
