@@ -114,6 +114,9 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     connect(&m_client, &SyncClientNotifier::commandGatewayChanged, &m_commandGateways,
             &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::replicaChanged, &m_cart, &CartNotifier::replicaChanged);
+    // The live queries of the connection's transport: a new connection gets a manager of its own.
+    connect(&m_client, &SyncClientNotifier::clientChanged, &m_queryManagers,
+            [this] { m_queryManagers.setSyncClient(m_client.client()); });
     // The page shown, for the log of a PC nobody looks at.
     connect(&m_appRouter.router(), &Router::stackChanged, this, [this] {
         const QStringList stack = m_appRouter.router().names();

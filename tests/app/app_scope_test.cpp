@@ -1237,15 +1237,7 @@ TEST_F(AppScopeTest, AClientPcSignsInThroughItsServerAndWritesThroughIt) {
     AppScope scope(m_dir.path());
     Window window;
     scope.start();
-    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
-    ASSERT_NE(mode, nullptr);
-    mode->chooseClient();
-    auto* setup = routeModel<ClientSetupPageModel>(window, "ClientSetupRoute");
-    ASSERT_NE(setup, nullptr);
-    setup->setManual(true);
-    setup->setServerAddress(QStringLiteral("127.0.0.1:%1").arg(server.port()));
-    setup->connectToTyped();
-    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr) << setup->errorMessage().toStdString();
+    test::connectToServer(window, server.port());
     EXPECT_EQ(scope.syncMode()->mode(), SyncOperationMode::client);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored().toString() == "client"; }, 5000));
     EXPECT_EQ(scope.commandGateways().kind(), CommandGatewayProvider::Kind::client);

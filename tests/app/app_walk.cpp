@@ -3,8 +3,13 @@
 #include "app/app_scope.h"
 #include "features/auth/admin_setup_page_model.h"
 #include "features/auth/auth_page_model.h"
+#include "features/auth/client_setup_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
+#include "network/discovery/discovery_network.h"
 #include "screen_harness.h"
+
+#include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,6 +23,11 @@ QApplication& application() {
     // Never destroyed: the QML types' singletons outlive the test and must not see it go.
     static auto* app = new QApplication(argc, argv);
     return *app;
+}
+
+OwnPreferences::OwnPreferences(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    setDiscoveryNetwork(loopbackDiscoveryNetwork());
 }
 
 Window::Window() {
@@ -68,6 +78,38 @@ void createFirstAdmin(const Window& window, const QString& name, const QString& 
     setup->form()->passwordControl()->setValue(password);
     setup->form()->confirmPasswordControl()->setValue(password);
     setup->createAdmin();
+}
+
+void connectToServer(const Window& window, quint16 port) {
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr) << "no start-up mode page";
+    mode->chooseClient();
+    auto* setup = routeModel<ClientSetupPageModel>(window, "ClientSetupRoute");
+    ASSERT_NE(setup, nullptr) << "no client setup page";
+    setup->setManual(true);
+    setup->setServerAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+    setup->connectToTyped();
+    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr) << setup->errorMessage().toStdString();
+}
+
+void declineTickets(AppScope& scope, Window& window) {
+    QObject::connect(scope.printerChoices(), &PrinterChoiceRequests::requested, &window.engine(),
+                     [&scope](int request, const QStringList&) {
+                         QTimer::singleShot(0, [&scope, request] { scope.printerChoices()->answer(request, {}); });
+                     });
+    QObject::connect(scope.ticketShares(), &SaveFileRequests::requested, &window.engine(),
+                     [&scope](int request, const QString&, const QUrl&) {
+                         QTimer::singleShot(0, [&scope, request] { scope.ticketShares()->answer(request, {}); });
+                     });
+}
+
+QVariantMap payment(const QString& method, double amountPaid, double change) {
+    return {{QStringLiteral("method"), method},
+            {QStringLiteral("amountPaid"), amountPaid},
+            {QStringLiteral("change"), change},
+            {QStringLiteral("evidence"), QVariant()},
+            {QStringLiteral("currencyId"), QVariant()},
+            {QStringLiteral("exchangeRate"), QVariant()}};
 }
 
 } // namespace brixo::test

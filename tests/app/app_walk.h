@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QTest>
+#include <QVariantMap>
 
 namespace brixo {
 
@@ -15,6 +16,11 @@ namespace test {
 
 // The one application of a test program that shows the application's window.
 QApplication& application();
+
+// Made before a fixture's scope reads them: the case's preferences in its own folder, discovery on 127.0.0.1.
+struct OwnPreferences {
+    explicit OwnPreferences(const QString& folder);
+};
 
 // The application's window on the offscreen platform; every QML warning fails the test.
 class Window {
@@ -43,6 +49,12 @@ void chooseServerMode(const Window& window);
 void signIn(const Window& window, const QString& name, const QString& password);
 // A server PC's fresh file, up to its first administrator.
 void createFirstAdmin(const Window& window, const QString& name, const QString& password);
+// A fresh client PC, from the start-up mode page through the setup page to the server's sign-in page.
+void connectToServer(const Window& window, quint16 port);
+// No printer: every ticket offered for printing or saving is declined, while the window lives.
+void declineTickets(AppScope& scope, Window& window);
+// The payment dialog's confirmed values for a payment in the base currency without evidence.
+[[nodiscard]] QVariantMap payment(const QString& method, double amountPaid, double change);
 
 } // namespace test
 } // namespace brixo

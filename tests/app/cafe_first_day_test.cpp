@@ -12,7 +12,6 @@
 #include "features/pos/pos_payment_flow.h"
 #include "features/taxes/tax_form.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,24 +52,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    // Before the scope reads them: the case's preferences in its own folder, discovery on 127.0.0.1.
-    struct OwnPreferences {
-        explicit OwnPreferences(const QString& folder) {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-            setDiscoveryNetwork(loopbackDiscoveryNetwork());
-        }
-    } m_preferences{m_dir.path()};
+    test::OwnPreferences m_preferences{m_dir.path()};
     AppScope m_scope{m_dir.path()};
 };
-
-QVariantMap payment(const QString& method, double amountPaid, double change) {
-    return {{QStringLiteral("method"), method},
-            {QStringLiteral("amountPaid"), amountPaid},
-            {QStringLiteral("change"), change},
-            {QStringLiteral("evidence"), QVariant()},
-            {QStringLiteral("currencyId"), QVariant()},
-            {QStringLiteral("exchangeRate"), QVariant()}};
-}
 
 TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStored) {
     Window window;
@@ -121,28 +105,20 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
     auto* flow = counter->findChild<PosPaymentFlow*>();
     ASSERT_NE(flow, nullptr);
-    // No printer: each ticket offered for saving is declined.
-    QObject::connect(m_scope.printerChoices(), &PrinterChoiceRequests::requested, &window.engine(),
-                     [this](int request, const QStringList&) {
-                         QTimer::singleShot(0, [this, request] { m_scope.printerChoices()->answer(request, {}); });
-                     });
-    QObject::connect(m_scope.ticketShares(), &SaveFileRequests::requested, &window.engine(),
-                     [this](int request, const QString&, const QUrl&) {
-                         QTimer::singleShot(0, [this, request] { m_scope.ticketShares()->answer(request, {}); });
-                     });
+    test::declineTickets(m_scope, window);
     const auto paidSales = [&] { return value("SELECT COUNT(*) FROM sales").toInt(); };
 
     const ProductViewModel coffee = product("CAFE");
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(coffee)));
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(coffee)));
     QCoro::waitFor(m_scope.cart()->applyGlobalDiscount(DiscountType::percentage, 10));
-    flow->confirm(payment(QStringLiteral("cash"), 10, 10 - 4.95));
+    flow->confirm(test::payment(QStringLiteral("cash"), 10, 10 - 4.95));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paidSales() == 1; }, 10000));
     // Paying sends the coffee's comanda to the bar.
     ASSERT_TRUE(QTest::qWaitFor([&] { return value("SELECT COUNT(*) FROM comandas").toInt() == 1; }, 10000));
 
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(product("CROI"))));
-    flow->confirm(payment(QStringLiteral("card"), 1.78, 0));
+    flow->confirm(test::payment(QStringLiteral("card"), 1.78, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paidSales() == 2; }, 10000));
 
     // The bar follows the coffee's comanda on its board up to the counter.

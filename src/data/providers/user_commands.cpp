@@ -17,8 +17,8 @@ namespace brixo {
 namespace {
 
 // Called inside a catch handler: a refusal of the user rules goes on as the unauthorized AppException or
-// a PlainError with its localized text; anything else is logged under the operation's name and becomes the
-// general failure.
+// a PlainError with its localized text, a refusal already in that form as it is; anything else is logged
+// under the operation's name and becomes the general failure.
 [[noreturn]] void rethrowAsCommandFailure(const QString& logPrefix) {
     try {
         throw;
@@ -30,6 +30,9 @@ namespace {
         AppLogger::error(logPrefix + QStringLiteral("no such user\n"));
         throw AppException::unknown();
     } catch (const AppException&) {
+        throw;
+    } catch (const PlainError&) {
+        // A rule's refusal with its text: on a client PC the server's answer to the write.
         throw;
     } catch (...) {
         AppLogger::error(logPrefix + errorText(std::current_exception()) + QLatin1Char('\n'));

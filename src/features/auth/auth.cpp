@@ -3,12 +3,12 @@
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
+#include "core/services/signal_wait.h"
 #include "core/services/task_spawner.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/repositories/users_repository.h"
 #include "network/commands/audit_service.h"
 
-#include <QCoroSignal>
 
 namespace brixo {
 
@@ -75,8 +75,10 @@ Auth::Auth(AuthServices services, QObject* parent)
     , m_services(std::move(services)) {}
 
 QCoro::Task<std::optional<UserViewModel>> Auth::currentUser() {
-    while (m_state == State::loading)
-        co_await qCoro(this, &Auth::stateChanged);
+    while (m_state == State::loading) {
+        SignalWait changed(this, &Auth::stateChanged);
+        co_await changed;
+    }
     if (m_state == State::error)
         std::rethrow_exception(m_error);
     // A copy: QCoro's return_value would move from the member.

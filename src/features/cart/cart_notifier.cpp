@@ -6,6 +6,7 @@
 #include "core/logging/app_logger.h"
 #include "core/notifications/notification_center.h"
 #include "core/services/comanda_service.h"
+#include "core/services/signal_wait.h"
 #include "core/services/task_spawner.h"
 #include "core/session/session_services.h"
 #include "data/providers/tax_state.h"
@@ -17,7 +18,6 @@
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
 
-#include <QCoroSignal>
 #include <algorithm>
 #include <array>
 
@@ -145,8 +145,11 @@ QCoro::Task<QList<Tax>> CartNotifier::firstActiveTaxes() {
     TaxState& taxes = m_services.taxes;
     // Starts the streams on the first read.
     static_cast<void>(taxes.activeTaxes());
-    while (!m_activeTaxesSeen)
-        co_await qCoro(&taxes, &TaxState::activeTaxesChanged);
+    while (!m_activeTaxesSeen) {
+        // Resumed only while this notifier lives.
+        SignalWait changed(&taxes, &TaxState::activeTaxesChanged, this);
+        co_await changed;
+    }
     const std::vector<Tax>& active = taxes.activeTaxes();
     if (active.empty() && !taxes.error().isEmpty())
         throw StateError(taxes.error());

@@ -1,6 +1,7 @@
 #include "features/cart/operation_queue.h"
 
-#include <QCoroSignal>
+#include "core/services/signal_wait.h"
+
 #include <QTimer>
 
 namespace brixo {
@@ -12,8 +13,10 @@ OperationQueue::Turn::~Turn() {
 
 QCoro::Task<OperationQueue::Turn> OperationQueue::turn() {
     const quint64 ticket = m_nextTicket++;
-    while (m_serving != ticket)
-        co_await qCoro(this, &OperationQueue::advanced);
+    while (m_serving != ticket) {
+        SignalWait advanced(this, &OperationQueue::advanced);
+        co_await advanced;
+    }
     co_return Turn(this);
 }
 

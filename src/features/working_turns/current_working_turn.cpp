@@ -3,12 +3,12 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/logging/app_logger.h"
 #include "core/router/guards/signed_in_user.h"
+#include "core/services/signal_wait.h"
 #include "core/services/task_spawner.h"
 #include "data/converters/uuid.h"
 #include "data/repositories/working_turn_repository.h"
 #include "network/commands/working_turn_rules.h"
 
-#include <QCoroSignal>
 #include <utility>
 
 namespace brixo {
@@ -25,8 +25,10 @@ CurrentWorkingTurn::CurrentWorkingTurn(WorkingTurnServices services, QObject* pa
 }
 
 QCoro::Task<std::optional<WorkingTurnViewModel>> CurrentWorkingTurn::currentTurn() {
-    while (m_loading)
-        co_await qCoro(this, &CurrentWorkingTurn::turnChanged);
+    while (m_loading) {
+        SignalWait changed(this, &CurrentWorkingTurn::turnChanged);
+        co_await changed;
+    }
     co_return std::optional<WorkingTurnViewModel>(m_turn);
 }
 

@@ -7,67 +7,46 @@
 #include "network/commands/shared_row_rules.h"
 #include "network/replica/client_database_operations.h"
 
+#include <type_traits>
+
 namespace brixo::replica {
 
 namespace {
 
 using RowReader = void (*)(const ReplicaStore&, const Json&);
 
-// The common shape: a delete by the entity id, needing no data; a create or update is the row reader's.
-template <class Delete>
-void rowRule(const ReplicaStore& store, const Operation& operation, Delete remove, RowReader upsert) {
+// The common shape: a delete by the entity id through the entity's DAO, needing no data; a create or update
+// is the row reader's.
+template <auto daoOf, auto remove, RowReader upsert>
+void rowRule(const ReplicaStore& store, const Operation& operation) {
     if (operation.type() == OperationType::delete_)
-        remove(store.connection, operation.entityId());
+        (void)((store.database.*daoOf)().*remove)(store.connection, operation.entityId());
     else if (const Json* data = changeData(operation))
         upsert(store, *data);
 }
 
-// The row a "stockDelta" change moves: its "id", else the operation's entity id. The server reports its
-// relative stock changes this way, without the row.
-QString stockTarget(const OperationData& fields, const Operation& operation) {
-    return fields.optionalText("id").value_or(operation.entityId());
-}
-
-void applyProductOperation(const ReplicaStore& store, const Operation& operation) {
-    const ProductsDao& products = store.database.productsDao();
-    if (operation.type() == OperationType::delete_) {
-        products.deleteProduct(store.connection, operation.entityId());
-        return;
-    }
-    const Json* data = changeData(operation);
-    if (!data)
-        return;
+// Products and ingredients: the row shape, or a "stockDelta" change moving the stock of its "id" (else the
+// operation's entity id) without the row, as the server reports its relative stock changes. Products count
+// whole units, ingredients any amount.
+template <auto daoOf, auto remove, RowReader upsert, auto applyDelta, class Delta>
+void stockRowRule(const ReplicaStore& store, const Operation& operation, const char* what) {
+    const Json* data = operation.type() == OperationType::delete_ ? nullptr : changeData(operation);
+    if (!data || !OperationData(*data).has("stockDelta"))
+        return rowRule<daoOf, remove, upsert>(store, operation);
     const OperationData fields(*data);
-    if (!fields.has("stockDelta")) {
-        upsertProduct(store, *data);
-        return;
+    const QString id = fields.optionalText("id").value_or(operation.entityId());
+    Delta delta{};
+    QString deltaText;
+    if constexpr (std::is_integral_v<Delta>) {
+        delta = fields.integer("stockDelta", 0);
+        deltaText = QString::number(delta);
+    } else {
+        delta = fields.real("stockDelta", 0.0);
+        deltaText = realText(delta);
     }
-    const QString id = stockTarget(fields, operation);
-    const qint64 delta = fields.integer("stockDelta", 0);
-    if (!products.applyStockDelta(store.connection, id, delta))
-        throw StateError(QStringLiteral("Stock insuficiente para producto %1 con delta %2")
-                             .arg(id, QString::number(delta)));
-}
-
-void applyIngredientOperation(const ReplicaStore& store, const Operation& operation) {
-    const IngredientsDao& ingredients = store.database.ingredientsDao();
-    if (operation.type() == OperationType::delete_) {
-        ingredients.deleteById(store.connection, operation.entityId());
-        return;
-    }
-    const Json* data = changeData(operation);
-    if (!data)
-        return;
-    const OperationData fields(*data);
-    if (!fields.has("stockDelta")) {
-        upsertIngredient(store, *data);
-        return;
-    }
-    const QString id = stockTarget(fields, operation);
-    const double delta = fields.real("stockDelta", 0.0);
-    if (!ingredients.applyStockDelta(store.connection, id, delta))
-        throw StateError(
-            QStringLiteral("Stock insuficiente para ingrediente %1 con delta %2").arg(id, realText(delta)));
+    if (!((store.database.*daoOf)().*applyDelta)(store.connection, id, delta))
+        throw StateError(QStringLiteral("Stock insuficiente para %1 %2 con delta %3")
+                             .arg(QLatin1String(what), id, deltaText));
 }
 
 void applyProductIngredientOperation(const ReplicaStore& store, const Operation& operation) {
@@ -124,11 +103,6 @@ void applyUserAreaOperation(const ReplicaStore& store, const Operation& operatio
         upsertUserAreaRow(store, *data);
 }
 
-template <class Dao, class Result>
-auto deleteWith(const Dao& dao, Result (Dao::*remove)(Connection&, const QString&) const) {
-    return [&dao, remove](Connection& connection, const QString& id) { (dao.*remove)(connection, id); };
-}
-
 } // namespace
 
 const Json* changeData(const Operation& operation) {
@@ -139,48 +113,47 @@ const Json* changeData(const Operation& operation) {
 }
 
 void applyRule(const ReplicaStore& store, EntityType entity, const Operation& operation) {
-    AppDatabase& db = store.database;
+    using D = AppDatabase;
     const ReplicaStore& s = store;
     const Operation& op = operation;
+    // Each entity's rule: the common row shape with the entity's DAO, delete and row reader, or its own.
     switch (entity) {
     case EntityType::product:
-        return applyProductOperation(s, op);
+        return stockRowRule<&D::productsDao, &ProductsDao::deleteProduct, upsertProduct,
+                            &ProductsDao::applyStockDelta, qint64>(s, op, "producto");
     case EntityType::currency:
-        return rowRule(s, op, deleteWith(db.currenciesDao(), &CurrenciesDao::deleteCurrency), upsertCurrency);
+        return rowRule<&D::currenciesDao, &CurrenciesDao::deleteCurrency, upsertCurrency>(s, op);
     case EntityType::ingredient:
-        return applyIngredientOperation(s, op);
+        return stockRowRule<&D::ingredientsDao, &IngredientsDao::deleteById, upsertIngredient,
+                            &IngredientsDao::applyStockDelta, double>(s, op, "ingrediente");
     case EntityType::user:
-        return rowRule(s, op, deleteWith(db.usersDao(), &UsersDao::deleteUser), upsertUser);
+        return rowRule<&D::usersDao, &UsersDao::deleteUser, upsertUser>(s, op);
     case EntityType::sale:
-        return rowRule(s, op, deleteWith(db.salesDao(), &SalesDao::deleteSale), upsertSale);
+        return rowRule<&D::salesDao, &SalesDao::deleteSale, upsertSale>(s, op);
     case EntityType::saleItem:
-        return rowRule(s, op, deleteWith(db.salesDao(), &SalesDao::deleteSaleItem), upsertSaleItem);
+        return rowRule<&D::salesDao, &SalesDao::deleteSaleItem, upsertSaleItem>(s, op);
     case EntityType::workingTurn:
-        return rowRule(s, op, deleteWith(db.workingTurnsDao(), &WorkingTurnsDao::deleteWorkingTurn),
-                       upsertWorkingTurn);
+        return rowRule<&D::workingTurnsDao, &WorkingTurnsDao::deleteWorkingTurn, upsertWorkingTurn>(s, op);
     case EntityType::customer:
-        return rowRule(s, op, deleteWith(db.customersDao(), &CustomersDao::deleteCustomer), upsertCustomer);
+        return rowRule<&D::customersDao, &CustomersDao::deleteCustomer, upsertCustomer>(s, op);
     case EntityType::supplier:
-        return rowRule(s, op, deleteWith(db.suppliersDao(), &SuppliersDao::deleteSupplier), upsertSupplier);
+        return rowRule<&D::suppliersDao, &SuppliersDao::deleteSupplier, upsertSupplier>(s, op);
     case EntityType::expense:
-        return rowRule(s, op, deleteWith(db.expensesDao(), &ExpensesDao::deleteExpense), upsertExpense);
+        return rowRule<&D::expensesDao, &ExpensesDao::deleteExpense, upsertExpense>(s, op);
     case EntityType::purchase:
-        return rowRule(s, op, deleteWith(db.purchasesDao(), &PurchasesDao::deletePurchase), upsertPurchase);
+        return rowRule<&D::purchasesDao, &PurchasesDao::deletePurchase, upsertPurchase>(s, op);
     case EntityType::purchaseItem:
-        return rowRule(s, op, deleteWith(db.purchasesDao(), &PurchasesDao::deletePurchaseItem),
-                       upsertPurchaseItem);
+        return rowRule<&D::purchasesDao, &PurchasesDao::deletePurchaseItem, upsertPurchaseItem>(s, op);
     case EntityType::saleReturn:
-        return rowRule(s, op, deleteWith(db.returnsDao(), &ReturnsDao::deleteSaleReturn), upsertSaleReturn);
+        return rowRule<&D::returnsDao, &ReturnsDao::deleteSaleReturn, upsertSaleReturn>(s, op);
     case EntityType::saleReturnItem:
-        return rowRule(s, op, deleteWith(db.returnsDao(), &ReturnsDao::deleteSaleReturnItem),
-                       upsertSaleReturnItem);
+        return rowRule<&D::returnsDao, &ReturnsDao::deleteSaleReturnItem, upsertSaleReturnItem>(s, op);
     case EntityType::stockMovement:
-        return rowRule(s, op, deleteWith(db.stockMovementsDao(), &StockMovementsDao::deleteMovement),
-                       upsertStockMovement);
+        return rowRule<&D::stockMovementsDao, &StockMovementsDao::deleteMovement, upsertStockMovement>(s, op);
     case EntityType::appSetting:
         return applyAppSettingOperation(s, op);
     case EntityType::area:
-        return rowRule(s, op, deleteWith(db.areasDao(), &AreasDao::deleteArea), upsertArea);
+        return rowRule<&D::areasDao, &AreasDao::deleteArea, upsertArea>(s, op);
     case EntityType::comanda:
         return applyComandaOperation(s, op);
     case EntityType::comandaItem:
@@ -192,28 +165,28 @@ void applyRule(const ReplicaStore& store, EntityType entity, const Operation& op
     case EntityType::merma:
         return applyMermaOperation(s, op);
     case EntityType::expenseCategory:
-        return rowRule(s, op, deleteWith(db.expenseCategoriesDao(), &ExpenseCategoriesDao::deleteCategory),
-                       upsertExpenseCategory);
+        return rowRule<&D::expenseCategoriesDao, &ExpenseCategoriesDao::deleteCategory,
+                       upsertExpenseCategory>(s, op);
     case EntityType::cartInstance:
         return applyCartInstanceOperation(s, op);
     case EntityType::cartItem:
         return applyCartItemOperation(s, op);
     case EntityType::fixedExpense:
-        return rowRule(s, op, deleteWith(db.fixedExpensesDao(), &FixedExpensesDao::deleteFixedExpense),
-                       upsertFixedExpense);
+        return rowRule<&D::fixedExpensesDao, &FixedExpensesDao::deleteFixedExpense, upsertFixedExpense>(s,
+                                                                                                        op);
     case EntityType::paymentMethod:
-        return rowRule(s, op, deleteWith(db.paymentMethodsDao(), &PaymentMethodsDao::deletePaymentMethod),
-                       upsertPaymentMethod);
+        return rowRule<&D::paymentMethodsDao, &PaymentMethodsDao::deletePaymentMethod, upsertPaymentMethod>(
+            s, op);
     case EntityType::tax:
-        return rowRule(s, op, deleteWith(db.taxesDao(), &TaxesDao::deleteTax), upsertTax);
+        return rowRule<&D::taxesDao, &TaxesDao::deleteTax, upsertTax>(s, op);
     case EntityType::productCategory:
-        return rowRule(s, op, deleteWith(db.productCategoriesDao(), &ProductCategoriesDao::deleteCategory),
-                       upsertProductCategory);
+        return rowRule<&D::productCategoriesDao, &ProductCategoriesDao::deleteCategory,
+                       upsertProductCategory>(s, op);
     case EntityType::exchangeRate:
-        return rowRule(s, op, deleteWith(db.exchangeRatesDao(), &ExchangeRatesDao::deleteExchangeRate),
-                       upsertExchangeRate);
+        return rowRule<&D::exchangeRatesDao, &ExchangeRatesDao::deleteExchangeRate, upsertExchangeRate>(s,
+                                                                                                        op);
     case EntityType::auditLog:
-        return rowRule(s, op, deleteWith(db.auditLogsDao(), &AuditLogsDao::deleteLog), upsertAuditLogRow);
+        return rowRule<&D::auditLogsDao, &AuditLogsDao::deleteLog, upsertAuditLogRow>(s, op);
     case EntityType::productIngredient:
         return applyProductIngredientOperation(s, op);
     }

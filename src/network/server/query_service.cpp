@@ -88,6 +88,8 @@ void QueryService::handleClientDisconnect(const QString& connectionId) {
 }
 
 void QueryService::notifyChange(EntityType type) {
+    // At once, not at the debounced run: a read right after a write (a client's own) must see it.
+    m_cache.invalidate(type);
     if (std::find(m_pendingChanges.begin(), m_pendingChanges.end(), type) == m_pendingChanges.end())
         m_pendingChanges.push_back(type);
     scheduleRefresh();

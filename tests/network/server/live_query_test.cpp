@@ -245,6 +245,18 @@ TEST_F(LiveQueryTest, ClientsWatchingOneQueryShareItsEntryUnderTheirOwnIds) {
               "yours");
 }
 
+// A client that writes and reads back at once (a cart made, then the user's carts listed) gets the new
+// rows although the refresh run is still a debounce away.
+TEST_F(LiveQueryTest, AWatchAskedRightAfterAChangeReadsTheChangedRows) {
+    addCustomers(1);
+    std::unique_ptr<TestClient> watching = signedIn("admin", "1234");
+    std::unique_ptr<TestClient> writing = signedIn("admin", "1234");
+    EXPECT_EQ(watch(*watching, "before", "customers.all").size(), 1u);
+    addCustomer("c77");
+    changed(EntityType::customer);
+    EXPECT_EQ(watch(*writing, "after", "customers.all").size(), 2u);
+}
+
 // Query ids are unique only within one client: an unwatch ends the sender's watch and no other.
 TEST_F(LiveQueryTest, AnUnwatchEndsOnlyTheSendersWatch) {
     addCustomers(2);
