@@ -2,6 +2,7 @@
 #include "app/error_handlers.h"
 #include "app/instance_lock.h"
 #include "core/components/memory_images.h"
+#include "core/components/password_accessible.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "data/converters/date_time_converter.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     // The running version, as the build's package information gives it; the drawer's version line reads it.
     QGuiApplication::setApplicationVersion(QStringLiteral(BRIXO_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    brixo::installPasswordAccessibility();
 
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataFolder);

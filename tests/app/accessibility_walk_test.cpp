@@ -2,6 +2,7 @@
 // each enabled, shown control that takes a click, a key or focus has a name, in English an English one,
 // and a password field is marked as one.
 #include "app/app_scope.h"
+#include "core/components/password_accessible.h"
 #include "features/working_turns/current_working_turn.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/l10n.h"
@@ -12,6 +13,7 @@
 #include "features/pos/pos_payment_flow.h"
 #include "features/shell/root_view_model.h"
 #include "network/discovery/discovery_network.h"
+#include "app_walk.h"
 #include "screen_harness.h"
 
 #include <QAccessible>
@@ -20,7 +22,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -46,6 +47,8 @@ QApplication& application() {
     static auto* app = [] {
         test::prepareScreens();
         auto* created = new QApplication(argc, argv);
+        // As the application's start-up does.
+        installPasswordAccessibility();
         // As an assistive technology switches it on: controls name themselves only while it is active.
         QAccessible::setActive(true);
         return created;
@@ -130,26 +133,11 @@ QSet<QString> untranslatedSpanish() {
     return texts;
 }
 
-// Landed screens that still spell these texts out in Spanish instead of taking them from the language
-// files, and entries that have no text yet: left for the screens' own issues, named here so that the walk
-// keeps every other control to the rule.
-bool knownGap(QQuickItem* item) {
-    static const QSet<QString> spanishLiterals{
-        QStringLiteral("Descuento"), QStringLiteral("Sistema"), QStringLiteral("Abierto"), QStringLiteral("Todas"),
-        QStringLiteral("Cancelar"),  QStringLiteral("Crear"),   QStringLiteral("Guardar"), QStringLiteral("Cerrado")};
-    if (spanishLiterals.contains(nameOf(item)) ||
-        (item->parentItem() && spanishLiterals.contains(nameOf(item->parentItem()))))
-        return true;
-    // InfoIcon titles of the catalogue and management forms, written in Spanish in their QML.
-    if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"InfoIcon"))
-        return true;
-    return item->inherits("QQuickMenuItem") && item->property("text").toString().isEmpty();
-}
-
 struct Findings {
     QStringList unnamed;
     QStringList spanish;
     QStringList passwordsShown;
+    int passwordsHidden = 0;
     int named = 0;
 };
 
@@ -161,7 +149,7 @@ void walk(QQuickItem* item, qreal opacity, const QSet<QString>& spanish, Finding
     if (inherits(item->parentItem(), {"QQuickOverlay"}) && !inherits(item, {"QQuickPopupItem"}))
         return;
     const Takes takes = takesInput(item);
-    if (takes != Takes::nothing && !knownGap(item)) {
+    if (takes != Takes::nothing) {
         QString name = nameOf(item);
         if (name.isEmpty() && takes == Takes::forItsParent && item->parentItem())
             name = nameOf(item->parentItem());
@@ -173,41 +161,24 @@ void walk(QQuickItem* item, qreal opacity, const QSet<QString>& spanish, Finding
             ++found.named;
     }
     if (item->property("echoMode").toInt() == 2 /* TextInput.Password */) {
+        // Marked as a password, and what it holds is read back neither as its value nor as its text.
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        if (!accessible || !accessible->state().passwordEdit)
+        const QString held = item->property("text").toString();
+        QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+        if (!accessible || !accessible->state().passwordEdit || !text ||
+            (!held.isEmpty() && (accessible->text(QAccessible::Value).contains(held) ||
+                                 text->text(0, text->characterCount()).contains(held))))
             found.passwordsShown.append(describe(item));
+        else if (!held.isEmpty())
+            ++found.passwordsHidden;
     }
     for (QQuickItem* child : item->childItems())
         walk(child, opacity, spanish, found);
 }
 
-class Window {
-public:
-    Window() {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
-    }
-    [[nodiscard]] QQuickWindow* window() const {
-        return m_engine.rootObjects().isEmpty() ? nullptr
-                                                : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
-    }
-    [[nodiscard]] QQuickItem* find(const char* name) const {
-        return window() ? test::ScreenHarness::findNamed(window()->contentItem(), QString::fromLatin1(name))
-                        : nullptr;
-    }
-    // Waits for a shown item of that name.
-    QQuickItem* waitShown(const char* name) const {
-        QQuickItem* item = nullptr;
-        [[maybe_unused]] const bool shown =
-            QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isVisible(); }, 10000);
-        return item;
-    }
+using test::Window;
 
-private:
-    QQmlApplicationEngine m_engine;
-};
-
-template <class Model> Model* routeModel(const Window& window, const char* route) {
+template <class Model> Model* shownRouteModel(const Window& window, const char* route) {
     QQuickItem* page = window.waitShown(route);
     return page ? page->findChild<Model*>() : nullptr;
 }
@@ -234,8 +205,9 @@ protected:
     }
     static void SetUpTestSuite() { application(); }
 
-    // Walks the whole window (the overlay with its open dialogs hangs under the content item).
-    void expectNamed(const QString& where) {
+    // Walks the whole window (the overlay with its open dialogs hangs under the content item); the filled
+    // password fields found hiding what they hold.
+    int expectNamed(const QString& where) {
         SCOPED_TRACE(where.toStdString());
         QTest::qWait(150);
         Findings found;
@@ -246,6 +218,7 @@ protected:
             << found.passwordsShown.join(QLatin1Char('\n')).toStdString();
         EXPECT_GT(found.named, 0) << "nothing to walk";
         m_walked.append(where);
+        return found.passwordsHidden;
     }
 
     // Opens each closed popup of the shown pages in turn, walks it and closes it again.
@@ -317,29 +290,29 @@ protected:
 TEST_F(AccessibilityWalkTest, EveryReachableControlHasAnEnglishNameAndPasswordFieldsAreMarked) {
     setCurrentLanguage(AppLanguage::en);
     AppScope scope(m_dir.path());
-    m_window = std::make_unique<Window>();
+    m_window = std::make_unique<Window>(test::QmlWarnings::tolerate);
     scope.start();
     const QString name = QStringLiteral("Boss");
     const QString password = QStringLiteral("secret1");
 
-    auto* mode = routeModel<StartupModePageModel>(*m_window, "StartupModeRoute");
+    auto* mode = shownRouteModel<StartupModePageModel>(*m_window, "StartupModeRoute");
     ASSERT_NE(mode, nullptr);
     expectNamed(QStringLiteral("start-up mode"));
     mode->chooseServer();
 
-    auto* setup = routeModel<AdminSetupPageModel>(*m_window, "AdminSetupRoute");
+    auto* setup = shownRouteModel<AdminSetupPageModel>(*m_window, "AdminSetupRoute");
     ASSERT_NE(setup, nullptr);
     setup->form()->nameControl()->setValue(name);
     setup->form()->passwordControl()->setValue(password);
     setup->form()->confirmPasswordControl()->setValue(password);
-    expectNamed(QStringLiteral("first administrator"));
+    EXPECT_EQ(expectNamed(QStringLiteral("first administrator")), 2) << "the password and its confirmation";
     setup->createAdmin();
 
-    auto* auth = routeModel<AuthPageModel>(*m_window, "AuthRoute");
+    auto* auth = shownRouteModel<AuthPageModel>(*m_window, "AuthRoute");
     ASSERT_NE(auth, nullptr);
     auth->form()->control(QStringLiteral("user"))->setValue(name);
     auth->form()->control(QStringLiteral("password"))->setValue(password);
-    expectNamed(QStringLiteral("sign-in"));
+    EXPECT_EQ(expectNamed(QStringLiteral("sign-in")), 1);
     auth->signIn();
     ASSERT_NE(m_window->waitShown("rootPage"), nullptr);
     expectNamed(QStringLiteral("root"));

@@ -30,11 +30,13 @@ OwnPreferences::OwnPreferences(const QString& folder) {
     setDiscoveryNetwork(loopbackDiscoveryNetwork());
 }
 
-Window::Window() {
-    QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
-        for (const QQmlError& warning : warnings)
-            ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
-    });
+Window::Window(QmlWarnings warnings) {
+    if (warnings == QmlWarnings::fail) {
+        QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError>& list) {
+            for (const QQmlError& warning : list)
+                ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
+        });
+    }
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
 }
@@ -46,6 +48,12 @@ QQuickWindow* Window::window() const {
 
 QQuickItem* Window::find(const char* name) const {
     return window() ? ScreenHarness::findNamed(window()->contentItem(), QString::fromLatin1(name)) : nullptr;
+}
+
+QQuickItem* Window::waitShown(const char* name) const {
+    QQuickItem* item = nullptr;
+    const bool shown = QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isVisible(); }, 10000);
+    return shown ? item : nullptr;
 }
 
 bool cartBuilt(AppScope& scope) {

@@ -22,13 +22,19 @@ struct OwnPreferences {
     explicit OwnPreferences(const QString& folder);
 };
 
-// The application's window on the offscreen platform; every QML warning fails the test.
+// Whether a QML warning fails the test: a walk that opens every popup by hand, outside the flows that fill
+// them, meets warnings those flows never raise.
+enum class QmlWarnings { fail, tolerate };
+
+// The application's window on the offscreen platform.
 class Window {
 public:
-    Window();
+    explicit Window(QmlWarnings warnings = QmlWarnings::fail);
     [[nodiscard]] QQuickWindow* window() const;
     // Loaded pages hang in the item tree, not always among the window's object children.
     [[nodiscard]] QQuickItem* find(const char* name) const;
+    // A shown item of that name, waited for; null when none shows.
+    QQuickItem* waitShown(const char* name) const;
     QQmlEngine& engine() { return m_engine; }
 
 private:

@@ -4,7 +4,8 @@
 Starts a virtual X server and a session bus of its own, then the application from fresh data and settings
 folders in English. Over AT-SPI it chooses the server mode, creates the first administrator and signs in,
 finding every field and button by its accessible name, and checks that the password fields are announced as
-such and that the root page follows. Usage: atspi_sign_in.py <application executable>
+such and never read back as what was typed (neither as text nor in change events), and that the root page
+follows. Usage: atspi_sign_in.py <application executable>
 """
 
 import os
@@ -46,9 +47,18 @@ def start_session_bus(environment):
     return bus
 
 
+def pump_events():
+    # The bus's events reach their listeners only while the main loop's context turns.
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, find, timeout=30.0, fatal=True):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
+        pump_events()
         found = find()
         if found is not None:
             return found
@@ -159,9 +169,31 @@ def run(pyatspi, app_process):
         wait_for("%d characters in %r" % (len(text), label_of(node)),
                  lambda: True if node.queryText().characterCount == len(text) else None, 10)
 
+    # Every text a text-change event of a password field carried over the bus (Qt 6.4's text inputs send none;
+    # a later Qt's must not carry the password).
+    changed_texts = []
+
+    def on_text_changed(event):
+        if event.source is not None and event.source.getRole() == pyatspi.ROLE_PASSWORD_TEXT:
+            changed_texts.append(str(event.any_data))
+
+    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+
     def expect_password(node):
         if node.getRole() != pyatspi.ROLE_PASSWORD_TEXT:
             fail("%r is not a password field but %s" % (node.name, node.getRoleName()))
+
+    # What a screen reader reads back from a filled password field: never the password itself.
+    def expect_hidden(node):
+        text = node.queryText().getText(0, -1)
+        value = node.queryValue().currentValue if "Value" in node.get_interfaces() else None
+        if PASSWORD in text or (value is not None and PASSWORD in str(value)):
+            fail("the password field %r reads back its password: %r" % (label_of(node), text))
+        pump_events()
+        # Typed one key at a time, the events carry one character each: none may be one of the password's.
+        leaked = [text for text in changed_texts if any(character in text for character in PASSWORD)]
+        if leaked:
+            fail("the password went over the bus in text-change events: %r" % leaked)
 
     press(named("Server Mode", buttons))
 
@@ -173,6 +205,8 @@ def run(pyatspi, app_process):
     type_into(username, NAME)
     type_into(password, PASSWORD)
     type_into(confirm, PASSWORD)
+    expect_hidden(password)
+    expect_hidden(confirm)
     press(named("Create Administrator", buttons))
 
     user = named("User", fields)
@@ -180,6 +214,7 @@ def run(pyatspi, app_process):
     expect_password(password)
     type_into(user, NAME)
     type_into(password, PASSWORD)
+    expect_hidden(password)
     press(named("Sign in", buttons))
 
     # The root page: the rail's destination of the point of sale and the shift control.

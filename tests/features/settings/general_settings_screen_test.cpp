@@ -5,6 +5,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -69,6 +70,37 @@ TEST_F(GeneralSettingsScreenTest, CardsStandInTwoColumnsFromAContentWidthOf1024)
     EXPECT_DOUBLE_EQ(narrowAppearance.left(), narrowBusiness.left());
     EXPECT_GT(narrowAppearance.top(), narrowBusiness.bottom());
     EXPECT_GT(narrowUpdates.top(), narrowAppearance.bottom());
+    EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty()) << test::ScreenHarness::warnings().join(u'\n').toStdString();
+}
+
+// The theme entries read the same in every language; a screen reader hears the system entry in the user's.
+TEST_F(GeneralSettingsScreenTest, TheThemeListSaysItsSystemEntryInTheUsersLanguage) {
+    setCurrentLanguage(AppLanguage::en);
+    auto window = showView({1024, 900});
+    QQuickItem* choice = test::ScreenHarness::find(*window, QStringLiteral("settingChoice_Theme"));
+    ASSERT_NE(choice, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(choice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Theme"));
+    auto* popup = choice->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 3000));
+    QStringList shown;
+    QStringList spoken;
+    for (int index = 0; index < 3; ++index) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(popup->property("contentItem").value<QObject*>(), "itemAtIndex",
+                                  Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+        ASSERT_NE(entry, nullptr) << index;
+        shown.append(entry->property("text").toString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+        spoken.append(accessible ? accessible->text(QAccessible::Name) : QString());
+    }
+    EXPECT_EQ(shown, (QStringList{"Sistema", "Claro", "Oscuro"}));
+    EXPECT_EQ(spoken, (QStringList{"System", "Claro", "Oscuro"}));
+    QTest::qWait(400);
+    EXPECT_TRUE(test::ScreenHarness::screenshot(*window, QStringLiteral("general_settings_theme_list")));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty()) << test::ScreenHarness::warnings().join(u'\n').toStdString();
 }
 

@@ -9,6 +9,7 @@ RowLayout {
 
     default property Item field: null
     property string title: ""
+    property string spokenTitle: title
     property string explanation: ""
 
     spacing: 8
@@ -30,6 +31,7 @@ RowLayout {
         objectName: "fieldInfo"
         Layout.alignment: Qt.AlignVCenter
         title: root.title
+        spokenTitle: root.spokenTitle
         message: root.explanation
     }
 }

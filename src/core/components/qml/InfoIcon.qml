@@ -9,12 +9,14 @@ Item {
     id: root
 
     property string title: ""
+    // The title in the user's language, where the shown title is the same word in every language.
+    property string spokenTitle: title
     property string message: ""
 
     implicitWidth: 26
     implicitHeight: 26
     Accessible.role: Accessible.Button
-    Accessible.name: root.title !== "" ? root.title : root.message
+    Accessible.name: root.spokenTitle !== "" ? root.spokenTitle : root.message
     Accessible.onPressAction: if (!popup.opened) popup.open()
 
     NamedIcon {

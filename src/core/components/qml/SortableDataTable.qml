@@ -157,6 +157,7 @@ Item {
                             delegate: MenuItem {
                                 required property var modelData
                                 height: 48
+                                Accessible.name: modelData.text
                                 contentItem: RowLayout {
                                     spacing: 8
                                     NamedIcon { name: modelData.icon; size: 18 }
@@ -204,9 +205,11 @@ Item {
             required property bool numeric
             implicitHeight: Math.max(44, content.implicitHeight + 24)
             color: row % 2 === 1 ? Qt.alpha(BrixoTheme.surfaceContainerHighest, 0.3) : "transparent"
-            // An empty cell is read by its column.
+            // An empty cell is read by its column; a drawn cell may say itself otherwise than its text (a badge
+            // whose word is the same in every language).
             Accessible.role: Accessible.Cell
-            Accessible.name: text !== "" ? text : (root.model.headerData(column, Qt.Horizontal) ?? "")
+            Accessible.name: content.item && content.item.spokenText ? content.item.spokenText
+                             : text !== "" ? text : (root.model.headerData(column, Qt.Horizontal) ?? "")
 
             Loader {
                 id: content

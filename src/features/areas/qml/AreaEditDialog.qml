@@ -59,7 +59,7 @@ ResponsiveDialog {
                     focus: !form.editing
                     onTextEdited: form.name = text
                 }
-                InfoIcon { title: "Nombre"; message: L10n.t.sNombreIdentificadorDelAreaApareceEnLasComandas }
+                InfoIcon { title: "Nombre"; spokenTitle: L10n.t.sNombre2; message: L10n.t.sNombreIdentificadorDelAreaApareceEnLasComandas }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -84,7 +84,7 @@ ResponsiveDialog {
                                          (form.colorValue & 255) / 255, 1)
                     onChanged: code => form.iconCode = code
                 }
-                InfoIcon { title: "Icono"; message: L10n.t.sIconoVisualQueRepresentaElAreaSeMuestra }
+                InfoIcon { title: "Icono"; spokenTitle: L10n.t.commonIcon; message: L10n.t.sIconoVisualQueRepresentaElAreaSeMuestra }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -93,7 +93,7 @@ ResponsiveDialog {
                     colorValue: form.colorValue
                     onChanged: value => form.colorValue = value
                 }
-                InfoIcon { title: "Color"; message: L10n.t.sColorDistintivoDelAreaAyudaADiferenciarVisualmente }
+                InfoIcon { title: "Color"; spokenTitle: L10n.t.commonColor; message: L10n.t.sColorDistintivoDelAreaAyudaADiferenciarVisualmente }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -124,11 +124,15 @@ ResponsiveDialog {
         BrixoButton {
             variant: BrixoButton.Ghost
             text: "Cancelar"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: L10n.t.commonCancel
             onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "saveArea"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             iconName: form.editing ? "save" : "add"
             loading: form.busy
             onActivated: form.submit()

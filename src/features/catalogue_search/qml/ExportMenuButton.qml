@@ -31,6 +31,7 @@ ToolButton {
                 required property var modelData
 
                 height: 48
+                Accessible.name: entry.modelData.label
                 contentItem: RowLayout {
                     spacing: 8
                     NamedIcon { name: entry.modelData.icon; size: 18 }

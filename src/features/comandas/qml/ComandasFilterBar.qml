@@ -34,6 +34,9 @@ RowLayout {
                     required property string modelData
                     objectName: "statusChip" + index
                     label: modelData
+                    // The first chip, all statuses, reads the same word in every language; a screen reader
+                    // says it in the user's.
+                    Accessible.name: index === 0 ? L10n.t.sTodas : modelData
                     iconName: root.filter.statusIcons[index]
                     selected: root.filter.status === index
                     onSelectedRequested: root.filter.chooseStatus(index)

@@ -98,6 +98,8 @@ ResponsiveDialog {
         BrixoPrimaryButton {
             objectName: "saveCurrency"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             iconName: form.editing ? "save" : "add"
             loading: form.busy
             onActivated: form.submit()

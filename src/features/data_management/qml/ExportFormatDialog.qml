@@ -40,8 +40,9 @@ DialogFrame {
         BrixoButton {
             objectName: "cancelButton"
             variant: BrixoButton.Ghost
-            // The same word in every language.
+            // The same word in every language; a screen reader says it in the user's.
             text: "Cancelar"
+            Accessible.name: L10n.t.commonCancel
             onActivated: root.finish(undefined)
         },
         BrixoButton {

@@ -98,6 +98,8 @@ ResponsiveDialog {
         BrixoPrimaryButton {
             objectName: "saveExpenseCategory"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             loading: form.busy
             onActivated: form.submit()
         }

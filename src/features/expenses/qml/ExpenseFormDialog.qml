@@ -148,6 +148,8 @@ ResponsiveDialog {
         BrixoPrimaryButton {
             objectName: "saveExpense"
             text: form.editing ? "Actualizar" : "Guardar"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: L10n.t.commonSave
             loading: form.busy
             onActivated: form.submit()
         }

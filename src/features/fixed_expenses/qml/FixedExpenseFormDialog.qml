@@ -107,6 +107,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Monto"
+                spokenTitle: L10n.t.sMonto
                 explanation: L10n.t.sImporteDelGastoFijoEnLaMonedaBase
                 CurrencyNumberInput {
                     objectName: "fixedExpenseAmount"
@@ -125,6 +126,7 @@ ResponsiveDialog {
                 FieldWithInfo {
                     Layout.preferredWidth: (frequencyRow.width - 8) * 3 / 5
                     title: "Frecuencia"
+                    spokenTitle: L10n.t.sFrecuencia
                     explanation: L10n.t.sPeriodicidadConLaQueSeGeneraraElGasto
                     ColumnLayout {
                         spacing: 2
@@ -380,6 +382,8 @@ ResponsiveDialog {
         BrixoPrimaryButton {
             objectName: "saveFixedExpense"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             iconName: form.editing ? "save" : "add"
             loading: form.busy
             onActivated: form.submit()

@@ -49,6 +49,7 @@ ResponsiveDialog {
         id: infoRow
         default property alias field: slot.data
         property string infoTitle: ""
+        property string infoSpokenTitle: infoTitle
         property string infoMessage: ""
         Layout.fillWidth: true
         spacing: 8
@@ -57,7 +58,7 @@ ResponsiveDialog {
             Layout.fillWidth: true
             implicitHeight: childrenRect.height
         }
-        InfoIcon { title: infoRow.infoTitle; message: infoRow.infoMessage }
+        InfoIcon { title: infoRow.infoTitle; spokenTitle: infoRow.infoSpokenTitle; message: infoRow.infoMessage }
     }
 
     DialogScrollableContent {
@@ -120,6 +121,7 @@ ResponsiveDialog {
                 InfoRow {
                     Layout.preferredWidth: 1
                     infoTitle: "Unidad"
+                    infoSpokenTitle: L10n.t.sUnidad
                     infoMessage: L10n.t.sLaUnidadDeMedidaDelIngredienteEjKilo
                     ColumnLayout {
                         width: parent.width
@@ -151,6 +153,7 @@ ResponsiveDialog {
                 InfoRow {
                     Layout.preferredWidth: 1
                     infoTitle: "Stock Actual"
+                    infoSpokenTitle: L10n.t.productCurrentStock
                     infoMessage: L10n.t.sLaCantidadDeUnidadesDisponiblesEnInventarioEn
                     CurrencyNumberInput {
                         objectName: "stockField"

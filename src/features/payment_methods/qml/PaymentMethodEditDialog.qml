@@ -54,6 +54,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Nombre"
+                spokenTitle: L10n.t.sNombre2
                 explanation: L10n.t.sNombreDelMetodoDePagoApareceEnEl
                 OutlinedField {
                     objectName: "methodLabel"
@@ -67,6 +68,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Icono"
+                spokenTitle: L10n.t.commonIcon
                 explanation: L10n.t.sIconoVisualDelMetodoDePagoSeMuestra
                 BrixoIconPicker {
                     iconCode: form.iconCode
@@ -78,6 +80,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Color"
+                spokenTitle: L10n.t.commonColor
                 explanation: L10n.t.sColorDistintivoDelMetodoDePagoAyudaA
                 BrixoColorPicker {
                     colorValue: form.colorValue
@@ -87,6 +90,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Requiere comprobante"
+                spokenTitle: L10n.t.sRequiereComprobante
                 explanation: L10n.t.sSiEstaActivoElSistemaSolicitaraUnaReferencia
                 RowLayout {
                     ColumnLayout {
@@ -148,11 +152,15 @@ ResponsiveDialog {
         BrixoButton {
             variant: BrixoButton.Ghost
             text: "Cancelar"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: L10n.t.commonCancel
             onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "saveMethod"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             iconName: form.editing ? "save" : "add"
             loading: form.busy
             onActivated: form.submit()

@@ -42,7 +42,10 @@ RowLayout {
 
         TapHandler { onTapped: dialog.show(root.typeName, root.value) }
         Accessible.role: Accessible.Button
-        Accessible.name: PosRules.discountChipText(root.active, root.typeName, root.value)
+        // The idle chip reads the same word in every language; a screen reader says it in the user's.
+        Accessible.name: root.active ? L10n.t.sDescuento + " " + PosRules.discountChipText(root.active, root.typeName,
+                                                                                             root.value)
+                                     : L10n.t.sDescuento
         Accessible.onPressAction: dialog.show(root.typeName, root.value)
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }

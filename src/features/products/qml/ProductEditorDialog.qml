@@ -174,7 +174,7 @@ ResponsiveDialog {
                             messages: ({ min: L10n.t.validationMinZero })
                             control: editor.form.control("stock")
                         }
-                        InfoIcon { title: "Stock Actual"; message: L10n.t.sLaCantidadDeUnidadesDisponiblesEnInventarioEnEste }
+                        InfoIcon { title: "Stock Actual"; spokenTitle: L10n.t.productCurrentStock; message: L10n.t.sLaCantidadDeUnidadesDisponiblesEnInventarioEnEste }
                     }
                     RowLayout {
                         Layout.fillWidth: true

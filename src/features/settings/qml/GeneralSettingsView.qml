@@ -123,6 +123,9 @@ Item {
                     iconName: "dark_mode"
                     helpText: L10n.t.sAspectoVisualDeLaAplicacionSistemaSigueLa
                     labels: settings.themeLabels
+                    // Light and dark have no texts of their own: only the system entry is said in the user's
+                    // language.
+                    spokenLabels: [L10n.t.commonSystem].concat(settings.themeLabels.slice(1))
                     selectedIndex: settings.themeIndex
                     onChosen: index => settings.chooseTheme(index)
                 }

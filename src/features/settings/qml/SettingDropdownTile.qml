@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brixo.Components
 import Brixo.Theme
@@ -12,6 +13,8 @@ ColumnLayout {
     required property string iconName
     required property string helpText
     required property var labels
+    // What a screen reader says for each entry, where the shown labels are the same in every language.
+    property var spokenLabels: labels
     required property int selectedIndex
 
     signal chosen(int index)
@@ -33,12 +36,25 @@ ColumnLayout {
             color: BrixoTheme.onSurfaceVariant
         }
         ComboBox {
-            Accessible.name: displayText
+            id: choice
+            Accessible.name: root.label
             objectName: "settingChoice_" + root.label
             Layout.fillWidth: true
             model: root.labels
             currentIndex: root.selectedIndex
             onActivated: index => { if (index >= 0) root.chosen(index) }
+            // The style's own entry, named for a screen reader.
+            delegate: MenuItem {
+                required property int index
+                required property var modelData
+                width: ListView.view.width
+                text: modelData
+                Accessible.name: root.spokenLabels[index] ?? text
+                Material.foreground: choice.currentIndex === index ? ListView.view.contentItem.Material.accent
+                                                                   : ListView.view.contentItem.Material.foreground
+                highlighted: choice.highlightedIndex === index
+                hoverEnabled: choice.hoverEnabled
+            }
         }
         SettingsInfoButton { helpText: root.helpText }
     }

@@ -64,6 +64,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Nombre"
+                spokenTitle: L10n.t.sNombre2
                 explanation: L10n.t.sElNombreIdentificaElImpuestoOCargoEjemplos
                 OutlinedField {
                     id: nameField
@@ -77,6 +78,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Tasa (%)"
+                spokenTitle: L10n.t.sTasaDeImpuesto
                 explanation: L10n.t.sElPorcentajeQueSeAplicaAlSubtotalDel
                 OutlinedField {
                     objectName: "taxRate"
@@ -116,6 +118,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Nota"
+                spokenTitle: L10n.t.sNota
                 explanation: L10n.t.sDetallesOExplicacionDelImpuestoApareceEnLa
                 ScrollView {
                     implicitHeight: 72
@@ -143,6 +146,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Icono"
+                spokenTitle: L10n.t.commonIcon
                 explanation: L10n.t.sIconoVisualQueRepresentaElImpuestoSeMuestra
                 BrixoIconPicker {
                     iconCode: form.iconCode
@@ -153,6 +157,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Color"
+                spokenTitle: L10n.t.commonColor
                 explanation: L10n.t.sColorDistintivoDelImpuestoAyudaADiferenciarVisualmente
                 BrixoColorPicker {
                     colorValue: form.colorValue
@@ -162,6 +167,7 @@ ResponsiveDialog {
             FieldWithInfo {
                 Layout.fillWidth: true
                 title: "Impuesto Activo"
+                spokenTitle: L10n.t.sImpuestoActivo
                 explanation: L10n.t.sLosImpuestosActivosSeAplicanEnElCarrito
                 Rectangle {
                     implicitHeight: activeRow.implicitHeight + 24
@@ -203,11 +209,15 @@ ResponsiveDialog {
         BrixoButton {
             variant: BrixoButton.Ghost
             text: "Cancelar"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: L10n.t.commonCancel
             onActivated: root.requestClose(undefined)
         },
         BrixoPrimaryButton {
             objectName: "saveTax"
             text: form.editing ? "Guardar" : "Crear"
+            // The label is the same word in every language; a screen reader says it in the user's.
+            Accessible.name: form.editing ? L10n.t.commonSave : L10n.t.commonCreate
             iconName: form.editing ? "save" : "add"
             loading: form.busy
             onActivated: form.submit()

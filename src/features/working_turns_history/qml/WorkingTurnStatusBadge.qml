@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Brixo.Components
+import Brixo.L10n
 import Brixo.Theme
 
 // A turn's status: green "Abierto" with an open padlock, grey "Cerrado" with a closed one.
@@ -16,6 +17,9 @@ Rectangle {
     border.color: Qt.alpha(tint, 0.4)
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8
+    // The shown word is the same in every language; a screen reader says it in the user's.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: isOpen ? L10n.t.sAbierto : L10n.t.sCerrado
 
     RowLayout {
         id: row

@@ -62,6 +62,7 @@ Item {
                         property string cellText
                         property int rowIndex
                         property int columnIndex
+                        readonly property string spokenText: columnIndex === 4 ? badge.Accessible.name : ""
                         implicitHeight: columnIndex === 4 ? badge.implicitHeight : plain.implicitHeight
                         Text {
                             id: plain
