@@ -60,13 +60,14 @@ void WebSocketServer::setQueryService(std::unique_ptr<QueryService> queryService
 
 WebSocketServer::~WebSocketServer() {
     m_alive.reset();
+    // The socket threads end here, while the server they report to is whole, even for a connection that a
+    // coroutine still holds: a gone connection sends nothing more.
     for (const ConnectionPtr& connection : m_connections) {
         connection->gone = true;
         connection->socket->socket()->disconnect(this);
         connection->socket->close();
+        connection->socket.reset();
     }
-    // The socket threads end while the server they report to is still whole.
-    m_connections.clear();
 }
 
 void WebSocketServer::start() {
@@ -306,13 +307,16 @@ void WebSocketServer::sendEncoded(ServerConnection& connection, QString text, qi
 }
 
 void WebSocketServer::sendText(ServerConnection& connection, const QString& text) {
+    if (!connection.socket)
+        return;
     connection.socket->sendText(text, utf8Length(text), this, [id = connection.id] {
         AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(id), logTag);
     });
 }
 
 void WebSocketServer::close(ServerConnection& connection) {
-    connection.socket->close();
+    if (connection.socket)
+        connection.socket->close();
 }
 
 void WebSocketServer::removeClient(ServerConnection& connection) {
