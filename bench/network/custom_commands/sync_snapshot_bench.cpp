@@ -162,6 +162,25 @@ template <class Condition> bool waitUntil(Condition done) {
     return true;
 }
 
+// Waits in nanoseconds: the longest and a share of them.
+class Waits {
+public:
+    void add(qint64 nanoseconds) { m_waits.push_back(nanoseconds); }
+    void clear() { m_waits.clear(); }
+    [[nodiscard]] std::size_t count() const { return m_waits.size(); }
+    // share 1.0 is the longest.
+    [[nodiscard]] double percentileMs(double share) const {
+        if (m_waits.empty())
+            return 0.0;
+        std::vector<qint64> sorted = m_waits;
+        std::sort(sorted.begin(), sorted.end());
+        return double(sorted[std::size_t(share * double(sorted.size() - 1))]) / 1e6;
+    }
+
+private:
+    std::vector<qint64> m_waits;
+};
+
 // A reservation of one unit every 10 ms on the server PC's worker, each timed from its request to the
 // moment its coroutine goes on: what a cashier's tap waits.
 class Reservations {
@@ -177,7 +196,7 @@ public:
         m_timer.stop();
         waitUntil([this] { return m_inFlight == 0; });
     }
-    [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6; }
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
 
 private:
     QCoro::Task<> reserve() {
@@ -187,13 +206,13 @@ private:
         co_await m_database.database().run([](brixo::Connection& c) {
             return brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
         });
-        m_longest = std::max(m_longest, waited.nsecsElapsed());
+        m_waits.add(waited.nsecsElapsed());
         --m_inFlight;
     }
 
     brixo::AppDatabase& m_database;
     QTimer m_timer;
-    qint64 m_longest = 0;
+    Waits m_waits;
     int m_inFlight = 0;
 };
 
@@ -262,9 +281,8 @@ public:
         QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
             ++m_frames;
             if (m_pending && text.contains(QLatin1String("\"type\":\"commandResult\""))) {
-                m_longest = std::max(m_longest, m_waited.nsecsElapsed());
+                m_waits.add(m_waited.nsecsElapsed());
                 m_pending = false;
-                ++m_answered;
             }
         });
         m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
@@ -276,16 +294,14 @@ public:
     }
 
     void start() {
-        m_longest = 0;
-        m_answered = 0;
+        m_waits.clear();
         m_timer.start(10);
     }
     void stop() {
         m_timer.stop();
         waitUntil([this] { return !m_pending; });
     }
-    [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6; }
-    [[nodiscard]] int answered() const { return m_answered; }
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
 
 private:
     void reserve() {
@@ -304,8 +320,7 @@ private:
     QElapsedTimer m_waited;
     bool m_pending = false;
     int m_frames = 0;
-    int m_answered = 0;
-    qint64 m_longest = 0;
+    Waits m_waits;
 };
 
 void BM_SnapshotSentToOneClient(benchmark::State& state) {
@@ -326,11 +341,11 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
     waitUntil([&] { return loader.signedIn(); });
     ClientReservations till(server.port());
 
-    double longestReservationMs = 0.0;
-    double longestClientReservationMs = 0.0;
-    int clientReservations = 0;
     double peak = 0.0;
     qint64 characters = 0;
+    // The last iteration's waits.
+    Waits serverPc;
+    Waits client;
     for (auto _ : state) {
         resetPeak();
         const double baseline = peakMiB();
@@ -344,17 +359,20 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
         }
         reservations.stop();
         till.stop();
-        longestReservationMs = std::max(longestReservationMs, reservations.longestMs());
-        longestClientReservationMs = std::max(longestClientReservationMs, till.longestMs());
-        clientReservations += till.answered();
+        serverPc = reservations.waits();
+        client = till.waits();
         peak = std::max(peak, peakMiB() - baseline);
         characters = server.charactersSent() - sentBefore;
     }
     state.counters["characters_sent"] = double(characters);
     state.counters["peak_added_MiB"] = peak;
-    state.counters["longest_reservation_wait_ms"] = longestReservationMs;
-    state.counters["longest_client_reserve_ms"] = longestClientReservationMs;
-    state.counters["client_reserves"] = double(clientReservations);
+    state.counters["pc_reserve_p50_ms"] = serverPc.percentileMs(0.5);
+    state.counters["pc_reserve_p99_ms"] = serverPc.percentileMs(0.99);
+    state.counters["pc_reserve_max_ms"] = serverPc.percentileMs(1.0);
+    state.counters["client_reserve_p50_ms"] = client.percentileMs(0.5);
+    state.counters["client_reserve_p99_ms"] = client.percentileMs(0.99);
+    state.counters["client_reserve_max_ms"] = client.percentileMs(1.0);
+    state.counters["client_reserves"] = double(client.count());
     server.stop();
 }
 
