@@ -1,12 +1,14 @@
 // The consistent snapshot a client loads after sign-in, on a year of sales (100,000 sales with 3 lines
 // each), 10,000 products with two images each and 100,000 audit entries: its time and the peak memory it
-// adds to the process. Then the same snapshot sent by the server to one signed-in client over loopback,
-// with the longest wait of the server PC's stock reservations made meanwhile.
+// adds to the process, against bare sqlite3 reads of the same tables. Then the same snapshot sent by the
+// server to one signed-in client over loopback, with the longest waits of the server PC's stock
+// reservations and of another client's "reserveStock" commands made meanwhile.
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
 #include "data/converters/images_list_converter.h"
 #include "data/daos/products_dao.h"
 #include "data/daos/sales_fixture.h"
+#include "network/commands/command.h"
 #include "network/custom_commands/sync_snapshot.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
@@ -19,11 +21,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThread>
 #include <QWebSocket>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <limits>
+#include <sqlite3.h>
 #include <string>
 
 namespace {
@@ -89,17 +94,92 @@ void BM_ConsistentSnapshot(benchmark::State& state) {
 
 BENCHMARK(BM_ConsistentSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Runs the event loop until the condition holds; false after 120 s.
+// The tables the snapshot reads (users' modules from permissions), each read whole in one read transaction.
+constexpr const char* snapshotTables[] = {
+    "areas",          "products",        "currencies",     "ingredients",       "users",
+    "permissions",    "sales",           "sale_items",     "working_turns",     "customers",
+    "suppliers",      "expenses",        "purchases",      "purchase_items",    "sale_returns",
+    "sale_return_items", "stock_movements", "mermas",      "app_settings",      "comandas",
+    "comanda_items",  "pre_sales",       "cart_instances", "cart_items",        "product_ingredients",
+    "user_areas",     "audit_logs",      "exchange_rates", "expense_categories", "product_categories",
+    "fixed_expenses", "taxes",           "payment_methods"};
+
+// Every column of every row, copied out as a program keeping the values would; answers the bytes read.
+std::size_t bareRead(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::size_t bytes = 0;
+    std::vector<std::string> kept;
+    for (const char* table : snapshotTables) {
+        const std::string sql = std::string("SELECT * FROM ") + table;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                const int size = sqlite3_column_bytes(statement, c);
+                kept.emplace_back(text ? text : "", std::size_t(size));
+                bytes += std::size_t(size);
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(kept.data());
+    return bytes;
+}
+
+void BM_BareTableReads(benchmark::State& state) {
+    QTemporaryDir directory;
+    snapshotFixture(directory);
+    const QString path = directory.filePath(QLatin1String(brixo::AppDatabase::fileName));
+    double peak = 0.0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const double baseline = peakMiB();
+        bytes = bareRead(path);
+        peak = std::max(peak, peakMiB() - baseline);
+    }
+    state.counters["bytes_read"] = double(bytes);
+    state.counters["peak_added_MiB"] = peak;
+}
+
+BENCHMARK(BM_BareTableReads)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Runs the event loop until the condition holds; false after 15 minutes (a loaded machine reads the
+// snapshot alone in over a minute).
 template <class Condition> bool waitUntil(Condition done) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > 120'000)
+        if (timer.elapsed() > 900'000)
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
 }
+
+// Waits in nanoseconds: the longest and a share of them.
+class Waits {
+public:
+    void add(qint64 nanoseconds) { m_waits.push_back(nanoseconds); }
+    void clear() { m_waits.clear(); }
+    [[nodiscard]] std::size_t count() const { return m_waits.size(); }
+    // share 1.0 is the longest.
+    [[nodiscard]] double percentileMs(double share) const {
+        if (m_waits.empty())
+            return 0.0;
+        std::vector<qint64> sorted = m_waits;
+        std::sort(sorted.begin(), sorted.end());
+        return double(sorted[std::size_t(share * double(sorted.size() - 1))]) / 1e6;
+    }
+
+private:
+    std::vector<qint64> m_waits;
+};
 
 // A reservation of one unit every 10 ms on the server PC's worker, each timed from its request to the
 // moment its coroutine goes on: what a cashier's tap waits.
@@ -116,7 +196,7 @@ public:
         m_timer.stop();
         waitUntil([this] { return m_inFlight == 0; });
     }
-    [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6; }
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
 
 private:
     QCoro::Task<> reserve() {
@@ -126,14 +206,121 @@ private:
         co_await m_database.database().run([](brixo::Connection& c) {
             return brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
         });
-        m_longest = std::max(m_longest, waited.nsecsElapsed());
+        m_waits.add(waited.nsecsElapsed());
         --m_inFlight;
     }
 
     brixo::AppDatabase& m_database;
     QTimer m_timer;
-    qint64 m_longest = 0;
+    Waits m_waits;
     int m_inFlight = 0;
+};
+
+QString helloFrame(const QString& name) {
+    return brixo::SyncMessageV2::hello(name, std::nullopt, name).encode();
+}
+
+QString signInFrame() {
+    return brixo::SyncMessageV2::authRequest(QStringLiteral("bench"), QStringLiteral("1234")).encode();
+}
+
+bool isEnd(const QString& text) {
+    return QStringView(text).left(200).contains(QLatin1String("\"type\":\"snapshotEnd\""));
+}
+
+// The loading client on a thread of its own: receiving and parsing the snapshot's frames takes nothing from
+// the server's thread, which this process shares with it.
+class Loader {
+public:
+    explicit Loader(quint16 port) {
+        m_thread.start();
+        m_socket = new QWebSocket;
+        m_socket->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(m_socket, [this, port] {
+            m_socket->setMaxAllowedIncomingMessageSize(std::numeric_limits<quint64>::max());
+            m_socket->setMaxAllowedIncomingFrameSize(std::numeric_limits<quint64>::max());
+            QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_socket, [this](const QString& text) {
+                ++m_frames;
+                if (isEnd(text))
+                    m_ended = true;
+            });
+            QObject::connect(m_socket, &QWebSocket::connected, m_socket, [this] {
+                m_socket->sendTextMessage(helloFrame(QStringLiteral("loader")));
+                m_socket->sendTextMessage(signInFrame());
+            });
+            m_socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        });
+    }
+    ~Loader() {
+        m_socket->deleteLater();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    [[nodiscard]] bool signedIn() const { return m_frames >= 2; }
+    [[nodiscard]] bool ended() const { return m_ended; }
+    void requestSnapshot() {
+        m_ended = false;
+        QMetaObject::invokeMethod(m_socket, [socket = m_socket] {
+            socket->sendTextMessage(brixo::SyncMessageV2::snapshotRequest().encode());
+        });
+    }
+
+private:
+    QThread m_thread;
+    QWebSocket* m_socket = nullptr;
+    std::atomic<int> m_frames = 0;
+    std::atomic<bool> m_ended = false;
+};
+
+// Another client at the till: a "reserveStock" of one unit whenever the previous one answered, 10 ms apart,
+// each timed from its sending to its result.
+class ClientReservations {
+public:
+    explicit ClientReservations(quint16 port) {
+        QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            ++m_frames;
+            if (m_pending && text.contains(QLatin1String("\"type\":\"commandResult\""))) {
+                m_waits.add(m_waited.nsecsElapsed());
+                m_pending = false;
+            }
+        });
+        m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        waitUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; });
+        m_socket.sendTextMessage(helloFrame(QStringLiteral("till")));
+        m_socket.sendTextMessage(signInFrame());
+        waitUntil([this] { return m_frames >= 2; });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { reserve(); });
+    }
+
+    void start() {
+        m_waits.clear();
+        m_timer.start(10);
+    }
+    void stop() {
+        m_timer.stop();
+        waitUntil([this] { return !m_pending; });
+    }
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
+
+private:
+    void reserve() {
+        if (m_pending)
+            return;
+        m_pending = true;
+        m_waited.start();
+        m_socket.sendTextMessage(brixo::SyncMessageV2::command(
+                                     brixo::Command::custom("reserveStock", "product", QStringLiteral("image-product-1"),
+                                                            brixo::Json{{"quantity", 1}}))
+                                     .encode());
+    }
+
+    QWebSocket m_socket;
+    QTimer m_timer;
+    QElapsedTimer m_waited;
+    bool m_pending = false;
+    int m_frames = 0;
+    Waits m_waits;
 };
 
 void BM_SnapshotSentToOneClient(benchmark::State& state) {
@@ -150,42 +337,42 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
     options.address = QHostAddress::LocalHost;
     brixo::WebSocketServer server(database, options);
     server.start();
-    QWebSocket client;
-    client.setMaxAllowedIncomingMessageSize(std::numeric_limits<quint64>::max());
-    int frames = 0;
-    bool ended = false;
-    QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& text) {
-        ++frames;
-        ended = ended || text.contains(QLatin1String("\"type\":\"snapshotEnd\""));
-    });
-    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port())));
-    waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; });
-    client.sendTextMessage(brixo::SyncMessageV2::hello(QStringLiteral("bench"), std::nullopt, QStringLiteral("d")).encode());
-    client.sendTextMessage(brixo::SyncMessageV2::authRequest(QStringLiteral("bench"), QStringLiteral("1234")).encode());
-    waitUntil([&] { return frames >= 2; });
+    Loader loader(server.port());
+    waitUntil([&] { return loader.signedIn(); });
+    ClientReservations till(server.port());
 
-    double longestReservationMs = 0.0;
     double peak = 0.0;
     qint64 characters = 0;
+    // The last iteration's waits.
+    Waits serverPc;
+    Waits client;
     for (auto _ : state) {
-        ended = false;
         resetPeak();
         const double baseline = peakMiB();
         const qint64 sentBefore = server.charactersSent();
         Reservations reservations(database);
-        client.sendTextMessage(brixo::SyncMessageV2::snapshotRequest().encode());
-        if (!waitUntil([&] { return ended; })) {
+        till.start();
+        loader.requestSnapshot();
+        if (!waitUntil([&] { return loader.ended(); })) {
             state.SkipWithError("no snapshotEnd");
             break;
         }
         reservations.stop();
-        longestReservationMs = std::max(longestReservationMs, reservations.longestMs());
+        till.stop();
+        serverPc = reservations.waits();
+        client = till.waits();
         peak = std::max(peak, peakMiB() - baseline);
         characters = server.charactersSent() - sentBefore;
     }
     state.counters["characters_sent"] = double(characters);
     state.counters["peak_added_MiB"] = peak;
-    state.counters["longest_reservation_wait_ms"] = longestReservationMs;
+    state.counters["pc_reserve_p50_ms"] = serverPc.percentileMs(0.5);
+    state.counters["pc_reserve_p99_ms"] = serverPc.percentileMs(0.99);
+    state.counters["pc_reserve_max_ms"] = serverPc.percentileMs(1.0);
+    state.counters["client_reserve_p50_ms"] = client.percentileMs(0.5);
+    state.counters["client_reserve_p99_ms"] = client.percentileMs(0.99);
+    state.counters["client_reserve_max_ms"] = client.percentileMs(1.0);
+    state.counters["client_reserves"] = double(client.count());
     server.stop();
 }
 

@@ -3,12 +3,12 @@
 #include "network/commands/acting_user.h"
 #include "network/models/client_info.h"
 #include "network/models/sync_message_v2.h"
+#include "network/server/socket_thread.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
 #include <QTimer>
-#include <QWebSocket>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace brixo {
-
-// Sockets are deleted from the event loop: a socket may be the sender of the signal that ends it.
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 // The length of the text's UTF-8 form, which a socket reports as sent, without making the bytes: a second
 // conversion of every frame only to check the count would double the work of a large one.
@@ -38,7 +33,8 @@ struct DeleteLater {
 // One upgraded socket of the sync server and, once it said hello, the registered connection it carries.
 struct ServerConnection {
     QString id;
-    std::unique_ptr<QWebSocket, DeleteLater> socket;
+    // Deleted from its own thread's event loop: the socket may be the sender of the signal that ends it.
+    std::unique_ptr<SocketThread> socket;
     // The peer's IP, "unknown" when the socket did not tell.
     QString address;
     QTimer helloWait;

@@ -13,6 +13,7 @@
 #include <QHttpServerResponder>
 #include <QNetworkInterface>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <algorithm>
 #include <iterator>
@@ -59,10 +60,13 @@ void WebSocketServer::setQueryService(std::unique_ptr<QueryService> queryService
 
 WebSocketServer::~WebSocketServer() {
     m_alive.reset();
+    // The socket threads end here, while the server they report to is whole, even for a connection that a
+    // coroutine still holds: a gone connection sends nothing more.
     for (const ConnectionPtr& connection : m_connections) {
         connection->gone = true;
-        connection->socket->disconnect(this);
+        connection->socket->socket()->disconnect(this);
         connection->socket->close();
+        connection->socket.reset();
     }
 }
 
@@ -114,7 +118,7 @@ void WebSocketServer::stop() {
     for (const ConnectionPtr& connection : connections) {
         connection->gone = true;
         connection->registered = false;
-        connection->socket->disconnect(this);
+        connection->socket->socket()->disconnect(this);
         connection->socket->close();
     }
     if (m_listener) {
@@ -232,9 +236,8 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
     connection->address = peer.isNull() ? QStringLiteral("unknown") : peer.toString();
     socket->setMaxAllowedIncomingFrameSize(quint64(m_options.maxFrameBytes));
     socket->setMaxAllowedIncomingMessageSize(quint64(m_options.maxFrameBytes));
-    connection->socket.reset(socket.release());
+    QWebSocket* raw = socket.get();
     const std::weak_ptr<ServerConnection> weak = connection;
-    QWebSocket* raw = connection->socket.get();
     connect(raw, &QWebSocket::textMessageReceived, this, [this, weak](const QString& text) {
         if (const ConnectionPtr connection = weak.lock())
             receiveText(connection, text);
@@ -247,6 +250,8 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
         if (const ConnectionPtr connection = weak.lock())
             socketGone(connection);
     });
+    // Connected first, so no frame that arrives once the thread runs is missed.
+    connection->socket = std::make_unique<SocketThread>(std::move(socket), transportOf(*raw));
     connection->helloWait.setSingleShot(true);
     connect(&connection->helloWait, &QTimer::timeout, this, [this, weak] {
         if (const ConnectionPtr connection = weak.lock(); connection && !connection->helloReceived)
@@ -257,7 +262,7 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
 }
 
 void WebSocketServer::socketGone(const ConnectionPtr& connection) {
-    QWebSocket& socket = *connection->socket;
+    const QWebSocket& socket = *connection->socket->socket();
     if (connection->registered)
         AppLogger::debug(QStringLiteral("Client %1 disconnected (%2 %3)")
                              .arg(connection->id)
@@ -270,6 +275,16 @@ void WebSocketServer::socketGone(const ConnectionPtr& connection) {
     std::erase(m_connections, connection);
 }
 
+QTcpSocket* WebSocketServer::transportOf(const QWebSocket& socket) const {
+    if (!m_listener)
+        return nullptr;
+    for (QTcpSocket* transport : m_listener->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        if (transport->peerPort() == socket.peerPort() && transport->peerAddress() == socket.peerAddress() &&
+            transport->localPort() == socket.localPort())
+            return transport;
+    return nullptr;
+}
+
 WebSocketServer::ConnectionPtr WebSocketServer::registered(const QString& connectionId) const {
     const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&](const ConnectionPtr& connection) {
         return connection->registered && connection->id == connectionId;
@@ -277,26 +292,31 @@ WebSocketServer::ConnectionPtr WebSocketServer::registered(const QString& connec
     return found == m_connections.end() ? nullptr : *found;
 }
 
-bool WebSocketServer::send(ServerConnection& connection, const SyncMessageV2& message) {
+void WebSocketServer::send(ServerConnection& connection, const SyncMessageV2& message,
+                           std::function<void()> onFailure) {
     const std::string json = message.toJson().dump();
-    return sendEncoded(connection, QString::fromStdString(json), qint64(json.size()));
+    sendEncoded(connection, QString::fromStdString(json), qint64(json.size()), std::move(onFailure));
 }
 
-bool WebSocketServer::sendEncoded(ServerConnection& connection, const QString& text, qint64 utf8Bytes) {
-    QWebSocket& socket = *connection.socket;
-    if (connection.gone || socket.state() != QAbstractSocket::ConnectedState)
-        return false;
+void WebSocketServer::sendEncoded(ServerConnection& connection, QString text, qint64 utf8Bytes,
+                                  std::function<void()> onFailure) {
+    if (connection.gone)
+        return;
     m_charactersSent += text.size();
-    return socket.sendTextMessage(text) == utf8Bytes;
+    connection.socket->sendText(std::move(text), utf8Bytes, this, std::move(onFailure));
 }
 
 void WebSocketServer::sendText(ServerConnection& connection, const QString& text) {
-    if (connection.socket->sendTextMessage(text) != utf8Length(text))
-        AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(connection.id), logTag);
+    if (!connection.socket)
+        return;
+    connection.socket->sendText(text, utf8Length(text), this, [id = connection.id] {
+        AppLogger::debug(QStringLiteral("Error broadcasting changeEvent to %1").arg(id), logTag);
+    });
 }
 
 void WebSocketServer::close(ServerConnection& connection) {
-    connection.socket->close();
+    if (connection.socket)
+        connection.socket->close();
 }
 
 void WebSocketServer::removeClient(ServerConnection& connection) {
@@ -318,19 +338,18 @@ void WebSocketServer::emitClients() {
 
 void WebSocketServer::pingAll() {
     const QDateTime pingTime = now();
-    std::vector<ConnectionPtr> failed;
     for (const ConnectionPtr& connection : m_connections) {
         if (!connection->registered)
             continue;
         connection->pingSentAt = pingTime;
-        if (!send(*connection, SyncMessageV2::ping())) {
-            AppLogger::debug(QStringLiteral("Error sending ping to %1").arg(connection->id), logTag);
-            failed.push_back(connection);
-        }
-    }
-    for (const ConnectionPtr& connection : failed) {
-        removeClient(*connection);
-        close(*connection);
+        send(*connection, SyncMessageV2::ping(), [this, weak = std::weak_ptr<ServerConnection>(connection)] {
+            const ConnectionPtr failed = weak.lock();
+            if (!failed || failed->gone)
+                return;
+            AppLogger::debug(QStringLiteral("Error sending ping to %1").arg(failed->id), logTag);
+            removeClient(*failed);
+            close(*failed);
+        });
     }
 }
 

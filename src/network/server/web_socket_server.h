@@ -18,6 +18,7 @@
 #include <vector>
 
 class QTcpServer;
+class QTcpSocket;
 class QWebSocket;
 
 namespace brixo {
@@ -108,6 +109,8 @@ private:
     void acceptSockets();
     void accept(std::unique_ptr<QWebSocket> socket);
     void socketGone(const ConnectionPtr& connection);
+    // The TCP socket an upgraded socket talks through, still held by the listener.
+    [[nodiscard]] QTcpSocket* transportOf(const QWebSocket& socket) const;
     [[nodiscard]] ConnectionPtr registered(const QString& connectionId) const;
     [[nodiscard]] QString newConnectionId() const;
 
@@ -130,9 +133,11 @@ private:
     [[nodiscard]] std::vector<ConnectionPtr> registeredInOrder() const;
     void receivePong(ServerConnection& connection);
 
-    bool send(ServerConnection& connection, const SyncMessageV2& message);
+    // Queued to the connection's socket thread; onFailure runs here when the socket did not take it whole.
+    void send(ServerConnection& connection, const SyncMessageV2& message, std::function<void()> onFailure = {});
     // A frame encoded elsewhere, with the length of its UTF-8 form.
-    bool sendEncoded(ServerConnection& connection, const QString& text, qint64 utf8Bytes);
+    void sendEncoded(ServerConnection& connection, QString text, qint64 utf8Bytes,
+                     std::function<void()> onFailure = {});
     // A change event already encoded (and counted) for every connection.
     void sendText(ServerConnection& connection, const QString& text);
     void close(ServerConnection& connection);

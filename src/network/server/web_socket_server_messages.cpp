@@ -283,9 +283,9 @@ void WebSocketServer::sendQueryFrame(const QString& connectionId, const QString&
     const ConnectionPtr connection = registered(connectionId);
     if (!connection || connection->gone)
         return;
-    m_charactersSent += text.size();
-    if (connection->socket->sendTextMessage(text) != utf8Length(text))
+    sendEncoded(*connection, text, utf8Length(text), [connectionId] {
         AppLogger::debug(QStringLiteral("Error sending query update to %1").arg(connectionId), logTag);
+    });
 }
 
 void WebSocketServer::receivePong(ServerConnection& connection) {

@@ -8,6 +8,9 @@
 #include "network/server/server_connection.h"
 #include "network/server/web_socket_server.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace brixo {
 
 namespace {
@@ -38,6 +41,29 @@ SyncMessageV2 snapshotChunk(const std::string& key, Json rows, qint64 index, qin
     return SyncMessageV2(std::move(fields));
 }
 
+struct EncodedFrame {
+    QString text;
+    qint64 utf8Bytes = 0;
+    // Brought back whole: the pool would wrap it and lose its text.
+    std::exception_ptr failure;
+};
+
+// On a pool thread: a table of a year of trading takes seconds to encode, and its rows are freed there too.
+QFuture<EncodedFrame> encodedChunk(std::shared_ptr<Json> tables, std::string key, qint64 index, qint64 count) {
+    return QtConcurrent::run([tables = std::move(tables), key = std::move(key), index, count] {
+        EncodedFrame frame;
+        try {
+            Json rows = std::move(tables->at(key));
+            const std::string json = snapshotChunk(key, std::move(rows), index, count).toJson().dump();
+            frame.text = QString::fromStdString(json);
+            frame.utf8Bytes = qint64(json.size());
+        } catch (...) {
+            frame.failure = std::current_exception();
+        }
+        return frame;
+    });
+}
+
 } // namespace
 
 QCoro::Task<> WebSocketServer::sendSnapshot(ConnectionPtr connection) {
@@ -50,10 +76,20 @@ QCoro::Task<> WebSocketServer::sendSnapshot(ConnectionPtr connection) {
         ConsistentSnapshot snapshot = co_await getConsistentSnapshot(m_database);
         if (alive.expired())
             co_return;
-        const qint64 count = qint64(snapshot.tables.size());
-        qint64 index = 0;
-        for (auto& [key, rows] : snapshot.tables.items())
-            send(*connection, snapshotChunk(key, std::move(rows), index++, count));
+        auto tables = std::make_shared<Json>(std::move(snapshot.tables));
+        std::vector<std::string> keys;
+        for (const auto& [key, rows] : tables->items())
+            keys.push_back(key);
+        const qint64 count = qint64(keys.size());
+        for (qint64 index = 0; index < count; ++index) {
+            QFuture<EncodedFrame> encoding = encodedChunk(tables, keys[std::size_t(index)], index, count);
+            EncodedFrame frame = co_await std::move(encoding);
+            if (alive.expired())
+                co_return;
+            if (frame.failure)
+                std::rethrow_exception(frame.failure);
+            sendEncoded(*connection, std::move(frame.text), frame.utf8Bytes);
+        }
         send(*connection, SyncMessageV2::snapshotEnd(snapshot.lastSeq));
         sentUpTo = snapshot.lastSeq;
         AppLogger::debug(QStringLiteral("Server sent snapshot to %1, seq %2").arg(connection->id).arg(snapshot.lastSeq),

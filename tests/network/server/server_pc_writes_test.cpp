@@ -40,6 +40,83 @@ QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<CommandResult> task) {
     }
 }
 
+// The server PC's till: reserves three and gives one back, on two products in turn, until told to stop;
+// answers how many writes it made, or -1 when one failed.
+QCoro::Task<qint64> sellUntil(ProductRepository& products, const bool& stop) {
+    qint64 writes = 0;
+    try {
+        for (int sale = 0; !stop; ++sale) {
+            const QString id = sale % 2 ? QStringLiteral("p2") : QStringLiteral("p1");
+            QCoro::Task<bool> reserving = products.reserveStock(id, 3);
+            if (!co_await std::move(reserving))
+                co_return -1;
+            QCoro::Task<> giving = products.restoreStock(id, 1);
+            co_await std::move(giving);
+            writes += 2;
+        }
+    } catch (...) {
+        co_return -1;
+    }
+    co_return writes;
+}
+
+// Each product's stock after replaying the product entries of the journal up to a seq: a whole row sets
+// it, a delta moves it.
+class StockReplay {
+public:
+    StockReplay(DaoTestDatabase& db, std::map<QString, qint64> startingStock)
+        : m_starting(std::move(startingStock))
+        , m_journal(db.run([](Connection& c) {
+            return c.select(QStringLiteral(
+                "SELECT id, entity_id, payload FROM sync_logs WHERE entity_type = 'product' ORDER BY id"));
+        })) {}
+
+    [[nodiscard]] bool tracks(const QString& id) const { return m_starting.contains(id); }
+
+    [[nodiscard]] qint64 stockAt(const QString& id, qint64 seq) const {
+        qint64 stock = m_starting.at(id);
+        for (const SqlRow& entry : m_journal) {
+            if (std::get<qint64>(entry.value(u"id")) > seq)
+                break;
+            if (std::get<QString>(entry.value(u"entity_id")) != id)
+                continue;
+            const Json payload = Json::parse(std::get<QString>(entry.value(u"payload")).toStdString());
+            if (payload.contains("stockDelta"))
+                stock += payload.at("stockDelta").get<qint64>();
+            else if (payload.contains("stock"))
+                stock = payload.at("stock").get<qint64>();
+        }
+        return stock;
+    }
+
+    // Fails the test for every tracked product of the snapshot's rows whose stock the replay disagrees with.
+    void expectMatches(const Json& productRows, qint64 seq) const {
+        for (const Json& row : productRows) {
+            const QString id = QString::fromStdString(row.at("id").get<std::string>());
+            if (tracks(id)) {
+                EXPECT_EQ(row.at("stock").get<qint64>(), stockAt(id, seq)) << id.toStdString() << " at seq " << seq;
+            }
+        }
+    }
+
+private:
+    std::map<QString, qint64> m_starting;
+    std::vector<SqlRow> m_journal;
+};
+
+// The next snapshot's product rows and seq; the frames before its end that belong to no snapshot are
+// skipped.
+std::optional<std::pair<Json, qint64>> nextSnapshot(TestClient& client) {
+    Json products;
+    while (std::optional<SyncMessageV2> frame = client.next()) {
+        if (frame->type() == SyncMessageV2Type::snapshotChunk && frame->entityType() == QStringLiteral("products"))
+            products = frame->payload()->at("rows");
+        else if (frame->type() == SyncMessageV2Type::snapshotEnd)
+            return std::pair<Json, qint64>(std::move(products), frame->seq().value_or(-1));
+    }
+    return std::nullopt;
+}
+
 // A key "password" anywhere in the value, or a text that is the stored hash.
 bool holdsSecret(const Json& value, const std::string& hash) {
     if (value.is_string())
@@ -142,49 +219,57 @@ TEST_F(ServerPcWritesTest, EverySnapshotHoldsTheStockTheJournalAddsUpToAtItsSeq)
         QCoro::waitFor(restored(m_products, product, 1));
     }
 
-    // Each product's stock after replaying the journal up to a seq: a whole row sets it, a delta moves it.
-    const std::vector<SqlRow> journal = m_db.run([](Connection& c) {
-        return c.select(QStringLiteral("SELECT id, entity_id, payload FROM sync_logs WHERE entity_type = 'product' "
-                                       "ORDER BY id"));
-    });
-    const auto replayedStock = [&](const QString& id, qint64 seq) {
-        qint64 stock = startingStock.at(id);
-        for (const SqlRow& entry : journal) {
-            if (std::get<qint64>(entry.value(u"id")) > seq)
-                break;
-            if (std::get<QString>(entry.value(u"entity_id")) != id)
-                continue;
-            const Json payload = Json::parse(std::get<QString>(entry.value(u"payload")).toStdString());
-            if (payload.contains("stockDelta"))
-                stock += payload.at("stockDelta").get<qint64>();
-            else if (payload.contains("stock"))
-                stock = payload.at("stock").get<qint64>();
-        }
-        return stock;
-    };
-
+    // The manager's commands may still be running in its queue: the journal is read once each has answered,
+    // or it would lack entries that the last snapshots hold.
+    for (int results = 0; results < 3 * snapshots;) {
+        const std::optional<SyncMessageV2> frame = manager->next();
+        ASSERT_TRUE(frame) << results << " results";
+        if (frame->type() == SyncMessageV2Type::commandResult)
+            ++results;
+    }
+    const StockReplay replay(m_db, startingStock);
     int checked = 0;
     for (std::unique_ptr<TestClient>& watcher : watchers) {
-        Json products;
-        for (int taken = 0; taken < snapshots / 2;) {
-            std::optional<SyncMessageV2> frame = watcher->next();
-            ASSERT_TRUE(frame) << "snapshot " << taken;
-            if (frame->type() == SyncMessageV2Type::snapshotChunk && frame->entityType() == QStringLiteral("products"))
-                products = frame->payload()->at("rows");
-            if (frame->type() != SyncMessageV2Type::snapshotEnd)
-                continue;
-            ++taken;
-            for (const Json& row : products) {
-                const QString id = QString::fromStdString(row.at("id").get<std::string>());
-                EXPECT_EQ(row.at("stock").get<qint64>(), replayedStock(id, *frame->seq()))
-                    << id.toStdString() << " at seq " << *frame->seq();
-                ++checked;
-            }
+        for (int taken = 0; taken < snapshots / 2; ++taken) {
+            const std::optional<std::pair<Json, qint64>> snapshot = nextSnapshot(*watcher);
+            ASSERT_TRUE(snapshot) << "snapshot " << taken;
+            replay.expectMatches(snapshot->first, snapshot->second);
+            checked += int(snapshot->first.size());
         }
     }
     EXPECT_EQ(checked, snapshots * 2);
     // The loop moved the stock, so the replays above did not all start and end alike.
     EXPECT_LT(std::get<qint64>(m_db.scalar("SELECT SUM(stock) FROM products")), 1000);
+}
+
+TEST_F(ServerPcWritesTest, ASnapshotReadWhileTheServerPcSellsHoldsTheStockOfItsSeq) {
+    const std::map<QString, qint64> startingStock{{QStringLiteral("p1"), 100000}, {QStringLiteral("p2"), 100000}};
+    for (const auto& [id, stock] : startingStock)
+        m_db.addProduct(id, stock);
+    // Pictures make each read long enough for many of the till's writes to commit inside it.
+    m_db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                 "INSERT INTO products (id, name, code, stock, images) SELECT 'bulk-' || i, 'Bulk ' || i, "
+                 "'B' || i, 1, '[\"' || hex(randomblob(3000)) || '\"]' FROM n");
+    std::unique_ptr<TestClient> watcher = signedIn("admin", "1234");
+
+    bool stop = false;
+    QCoro::Task<qint64> till = sellUntil(m_products, stop);
+    std::vector<std::pair<Json, qint64>> snapshots;
+    for (int round = 0; round < 12; ++round) {
+        watcher->send(SyncMessageV2::snapshotRequest());
+        std::optional<std::pair<Json, qint64>> snapshot = nextSnapshot(*watcher);
+        ASSERT_TRUE(snapshot) << "snapshot " << round;
+        snapshots.push_back(std::move(*snapshot));
+    }
+    stop = true;
+    const qint64 writes = QCoro::waitFor(std::move(till));
+    ASSERT_GT(writes, 0);
+
+    const StockReplay replay(m_db, startingStock);
+    for (const auto& [products, seq] : snapshots)
+        replay.expectMatches(products, seq);
+    // The till went on between the snapshots, so they were not all taken of one state.
+    EXPECT_NE(snapshots.front().second, snapshots.back().second);
 }
 
 TEST_F(ServerPcWritesTest, AFailedCaptureStepRollsTheWriteBackAndSendsNothing) {
