@@ -14,12 +14,14 @@
 #include "screenshot_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -485,6 +487,52 @@ TEST_F(ComponentsQmlTest, FieldWithInfoGivesItsFieldTheWidthLeftOfTheIcon) {
     find(window.get(), "row")->setWidth(260);
     QTest::qWait(20);
     EXPECT_DOUBLE_EQ(field->width(), 260 - 8 - info->width()) << "the field follows the row's width";
+}
+
+// The wheel over a dialog's body reaches its end, whichever of the frame's body and the scrolling content
+// holds the part still hidden: content that fits its own limit but not the frame's, and content taller than
+// both; the window's snackbars lie over everything, as the application places them.
+TEST_F(ComponentsQmlTest, TheWheelScrollsADialogBodyToItsEnd) {
+    for (const int rows : {17, 40}) {
+        SCOPED_TRACE(rows);
+        const QByteArray body = "SnackbarHost { parent: Overlay.overlay }\n"
+                                "DialogFrame { objectName: 'dialog'; title: 'Producto'; subtitle: 'Datos'\n"
+                                " actions: Button { objectName: 'action'; text: 'Crear' }\n"
+                                " DialogScrollableContent { Column { width: parent.width\n"
+                                "  Repeater { model: " +
+                                QByteArray::number(rows) +
+                                "; Rectangle { width: 100; height: 35 } }\n"
+                                "  Rectangle { objectName: 'last'; width: 100; height: 5 } } } }";
+        const auto window = m_harness.show("import QtQuick.Controls", body, {}, {800, 800});
+        ASSERT_TRUE(window);
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("dialog"));
+        ASSERT_TRUE(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QQuickItem* action = ScreenHarness::find(*window, QStringLiteral("action"));
+        QQuickItem* last = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("last"));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(last);
+        QTest::qWait(50);
+        const auto lastBottom = [&] { return last->mapToScene(QPointF(0, last->height())).y(); };
+        const double actionsTop = action->mapToScene(QPointF()).y() - 16;
+        ASSERT_GT(lastBottom(), actionsTop) << "the body starts cut";
+        const QPointF over(400, 400);
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; step < 40; ++step) {
+            QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // A flick's speed comes from the time between steps, as a real wheel's does.
+            wheel.setTimestamp(static_cast<quint64>(clock.elapsed()));
+            QCoreApplication::sendEvent(window.get(), &wheel);
+            QTest::qWait(20);
+        }
+        // A wheel step flicks: the content comes to rest a moment later.
+        static_cast<void>(QTest::qWaitFor([&] { return lastBottom() <= actionsTop + 0.5; }, 3000));
+        EXPECT_LE(lastBottom(), actionsTop + 0.5) << "the end of the body is shown above the actions";
+        EXPECT_GT(lastBottom(), actionsTop - 24) << "the end of the body is shown above the actions";
+    }
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ComponentsQmlTest, DetailRowShowsTheValueTextOrTheGivenComponentInItsPlace) {
