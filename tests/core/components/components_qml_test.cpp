@@ -442,6 +442,34 @@ TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
     EXPECT_EQ(m_items.rowCount(), 3);
 }
 
+// A pick closes the list of matches: left open it lay over the fields under the search, and the next click
+// there chose again. A further letter opens it again.
+TEST_F(ComponentsQmlTest, APickedMatchClosesTheListUntilTheSearchChanges) {
+    const auto window = show("Column { width: 400\n"
+                             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
+                             " TextField { objectName: 'below'; width: 400 } }");
+    ASSERT_TRUE(window);
+    auto* search = find(window.get(), "search");
+    auto* field = qvariant_cast<QQuickItem*>(search->property("field"));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const char key : {'t', 'e'})
+        QTest::keyClick(window.get(), key);
+    auto* matches = window->findChild<QObject*>(QStringLiteral("matches"));
+    ASSERT_TRUE(matches);
+    const auto listShown = [&] { return matches->property("visible").toBool(); };
+    ASSERT_TRUE(QTest::qWaitFor(listShown, 2000)) << "typing shows the matches";
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(field->property("text").toString(), "Té");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, 2000)) << "the pick closes the list";
+    QQuickItem* below = find(window.get(), "below");
+    ASSERT_TRUE(ScreenHarness::click(*window, below));
+    EXPECT_TRUE(below->hasActiveFocus()) << "the field under the search takes the click";
+    field->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    EXPECT_TRUE(QTest::qWaitFor(listShown, 2000)) << "editing the search shows the matches again";
+}
+
 TEST_F(ComponentsQmlTest, CardDeletesOnlyAfterConfirmation) {
     const auto window =
         show("InventoryItemCard { objectName: 'card'; width: 220; height: 220; name: 'Latte'\n"
