@@ -788,12 +788,15 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
     std::optional<QString> location;
     QStringList suggested;
     bool dialogOpened = false;
+    QString acceptLabel;
     QObject::connect(scope.saveFiles(), &SaveFileRequests::requested, &window.engine(),
                      [&](int request, const QString&, const QUrl& file) {
                          suggested.append(file.fileName());
                          QTimer::singleShot(0, [&, request] {
                              QObject* dialog = pageDialog(window.find("turnsTable"));
                              dialogOpened = dialog != nullptr && dialog->property("visible").toBool();
+                             if (dialog != nullptr)
+                                 acceptLabel = dialog->property("acceptLabel").toString();
                              scope.saveFiles()->answer(request,
                                                        location ? QUrl::fromLocalFile(*location) : QUrl());
                          });
@@ -810,6 +813,7 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
     const QString workbook = folder.filePath(QStringLiteral("turnos.xlsx"));
     EXPECT_EQ(exportTo(workbook, SortableTableModel::Xls), QString());
     EXPECT_TRUE(dialogOpened);
+    EXPECT_EQ(acceptLabel, currentL10n().commonSave()) << "Qt's dialog would offer to open the file";
     QFile file(workbook);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const test::XlsxSheet sheet = test::readFirstSheet(file.readAll());

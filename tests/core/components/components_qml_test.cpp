@@ -14,12 +14,14 @@
 #include "screenshot_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -243,6 +245,31 @@ TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
+// A two-button question reads in both themes: its message in the theme's text colour on the dialog's surface.
+TEST_F(ComponentsQmlTest, AQuestionsMessageReadsInBothThemes) {
+    auto window = show("BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }");
+    ASSERT_TRUE(window);
+    QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
+    ASSERT_TRUE(question);
+    QMetaObject::invokeMethod(question, "open");
+    QQuickItem* message = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (message = ScreenHarness::findText(window->contentItem(), "Se borrará todo.")) != nullptr; },
+        2000));
+    for (const char* mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+        QTest::qWait(20);
+        const QColor ink = message->property("color").value<QColor>();
+        const QColor surface = BrixoTheme::instance()->surfaceContainerLowest();
+        EXPECT_GE(ScreenHarness::contrastRatio(ink, surface), 4.5)
+            << ink.name().toStdString() << " on " << surface.name().toStdString();
+        EXPECT_EQ(message->property("font").value<QFont>().family(), BrixoTheme::instance()->fontFamily());
+    }
+    BrixoTheme::instance()->setMode(QStringLiteral("light"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
 // A card's hint never opens above the card: the first row's covered the search field and the category
 // chips above the grid.
 TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
@@ -415,6 +442,34 @@ TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
     EXPECT_EQ(m_items.rowCount(), 3);
 }
 
+// A pick closes the list of matches: left open it lay over the fields under the search, and the next click
+// there chose again. A further letter opens it again.
+TEST_F(ComponentsQmlTest, APickedMatchClosesTheListUntilTheSearchChanges) {
+    const auto window = show("Column { width: 400\n"
+                             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
+                             " TextField { objectName: 'below'; width: 400 } }");
+    ASSERT_TRUE(window);
+    auto* search = find(window.get(), "search");
+    auto* field = qvariant_cast<QQuickItem*>(search->property("field"));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const char key : {'t', 'e'})
+        QTest::keyClick(window.get(), key);
+    auto* matches = window->findChild<QObject*>(QStringLiteral("matches"));
+    ASSERT_TRUE(matches);
+    const auto listShown = [&] { return matches->property("visible").toBool(); };
+    ASSERT_TRUE(QTest::qWaitFor(listShown, 2000)) << "typing shows the matches";
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(field->property("text").toString(), "Té");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, 2000)) << "the pick closes the list";
+    QQuickItem* below = find(window.get(), "below");
+    ASSERT_TRUE(ScreenHarness::click(*window, below));
+    EXPECT_TRUE(below->hasActiveFocus()) << "the field under the search takes the click";
+    field->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    EXPECT_TRUE(QTest::qWaitFor(listShown, 2000)) << "editing the search shows the matches again";
+}
+
 TEST_F(ComponentsQmlTest, CardDeletesOnlyAfterConfirmation) {
     const auto window =
         show("InventoryItemCard { objectName: 'card'; width: 220; height: 220; name: 'Latte'\n"
@@ -485,6 +540,52 @@ TEST_F(ComponentsQmlTest, FieldWithInfoGivesItsFieldTheWidthLeftOfTheIcon) {
     find(window.get(), "row")->setWidth(260);
     QTest::qWait(20);
     EXPECT_DOUBLE_EQ(field->width(), 260 - 8 - info->width()) << "the field follows the row's width";
+}
+
+// The wheel over a dialog's body reaches its end, whichever of the frame's body and the scrolling content
+// holds the part still hidden: content that fits its own limit but not the frame's, and content taller than
+// both; the window's snackbars lie over everything, as the application places them.
+TEST_F(ComponentsQmlTest, TheWheelScrollsADialogBodyToItsEnd) {
+    for (const int rows : {17, 40}) {
+        SCOPED_TRACE(rows);
+        const QByteArray body = "SnackbarHost { parent: Overlay.overlay }\n"
+                                "DialogFrame { objectName: 'dialog'; title: 'Producto'; subtitle: 'Datos'\n"
+                                " actions: Button { objectName: 'action'; text: 'Crear' }\n"
+                                " DialogScrollableContent { Column { width: parent.width\n"
+                                "  Repeater { model: " +
+                                QByteArray::number(rows) +
+                                "; Rectangle { width: 100; height: 35 } }\n"
+                                "  Rectangle { objectName: 'last'; width: 100; height: 5 } } } }";
+        const auto window = m_harness.show("import QtQuick.Controls", body, {}, {800, 800});
+        ASSERT_TRUE(window);
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("dialog"));
+        ASSERT_TRUE(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QQuickItem* action = ScreenHarness::find(*window, QStringLiteral("action"));
+        QQuickItem* last = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("last"));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(last);
+        QTest::qWait(50);
+        const auto lastBottom = [&] { return last->mapToScene(QPointF(0, last->height())).y(); };
+        const double actionsTop = action->mapToScene(QPointF()).y() - 16;
+        ASSERT_GT(lastBottom(), actionsTop) << "the body starts cut";
+        const QPointF over(400, 400);
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; step < 40; ++step) {
+            QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // A flick's speed comes from the time between steps, as a real wheel's does.
+            wheel.setTimestamp(static_cast<quint64>(clock.elapsed()));
+            QCoreApplication::sendEvent(window.get(), &wheel);
+            QTest::qWait(20);
+        }
+        // A wheel step flicks: the content comes to rest a moment later.
+        static_cast<void>(QTest::qWaitFor([&] { return lastBottom() <= actionsTop + 0.5; }, 3000));
+        EXPECT_LE(lastBottom(), actionsTop + 0.5) << "the end of the body is shown above the actions";
+        EXPECT_GT(lastBottom(), actionsTop - 24) << "the end of the body is shown above the actions";
+    }
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ComponentsQmlTest, DetailRowShowsTheValueTextOrTheGivenComponentInItsPlace) {

@@ -198,6 +198,25 @@ TEST_F(InventoryViewsTest, AFailingOptionSourceShowsErrorInItsSlot) {
 }
 
 // Both lists with their panel open, the form and the detail, at three widths; written for a look.
+// The picker opened before the item lists first arrived fills in once they do: its copy of the list was
+// taken empty and stayed so, "No results" for every search.
+TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
+    auto window = showPage(routes::mermas, 900);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
+    QQuickItem* pickerButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, 2000));
+    ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
+    ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
+    settle();
+    QQuickItem* list = named(*window, "mermaPickerList");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 2000));
+    EXPECT_TRUE(ScreenHarness::findText(list, QStringLiteral("Cola")) != nullptr);
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
 TEST_F(InventoryViewsTest, ListsFormAndDetailRenderAtThreeWidths) {
     for (const int width : {400, 900, 1280}) {
         SCOPED_TRACE(width);

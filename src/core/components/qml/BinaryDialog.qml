@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brixo.Components
 import Brixo.L10n
+import Brixo.Theme
 
 // A two-button question. It neither waits nor closes by itself: each handler decides (close() when done).
 DialogFrame {
@@ -24,6 +25,8 @@ DialogFrame {
             width: parent.width
             text: root.message
             wrapMode: Text.Wrap
+            font: BrixoTheme.bodyMedium
+            color: BrixoTheme.onSurfaceVariant
         }
     }
 

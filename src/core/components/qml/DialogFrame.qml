@@ -73,6 +73,7 @@ Popup {
             spacing: 0
 
             RowLayout {
+                id: header
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
@@ -124,6 +125,13 @@ Popup {
 
                 Column {
                     id: bodyColumn
+
+                    // The most a scrolling body may take before the frame's own body scrolls too: two
+                    // scrollers in one another leave a part the wheel never reaches.
+                    readonly property real scrollLimit: Math.max(0, root.geometry.maxHeight
+                        - (header.implicitHeight + 40) - 40
+                        - (actionRow.visible ? actionRow.implicitHeight + 40 : 0))
+
                     x: 24
                     y: 16
                     width: parent.width - 48

@@ -24,6 +24,9 @@ Item {
     implicitWidth: 320
     implicitHeight: field.implicitHeight
 
+    // A pick closes the list until the search is edited again: open, it lies over the fields below.
+    property bool picked: false
+
     OutlinedField {
         id: field
 
@@ -33,7 +36,10 @@ Item {
         placeholderText: field.activeFocus || text !== "" ? root.hint : root.label
         leftPadding: 44
         rightPadding: text !== "" ? 44 : 16
+        // An emptied field (a form starting its next line) offers every item again.
+        onTextChanged: if (text === "") root.picked = false
         onTextEdited: {
+            root.picked = false
             if (root.model)
                 root.model.query = text
             root.edited(text)
@@ -62,6 +68,7 @@ Item {
             Accessible.name: ToolTip.text
             contentItem: NamedIcon { name: "clear"; size: 18; horizontalAlignment: Text.AlignHCenter }
             onClicked: {
+                root.picked = false
                 field.clear()
                 if (root.model)
                     root.model.query = ""
@@ -80,6 +87,7 @@ Item {
     Connections {
         target: root.model
         function onChosen(row, name) {
+            root.picked = true
             field.text = name
             root.selected(row)
         }
@@ -88,11 +96,12 @@ Item {
     Popup {
         id: list
 
+        objectName: "matches"
         y: field.height
         width: field.width
         height: Math.min(suggestions.contentHeight, 220)
         padding: 0
-        visible: field.activeFocus && root.model !== null && root.model.count > 0
+        visible: field.activeFocus && !root.picked && root.model !== null && root.model.count > 0
         closePolicy: Popup.NoAutoClose
         background: Rectangle {
             radius: 8

@@ -24,10 +24,14 @@ Item {
 
     anchors.fill: parent
     z: 1000
+    // Only the snackbars are its own: over a modal dialog the window's overlay hands the wheel only to the
+    // dialog's items, and an item covering the window would take every wheel step from the dialog's body.
+    containmentMask: snackbars
 
     ListModel { id: messages }
 
     Column {
+        id: snackbars
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24

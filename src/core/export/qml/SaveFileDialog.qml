@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import Brixo.Export
+import Brixo.L10n
 
 // Answers the save-file requests of an export; a screen that exports hosts one. Module pages stay built
 // while hidden, so only the host on screen answers.
@@ -16,6 +17,9 @@ Item {
 
         objectName: "saveFileDialog"
         fileMode: FileDialog.SaveFile
+        // Qt's own dialog offers "Abrir" for a file to save in Spanish: the buttons say what they do.
+        acceptLabel: L10n.t.commonSave
+        rejectLabel: L10n.t.commonCancel
         onAccepted: if (root.requests) root.requests.answer(root.request, selectedFile)
         onRejected: if (root.requests) root.requests.answer(root.request, "")
     }

@@ -71,7 +71,7 @@ ResponsiveDialog {
             Accessible.description: form.entityName !== "" ? form.entityName : form.pickerPlaceholder
             Layout.fillWidth: true
             implicitHeight: 52
-            onClicked: picker.openWith(root.items.items(form.entityType))
+            onClicked: picker.openWith(form.entityType)
             background: Rectangle {
                 radius: 8
                 color: "transparent"

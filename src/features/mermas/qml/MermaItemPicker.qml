@@ -14,12 +14,27 @@ DialogFrame {
     required property StockItemLists lists
     property string kindLabel: ""
     property var source: []
+    property string kind: ""
+    // The lists were still on their first read at the opening: the copy is taken once they arrive.
+    property bool waiting: false
     signal chosen(string id, string name, string unitText)
 
-    function openWith(items) {
-        source = items
+    function openWith(itemKind) {
+        kind = itemKind
+        waiting = lists.loading(itemKind)
+        source = lists.items(itemKind)
         search.text = ""
         open()
+    }
+
+    Connections {
+        target: root.lists
+        function onListsChanged() {
+            if (root.waiting && !root.lists.loading(root.kind)) {
+                root.waiting = false
+                root.source = root.lists.items(root.kind)
+            }
+        }
     }
 
     objectName: "mermaItemPickerDialog"
