@@ -66,11 +66,18 @@ Item {
             levelLine.append(xMax, level)
         }
     }
-    onLinesChanged: rebuild()
-    onLevelChanged: rebuild()
+    // A new chart's values all arrive before it is complete: it fills its series once then, and on each
+    // change after that.
+    property bool complete: false
+    function rebuildWhenComplete() {
+        if (complete)
+            rebuild()
+    }
+    onLinesChanged: rebuildWhenComplete()
+    onLevelChanged: rebuildWhenComplete()
     // The level spans the axis, whichever binding settles last.
-    onXMinChanged: rebuild()
-    onXMaxChanged: rebuild()
+    onXMinChanged: rebuildWhenComplete()
+    onXMaxChanged: rebuildWhenComplete()
 
     ReportLineChartAxes { id: days }
 
@@ -93,6 +100,7 @@ Item {
                     FinanceCharts.dash(series, dash[0], dash[1])
             }
             FinanceCharts.dash(levelLine, 5, 5)
+            root.complete = true
             root.rebuild()
         }
 
