@@ -66,18 +66,11 @@ Item {
             levelLine.append(xMax, level)
         }
     }
-    // A new chart's values all arrive before it is complete: it fills its series once then, and on each
-    // change after that.
-    property bool complete: false
-    function rebuildWhenComplete() {
-        if (complete)
-            rebuild()
-    }
-    onLinesChanged: rebuildWhenComplete()
-    onLevelChanged: rebuildWhenComplete()
+    onLinesChanged: rebuild()
+    onLevelChanged: rebuild()
     // The level spans the axis, whichever binding settles last.
-    onXMinChanged: rebuildWhenComplete()
-    onXMaxChanged: rebuildWhenComplete()
+    onXMinChanged: rebuild()
+    onXMaxChanged: rebuild()
 
     ReportLineChartAxes { id: days }
 
@@ -100,7 +93,6 @@ Item {
                     FinanceCharts.dash(series, dash[0], dash[1])
             }
             FinanceCharts.dash(levelLine, 5, 5)
-            root.complete = true
             root.rebuild()
         }
 
