@@ -4,6 +4,7 @@
 #include "core/export/csv_exporter.h"
 #include "core/export/pdf_exporter.h"
 #include "core/export/xls_exporter.h"
+#include "support/bench_main.h"
 #include "support/peak_memory.h"
 
 #include <QFile>
@@ -40,19 +41,10 @@ const std::vector<ExportRow>& rows() {
     return table;
 }
 
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "export_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 using bench::peakMiB;
 using bench::resetPeak;
 
 void BM_PdfBuild(benchmark::State& state) {
-    application();
     const auto& table = rows();
     double peak = 0;
     QByteArray pdf;
@@ -159,4 +151,10 @@ BENCHMARK(BM_CsvBareConcatenation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 } // namespace brixo
 
-BENCHMARK_MAIN();
+// As the application starts: without the time zone read once, every moment turned into a local time looks at
+// /etc/localtime again, a cost the application does not pay.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return brixo::bench::runBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -1,15 +1,20 @@
 // One delivery of the audit list's watch (the newest 100) on a million rows, through the repository,
 // against the same statement through bare sqlite3 in the same run: a search matched among the newest rows,
-// a search matched by none (a full scan, as every keystroke runs it) and a user filter.
+// a search matched by none (a full scan, as every keystroke runs it) and a user filter; then the round
+// trip of a watch that reads nothing, the part of each delivery that is no query.
 #include "data/app_database/app_database.h"
 #include "data/daos/bare_sqlite.h"
 #include "data/repositories/local_admin_repositories.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -18,18 +23,10 @@ using namespace brixo;
 constexpr int kRows = 1'000'000;
 constexpr qint64 kFirstSecond = 1'700'000'000;
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "audit_log_list_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // A million rows a second apart by three users; only rows among the newest thousand pay by card.
 struct MillionRows {
     MillionRows()
-        : database((application(), std::make_unique<AppDatabase>(dir.path()))) {
+        : database(std::make_unique<AppDatabase>(dir.path())) {
         database->database().runSync([](Connection& connection) {
             connection.execute(
                 QStringLiteral("INSERT INTO users (id, name, password) VALUES ('u0', 'Ana', 'x'), "
@@ -82,6 +79,43 @@ void throughRepository(benchmark::State& state, const AuditLogFilters& filters, 
             state.SkipWithError("unexpected row count");
 }
 
+// The watch's query alone, timed on the database thread over its own connection: the delivery's part that
+// is our code and the same statement's work, without the hops between threads.
+void onWorker(benchmark::State& state, const AuditLogFilters& filters, std::size_t expected) {
+    AppDatabase& app = *rows().database;
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto [seconds, count] = app.database().runSync([&](Connection& connection) {
+            timespec cpuStart{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t found = app.auditLogsDao().getLogs(connection, filters).size();
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            timespec cpuEnd{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+            cpu += double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9;
+            return std::pair(wall, found);
+        });
+        state.SetIterationTime(seconds);
+        if (count != expected)
+            state.SkipWithError("unexpected row count");
+    }
+    // The database thread's own processor time per run, beside the wall time measured.
+    state.counters["workerCpuMs"] = cpu * 1000 / double(state.iterations());
+}
+
+// The fixed cost that every delivery above carries: a watch whose query reads nothing, from its start to
+// its result on this thread (a hop to the database thread and back through the event loop).
+void BM_WatchRoundTrip(benchmark::State& state) {
+    Database& database = rows().database->database();
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject receiver;
+        WatchHandle watch = database.watch([](Connection&) { return 0; }, [&](int) { loop.quit(); }, &receiver);
+        loop.exec();
+    }
+}
+
 void throughBareSqlite(benchmark::State& state, const char* sql, const std::string& argument,
                        std::size_t expected) {
     bench::BareSqlite bare(rows().database->filePath(), "PRAGMA query_only=ON;");
@@ -121,6 +155,14 @@ void BM_RepositorySearchMatchingNothing(benchmark::State& state) {
 void BM_BareSearchMatchingNothing(benchmark::State& state) {
     throughBareSqlite(state, kSearch, "%cheque%", 0);
 }
+void BM_QueryOnWorkerSearchAmongTheNewest(benchmark::State& state) {
+    onWorker(state, search("tarjeta"), 100);
+}
+void BM_QueryOnWorkerUserFilter(benchmark::State& state) {
+    AuditLogFilters filters;
+    filters.userId = QStringLiteral("u1");
+    onWorker(state, filters, 100);
+}
 void BM_RepositoryUserFilter(benchmark::State& state) {
     AuditLogFilters filters;
     filters.userId = QStringLiteral("u1");
@@ -136,7 +178,14 @@ BENCHMARK(BM_RepositorySearchMatchingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositoryUserFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareUserFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOnWorkerSearchAmongTheNewest)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_QueryOnWorkerUserFilter)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WatchRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// As the application starts: without the time zone read once, every stored moment turned into a local time
+// looks at /etc/localtime again, a cost the application does not pay.
+int main(int argc, char** argv) {
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

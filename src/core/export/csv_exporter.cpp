@@ -96,6 +96,54 @@ template <class Out> void appendLatin1(Out& out, const char* first, const char* 
     out += QLatin1StringView(first, qsizetype(last - first));
 }
 
+// A real's shortest round-trip digits, without their sign, and the power of ten of the first one.
+struct ShortestDigits {
+    bool negative = false;
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Prices and amounts carry at most two decimals: when the number is the nearest double to a whole number of
+// hundredths, those hundredths are its shortest digits (below 2^46 a double's spacing is under 0.01, so no
+// shorter or nearer text reads back as the same number), found without the general shortest search.
+bool hundredthsDigits(double number, ShortestDigits& out) {
+    constexpr double limit = 70368744177664.0; // 2^46
+    if (!(std::abs(number) < limit))
+        return false;
+    const double scaled = std::round(number * 100);
+    if (scaled / 100 != number)
+        return false;
+    auto hundredths = static_cast<qint64>(std::abs(scaled));
+    out.negative = number < 0;
+    int trailing = 0;
+    while (hundredths % 10 == 0) {
+        hundredths /= 10;
+        ++trailing;
+    }
+    char reversed[24];
+    int count = 0;
+    for (; hundredths > 0; hundredths /= 10)
+        reversed[count++] = char('0' + hundredths % 10);
+    std::reverse_copy(reversed, reversed + count, out.digits);
+    out.count = count;
+    out.exponent = count + trailing - 3;
+    return true;
+}
+
+// The same from the general shortest form, written in scientific notation into text (its end answered).
+const char* scientificDigits(double number, char (&text)[32], ShortestDigits& out) {
+    const char* const last = std::to_chars(text, text + sizeof text, number, std::chars_format::scientific).ptr;
+    const char* const mark = std::find(static_cast<const char*>(text), last, 'e');
+    out.negative = text[0] == '-';
+    out.count = 0;
+    for (const char* c = text + (out.negative ? 1 : 0); c < mark; ++c)
+        if (*c != '.')
+            out.digits[out.count++] = *c;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), last, out.exponent);
+    return last;
+}
+
 // The text of Qt's shortest 'g' form (the shorter of the decimal and the exponent form, the decimal on a
 // tie), written from the shortest round-trip digits without a QString for each number. True when the text
 // is a whole number without a decimal point or an exponent.
@@ -105,27 +153,24 @@ template <class Out> bool appendShortest(Out& out, double number) {
         return true;
     }
     char scientific[32];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
-    const char* const last = written.ptr;
-    const char* const first = scientific;
-    const char* mark = std::find(first, last, 'e');
-    const bool negative = scientific[0] == '-';
-    char digits[24];
-    int count = 0;
-    for (const char* c = scientific + (negative ? 1 : 0); c < mark; ++c)
-        if (*c != '.')
-            digits[count++] = *c;
-    int exponent = 0;
-    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), last, exponent);
+    const char* scientificEnd = nullptr;
+    ShortestDigits shortest;
+    if (!hundredthsDigits(number, shortest))
+        scientificEnd = scientificDigits(number, scientific, shortest);
+    const char* const digits = shortest.digits;
+    const int count = shortest.count;
+    const int exponent = shortest.exponent;
     const int point = exponent + 1;
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
     const int decimalLength = point <= 0 ? 2 - point + count : (point < count ? count + 1 : point);
     if (exponentLength < decimalLength) {
-        appendLatin1(out, scientific, last);
+        if (!scientificEnd)
+            scientificEnd = scientificDigits(number, scientific, shortest);
+        appendLatin1(out, scientific, scientificEnd);
         return false;
     }
-    if (negative)
+    if (shortest.negative)
         out += QLatin1Char('-');
     if (point <= 0) {
         out += QLatin1StringView("0.");

@@ -30,6 +30,8 @@ struct TimerDurations {
     // The first update check follows the start this long later; then one runs on each interval.
     std::chrono::milliseconds updateFirstCheck{3'000};
     std::chrono::milliseconds updateCheckInterval{21'600'000};
+    // A download's progress reaches the views at most once a frame.
+    std::chrono::milliseconds updateProgressFrame{16};
     // Live queries: a refresh runs this long after the last change, yet no later than the longest wait
     // after the first one; a query's rows are shared for the cache life (its end included).
     std::chrono::milliseconds liveQueryDebounce{150};

@@ -4,6 +4,7 @@
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
+#include "core/update/progress_throttle.h"
 #include "core/update/update_errors.h"
 #include "core/update/update_service.h"
 
@@ -156,12 +157,14 @@ QCoro::Task<> UpdateNotifier::downloadUpdate() {
     const quint64 download = ++m_download;
     setBannerDismissed(false);
     change({.status = UpdateStatus::downloading, .progress = 0.0});
+    ProgressThrottle progress(timerDurations().updateProgressFrame, [this, download](double fraction) {
+        if (download == m_download)
+            change({.progress = fraction});
+    });
     try {
-        const QString path =
-            co_await m_service.downloadInstaller(manifest, [this, download](double fraction) {
-                if (download == m_download)
-                    change({.progress = fraction});
-            });
+        QCoro::Task<QString> downloading =
+            m_service.downloadInstaller(manifest, [&progress](double fraction) { progress.report(fraction); });
+        const QString path = co_await std::move(downloading);
         if (download != m_download)
             co_return;
         const bool verified = co_await m_service.verifySha256(path, manifest.sha256ForCurrentPlatform());

@@ -188,6 +188,11 @@ TEST_F(ExportTest, CsvNumbersAndMomentsKeepTheirTexts) {
         {1e21, "1e+21"},
         {1e-300, "1e-300"},
         {0.1 + 0.2, "0.30000000000000004"},
+        // Hundredths are read straight off the number below 2^46; from there on the general form decides.
+        {99.99, "99.99"},
+        {1e13, "1e+13"},
+        {70368744177663.99, "70368744177663.99"},
+        {70368744177664.01, "70368744177664.02"},
         {std::numeric_limits<double>::infinity(), "inf"},
         {qint64(-9007199254740993), "-9007199254740993"},
         {QDateTime(QDate(2026, 3, 5), nine), "2026-03-05 09:05:07.045"},
