@@ -1,7 +1,7 @@
 // The return dialog's sale search over the year of sales (100,000 sales): a keystroke to its 10 results,
-// against the same statement (the joined, searched select, then the line counts in chunks) by bare sqlite3
-// in the same run. Three texts: a sale number matching 11 sales, a seller's name matching 20,000, and a
-// first letter matching every sale.
+// against the same statement (the joined, searched select of the 10 newest, then their line counts) by bare
+// sqlite3 in the same run. Three texts: a sale number matching 11 sales, a seller's name matching 20,000, and
+// a first letter matching every sale.
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/daos/bare_sqlite.h"
@@ -71,7 +71,8 @@ void BM_BareSqliteSameSearch(benchmark::State& state) {
     ReturnSearch& s = scope();
     bench::BareSqlite db(s.database->filePath(), "PRAGMA busy_timeout = 5000");
     const QByteArray select =
-        bench::transactionsSelect("(sales.evidence LIKE ?1 OR users.name LIKE ?1 OR sales.id LIKE ?1)");
+        bench::transactionsSelect("(sales.evidence LIKE ?1 OR users.name LIKE ?1 OR sales.id LIKE ?1)") +
+        " LIMIT 10";
     sqlite3_stmt* list = db.prepare(select.constData());
     const std::string pattern = std::string("%") + texts[state.range(0)] + "%";
     std::size_t matches = 0;

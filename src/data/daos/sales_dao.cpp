@@ -147,9 +147,16 @@ std::vector<SaleItem> SalesDao::getAllSaleItems(Connection& connection) const {
 }
 
 std::vector<TransactionItem> SalesDao::queryTransactions(Connection& connection, const QString& where,
-                                                         const std::vector<SqlValue>& args) const {
-    const auto rows = connection.select(
-        transactionsSelect() + where + QStringLiteral(" ORDER BY sales.created_at DESC"), args);
+                                                         std::vector<SqlValue> args,
+                                                         std::optional<int> limit) const {
+    QString sql = transactionsSelect() + where + QStringLiteral(" ORDER BY sales.created_at DESC");
+    // Cut in the statement: walking the date index newest first, a search matching most sales then reads and
+    // counts the lines of only the rows kept.
+    if (limit) {
+        sql += QStringLiteral(" LIMIT ?");
+        args.emplace_back(qint64(*limit));
+    }
+    const auto rows = connection.select(sql, args);
     std::vector<TransactionItem> items;
     items.reserve(rows.size());
     QStringList ids;
@@ -174,7 +181,7 @@ std::vector<TransactionItem> SalesDao::getTransactions(Connection& connection,
                                                        const TransactionFilters& filters) const {
     const dao::Conditions conditions =
         transactionConditions(filters, QStringLiteral("sales"), QStringLiteral("users"));
-    return queryTransactions(connection, conditions.where(), conditions.values());
+    return queryTransactions(connection, conditions.where(), conditions.values(), filters.limit);
 }
 
 WatchQuery<std::vector<TransactionItem>>
@@ -251,7 +258,8 @@ QMap<QString, double> SalesDao::getTotalsByPaymentMethod(Connection& connection,
     TransactionFilters listFilters = filters;
     listFilters.customerId.reset();
     listFilters.workingTurnId.reset();
-    const dao::Conditions conditions = transactionConditions(listFilters, QStringLiteral("s"), QStringLiteral("u"));
+    const dao::Conditions conditions =
+        transactionConditions(listFilters, QStringLiteral("s"), QStringLiteral("u"));
     QMap<QString, double> totals;
     for (const SqlRow& row : connection.select(
              QStringLiteral("SELECT SUM(s.total) AS total, s.payment_method AS payment_method FROM sales s "

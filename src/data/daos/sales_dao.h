@@ -105,7 +105,8 @@ public:
 
 private:
     [[nodiscard]] std::vector<TransactionItem> queryTransactions(Connection& connection, const QString& where,
-                                                                 const std::vector<SqlValue>& args) const;
+                                                                 std::vector<SqlValue> args,
+                                                                 std::optional<int> limit = {}) const;
 };
 
 } // namespace brixo

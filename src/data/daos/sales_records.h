@@ -46,10 +46,12 @@ struct NewSale {
 
 // Filters of the transactions list; an empty one filters nothing. Dates are inclusive bounds on
 // created_at; the search text is matched anywhere in the evidence, the serving user's name or the id.
+// A limit keeps only that many of the newest; the summary ignores it.
 struct TransactionFilters {
     std::optional<QString> currencyId;
     std::optional<QString> customerId;
     std::optional<QDateTime> endDate;
+    std::optional<int> limit;
     std::optional<QString> paymentMethod;
     std::optional<QString> searchQuery;
     std::optional<QDateTime> startDate;

@@ -8,6 +8,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 namespace brixo {
 
@@ -17,18 +20,34 @@ QString quoted(std::string_view name) {
     return u'"' + QString::fromUtf8(name.data(), qsizetype(name.size())) + u'"';
 }
 
+// The columns a write names, in column order, and which of the table's columns they are (one bit per column
+// of a table of at most 64; none for a wider one).
+struct CompleteColumns {
+    ColumnMap columns;
+    std::optional<std::uint64_t> shape;
+};
+
 // The present columns in column order, with the client defaults of absent ones filled in.
-ColumnMap withClientDefaults(const TableInfo& table, const ColumnMap& columns) {
-    ColumnMap complete;
+CompleteColumns withClientDefaults(const TableInfo& table, const ColumnMap& columns) {
+    CompleteColumns complete;
+    complete.columns.reserve(columns.size() + 1);
+    std::uint64_t shape = 0;
+    std::size_t index = 0;
     for (const ColumnInfo& column : table.columns) {
         const auto found = std::find_if(columns.begin(), columns.end(), [&](const ColumnValue& entry) {
             return entry.column == column.sqlName;
         });
+        const bool named = found != columns.end() || column.uuidClientDefault;
         if (found != columns.end())
-            complete.push_back(*found);
+            complete.columns.push_back(*found);
         else if (column.uuidClientDefault)
-            complete.push_back({column.sqlName, generateUuid()});
+            complete.columns.push_back({column.sqlName, generateUuid()});
+        if (named && index < 64)
+            shape |= std::uint64_t(1) << index;
+        ++index;
     }
+    if (table.columns.size() <= 64)
+        complete.shape = shape;
     return complete;
 }
 
@@ -49,21 +68,50 @@ struct InsertStatement {
     std::vector<SqlValue> args;
 };
 
-InsertStatement insertStatement(const TableInfo& table, const ColumnMap& columns) {
-    InsertStatement statement{QStringLiteral("INSERT INTO ") + quoted(table.sqlName), {}};
-    if (columns.empty()) {
-        statement.sql += QStringLiteral(" DEFAULT VALUES");
-        return statement;
-    }
+QString insertSql(const TableInfo& table, const ColumnMap& columns) {
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table.sqlName);
+    if (columns.empty())
+        return sql + QStringLiteral(" DEFAULT VALUES");
     QStringList names;
     QStringList placeholders;
     for (const ColumnValue& entry : columns) {
         names.append(quoted(entry.column));
         placeholders.append(QStringLiteral("?"));
-        statement.args.push_back(entry.value);
     }
-    statement.sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                     placeholders.join(QStringLiteral(", ")) + u')';
+    return sql + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           placeholders.join(QStringLiteral(", ")) + u')';
+}
+
+// One table and set of columns; the name is the table's own constant, which outlives the cache.
+struct InsertShape {
+    std::string_view table;
+    std::uint64_t columns;
+    bool operator==(const InsertShape&) const = default;
+};
+
+struct InsertShapeHash {
+    std::size_t operator()(const InsertShape& shape) const {
+        return std::hash<std::string_view>()(shape.table) ^ std::hash<std::uint64_t>()(shape.columns);
+    }
+};
+
+InsertStatement insertStatement(const TableInfo& table, const CompleteColumns& complete) {
+    InsertStatement statement;
+    if (complete.shape) {
+        // The text is made once per shape: a journalled write inserts hundreds of rows of one shape, and
+        // the worker thread is the only writer.
+        thread_local std::unordered_map<InsertShape, QString, InsertShapeHash> texts;
+        const InsertShape shape{table.sqlName, *complete.shape};
+        auto found = texts.find(shape);
+        if (found == texts.end())
+            found = texts.emplace(shape, insertSql(table, complete.columns)).first;
+        statement.sql = found->second;
+    } else {
+        statement.sql = insertSql(table, complete.columns);
+    }
+    statement.args.reserve(complete.columns.size());
+    for (const ColumnValue& entry : complete.columns)
+        statement.args.push_back(entry.value);
     return statement;
 }
 
@@ -112,15 +160,15 @@ int updateRows(Connection& connection, const TableInfo& table, const ColumnMap& 
 void upsertRow(Connection& connection, const TableInfo& table, const ColumnMap& columns,
                const RowText& rowText) {
     checkIntegrity(table, columns, true, rowText);
-    const ColumnMap complete = withClientDefaults(table, columns);
+    const CompleteColumns complete = withClientDefaults(table, columns);
     InsertStatement statement = insertStatement(table, complete);
-    if (!complete.empty()) {
+    if (!complete.columns.empty()) {
         const auto key = conflictKey(table);
         QStringList keyNames;
         for (const auto column : key)
             keyNames.append(quoted(column));
         QStringList assignments;
-        for (const ColumnValue& entry : complete) {
+        for (const ColumnValue& entry : complete.columns) {
             if (std::find(key.begin(), key.end(), entry.column) == key.end())
                 assignments.append(quoted(entry.column) + QStringLiteral(" = excluded.") +
                                    quoted(entry.column));

@@ -12,23 +12,6 @@
 #include "network/commands/command_gateway.h"
 
 namespace brixo {
-namespace {
-
-QCoro::Task<> runDelete(QPointer<ExpensesModel> model, RepositoryProviders* repositories, QString id,
-                        std::function<void(std::optional<QString>)> done) {
-    std::optional<QString> failure;
-    try {
-        const std::shared_ptr<ExpenseRepository> repository = repositories->expenseRepository();
-        QCoro::Task<CommandResult> deleting = repository->deleteById(std::move(id));
-        co_await orThrow(std::move(deleting));
-    } catch (...) {
-        failure = friendlyWriteFailure(std::current_exception());
-    }
-    if (model)
-        done(failure);
-}
-
-} // namespace
 
 class ExpensesModel::Table : public SortableTableModelOf<Expense> {
 public:
@@ -39,7 +22,7 @@ public:
 };
 
 ExpensesModel::ExpensesModel(QObject* parent)
-    : FilteredListModel(parent)
+    : RecordListModel(parent)
     , m_table(std::make_unique<Table>()) {
     searchInQuery();
 }
@@ -56,18 +39,8 @@ void ExpensesModel::setFilter(ExpensesFilter* filter) {
 }
 
 void ExpensesModel::setServices(ExpenseServices* services) {
-    if (services == m_services)
-        return;
-    if (m_services)
-        disconnect(&m_services->users(), nullptr, this, nullptr);
     m_services = services;
-    if (m_services) {
-        connect(&m_services->users(), &UserListState::usersChanged, this,
-                [this] { m_table->setExportSubtitle(filterDescription()); });
-        (void)m_services->users().users();
-    }
-    emit dependenciesChanged();
-    setRepositories(services ? &services->repositories() : nullptr);
+    setScreenServices(services);
 }
 
 WatchHandle ExpensesModel::startWatch(RepositoryProviders& repositories) {
@@ -88,7 +61,7 @@ bool ExpensesModel::showSearched(const QString&) {
 }
 
 bool ExpensesModel::canChange() const {
-    return canChangeListRows(m_services ? m_services->auth().userNow() : std::nullopt);
+    return canChangeRows();
 }
 
 QVariantList ExpensesModel::quickActions() const {
@@ -113,30 +86,19 @@ QVariantMap ExpensesModel::expenseAt(int row) const {
             {QStringLiteral("createdAtText"), expense.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}};
 }
 
-void ExpensesModel::confirmDelete(const QString& id) {
-    if (m_deleting || !m_services)
-        return;
-    m_deleting = true;
-    emit deletingChanged();
-    QPointer<ExpensesModel> self(this);
-    spawn(runDelete(self, &m_services->repositories(), id, [self](std::optional<QString> failure) {
-        self->m_deleting = false;
-        emit self->deletingChanged();
-        if (failure)
-            emit self->failed(*failure);
-        else
-            emit self->succeeded();
-    }));
+QCoro::Task<CommandResult> ExpensesModel::deleteRecord(RepositoryProviders& repositories, const QString& id) {
+    return deleteThrough(repositories.expenseRepository(), id);
+}
+
+QString ExpensesModel::deleteFailure(const std::exception_ptr& error) const {
+    return friendlyWriteFailure(error);
 }
 
 QString ExpensesModel::filterDescription() const {
     const AppLocalizations& texts = currentL10n();
     if (!m_filter)
         return expensesFilterDescription(texts, {}, std::nullopt);
-    std::optional<std::vector<User>> users;
-    if (m_services && m_services->users().loaded() && m_services->users().error().isEmpty())
-        users = m_services->users().users();
-    return expensesFilterDescription(texts, m_filter->record(), users);
+    return expensesFilterDescription(texts, m_filter->record(), loadedUsers());
 }
 
 } // namespace brixo

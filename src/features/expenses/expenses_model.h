@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/list_filters/filtered_list_model.h"
 #include "core/list_filters/list_filters.h"
+#include "core/list_filters/record_list_model.h"
 #include "data/records/expense.h"
 #include "features/expenses/expense_rows.h"
 
@@ -17,7 +17,7 @@ class ExpenseServices;
 
 // The expenses of the filter, as the mode's repository finds them (the search included), with their key
 // figures, the role-gated actions of the list and the detail, and the delete.
-class ExpensesModel : public FilteredListModel {
+class ExpensesModel : public RecordListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("features/expenses/expense_services.h")
     QML_ELEMENT
@@ -27,7 +27,6 @@ class ExpensesModel : public FilteredListModel {
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(double average READ average NOTIFY stateChanged)
     Q_PROPERTY(QString topCategory READ topCategory NOTIFY stateChanged)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 
 public:
     explicit ExpensesModel(QObject* parent = nullptr);
@@ -44,7 +43,6 @@ public:
     [[nodiscard]] double average() const { return m_figures.average; }
     // "-" without expenses.
     [[nodiscard]] QString topCategory() const { return m_figures.topCategory.value_or(QStringLiteral("-")); }
-    [[nodiscard]] bool deleting() const { return m_deleting; }
 
     Q_INVOKABLE [[nodiscard]] bool canChange() const;
     // The long press's sheet: "view" for everyone, "edit" and "delete" for admins and managers;
@@ -55,19 +53,19 @@ public:
     // The expense of a table row (display order) for the form and the detail: id, category, description,
     // amount, amountText ("$" and two decimals), createdAt, createdAtText; empty out of range.
     Q_INVOKABLE [[nodiscard]] QVariantMap expenseAt(int row) const;
-    // succeeded() or failed(message) follows, the confirmation open on a failure.
-    Q_INVOKABLE void confirmDelete(const QString& id);
     [[nodiscard]] QString filterDescription() const override;
 
 signals:
-    void deletingChanged();
+    // A confirmed delete ended well.
     void succeeded();
-    void failed(const QString& message);
 
 protected:
     WatchHandle startWatch(RepositoryProviders& repositories) override;
-    void dropJoins() override {}
     bool showSearched(const QString& searchQuery) override;
+    QCoro::Task<CommandResult> deleteRecord(RepositoryProviders& repositories, const QString& id) override;
+    // The write failure as the expense screens word it.
+    QString deleteFailure(const std::exception_ptr& error) const override;
+    void deleted() override { emit succeeded(); }
 
 private:
     class Table;
@@ -76,7 +74,6 @@ private:
     QPointer<ExpenseServices> m_services;
     std::vector<Expense> m_expenses;
     ExpenseFigures m_figures;
-    bool m_deleting = false;
 };
 
 } // namespace brixo

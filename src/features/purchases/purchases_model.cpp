@@ -13,20 +13,6 @@
 namespace brixo {
 namespace {
 
-QCoro::Task<> runDelete(QPointer<PurchasesModel> model, std::shared_ptr<PurchaseRepository> repository, QString id,
-                        std::function<void(std::optional<QString>)> done) {
-    std::optional<QString> failure;
-    try {
-        // A client's refused command is a failure as a thrown refusal is.
-        QCoro::Task<CommandResult> deleting = repository->deleteById(std::move(id));
-        co_await orThrow(std::move(deleting));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (model)
-        done(failure);
-}
-
 QCoro::Task<> confirmWhenFound(QPointer<PurchasesModel> model, std::shared_ptr<PurchaseRepository> repository,
                                QString id) {
     QCoro::Task<std::optional<PurchaseWithItems>> reading = repository->getPurchaseWithItems(id);
@@ -46,7 +32,7 @@ public:
 };
 
 PurchasesModel::PurchasesModel(QObject* parent)
-    : FilteredListModel(parent)
+    : RecordListModel(parent)
     , m_table(std::make_unique<Table>()) {
     searchInQuery();
 }
@@ -63,21 +49,14 @@ void PurchasesModel::setFilter(PurchasesFilter* filter) {
 }
 
 void PurchasesModel::setServices(PurchaseServices* services) {
-    if (services == m_services)
-        return;
-    if (m_services)
-        disconnect(&m_services->users(), nullptr, this, nullptr);
     m_services = services;
-    if (m_services) {
-        connect(&m_services->users(), &UserListState::usersChanged, this, [this] {
-            m_table->setExportSubtitle(filterDescription());
-            if (!loading() && errorText().isEmpty())
-                showRows();
-        });
-        (void)m_services->users().users();
-    }
-    emit dependenciesChanged();
-    setRepositories(services ? &services->repositories() : nullptr);
+    setScreenServices(services);
+}
+
+void PurchasesModel::usersChanged() {
+    RecordListModel::usersChanged();
+    if (!loading() && errorText().isEmpty())
+        showRows();
 }
 
 WatchHandle PurchasesModel::startWatch(RepositoryProviders& repositories) {
@@ -97,14 +76,11 @@ bool PurchasesModel::showSearched(const QString&) {
 }
 
 void PurchasesModel::showRows() {
-    static const std::vector<User> none;
-    const std::vector<User>& users =
-        m_services && m_services->users().loaded() ? m_services->users().users() : none;
-    m_table->setRows(purchaseRows(m_purchases, users));
+    m_table->setRows(purchaseRows(m_purchases, rowUsers()));
 }
 
 bool PurchasesModel::canChange() const {
-    return canChangeListRows(m_services ? m_services->auth().userNow() : std::nullopt);
+    return canChangeRows();
 }
 
 QVariantList PurchasesModel::quickActions() const {
@@ -127,32 +103,20 @@ void PurchasesModel::requestDelete(const QString& id) {
     spawn(confirmWhenFound(this, m_services->repositories().purchaseRepository(), id));
 }
 
-void PurchasesModel::confirmDelete(const QString& id) {
-    if (m_deleting || !m_services)
-        return;
-    m_deleting = true;
-    emit deletingChanged();
-    QPointer<PurchasesModel> self(this);
-    spawn(runDelete(self, m_services->repositories().purchaseRepository(), id,
-                    [self](std::optional<QString> failure) {
-                        self->m_deleting = false;
-                        emit self->deletingChanged();
-                        const AppLocalizations& texts = currentL10n();
-                        if (failure)
-                            emit self->failed(texts.sErrorErr(*failure));
-                        else
-                            emit self->succeeded(texts.sCompraEliminadaExitosamente());
-                    }));
+QCoro::Task<CommandResult> PurchasesModel::deleteRecord(RepositoryProviders& repositories,
+                                                        const QString& id) {
+    return deleteThrough(repositories.purchaseRepository(), id);
+}
+
+void PurchasesModel::deleted() {
+    emit succeeded(currentL10n().sCompraEliminadaExitosamente());
 }
 
 QString PurchasesModel::filterDescription() const {
     const AppLocalizations& texts = currentL10n();
     if (!m_filter)
         return purchasesFilterDescription(texts, {}, std::nullopt);
-    std::optional<std::vector<User>> users;
-    if (m_services && m_services->users().loaded() && m_services->users().error().isEmpty())
-        users = m_services->users().users();
-    return purchasesFilterDescription(texts, m_filter->record(), users);
+    return purchasesFilterDescription(texts, m_filter->record(), loadedUsers());
 }
 
 } // namespace brixo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/list_filters/filtered_list_model.h"
 #include "core/list_filters/list_filters.h"
+#include "core/list_filters/record_list_model.h"
 #include "features/purchases/purchase_rows.h"
 
 #include <QPointer>
@@ -16,13 +16,12 @@ class PurchaseServices;
 
 // The purchases of the filter as the mode's repository finds them (the search included), each with its
 // user's name; the role-gated actions of the list and the delete.
-class PurchasesModel : public FilteredListModel {
+class PurchasesModel : public RecordListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("features/purchases/purchase_services.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::PurchasesFilter* filter READ filter WRITE setFilter NOTIFY dependenciesChanged)
     Q_PROPERTY(brixo::PurchaseServices* services READ services WRITE setServices NOTIFY dependenciesChanged)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 
 public:
     explicit PurchasesModel(QObject* parent = nullptr);
@@ -33,7 +32,6 @@ public:
     [[nodiscard]] PurchaseServices* services() const { return m_services; }
     void setServices(PurchaseServices* services);
     [[nodiscard]] SortableTableModel* table() const override;
-    [[nodiscard]] bool deleting() const { return m_deleting; }
 
     Q_INVOKABLE [[nodiscard]] bool canChange() const;
     // The long press's sheet: "view" for everyone, "edit" and "delete" for admins and managers;
@@ -45,20 +43,19 @@ public:
     Q_INVOKABLE [[nodiscard]] QString idAt(int row) const;
     // A row's delete: confirmationRequested(id) once the purchase is read back; nothing when it is gone.
     Q_INVOKABLE void requestDelete(const QString& id);
-    // The confirmed delete; succeeded(message) or failed(message) follows, the confirmation open on a failure.
-    Q_INVOKABLE void confirmDelete(const QString& id);
     [[nodiscard]] QString filterDescription() const override;
 
 signals:
-    void deletingChanged();
     void confirmationRequested(const QString& id);
+    // A confirmed delete ended well.
     void succeeded(const QString& message);
-    void failed(const QString& message);
 
 protected:
     WatchHandle startWatch(RepositoryProviders& repositories) override;
-    void dropJoins() override {}
     bool showSearched(const QString& searchQuery) override;
+    void usersChanged() override;
+    QCoro::Task<CommandResult> deleteRecord(RepositoryProviders& repositories, const QString& id) override;
+    void deleted() override;
 
 private:
     void showRows();
@@ -68,7 +65,6 @@ private:
     QPointer<PurchasesFilter> m_filter;
     QPointer<PurchaseServices> m_services;
     std::vector<Purchase> m_purchases;
-    bool m_deleting = false;
 };
 
 } // namespace brixo

@@ -83,9 +83,10 @@ void ReturnDialogModel::watchSearch() {
     try {
         m_search = m_services->repositories()
                        .salesRepository()
-                       ->watchTransactions(m_searchText, {})
+                       ->watchTransactions(m_searchText, {.limit = int(shownResults)})
                        .listen(
                            [this](std::vector<TransactionItem> found) {
+                               // A server's list is not cut.
                                if (found.size() > shownResults)
                                    found.resize(shownResults);
                                m_results = std::move(found);

@@ -23,20 +23,6 @@ QVariantList withoutEdit(QVariantList actions) {
     return actions;
 }
 
-QCoro::Task<> runDelete(QPointer<ReturnsModel> model, std::shared_ptr<ReturnRepository> repository, QString id,
-                        std::function<void(std::optional<QString>)> done) {
-    std::optional<QString> failure;
-    try {
-        // A client's refused command is a failure as a thrown refusal is.
-        QCoro::Task<CommandResult> deleting = repository->deleteById(std::move(id));
-        co_await orThrow(std::move(deleting));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (model)
-        done(failure);
-}
-
 // Read on every request: a further return or its undo changes the sale's returned total.
 QCoro::Task<> findTransaction(QPointer<ReturnsModel> model, std::shared_ptr<SalesRepository> sales, QString saleId) {
     QCoro::Task<std::optional<TransactionItem>> reading = sales->getTransactionById(std::move(saleId));
@@ -56,7 +42,7 @@ public:
 };
 
 ReturnsModel::ReturnsModel(QObject* parent)
-    : FilteredListModel(parent)
+    : RecordListModel(parent)
     , m_table(std::make_unique<Table>()) {
     searchInQuery();
 }
@@ -73,18 +59,8 @@ void ReturnsModel::setFilter(ReturnsFilter* filter) {
 }
 
 void ReturnsModel::setServices(ReturnServices* services) {
-    if (services == m_services)
-        return;
-    if (m_services)
-        disconnect(&m_services->users(), nullptr, this, nullptr);
     m_services = services;
-    if (m_services) {
-        connect(&m_services->users(), &UserListState::usersChanged, this,
-                [this] { m_table->setExportSubtitle(filterDescription()); });
-        (void)m_services->users().users();
-    }
-    emit dependenciesChanged();
-    setRepositories(services ? &services->repositories() : nullptr);
+    setScreenServices(services);
 }
 
 WatchHandle ReturnsModel::startWatch(RepositoryProviders& repositories) {
@@ -105,7 +81,7 @@ bool ReturnsModel::showSearched(const QString&) {
 }
 
 bool ReturnsModel::canDelete() const {
-    return canChangeListRows(m_services ? m_services->auth().userNow() : std::nullopt);
+    return canChangeRows();
 }
 
 QVariantList ReturnsModel::quickActions() const {
@@ -130,21 +106,12 @@ void ReturnsModel::requestDelete(const QString& id) {
     emit confirmationRequested(id);
 }
 
-void ReturnsModel::confirmDelete(const QString& id) {
-    if (m_deleting || !m_services)
-        return;
-    m_deleting = true;
-    emit deletingChanged();
-    QPointer<ReturnsModel> self(this);
-    spawn(runDelete(self, m_services->repositories().returnRepository(), id, [self](std::optional<QString> failure) {
-        self->m_deleting = false;
-        emit self->deletingChanged();
-        const AppLocalizations& texts = currentL10n();
-        if (failure)
-            emit self->failed(texts.sErrorErr(*failure));
-        else
-            emit self->succeeded(texts.sDevolucionEliminadaExitosamente());
-    }));
+QCoro::Task<CommandResult> ReturnsModel::deleteRecord(RepositoryProviders& repositories, const QString& id) {
+    return deleteThrough(repositories.returnRepository(), id);
+}
+
+void ReturnsModel::deleted() {
+    emit succeeded(currentL10n().sDevolucionEliminadaExitosamente());
 }
 
 void ReturnsModel::openTransaction(const QString& saleId) {
@@ -156,10 +123,7 @@ QString ReturnsModel::filterDescription() const {
     const AppLocalizations& texts = currentL10n();
     if (!m_filter)
         return returnsFilterDescription(texts, {}, std::nullopt);
-    std::optional<std::vector<User>> users;
-    if (m_services && m_services->users().loaded() && m_services->users().error().isEmpty())
-        users = m_services->users().users();
-    return returnsFilterDescription(texts, m_filter->record(), users);
+    return returnsFilterDescription(texts, m_filter->record(), loadedUsers());
 }
 
 } // namespace brixo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/list_filters/filtered_list_model.h"
 #include "core/list_filters/list_filters.h"
+#include "core/list_filters/record_list_model.h"
 #include "data/records/sale_return.h"
 #include "features/returns/return_rules.h"
 
@@ -17,7 +17,7 @@ class ReturnServices;
 
 // The customer returns of the filter as the mode's repository finds them (the search included), with their
 // key figures, the detail, the role-gated delete and the way to a return's sale.
-class ReturnsModel : public FilteredListModel {
+class ReturnsModel : public RecordListModel {
     Q_OBJECT
     Q_MOC_INCLUDE("features/returns/return_services.h")
     QML_ELEMENT
@@ -29,7 +29,6 @@ class ReturnsModel : public FilteredListModel {
     Q_PROPERTY(double damaged READ damaged NOTIFY stateChanged)
     Q_PROPERTY(double customerRequest READ customerRequest NOTIFY stateChanged)
     Q_PROPERTY(double error READ error NOTIFY stateChanged)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 
 public:
     explicit ReturnsModel(QObject* parent = nullptr);
@@ -47,7 +46,6 @@ public:
     [[nodiscard]] double damaged() const { return m_figures.damaged; }
     [[nodiscard]] double customerRequest() const { return m_figures.customerRequest; }
     [[nodiscard]] double error() const { return m_figures.error; }
-    [[nodiscard]] bool deleting() const { return m_deleting; }
 
     // Admins and managers, read when a sheet, menu or detail is built.
     Q_INVOKABLE [[nodiscard]] bool canDelete() const;
@@ -59,23 +57,21 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap detail(int row) const;
     // The delete path: the role refusal as failed(), else confirmationRequested(id).
     Q_INVOKABLE void requestDelete(const QString& id);
-    // The confirmed delete; succeeded(message) or failed(message) follows, the confirmation open on a failure.
-    Q_INVOKABLE void confirmDelete(const QString& id);
     // Reads the sale afresh; transactionFound(item) when it exists, nothing otherwise.
     Q_INVOKABLE void openTransaction(const QString& saleId);
     [[nodiscard]] QString filterDescription() const override;
 
 signals:
-    void deletingChanged();
     void confirmationRequested(const QString& id);
+    // A confirmed delete ended well.
     void succeeded(const QString& message);
-    void failed(const QString& message);
     void transactionFound(const QVariant& item);
 
 protected:
     WatchHandle startWatch(RepositoryProviders& repositories) override;
-    void dropJoins() override {}
     bool showSearched(const QString& searchQuery) override;
+    QCoro::Task<CommandResult> deleteRecord(RepositoryProviders& repositories, const QString& id) override;
+    void deleted() override;
 
 private:
     class Table;
@@ -84,7 +80,6 @@ private:
     QPointer<ReturnServices> m_services;
     std::vector<SaleReturn> m_returns;
     ReturnsKeyFigures m_figures;
-    bool m_deleting = false;
 };
 
 } // namespace brixo

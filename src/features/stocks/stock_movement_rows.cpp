@@ -18,21 +18,37 @@ QString missingItemName(StockEntityType type, const QString& id) {
 
 } // namespace
 
-std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements, const StockItemNames& names) {
+std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements, const StockItemNames& names,
+                                       const std::vector<MovementRow>& previous) {
     std::vector<MovementRow> rows;
     rows.reserve(movements.size());
+    // The previous row expected next; one added or removed movement only shifts it.
+    std::size_t next = 0;
     for (StockMovement& movement : movements) {
-        auto row = std::make_shared<StockMovementRow>();
-        if (const StockItemName* name = names.find(movement.entityType, movement.entityId)) {
-            row->itemName = name->name;
-            row->unit = name->unit;
-        } else {
-            row->itemName = missingItemName(movement.entityType, movement.entityId);
+        const MovementRow* before = nullptr;
+        if (next < previous.size() && previous[next]->movement.id == movement.id) {
+            before = &previous[next];
+            next += 1;
+        } else if (next + 1 < previous.size() && previous[next + 1]->movement.id == movement.id) {
+            before = &previous[next + 1];
+            next += 2;
         }
-        row->searchText = QStringList{row->itemName, movement.reason.value_or(QString()), movement.id,
-                                      movement.entityId}
-                              .join(QLatin1Char('\n'))
-                              .toLower();
+        const StockItemName* name = names.find(movement.entityType, movement.entityId);
+        const QString itemName = name ? name->name : missingItemName(movement.entityType, movement.entityId);
+        const std::optional<UnitType> unit = name ? name->unit : std::nullopt;
+        if (before && (*before)->movement == movement && (*before)->itemName == itemName &&
+            (*before)->unit == unit) {
+            rows.push_back(*before);
+            continue;
+        }
+        auto row = std::make_shared<StockMovementRow>();
+        row->itemName = itemName;
+        row->unit = unit;
+        row->searchText =
+            QStringList{itemName, movement.reason.value_or(QString()), movement.id, movement.entityId}
+                .join(QLatin1Char('\n'))
+                .toLower();
+        row->createdAtMs = movement.createdAt.toMSecsSinceEpoch();
         row->movement = std::move(movement);
         rows.push_back(std::move(row));
     }
@@ -65,7 +81,8 @@ QString signedQuantity(MovementType type, double quantity, std::optional<UnitTyp
 SortableTable<MovementRow> movementsTable(const AppLocalizations& texts) {
     using Row = MovementRow;
     std::vector<SortableColumn<Row>> columns{
-        {texts.sFecha(), [](const Row& r) { return SortValue(r->movement.createdAt); }},
+        {texts.sFecha(), [](const Row& r) { return SortValue(double(r->createdAtMs)); }, false, 120, true,
+         [](const Row& r) { return SortValue(r->movement.createdAt); }},
         {QStringLiteral("ID"), [](const Row& r) { return SortValue(r->movement.id); }, false, 200},
         {texts.sTipo(), [](const Row& r) { return SortValue(label(r->movement.movementType)); }},
         {texts.sArticulo(), [](const Row& r) { return SortValue(r->itemName); }},

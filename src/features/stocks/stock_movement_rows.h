@@ -20,13 +20,17 @@ struct StockMovementRow {
     StockMovement movement;
     std::optional<UnitType> unit;
     QString searchText; // name, reason, movement id and entity id, lower-cased, one per line
+    // The date's instant, taken once: each conversion of a local time looks the time zone up again.
+    qint64 createdAtMs = 0;
 };
 using MovementRow = std::shared_ptr<const StockMovementRow>;
 
 // One row per movement in the source's order; an item that no longer exists is "Producto #" or
-// "Ingrediente #" and its id, with no unit.
+// "Ingrediente #" and its id, with no unit. A row of the previous join (in the same order) whose movement
+// and item are unchanged is taken over, so that an emission with one new movement builds one row.
 [[nodiscard]] std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements,
-                                                     const StockItemNames& names);
+                                                     const StockItemNames& names,
+                                                     const std::vector<MovementRow>& previous = {});
 // The rows whose name, reason, movement id or entity id holds the lower-cased search text (not trimmed).
 [[nodiscard]] std::vector<MovementRow> searchMovements(const std::vector<MovementRow>& rows,
                                                        const QString& searchQuery);

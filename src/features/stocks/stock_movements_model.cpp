@@ -23,9 +23,10 @@ StockMovementsModel::StockMovementsModel(QObject* parent)
     : FilteredListModel(parent)
     , m_table(std::make_unique<Table>())
     , m_join(
-          this,
-          [this] { return readStockItemNames(repositories()); },
-          [](std::vector<StockMovement> movements, const StockItemNames& names) { return joinMovements(std::move(movements), names); },
+          this, [this] { return readStockItemNames(repositories()); },
+          [this](std::vector<StockMovement> movements, const StockItemNames& names) {
+              return joinMovements(std::move(movements), names, m_joined);
+          },
           [this](std::vector<MovementRow> rows) {
               m_joined = std::move(rows);
               joined();

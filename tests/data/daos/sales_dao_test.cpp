@@ -130,6 +130,22 @@ TEST_F(SalesDaoTest, TransactionsListFiltersAndCountsLines) {
         return dao.getTransactionsSummary(c, {.paymentMethod = QStringLiteral("nothing")});
     });
     EXPECT_EQ(none, SalesSummary{});
+
+    const QString third = store(5.0, QStringLiteral("cash"), QDateTime::fromSecsSinceEpoch(3000), {line(1)});
+    const struct {
+        TransactionFilters filters;
+        QStringList kept;
+    } limits[] = {
+        {{.limit = 1}, {third + ":1:Lucía"}},
+        {{.limit = 2}, {third + ":1:Lucía", second + ":0:-"}},
+        {{.limit = 5}, {third + ":1:Lucía", second + ":0:-", first + ":2:Lucía"}},
+        {{.limit = 1, .searchQuery = QStringLiteral("luc")}, {third + ":1:Lucía"}},
+        {{.endDate = QDateTime::fromSecsSinceEpoch(2000), .limit = 1}, {second + ":0:-"}},
+    };
+    for (const auto& [filters, kept] : limits)
+        EXPECT_EQ(list(filters), kept) << "the newest first, counted after the cut";
+    EXPECT_EQ(db.run([&](Connection& c) { return dao.getTransactionsSummary(c, {.limit = 1}); }).count, 3)
+        << "the summary counts every sale";
 }
 
 TEST_F(SalesDaoTest, TransactionsWatchFollowsTheLines) {

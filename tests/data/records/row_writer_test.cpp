@@ -188,6 +188,34 @@ TEST_F(RowWriterTest, SyncLogInsertReturnsTheSequenceNumberAndTakesTheDefaults) 
     EXPECT_EQ(first.opType, "update");
 }
 
+// Inserts of one table with other columns, and the upsert and insert-or-ignore forms after them, each
+// write what they name: the statement made for one set of columns serves only that set.
+TEST_F(RowWriterTest, InsertsOfOtherColumnsAndTheUpsertFormsWriteTheirOwnColumns) {
+    for (int round = 0; round < 2; ++round) {
+        const QString n = QString::number(round);
+        (void)insertRow(connection(), SyncLogsCompanion::insert("create", "product", "{}"));
+        (void)insertRow(connection(), SyncLogsCompanion::insert("update", "product", "{}",
+                                                                {.entityId = "p" + n, .connectionId = "c" + n}));
+        upsertRow(connection(), UserAreasCompanion{.id = "ua-" + n, .userId = "user-1", .areaId = "area-1"});
+        upsertRow(connection(), UserAreasCompanion{.id = "ua-" + n, .userId = "user-1", .areaId = "area-2"});
+        EXPECT_FALSE(insertRowOrIgnore(connection(),
+                                       UserAreasCompanion{.id = "ua-" + n, .userId = "user-9", .areaId = "area-9"}));
+    }
+    QStringList logs;
+    for (const SqlRow& row : select("SELECT id, command_type, entity_id, connection_id FROM sync_logs ORDER BY id"))
+        logs << QStringLiteral("%1 %2 %3 %4")
+                    .arg(std::get<qint64>(row.value(0)))
+                    .arg(std::get<QString>(row.value(1)),
+                         isNull(row.value(2)) ? QStringLiteral("-") : std::get<QString>(row.value(2)),
+                         isNull(row.value(3)) ? QStringLiteral("-") : std::get<QString>(row.value(3)));
+    EXPECT_EQ(logs, (QStringList{"1 create - -", "2 update p0 c0", "3 create - -", "4 update p1 c1"}));
+    QStringList areas;
+    for (const SqlRow& row : select("SELECT id, user_id, area_id FROM user_areas ORDER BY id"))
+        areas << std::get<QString>(row.value(0)) + u' ' + std::get<QString>(row.value(1)) + u' ' +
+                     std::get<QString>(row.value(2));
+    EXPECT_EQ(areas, (QStringList{"ua-0 user-1 area-2", "ua-1 user-1 area-2"}));
+}
+
 TEST_F(RowWriterTest, PermissionRowWithoutIdGetsAUuid) {
     (void)insertRow(connection(), PermissionsCompanion::insert("user-1", BrixoModules::pos));
     const Permission permission = PermissionsTable::map(select("SELECT * FROM permissions").at(0));

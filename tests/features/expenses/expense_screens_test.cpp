@@ -16,7 +16,7 @@
 #include "features/payment_methods/payment_method_streams.h"
 #include "features/pos/ticket_printer.h"
 #include "features/transactions/transaction_services.h"
-#include "screen_harness.h"
+#include "list_screen_fixture.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -54,12 +54,9 @@ public:
 
 namespace {
 
-class ExpenseScreensTest : public testing::Test {
+class ExpenseScreensTest : public ListScreenTest {
 protected:
     ExpenseScreensTest() {
-        setCurrentLanguage(AppLanguage::es);
-        ScreenHarness::warnings().clear();
-        auth.signIn(UserViewModel{QStringLiteral("admin"), QStringLiteral("Ana"), UserRole::admin, {}, {}, {}});
         facade.expensesFilter = &expensesFilter;
         facade.expenseServices = &expenseServices;
         facade.expenseCategories = &categories;
@@ -67,8 +64,6 @@ protected:
         facade.userList = &users;
         facade.transactionServices = &transactionServices;
     }
-    ~ExpenseScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
-
     void fill() {
         scope.db.addWorkingTurn("t1", "admin");
         const QDateTime at(QDate(2024, 3, 31), QTime(18, 0));
@@ -93,44 +88,10 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
-        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
-        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
-        EXPECT_TRUE(page) << m_component->errorString().toStdString();
-        if (!page)
-            return nullptr;
-        auto window = std::make_unique<QQuickWindow>();
-        window->setColor(BrixoTheme::instance()->surface());
-        window->resize(width, 800);
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        for (int i = 0; i < 8; ++i) {
-            scope.db.settle();
-            QTest::qWait(20);
-        }
-        return window;
-    }
-    static QObject* page(QQuickWindow& window) { return window.contentItem()->childItems().first(); }
-    // A dialog the page names by property: popups are not in the item tree.
-    static QObject* dialog(QQuickWindow& window, const char* property) {
-        QObject* found = page(window)->property(property).value<QObject*>();
-        EXPECT_TRUE(found) << property;
-        return found;
-    }
-    static QQuickItem* named(QQuickWindow& window, const char* name) {
-        return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
+        return ListScreenTest::showPage(route, width, &facade);
     }
 
-    ScreenHarness harness;
-    SyncTestScope scope;
-    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings syncSettings;
-    MemoryAuthSession auth{syncMode, syncSettings};
     ExpenseCategoryState categories{providers};
-    UserListState users{scope.db.app()};
     CurrencyState currencies{providers};
     PaymentMethodStreams methods{providers};
     RecordingTicketPrinter printer;
@@ -140,7 +101,6 @@ protected:
     TransactionServices transactionServices{providers, methods, users, currencies, printer, returns};
     ExpensesFilter expensesFilter;
     ExpenseScope facade;
-    std::unique_ptr<QQmlComponent> m_component;
 };
 
 TEST_F(ExpenseScreensTest, EmptyScreensShowTheirPlaceholders) {

@@ -13,7 +13,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/expense_categories/expense_category_commands.h"
 #include "features/fixed_expenses/fixed_expense_services.h"
-#include "screen_harness.h"
+#include "list_screen_fixture.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -46,19 +46,14 @@ public:
 
 namespace {
 
-class FixedExpenseScreensTest : public testing::Test {
+class FixedExpenseScreensTest : public ListScreenTest {
 protected:
     FixedExpenseScreensTest() {
-        setCurrentLanguage(AppLanguage::es);
-        ScreenHarness::warnings().clear();
-        auth.signIn(UserViewModel{QStringLiteral("admin"), QStringLiteral("Ana"), UserRole::admin, {}, {}, {}});
         facade.fixedExpensesFilter = &filter;
         facade.fixedExpenseServices = &services;
         facade.expenseCategories = &categories;
         facade.expenseCategoryCommands = &categoryCommands;
     }
-    ~FixedExpenseScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
-
     void fill() {
         const struct {
             const char* id;
@@ -89,28 +84,7 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> showPage(int width) {
-        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(routes::fixedExpenses));
-        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
-        EXPECT_TRUE(page) << m_component->errorString().toStdString();
-        if (!page)
-            return nullptr;
-        auto window = std::make_unique<QQuickWindow>();
-        window->setColor(BrixoTheme::instance()->surface());
-        window->resize(width, 800);
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        for (int i = 0; i < 8; ++i) {
-            scope.db.settle();
-            QTest::qWait(20);
-        }
-        return window;
-    }
-    static QObject* page(QQuickWindow& window) { return window.contentItem()->childItems().first(); }
-    static QQuickItem* named(QQuickWindow& window, const char* name) {
-        return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
+        return ListScreenTest::showPage(routes::fixedExpenses, width, &facade);
     }
     static void editRow(QQuickWindow& window, int row) {
         QMetaObject::invokeMethod(page(window), "runAction", Q_ARG(QVariant, QStringLiteral("edit")),
@@ -118,19 +92,12 @@ protected:
         QTest::qWait(200);
     }
 
-    ScreenHarness harness;
-    SyncTestScope scope;
-    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings syncSettings;
-    MemoryAuthSession auth{syncMode, syncSettings};
     ExpenseCategoryState categories{providers};
     CurrencyState currencies{providers};
     ExpenseCategoryCommands categoryCommands{providers, scope.audit};
     FixedExpenseServices services{providers, auth, categories, currencies};
     FixedExpensesFilter filter;
     FixedExpenseScope facade;
-    std::unique_ptr<QQmlComponent> m_component;
 };
 
 TEST_F(FixedExpenseScreensTest, AnEmptyListShowsOnlyTheFilterBarAndThePlaceholder) {

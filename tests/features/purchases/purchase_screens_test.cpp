@@ -14,7 +14,7 @@
 #include "features/purchases/purchase_form_model.h"
 #include "features/purchases/purchase_services.h"
 #include "features/purchases/purchases_model.h"
-#include "screen_harness.h"
+#include "list_screen_fixture.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -45,32 +45,17 @@ public:
 
 namespace {
 
-class PurchaseScreensTest : public testing::Test {
+class PurchaseScreensTest : public ListScreenTest {
 protected:
     PurchaseScreensTest() {
-        setCurrentLanguage(AppLanguage::es);
-        ScreenHarness::warnings().clear();
         scope.db.addUser("cash", "Caja");
         scope.db.addIngredient("i1", 10);
         scope.db.execute("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'i1'");
         scope.db.addProduct("p1", 5, 12.0);
         scope.db.execute("UPDATE products SET name = 'Refresco' WHERE id = 'p1'");
-        signIn(UserRole::admin);
         facade.purchasesFilter = &filter;
         facade.purchaseServices = &services;
         facade.userList = &users;
-    }
-    ~PurchaseScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
-
-    void signIn(UserRole role) {
-        auth.signIn(UserViewModel{role == UserRole::cashier ? QStringLiteral("cash") : QStringLiteral("admin"),
-                                  QStringLiteral("Ana"), role, {}, {}, {}});
-    }
-    void settle() {
-        for (int i = 0; i < 8; ++i) {
-            scope.db.settle();
-            QTest::qWait(10);
-        }
     }
     // A stored purchase of Harina 2.5 at 4.00 and Refresco 3 at 1.50.
     QString addPurchase(std::optional<QString> notes) {
@@ -95,39 +80,13 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> showPage(int width) {
-        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(routes::purchases));
-        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
-        EXPECT_TRUE(page) << m_component->errorString().toStdString();
-        if (!page)
-            return nullptr;
-        auto window = std::make_unique<QQuickWindow>();
-        window->setColor(BrixoTheme::instance()->surface());
-        window->resize(width, 800);
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        settle();
-        return window;
-    }
-    static QObject* page(QQuickWindow& window) { return window.contentItem()->childItems().first(); }
-    static QObject* dialog(QQuickWindow& window, const char* property) {
-        return page(window)->property(property).value<QObject*>();
+        return ListScreenTest::showPage(routes::purchases, width, &facade);
     }
 
-    ScreenHarness harness;
-    SyncTestScope scope;
-    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings syncSettings;
-    MemoryAuthSession auth{syncMode, syncSettings};
     MemoryWorkingTurnSource turns;
-    UserListState users{scope.db.app()};
     PurchaseServices services{providers, auth, turns, users};
     PurchasesFilter filter;
     PurchaseScope facade;
-    std::unique_ptr<QQmlComponent> m_component;
 };
 
 TEST_F(PurchaseScreensTest, TheFormRecordsTheTwoLinePurchase) {

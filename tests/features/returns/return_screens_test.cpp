@@ -17,7 +17,7 @@
 #include "features/returns/return_rows.h"
 #include "features/returns/return_services.h"
 #include "features/returns/returns_model.h"
-#include "screen_harness.h"
+#include "list_screen_fixture.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -52,11 +52,9 @@ namespace {
 
 // A sale "5a1e0000-01" of one line of 3 units at 3.00 (total 9.00) of a product whose recipe takes 0.2 of an
 // ingredient.
-class ReturnScreensTest : public testing::Test {
+class ReturnScreensTest : public ListScreenTest {
 protected:
     ReturnScreensTest() {
-        setCurrentLanguage(AppLanguage::es);
-        ScreenHarness::warnings().clear();
         scope.db.addUser("cash", "Caja");
         scope.db.addWorkingTurn("t1", "admin");
         scope.db.addIngredient("i1", 1);
@@ -67,29 +65,16 @@ protected:
         scope.db.execute("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
                          "VALUES ('l1', ?, 'p1', 3, 3.0, 9.0)",
                          {sale});
-        signIn(UserRole::admin);
         facade.returnsFilter = &filter;
         facade.returnServices = &services;
         facade.userList = &users;
         facade.transactionDetailRequests = &details;
     }
-    ~ReturnScreensTest() override { BrixoTheme::instance()->setMode(QStringLiteral("light")); }
-
     void addSale(const QString& id, const QDateTime& at, const char* evidence) {
         scope.db.execute("INSERT INTO sales (id, subtotal, total, amount_paid, change, working_turn_id, "
                          "payment_method, served_by_user_id, created_at, evidence, discount) VALUES "
                          "(?, 9, 9, 9, 0, 't1', 'cash', 'admin', ?, ?, 0)",
                          {id, dateTimeToSeconds(at), QString::fromLatin1(evidence)});
-    }
-    void signIn(UserRole role) {
-        auth.signIn(UserViewModel{role == UserRole::cashier ? QStringLiteral("cash") : QStringLiteral("admin"),
-                                  QStringLiteral("Ana"), role, {}, {}, {}});
-    }
-    void settle() {
-        for (int i = 0; i < 8; ++i) {
-            scope.db.settle();
-            QTest::qWait(10);
-        }
     }
     [[nodiscard]] double real(const QString& sql) { return dao::realValue(scope.db.scalar(sql)); }
     [[nodiscard]] QVariant transaction(const QString& id) {
@@ -117,37 +102,14 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> showPage(int width) {
-        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(routes::returns));
-        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
-        EXPECT_TRUE(page) << m_component->errorString().toStdString();
-        if (!page)
-            return nullptr;
-        auto window = std::make_unique<QQuickWindow>();
-        window->setColor(BrixoTheme::instance()->surface());
-        window->resize(width, 800);
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        settle();
-        return window;
+        return ListScreenTest::showPage(routes::returns, width, &facade);
     }
-    static QObject* page(QQuickWindow& window) { return window.contentItem()->childItems().first(); }
 
     const QString sale = QStringLiteral("5a1e0000-01");
-    ScreenHarness harness;
-    SyncTestScope scope;
-    RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    SyncModeNotifier syncMode;
-    MemorySyncSettings syncSettings;
-    MemoryAuthSession auth{syncMode, syncSettings};
-    UserListState users{scope.db.app()};
     ReturnServices services{providers, auth, scope.interceptor, users};
     DialogRequests details;
     ReturnsFilter filter;
     ReturnScope facade;
-    std::unique_ptr<QQmlComponent> m_component;
 };
 
 TEST_F(ReturnScreensTest, AReturnGivesBackStockAndCountersAndItsDeleteUndoesThem) {
@@ -222,8 +184,10 @@ TEST_F(ReturnScreensTest, TheSearchShowsTheTenNewestAndTheShortIds) {
     settle();
     const QVariantList results = dialog.results();
     ASSERT_EQ(results.size(), 10);
-    EXPECT_EQ(results[0].toMap().value("title").toString(), "#c0ffee10") << "the newest first, cut to 8";
-    EXPECT_EQ(results[9].toMap().value("title").toString(), "#c0ffee01");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(results[i].toMap().value("title").toString(),
+                  QStringLiteral("#c0ffee%1").arg(10 - i, 2, 10, QLatin1Char('0')))
+            << "the newest first, cut to 8";
     EXPECT_TRUE(dialog.dirty());
     dialog.selectResult(0);
     settle();

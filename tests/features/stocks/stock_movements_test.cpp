@@ -41,6 +41,62 @@ TEST(SignedQuantity, SignsByTypeAndSizeWithTwoDecimalsAndTheIngredientUnit) {
     }
 }
 
+// A join over the previous one's rows shows what a join from nothing shows, whatever changed in between.
+TEST(JoinMovements, ALaterEmissionShowsItsOwnMovementsAndNames) {
+    const auto movement = [](const char* id, const char* item, double quantity) {
+        return StockMovement{.id = QString::fromLatin1(id),
+                             .entityType = StockEntityType::ingredient,
+                             .entityId = QString::fromLatin1(item),
+                             .movementType = MovementType::out,
+                             .quantity = quantity,
+                             .reason = std::nullopt,
+                             .userId = QStringLiteral("u1"),
+                             .workingTurnId = std::nullopt,
+                             .createdAt = QDateTime::fromSecsSinceEpoch(1711900000)};
+    };
+    const auto named = [](std::initializer_list<std::pair<const char*, const char*>> items) {
+        StockItemNames names;
+        for (const auto& [id, name] : items)
+            names.ingredients.insert(QString::fromLatin1(id),
+                                     {QString::fromLatin1(id), QString::fromLatin1(name), UnitType::kg});
+        return names;
+    };
+    const std::vector<StockMovement> first{movement("m3", "flour", 1), movement("m2", "salt", 2),
+                                           movement("m1", "flour", 3)};
+    const StockItemNames firstNames = named({{"flour", "Harina"}, {"salt", "Sal"}});
+    const struct {
+        const char* change;
+        std::vector<StockMovement> movements;
+        StockItemNames names;
+    } cases[] = {
+        {"nothing", first, firstNames},
+        {"one added on top", {movement("m4", "salt", 5), first[0], first[1], first[2]}, firstNames},
+        {"one removed", {first[0], first[2]}, firstNames},
+        {"one added and another removed", {movement("m4", "salt", 5), first[1], first[2]}, firstNames},
+        {"a quantity", {first[0], movement("m2", "salt", 9), first[2]}, firstNames},
+        {"an item renamed", first, named({{"flour", "Harina"}, {"salt", "Sal fina"}})},
+        {"an item deleted", first, named({{"flour", "Harina"}})},
+        {"every row", {movement("m9", "salt", 1), movement("m8", "flour", 1)}, firstNames},
+    };
+    const std::vector<MovementRow> previous = joinMovements(first, firstNames);
+    const auto shown = [](const std::vector<MovementRow>& rows) {
+        QStringList texts;
+        for (const MovementRow& row : rows)
+            texts << QStringList{row->movement.id, row->itemName,
+                                 signedQuantity(row->movement.movementType, row->movement.quantity,
+                                                row->unit),
+                                 row->searchText, QString::number(row->createdAtMs)}
+                         .join(u'|');
+        return texts;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(shown(joinMovements(c.movements, c.names, previous)),
+                  shown(joinMovements(c.movements, c.names)));
+    }
+    EXPECT_EQ(previous[2]->createdAtMs, 1711900000000);
+}
+
 class StockMovementsTest : public testing::Test {
 protected:
     void SetUp() override {
