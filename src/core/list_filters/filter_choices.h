@@ -15,6 +15,9 @@ class FilterChoices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The metatypes of the methods' pointer arguments need the whole classes.
+    Q_MOC_INCLUDE("data/providers/expense_category_state.h")
+    Q_MOC_INCLUDE("data/providers/user_list_state.h")
 
 public:
     using QObject::QObject;
