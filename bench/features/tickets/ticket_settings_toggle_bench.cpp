@@ -1,6 +1,8 @@
 // The ticket settings tab with 20 taxes: one tax switch toggled, from the toggle to the swap of the next
 // frame that shows the updated preview, on the UI thread (basic render loop). The tiles must stay the
-// same objects: a toggle that made any of them again ends the run with an error.
+// same objects: a toggle that made any of them again ends the run with an error. The UI thread's CPU time is
+// split at the start of the frame's rendering: before it the model, the bindings, the layouts and the scene
+// graph's synchronisation; from it to the swap the renderer's rasterising of the window.
 #include "data/providers/app_settings_state.h"
 #include "data/providers/tax_state.h"
 #include "features/tickets/ticket_settings_model.h"
@@ -18,6 +20,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
@@ -36,6 +39,12 @@ void collect(QQuickItem* item, QList<QPointer<QQuickItem>>& tiles) {
         tiles.append(item);
     for (QQuickItem* child : item->childItems())
         collect(child, tiles);
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void spin(int milliseconds) {
@@ -89,19 +98,35 @@ void BM_TaxSwitchToNextFrame(benchmark::State& state) {
     QList<QPointer<QQuickItem>> tiles;
     collect(f.view.get(), tiles);
     bool visible = false;
+    double sceneCpu = 0;
+    double renderCpu = 0;
     for (auto _ : state) {
         visible = !visible;
         QEventLoop loop;
         std::chrono::steady_clock::time_point swapped;
+        double cpuAtStart = 0;
+        double cpuAtRender = -1;
+        const auto render = QObject::connect(
+            &f.window, &QQuickWindow::beforeRendering, &f.window,
+            [&] {
+                if (cpuAtRender < 0)
+                    cpuAtRender = threadCpuMilliseconds();
+            },
+            Qt::DirectConnection);
         const auto swap = QObject::connect(&f.window, &QQuickWindow::frameSwapped, &f.window, [&] {
             swapped = std::chrono::steady_clock::now();
+            const double cpuAtSwap = threadCpuMilliseconds();
+            sceneCpu += (cpuAtRender < 0 ? cpuAtSwap : cpuAtRender) - cpuAtStart;
+            renderCpu += cpuAtRender < 0 ? 0 : cpuAtSwap - cpuAtRender;
             loop.quit();
         });
         const auto start = std::chrono::steady_clock::now();
+        cpuAtStart = threadCpuMilliseconds();
         f.model->setTaxVisible(QStringLiteral("t07"), visible);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
         QObject::disconnect(swap);
+        QObject::disconnect(render);
         state.SetIterationTime(std::chrono::duration<double>(swapped - start).count());
         // The write lands and the settings map comes back before the next toggle.
         state.PauseTiming();
@@ -113,6 +138,8 @@ void BM_TaxSwitchToNextFrame(benchmark::State& state) {
     if (after.size() != tiles.size() || std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return !t; }))
         state.SkipWithError("a toggle made tiles again");
     state.counters["tiles"] = double(after.size());
+    state.counters["scene_cpu_ms"] = benchmark::Counter(sceneCpu, benchmark::Counter::kAvgIterations);
+    state.counters["render_cpu_ms"] = benchmark::Counter(renderCpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TaxSwitchToNextFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
