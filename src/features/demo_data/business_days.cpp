@@ -3,6 +3,7 @@
 #include "data/app_database/app_database.h"
 #include "data/daos/backdating_dao.h"
 #include "features/demo_data/demo_draws.h"
+#include "features/demo_data/demo_returns.h"
 #include "features/demo_data/demo_sales.h"
 #include "features/demo_data/scheduled_operations.h"
 
@@ -134,6 +135,7 @@ void simulateBusinessDays(Connection& connection, MockSeed& seed, const DemoCloc
 
 void tradingHistory(Connection& connection, MockSeed& seed, const DemoClock& clock) {
     simulateBusinessDays(connection, seed, clock);
+    seedReturns(connection, seed, clock);
 }
 
 } // namespace brixo

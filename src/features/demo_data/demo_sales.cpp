@@ -154,7 +154,8 @@ std::vector<ComandaGroup> comandaGroups(MockSeed& seed, const std::vector<OrderL
 
 } // namespace
 
-SaleFigures saleFigures(double subtotal, double lineDiscounts, std::optional<double> percentage, double taxRate) {
+SaleFigures saleFigures(double subtotal, double lineDiscounts, std::optional<double> percentage,
+                        double taxRate) {
     const double saleDiscount = percentage ? round2((subtotal - lineDiscounts) * *percentage / 100.0) : 0.0;
     SaleFigures figures{.subtotal = round2(subtotal), .discount = round2(lineDiscounts + saleDiscount)};
     figures.taxAmount = round2((figures.subtotal - figures.discount) * taxRate / 100.0);
@@ -236,18 +237,18 @@ std::optional<double> createSale(Connection& connection, MockSeed& seed, const Q
 
     const QString preSaleId = generateUuid();
     const PreSalesDao preSales;
-    preSales.upsertPreSaleRow(
-        connection,
-        PreSalesCompanion::insert(PreSaleStatus::paid,
-                                  {.id = preSaleId,
-                                   .cartInstanceId = std::nullopt,
-                                   .saleId = std::nullopt,
-                                   .createdAt = saleTime.addSecs(-(4 + seed.random.roll(14)) * minuteSeconds),
-                                   .updatedAt = std::optional<QDateTime>(saleTime)}));
+    PreSalesCompanion preSale = PreSalesCompanion::insert(
+        PreSaleStatus::paid, {.id = preSaleId,
+                              .cartInstanceId = std::nullopt,
+                              .saleId = std::nullopt,
+                              .createdAt = saleTime.addSecs(-(4 + seed.random.roll(14)) * minuteSeconds),
+                              .updatedAt = std::optional<QDateTime>(saleTime)});
+    preSales.upsertPreSaleRow(connection, preSale);
     sale.servedByUserId = seed.pickUser().id;
     const QString saleId = SalesDao().createSale(connection, sale);
-    preSales.upsertPreSaleRow(connection,
-                              PreSalesCompanion{.id = preSaleId, .saleId = std::optional<QString>(saleId)});
+    // The whole row again: its upsert inserts before it updates, and an insert needs every required column.
+    preSale.saleId = std::optional<QString>(saleId);
+    preSales.upsertPreSaleRow(connection, preSale);
     WorkingTurnsDao().updateWorkingTurnSales(connection, workingTurnId, sale.total);
 
     for (ComandaGroup& group : comandaGroups(seed, order)) {
