@@ -117,6 +117,18 @@ const WorkingTurn* History::turnOn(QDate day) const {
     return nullptr;
 }
 
+qint64 History::returnedUnits(const QString& productId) const {
+    qint64 returned = 0;
+    for (const SaleReturnItem& item : returnItems) {
+        const auto line = std::find_if(saleItems.begin(), saleItems.end(), [&](const SaleItem& saleItem) {
+            return saleItem.id == item.saleItemId;
+        });
+        if (line != saleItems.end() && line->productId == productId)
+            returned += item.quantity;
+    }
+    return returned;
+}
+
 QString clockOf(const QDateTime& time) {
     return time.toString(QStringLiteral("HH:mm"));
 }

@@ -64,6 +64,8 @@ struct History {
     [[nodiscard]] QString supplierKey(const std::optional<QString>& id) const;
     [[nodiscard]] std::vector<SaleItem> linesOf(const QString& saleId) const;
     [[nodiscard]] const WorkingTurn* turnOn(QDate day) const;
+    // The units of the product that came back with returns.
+    [[nodiscard]] qint64 returnedUnits(const QString& productId) const;
 };
 
 // "HH:mm" of a local time.

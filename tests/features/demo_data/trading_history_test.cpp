@@ -322,20 +322,12 @@ TEST_F(TradingHistoryTest, PaymentsCustomersAndStockOfTheSales) {
 
     // A product's stock is its catalogue stock plus what came back: no sale took any.
     for (const Product& product : rows.products) {
-        qint64 returned = 0;
-        for (const SaleReturnItem& item : rows.returnItems) {
-            const auto line =
-                std::find_if(rows.saleItems.begin(), rows.saleItems.end(),
-                             [&](const SaleItem& saleItem) { return saleItem.id == item.saleItemId; });
-            if (line != rows.saleItems.end() && line->productId == product.id)
-                returned += item.quantity;
-        }
         const auto row =
             std::find_if(productRows().begin(), productRows().end(), [&](const ProductRow& catalogue) {
                 return product.name == QString::fromUtf8(catalogue.name);
             });
         ASSERT_NE(row, productRows().end());
-        EXPECT_EQ(product.stock, row->stock + returned) << product.name.toStdString();
+        EXPECT_EQ(product.stock, row->stock + rows.returnedUnits(product.id)) << product.name.toStdString();
     }
     for (const StockMovement& movement : rows.movements)
         EXPECT_EQ(movement.entityType, StockEntityType::ingredient);
