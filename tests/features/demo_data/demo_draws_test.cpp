@@ -3,57 +3,13 @@
 #include "features/demo_data/demo_draws.h"
 #include "features/demo_data/demo_sales.h"
 #include "features/demo_data/mock_seed.h"
+#include "scripted_draws.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-namespace brixo::draws_test {
+namespace brixo::test::draws_test {
 namespace {
-
-// One expected draw: a roll with its bound, or a fraction (bound 0), and the value it gives.
-struct Draw {
-    int bound;
-    double value;
-};
-
-Draw roll(int bound, int value) {
-    return {bound, static_cast<double>(value)};
-}
-
-Draw fraction(double value) {
-    return {0, value};
-}
-
-// Hands out the scripted values and fails the test on a draw of another kind or bound, or one too many.
-class ScriptedDraws final : public DemoDraws {
-public:
-    explicit ScriptedDraws(std::vector<Draw> script)
-        : m_script(std::move(script)) {}
-
-    int roll(int n) override {
-        const Draw draw = next();
-        EXPECT_EQ(draw.bound, n) << "draw " << m_next;
-        return static_cast<int>(draw.value);
-    }
-    double fraction() override {
-        const Draw draw = next();
-        EXPECT_EQ(draw.bound, 0) << "draw " << m_next << " should be a fraction";
-        return draw.value;
-    }
-    [[nodiscard]] bool allTaken() const { return m_next == m_script.size(); }
-
-private:
-    Draw next() {
-        if (m_next >= m_script.size()) {
-            ADD_FAILURE() << "one draw more than scripted";
-            return {0, 0.0};
-        }
-        return m_script[m_next++];
-    }
-
-    std::vector<Draw> m_script;
-    std::size_t m_next = 0;
-};
 
 QDateTime at(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -335,4 +291,4 @@ TEST(DemoDrawsTest, SaleFiguresRoundEachStepToCents) {
 }
 
 } // namespace
-} // namespace brixo::draws_test
+} // namespace brixo::test::draws_test
