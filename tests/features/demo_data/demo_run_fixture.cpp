@@ -59,8 +59,12 @@ QString DemoRunFixture::failedGeneration() {
     generator =
         std::make_unique<MockDataGenerator>(db.app(), server, config, avatars.path(), [this] { return now; });
     generator->setHistorySteps(history);
+    return failureOf(*generator);
+}
+
+QString failureOf(MockDataGenerator& generator) {
     try {
-        waitForTask(generator->generateMockData());
+        waitForTask(generator.generateMockData());
     } catch (const AppException& error) {
         return error.toString();
     }

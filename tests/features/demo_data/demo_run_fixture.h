@@ -23,6 +23,8 @@ namespace brixo::test {
 // The administrator the runs keep: two modules and a link to an area.
 void addDemoAdministrator(DaoTestDatabase& db);
 [[nodiscard]] DemoDataConfig photosOffConfig();
+// Runs the generator to its end: its failure, or empty when it succeeded.
+[[nodiscard]] QString failureOf(MockDataGenerator& generator);
 // "yyyy-MM-dd HH:mm" in local time.
 [[nodiscard]] QDateTime localTime(const char* text);
 

@@ -1,8 +1,5 @@
 // The scheduled side of the trading history: deliveries, expenses, waste, counts, stock, today's carts and
 // the returns; then runs of their own for a Monday, a refused sale and a second file.
-#include "core/exceptions/app_exception.h"
-#include "data/database/wait_for_task.h"
-#include "features/demo_data/business_days.h"
 #include "features/demo_data/demo_catalogue.h"
 #include "trading_history_fixture.h"
 

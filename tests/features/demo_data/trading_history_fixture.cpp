@@ -1,7 +1,5 @@
 #include "trading_history_fixture.h"
 
-#include "core/exceptions/app_exception.h"
-#include "data/database/wait_for_task.h"
 #include "features/demo_data/business_days.h"
 #include "features/demo_data/demo_catalogue.h"
 
@@ -19,12 +17,7 @@ QString HistoryRun::generate() {
     generator = std::make_unique<MockDataGenerator>(db.app(), server, photosOffConfig(), avatars.path(),
                                                     [this] { return now; });
     generator->setHistorySteps(tradingHistory);
-    try {
-        waitForTask(generator->generateMockData());
-    } catch (const AppException& error) {
-        return error.toString();
-    }
-    return {};
+    return failureOf(*generator);
 }
 
 History History::read(DaoTestDatabase& db) {

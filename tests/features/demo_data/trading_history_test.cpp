@@ -13,6 +13,13 @@ namespace {
 
 const QDateTime summerTime = localTime("2026-03-29 12:00");
 
+template <class Row> std::vector<QDateTime> stampsOf(const std::vector<Row>& rows, QDateTime Row::*stamp) {
+    std::vector<QDateTime> times;
+    for (const Row& row : rows)
+        times.push_back(row.*stamp);
+    return times;
+}
+
 bool isPastMonday(QDate day, QDate today) {
     return day.dayOfWeek() == Qt::Monday && day != today;
 }
@@ -30,48 +37,12 @@ TEST_F(TradingHistoryTest, NothingHappensOnAPastMondayAndTheSpanHoldsEveryOtherD
         const char* what;
         std::vector<QDateTime> times;
     } stamped[] = {
-        {"turn",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const WorkingTurn& turn : rows.turns)
-                 times.push_back(turn.startTime);
-             return times;
-         }()},
-        {"sale",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const Sale& sale : rows.sales)
-                 times.push_back(sale.createdAt);
-             return times;
-         }()},
-        {"purchase",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const Purchase& purchase : rows.purchases)
-                 times.push_back(purchase.createdAt);
-             return times;
-         }()},
-        {"expense",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const Expense& expense : rows.expenses)
-                 times.push_back(expense.createdAt);
-             return times;
-         }()},
-        {"waste",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const Merma& merma : rows.mermas)
-                 times.push_back(merma.createdAt);
-             return times;
-         }()},
-        {"movement",
-         [&] {
-             std::vector<QDateTime> times;
-             for (const StockMovement& movement : rows.movements)
-                 times.push_back(movement.createdAt);
-             return times;
-         }()},
+        {"turn", stampsOf(rows.turns, &WorkingTurn::startTime)},
+        {"sale", stampsOf(rows.sales, &Sale::createdAt)},
+        {"purchase", stampsOf(rows.purchases, &Purchase::createdAt)},
+        {"expense", stampsOf(rows.expenses, &Expense::createdAt)},
+        {"waste", stampsOf(rows.mermas, &Merma::createdAt)},
+        {"movement", stampsOf(rows.movements, &StockMovement::createdAt)},
     };
     for (const auto& kind : stamped) {
         EXPECT_FALSE(kind.times.empty()) << kind.what;
