@@ -21,6 +21,7 @@
 // The administrator tools: the data deletion.
 #include "core/router/route_names.h"
 #include "data/app_database/data_deletion.h"
+#include "features/demo_data/business_days.h"
 // Commands: the server's executors in the PC's own mutation service.
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
@@ -75,6 +76,7 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     , m_lifecycle(m_mode, m_client, m_updates) {
     current = this;
     m_syncSettings.load();
+    m_demoData.setHistorySteps(tradingHistory);
     connect(&m_mode, &SyncModeNotifier::modeChanged, this,
             [this] { m_operationMode.setMode(m_mode.mode()); });
     // Sign-in, start-up pages and working turns.

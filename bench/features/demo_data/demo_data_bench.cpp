@@ -1,18 +1,26 @@
 // A demo run's master data (photos off, the staff already there so no password is hashed) against the same
-// rows inserted through bare sqlite3 prepared statements in one transaction; and the 127 picture jobs
-// against a local stub that answers every request with a picture after 100 ms.
+// rows inserted through bare sqlite3 prepared statements in one transaction; the whole run with its trading
+// history on an empty file against its rows inserted the same way, with the statements run, the file size
+// and the longest gap of a 1 ms timer on the event loop; and the 127 picture jobs against a local stub that
+// answers every request with a picture after 100 ms.
 #include "core/services/demo_data_generator.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
+#include "features/demo_data/business_days.h"
 #include "features/demo_data/mock_data_generator.h"
 #include "features/demo_data/mock_photo_fetcher.h"
 #include "local_http_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -43,12 +51,13 @@ struct TableRows {
     std::vector<std::vector<SqlValue>> rows;
 };
 
-std::vector<TableRows> dumpTables(AppDatabase& database) {
-    return database.database().runSync([](Connection& connection) {
+std::vector<TableRows> dumpTables(AppDatabase& database, bool withUsers = false) {
+    return database.database().runSync([withUsers](Connection& connection) {
         std::vector<TableRows> tables;
         for (const SqlRow& table : connection.select(
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                 "AND name NOT IN ('users', 'permissions')")) {
+                 "AND (? OR name NOT IN ('users', 'permissions'))",
+                 {qint64{withUsers ? 1 : 0}})) {
             TableRows dump{std::get<QString>(table.value(0)), {}, {}};
             for (const SqlRow& row : connection.select("SELECT * FROM \"" + dump.name + "\"")) {
                 dump.columns = row.columnNames();
@@ -151,6 +160,139 @@ void BM_MasterDataBareSqlite(benchmark::State& state) {
     sqlite3_close(handle);
 }
 BENCHMARK(BM_MasterDataBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// CPU seconds of every thread of the process: the run's work is on the database worker.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Counts every statement the connection starts, on the database worker.
+int countStatement(unsigned, void* counter, void*, void*) {
+    static_cast<std::atomic<qint64>*>(counter)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+// The longest wait between two ticks of a 1 ms timer while the event loop runs.
+class TimerProbe {
+public:
+    TimerProbe() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    [[nodiscard]] qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
+    std::atomic<qint64> statements = 0;
+    qint64 longestGap = 0;
+    qint64 fileBytes = 0;
+    std::vector<TableRows> rows;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<QTemporaryDir>();
+        auto database = std::make_unique<AppDatabase>(folder->path());
+        QTemporaryDir avatars;
+        StoppedServer server;
+        MockDataGenerator generator{*database, server, photosOff(), avatars.path(), benchNow};
+        generator.setHistorySteps(tradingHistory);
+        statements = 0;
+        database->database().runSync([&statements](Connection& connection) {
+            sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
+        });
+
+        state.ResumeTiming();
+        const double cpuBefore = processCpuSeconds();
+        {
+            TimerProbe probe;
+            QCoro::waitFor(generator.generateMockData());
+            longestGap = probe.longestMs();
+        }
+        cpu += processCpuSeconds() - cpuBefore;
+        state.PauseTiming();
+        database->database().runSync([](Connection& connection) {
+            sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+            connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        });
+        fileBytes = QFileInfo(database->filePath()).size();
+        if (rows.empty())
+            rows = dumpTables(*database);
+        state.ResumeTiming();
+    }
+    qint64 rowCount = 0;
+    for (const TableRows& table : rows)
+        rowCount += static_cast<qint64>(table.rows.size());
+    state.counters["statements"] = static_cast<double>(statements.load());
+    state.counters["rows"] = static_cast<double>(rowCount);
+    state.counters["fileMiB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
+    state.counters["longestTimerGapMs"] = static_cast<double>(longestGap);
+    state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeRunOnAnEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Again on a file whose staff a first run created: no password is hashed, the rest is the transaction.
+void BM_WholeRunStaffKept(benchmark::State& state) {
+    QTemporaryDir folder;
+    QTemporaryDir avatars;
+    AppDatabase database{folder.path()};
+    StoppedServer server;
+    MockDataGenerator generator{database, server, photosOff(), avatars.path(), benchNow};
+    generator.setHistorySteps(tradingHistory);
+    QCoro::waitFor(generator.generateMockData());
+    for (auto _ : state)
+        QCoro::waitFor(generator.generateMockData());
+}
+BENCHMARK(BM_WholeRunStaffKept)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same rows (the staff and their permissions included) into an empty file through bare statements.
+void BM_WholeRunRowsBareSqlite(benchmark::State& state) {
+    QTemporaryDir source;
+    std::vector<TableRows> tables;
+    {
+        AppDatabase database{source.path()};
+        QTemporaryDir avatars;
+        StoppedServer server;
+        MockDataGenerator generator{database, server, photosOff(), avatars.path(), benchNow};
+        generator.setHistorySteps(tradingHistory);
+        QCoro::waitFor(generator.generateMockData());
+        tables = dumpTables(database, true);
+    }
+    double cpu = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const QString path = [&] {
+            AppDatabase empty{folder.path()};
+            empty.database().runSync([](Connection&) {});
+            return empty.filePath();
+        }();
+        sqlite3* handle = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &handle);
+        sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        const double cpuBefore = processCpuSeconds();
+        insertBare(handle, tables);
+        cpu += processCpuSeconds() - cpuBefore;
+        state.PauseTiming();
+        sqlite3_close(handle);
+        state.ResumeTiming();
+    }
+    state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_WholeRunRowsBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_PictureJobsAt100Ms(benchmark::State& state) {
     LocalHttpServer stub;

@@ -295,6 +295,9 @@ std::unique_ptr<Connection> Connection::open(const QString& filePath,
     if (checkBeforeWrites)
         checkBeforeWrites(*connection);
     connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // Every nested transaction is a savepoint whose rollback journal is a temporary file; on disk it costs
+    // one write per page a savepoint first touches, which dominated long transactions made of DAO calls.
+    connection->execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     return connection;
 }
 

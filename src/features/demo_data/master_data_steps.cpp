@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <algorithm>
+#include <stdexcept>
 
 namespace brixo {
 
@@ -48,7 +49,7 @@ std::optional<QString> lookup(const QHash<QString, QString>& ids, const char* na
 
 // Seven in eight ingredients and nine in ten products carry a picture: the downloaded one, else the
 // generated one of their position.
-std::optional<QList<QByteArray>> drawImages(DemoRandom& random, int oneIn, const MockPhotos& photos,
+std::optional<QList<QByteArray>> drawImages(DemoDraws& random, int oneIn, const MockPhotos& photos,
                                             const QString& key, int position) {
     if (random.roll(oneIn) == 0)
         return std::nullopt;
@@ -341,8 +342,7 @@ void seedCustomers(Connection& connection, MockSeed& seed, const QDateTime& now)
 void seedFixedExpenses(Connection& connection, MockSeed& seed, const QDateTime& now) {
     const QDateTime start = now.addSecs(-fixedExpenseAge);
     for (const FixedExpenseRow& row : fixedExpenseRows()) {
-        const QString& userId =
-            seed.users.at(static_cast<std::size_t>(seed.random.roll(static_cast<int>(seed.users.size())))).id;
+        const QString& userId = seed.pickUser().id;
         const QString schedule = text(row.schedule);
         const QDateTime last =
             lastScheduledDate(schedule, row.frequency, row.interval, start, now).value_or(start);
@@ -363,6 +363,22 @@ const CurrencyInfo* CurrencySeed::find(const QString& code) const {
     const auto found =
         std::find_if(byCode.begin(), byCode.end(), [&](const auto& entry) { return entry.first == code; });
     return found == byCode.end() ? nullptr : &found->second;
+}
+
+double CurrencyInfo::rateAt(const QDateTime& time) const {
+    if (rates.empty())
+        throw std::logic_error("a currency without rates");
+    double rate = rates.front().second;
+    for (const auto& [date, value] : rates) {
+        if (date > time)
+            break;
+        rate = value;
+    }
+    return rate;
+}
+
+const User& MockSeed::pickUser() {
+    return users.at(static_cast<std::size_t>(random.roll(static_cast<int>(users.size()))));
 }
 
 const IngredientSeed* MockSeed::ingredient(const QString& name) const {

@@ -46,6 +46,9 @@ struct CurrencyInfo {
     QString currencyId;
     // Ascending, one per week; the stored exchange-rate rows.
     std::vector<std::pair<QDateTime, double>> rates;
+
+    // The rate of the last entry at or before the time; the first entry's before them all.
+    [[nodiscard]] double rateAt(const QDateTime& time) const;
 };
 
 struct CurrencySeed {
@@ -56,9 +59,15 @@ struct CurrencySeed {
     [[nodiscard]] const CurrencyInfo* find(const QString& code) const;
 };
 
+// A sale of the history, in creation order: the returns are drawn from these.
+struct SaleSeed {
+    QString saleId;
+    QDateTime createdAt;
+};
+
 // What one step of a demo run hands to the next, and to the trading history after the master data.
 struct MockSeed {
-    DemoRandom& random;
+    DemoDraws& random;
     // The users the wipe kept (newest first), then each demo user as it was created.
     std::vector<User> users;
     QHash<QString, QString> paymentMethodIds;
@@ -72,8 +81,11 @@ struct MockSeed {
     QHash<QString, QString> categoryIds;
     std::vector<ProductSeed> products;
     std::vector<CustomerSeed> customers;
+    std::vector<SaleSeed> sales;
 
     [[nodiscard]] const IngredientSeed* ingredient(const QString& name) const;
+    // One roll over the users.
+    [[nodiscard]] const User& pickUser();
 };
 
 } // namespace brixo

@@ -4,7 +4,10 @@
 #include "data/converters/date_time_converter.h"
 #include "data/database/wait_for_task.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace brixo::test {
 
@@ -20,17 +23,25 @@ QString cellText(const SqlValue& value) {
     return std::get<QString>(value);
 }
 
-DemoRunFixture::DemoRunFixture() {
+void addDemoAdministrator(DaoTestDatabase& db) {
     db.execute("INSERT INTO users (id, name, password, role, created_at) VALUES ('admin', 'Ana Admin', "
                "'stored', 'admin', ?)",
-               {dateTimeToSeconds(local("2026-01-10 08:00"))});
+               {dateTimeToSeconds(localTime("2026-01-10 08:00"))});
     db.execute("INSERT INTO permissions (id, user_id, module) VALUES ('p1', 'admin', 'settings'), "
                "('p2', 'admin', 'dashboard')");
     db.addArea("old-area", "Terrace");
     db.execute("INSERT INTO user_areas (id, user_id, area_id) VALUES ('ua1', 'admin', 'old-area')");
 }
 
+DemoRunFixture::DemoRunFixture() {
+    addDemoAdministrator(db);
+}
+
 DemoDataConfig DemoRunFixture::photosOff() const {
+    return photosOffConfig();
+}
+
+DemoDataConfig photosOffConfig() {
     DemoDataConfig off;
     off.staffPassword = QStringLiteral("4321");
     off.downloadPhotos = false;
@@ -47,8 +58,13 @@ void DemoRunFixture::generate() {
 QString DemoRunFixture::failedGeneration() {
     generator =
         std::make_unique<MockDataGenerator>(db.app(), server, config, avatars.path(), [this] { return now; });
+    generator->setHistorySteps(history);
+    return failureOf(*generator);
+}
+
+QString failureOf(MockDataGenerator& generator) {
     try {
-        waitForTask(generator->generateMockData());
+        waitForTask(generator.generateMockData());
     } catch (const AppException& error) {
         return error.toString();
     }
@@ -73,8 +89,49 @@ QString DemoRunFixture::text(const QString& sql, const std::vector<SqlValue>& ar
     return cellText(db.scalar(sql, args));
 }
 
-QDateTime DemoRunFixture::local(const char* text) {
+QStringList comparableDump(DaoTestDatabase& db) {
+    return db.run([](Connection& connection) {
+        QStringList lines;
+        QHash<QString, QString> ids;
+        const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+        for (const SqlRow& table : connection.select(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                 "ORDER BY name")) {
+            const QString name = dao::textValue(table.value(0));
+            for (const SqlRow& row : connection.select("SELECT * FROM \"" + name + "\" ORDER BY rowid")) {
+                QStringList cells{name};
+                for (int i = 0; i < row.size(); ++i) {
+                    const QString& column = row.columnName(i);
+                    if (column == "updated_at" || column == "password" ||
+                        (name == "expense_categories" && column == "created_at"))
+                        continue;
+                    const auto* blob = std::get_if<QByteArray>(&row.value(i));
+                    QString cell =
+                        blob ? QString::fromLatin1(
+                                   QCryptographicHash::hash(*blob, QCryptographicHash::Sha1).toHex())
+                             : cellText(row.value(i));
+                    QRegularExpressionMatchIterator found = uuid.globalMatch(cell);
+                    while (found.hasNext()) {
+                        const QString id = found.next().captured(0);
+                        if (!ids.contains(id))
+                            ids.insert(id, "#" + QString::number(ids.size()));
+                        cell.replace(id, ids.value(id));
+                    }
+                    cells << column + "=" + cell;
+                }
+                lines << cells.join(u'|');
+            }
+        }
+        return lines;
+    });
+}
+
+QDateTime localTime(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QDateTime DemoRunFixture::local(const char* text) {
+    return localTime(text);
 }
 
 QDateTime DemoRunFixture::fromSeconds(const SqlValue& value) {

@@ -17,6 +17,17 @@ namespace brixo::test {
 // A stored value as text: "null", whole and real numbers as written, blobs by their size.
 [[nodiscard]] QString cellText(const SqlValue& value);
 
+// Every row as text with each id replaced by its order of first appearance; the insertion stamps and the
+// salted password hashes left out.
+[[nodiscard]] QStringList comparableDump(DaoTestDatabase& db);
+// The administrator the runs keep: two modules and a link to an area.
+void addDemoAdministrator(DaoTestDatabase& db);
+[[nodiscard]] DemoDataConfig photosOffConfig();
+// Runs the generator to its end: its failure, or empty when it succeeded.
+[[nodiscard]] QString failureOf(MockDataGenerator& generator);
+// "yyyy-MM-dd HH:mm" in local time.
+[[nodiscard]] QDateTime localTime(const char* text);
+
 // The sync server of the PC, recording its stops and starts.
 class RecordingSyncServer : public SyncServerControl {
 public:
@@ -61,6 +72,8 @@ protected:
     RecordingSyncServer server;
     QDateTime now = local("2026-05-13 10:00");
     DemoDataConfig config = photosOff();
+    // What the run writes after the master data; none unless a test sets it.
+    MockDataGenerator::HistorySteps history;
     std::unique_ptr<MockDataGenerator> generator;
 };
 

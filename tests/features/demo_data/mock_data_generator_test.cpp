@@ -295,45 +295,6 @@ TEST_F(MockDataGeneratorTest, TheSyncServerStopsBeforeTheWipeAndStartsAgainAfter
     EXPECT_TRUE(server.calls.isEmpty());
 }
 
-// Every row as text with each id replaced by its order of first appearance; the insertion stamps and the
-// salted password hashes left out.
-QStringList comparableDump(DaoTestDatabase& db) {
-    return db.run([](Connection& connection) {
-        QStringList lines;
-        QHash<QString, QString> ids;
-        const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-        for (const SqlRow& table : connection.select(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                 "ORDER BY name")) {
-            const QString name = dao::textValue(table.value(0));
-            for (const SqlRow& row : connection.select("SELECT * FROM \"" + name + "\" ORDER BY rowid")) {
-                QStringList cells{name};
-                for (int i = 0; i < row.size(); ++i) {
-                    const QString& column = row.columnName(i);
-                    if (column == "updated_at" || column == "password" ||
-                        (name == "expense_categories" && column == "created_at"))
-                        continue;
-                    const auto* blob = std::get_if<QByteArray>(&row.value(i));
-                    QString cell =
-                        blob ? QString::fromLatin1(
-                                   QCryptographicHash::hash(*blob, QCryptographicHash::Sha1).toHex())
-                             : cellText(row.value(i));
-                    QRegularExpressionMatchIterator found = uuid.globalMatch(cell);
-                    while (found.hasNext()) {
-                        const QString id = found.next().captured(0);
-                        if (!ids.contains(id))
-                            ids.insert(id, "#" + QString::number(ids.size()));
-                        cell.replace(id, ids.value(id));
-                    }
-                    cells << column + "=" + cell;
-                }
-                lines << cells.join(u'|');
-            }
-        }
-        return lines;
-    });
-}
-
 TEST_F(MockDataGeneratorTest, TwoRunsWithOneClockAndTheSameUsersWriteTheSameRows) {
     generate();
     const QStringList first = comparableDump(db);
