@@ -178,11 +178,11 @@ protected:
     }
 
     void addFixedExpense(const char* id, const char* description, double amount, bool active,
-                         std::optional<QDateTime> lastGenerated = std::nullopt) {
+                         std::optional<QDateTime> lastGenerated = std::nullopt, const char* user = "admin") {
         scope.db.execute("INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
                          "frequency_interval, schedule_data, last_generated_date, active, created_at) VALUES "
-                         "(?, 'Servicios', ?, ?, 'admin', 'monthly', 1, '{\"daysOfMonth\":[1]}', ?, ?, ?)",
-                         {QString::fromLatin1(id), QString::fromUtf8(description), amount,
+                         "(?, 'Servicios', ?, ?, ?, 'monthly', 1, '{\"daysOfMonth\":[1]}', ?, ?, ?)",
+                         {QString::fromLatin1(id), QString::fromUtf8(description), amount, QString::fromLatin1(user),
                           lastGenerated ? SqlValue(dateTimeToSeconds(*lastGenerated)) : SqlValue(),
                           qint64(active ? 1 : 0), dateTimeToSeconds(QDateTime(QDate(2024, 1, 10), QTime(10, 30)))});
     }
@@ -313,8 +313,9 @@ TEST_F(FixedExpensesScreenTest, AFrequencyChangeWritesItsDefaultAndAScheduleWith
 TEST_F(FixedExpensesScreenTest, AnEditKeepsItsIdUserCreationAndLastGeneratedDate) {
     scope.db.addUser("other", "Eva");
     const QDateTime generated(QDate(2024, 3, 1), QTime(0, 0));
-    addFixedExpense("f1", "Luz", 80, true, generated);
-    scope.db.execute("UPDATE fixed_expenses SET user_id = 'other'");
+    // Stored with its creator from the start: a later direct write would reach no watch, and the row read
+    // before it would be the one edited.
+    addFixedExpense("f1", "Luz", 80, true, generated, "other");
     ASSERT_TRUE(waitForRows(1));
     form.startEdit(model.fixedExpenseAt(0));
     EXPECT_TRUE(form.editing());
