@@ -34,11 +34,12 @@ void ListScreenTest::settle(int rounds) {
     }
 }
 
-std::unique_ptr<QQuickWindow> ListScreenTest::showPage(const QString& route, int width, QObject* facade) {
-    m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
-    auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-        {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(facade)}}));
-    EXPECT_TRUE(page) << m_component->errorString().toStdString();
+std::unique_ptr<QQuickWindow> showRoutePage(ScreenHarness& harness, std::unique_ptr<QQmlComponent>& component,
+                                            const QString& route, int width, QObject* facade) {
+    component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
+    auto* page = qobject_cast<QQuickItem*>(
+        component->createWithInitialProperties({{QStringLiteral("scope"), QVariant::fromValue(facade)}}));
+    EXPECT_TRUE(page) << component->errorString().toStdString();
     if (!page)
         return nullptr;
     auto window = std::make_unique<QQuickWindow>();
@@ -46,9 +47,17 @@ std::unique_ptr<QQuickWindow> ListScreenTest::showPage(const QString& route, int
     window->resize(width, 800);
     page->setParentItem(window->contentItem());
     page->setSize(window->size());
+    QObject::connect(window.get(), &QQuickWindow::widthChanged, page,
+                     [page, w = window.get()] { page->setSize(w->size()); });
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    settle();
+    return window;
+}
+
+std::unique_ptr<QQuickWindow> ListScreenTest::showPage(const QString& route, int width, QObject* facade) {
+    auto window = showRoutePage(harness, m_component, route, width, facade);
+    if (window)
+        settle();
     return window;
 }
 

@@ -15,6 +15,13 @@
 
 namespace brixo::test {
 
+// The route's page at that width and 800 high in a window of its own, kept to the window's size, with the
+// facade as its scope; none (the test failed) when the page does not load. The component is the caller's, as
+// it must outlive the page.
+[[nodiscard]] std::unique_ptr<QQuickWindow> showRoutePage(ScreenHarness& harness,
+                                                          std::unique_ptr<QQmlComponent>& component,
+                                                          const QString& route, int width, QObject* facade);
+
 // What the tests of a list screen start from: a real file with the server's interceptor, the mode's
 // repositories, this PC's user list, an administrator signed in, Spanish texts and no QML warning yet; the
 // page is shown through its route with the test's facade as its scope. The light theme comes back after.

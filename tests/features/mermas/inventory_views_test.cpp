@@ -1,16 +1,14 @@
 #include "core/l10n/l10n.h"
 #include "core/list_filters/list_filters.h"
 #include "core/router/route_names.h"
-#include "core/router/route_pages.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
-#include "core/theme/brixo_theme.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/merma_repository.h"
 #include "data/repositories/sync_test_scope.h"
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/stock_item_lists.h"
-#include "screen_harness.h"
+#include "list_screen_fixture.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -85,22 +83,9 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
-        m_component = std::make_unique<QQmlComponent>(&harness.engine(), RoutePages::pageUrl(route));
-        auto* page = qobject_cast<QQuickItem*>(m_component->createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue<QObject*>(&facade)}}));
-        EXPECT_TRUE(page) << m_component->errorString().toStdString();
-        if (!page)
-            return nullptr;
-        auto window = std::make_unique<QQuickWindow>();
-        window->setColor(BrixoTheme::instance()->surface());
-        window->resize(width, 800);
-        page->setParentItem(window->contentItem());
-        page->setSize(window->size());
-        QObject::connect(window.get(), &QQuickWindow::widthChanged, page,
-                         [page, w = window.get()] { page->setSize(w->size()); });
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        settle();
+        auto window = test::showRoutePage(harness, m_component, route, width, &facade);
+        if (window)
+            settle();
         return window;
     }
     void settle() {
