@@ -12,6 +12,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <utility>
+#include <vector>
 #include <qcoro/qcorofuture.h>
 
 namespace brixo {
@@ -107,15 +109,15 @@ QCoro::Task<StaffPasswords> MockDataGenerator::prepareStaffPasswords() {
     });
     const QStringList missing = missingStaffNames(existing);
     StaffPasswords passwords{m_config.staffPassword, {}};
-    // Off the event loop and off the database worker: each hash takes 100,000 rounds.
-    const auto hashAll = [missing, password = m_config.staffPassword] {
-        QHash<QString, QString> stored;
-        for (const QString& name : missing)
-            stored.insert(name, PasswordHasher::hash(password));
-        return stored;
-    };
-    QFuture<QHash<QString, QString>> hashed = QtConcurrent::run(hashAll);
-    passwords.storedByName = co_await hashed;
+    // Off the event loop and off the database worker, each on a pool thread of its own: a hash takes
+    // 100,000 rounds, and one after another they were most of a first run's time.
+    std::vector<std::pair<QString, QFuture<QString>>> hashing;
+    for (const QString& name : missing)
+        hashing.emplace_back(name, QtConcurrent::run([password = m_config.staffPassword] {
+                                 return PasswordHasher::hash(password);
+                             }));
+    for (auto& [name, hashed] : hashing)
+        passwords.storedByName.insert(name, co_await hashed);
     co_return passwords;
 }
 
