@@ -6,15 +6,16 @@
 #include "core/security/password_hasher.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
+#include "data/daos/dao_support.h"
 #include "data/daos/data_wipe.h"
 #include "features/demo_data/mock_photo_fetcher.h"
 #include "features/demo_data/mock_photos.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <qcoro/qcorofuture.h>
 #include <utility>
 #include <vector>
-#include <qcoro/qcorofuture.h>
 
 namespace brixo {
 
@@ -37,6 +38,34 @@ QString describe(const std::exception_ptr& failure) {
         return QStringLiteral("unknown error");
     }
 }
+
+// The run's one transaction writes a whole file's pages, several times SQLite's default page cache: spilled
+// to the log before the commit, a page rewritten later in the run was written again. The connection keeps
+// the larger cache only for the run.
+class RunPageCache {
+public:
+    explicit RunPageCache(Connection& connection)
+        : m_connection(connection)
+        , m_previous(
+              dao::integerValue(connection.select(QStringLiteral("PRAGMA cache_size")).front().value(0))) {
+        connection.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(runCacheKiB));
+    }
+    RunPageCache(const RunPageCache&) = delete;
+    RunPageCache& operator=(const RunPageCache&) = delete;
+    ~RunPageCache() {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("generateMockData: the page cache was not restored: ") +
+                               QString::fromUtf8(error.what()));
+        }
+    }
+
+private:
+    static constexpr int runCacheKiB = 64 * 1024;
+    Connection& m_connection;
+    qint64 m_previous;
+};
 
 } // namespace
 
@@ -85,6 +114,7 @@ QCoro::Task<> MockDataGenerator::run() {
     const StaffPasswords passwords = co_await std::move(hashing);
     QString step;
     const auto steps = [this, &photos, &passwords, &step](Connection& connection) {
+        const RunPageCache cache(connection);
         runSteps(connection, photos, passwords, step);
     };
     std::exception_ptr failure;
