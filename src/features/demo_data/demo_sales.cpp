@@ -209,8 +209,8 @@ std::vector<OrderLine> buildOrder(MockSeed& seed, const QDateTime& saleTime) {
     return order;
 }
 
-std::optional<double> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
-                                 const QString& workingTurnId, bool isToday, const QDateTime& now) {
+std::optional<SaleTotal> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
+                                    const QString& workingTurnId, bool isToday, const QDateTime& now) {
     const std::vector<OrderLine> order = buildOrder(seed, saleTime);
     if (order.empty())
         return std::nullopt;
@@ -243,13 +243,11 @@ std::optional<double> createSale(Connection& connection, MockSeed& seed, const Q
                               .saleId = std::nullopt,
                               .createdAt = saleTime.addSecs(-(4 + seed.random.roll(14)) * minuteSeconds),
                               .updatedAt = std::optional<QDateTime>(saleTime)});
-    preSales.upsertPreSaleRow(connection, preSale);
     sale.servedByUserId = seed.pickUser().id;
     const QString saleId = SalesDao().createSale(connection, sale);
-    // The whole row again: its upsert inserts before it updates, and an insert needs every required column.
+    // Written once, after its sale, so it is stored linked.
     preSale.saleId = std::optional<QString>(saleId);
     preSales.upsertPreSaleRow(connection, preSale);
-    WorkingTurnsDao().updateWorkingTurnSales(connection, workingTurnId, sale.total);
 
     for (ComandaGroup& group : comandaGroups(seed, order)) {
         const ComandaStatus status = comandaStatus(seed.random, isToday, saleTime, now);
@@ -266,7 +264,7 @@ std::optional<double> createSale(Connection& connection, MockSeed& seed, const Q
                                  saleTime.addSecs(-2 * minuteSeconds), updated);
     }
     seed.sales.push_back(SaleSeed{saleId, saleTime});
-    return paidInCash ? std::optional<double>(sale.total) : std::nullopt;
+    return SaleTotal{sale.total, paidInCash};
 }
 
 } // namespace brixo
