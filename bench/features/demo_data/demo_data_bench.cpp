@@ -6,6 +6,8 @@
 #include "core/services/demo_data_generator.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
+#include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
 #include "features/demo_data/business_days.h"
 #include "features/demo_data/mock_data_generator.h"
 #include "features/demo_data/mock_photo_fetcher.h"
@@ -316,6 +318,9 @@ BENCHMARK(BM_PictureJobsAt100Ms)->Unit(benchmark::kMillisecond)->UseRealTime()->
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application starts: the time zone read once, freed heap kept for reuse.
+    brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
