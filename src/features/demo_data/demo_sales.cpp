@@ -251,13 +251,14 @@ std::optional<SaleTotal> createSale(Connection& connection, MockSeed& seed, cons
 
     for (ComandaGroup& group : comandaGroups(seed, order)) {
         const ComandaStatus status = comandaStatus(seed.random, isToday, saleTime, now);
-        const QString comandaId =
-            ComandasDao().createComanda(connection, NewComanda{.areaId = group.areaId,
-                                                               .items = std::move(group.items),
-                                                               .preSaleId = preSaleId,
-                                                               .status = status,
-                                                               .workingTurnId = workingTurnId,
-                                                               .saleId = saleId});
+        NewComanda comanda{.areaId = group.areaId,
+                           .items = std::move(group.items),
+                           .preSaleId = preSaleId,
+                           .status = status,
+                           .workingTurnId = workingTurnId,
+                           .saleId = saleId};
+        seed.numberComanda(comanda);
+        const QString comandaId = ComandasDao().createComanda(connection, comanda);
         const QDateTime updated =
             std::min(saleTime.addSecs((10 + seed.random.roll(20)) * minuteSeconds), now);
         BackdatingDao().backdate(connection, BackdatedTable::comandas, comandaId,
