@@ -1,11 +1,14 @@
 // A demo run's master data (photos off, the staff already there so no password is hashed) against the same
 // rows inserted through bare sqlite3 prepared statements in one transaction; the whole run with its trading
 // history on an empty file against its rows inserted the same way, with the statements run, the file size
-// and the longest gap of a 1 ms timer on the event loop; and the 127 picture jobs against a local stub that
-// answers every request with a picture after 100 ms.
+// and the longest gap of a 1 ms timer on the event loop (over all iterations, with and without the time its
+// thread waited for a CPU); and the 127 picture jobs against a local stub that answers every request with a
+// picture after 100 ms.
 #include "core/services/demo_data_generator.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
+#include "data/converters/date_time_converter.h"
+#include "data/database/heap_tuning.h"
 #include "features/demo_data/business_days.h"
 #include "features/demo_data/mock_data_generator.h"
 #include "features/demo_data/mock_photo_fetcher.h"
@@ -18,6 +21,9 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -175,28 +181,59 @@ int countStatement(unsigned, void* counter, void*, void*) {
     return 0;
 }
 
-// The longest wait between two ticks of a 1 ms timer while the event loop runs.
+// How long the calling thread has waited, ready to run, for a CPU: the second field of its schedstat (0 where
+// the kernel does not say).
+std::uint64_t runQueueWaitNs() {
+    std::uint64_t onCpu = 0;
+    std::uint64_t waiting = 0;
+    if (std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r")) {
+        if (std::fscanf(stats, "%" SCNu64 " %" SCNu64, &onCpu, &waiting) != 2)
+            waiting = 0;
+        std::fclose(stats);
+    }
+    return waiting;
+}
+
+// The longest wait between two ticks of a 1 ms timer while the event loop runs, and the longest once the
+// time the event loop's thread stood ready but without a CPU is taken out: on a loaded machine the first
+// is the scheduler's, the second what the loop itself was kept from (its own work, or a wait on a lock).
 class TimerProbe {
 public:
     TimerProbe() {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_queuedNs = runQueueWaitNs();
         m_clock.start();
         m_timer.start();
     }
-    [[nodiscard]] qint64 longestMs() const { return m_longest; }
+    [[nodiscard]] double longestMs() const { return static_cast<double>(m_longestNs) / 1e6; }
+    [[nodiscard]] double longestOffRunQueueMs() const {
+        return static_cast<double>(m_longestOffQueueNs) / 1e6;
+    }
 
 private:
+    void tick() {
+        const qint64 gapNs = m_clock.nsecsElapsed();
+        m_clock.start();
+        const std::uint64_t queuedNs = runQueueWaitNs();
+        const auto queuedInGap = static_cast<qint64>(queuedNs - m_queuedNs);
+        m_queuedNs = queuedNs;
+        m_longestNs = std::max(m_longestNs, gapNs);
+        m_longestOffQueueNs = std::max(m_longestOffQueueNs, gapNs - queuedInGap);
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_longest = 0;
+    std::uint64_t m_queuedNs = 0;
+    qint64 m_longestNs = 0;
+    qint64 m_longestOffQueueNs = 0;
 };
 
 void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
     std::atomic<qint64> statements = 0;
-    qint64 longestGap = 0;
+    double longestGap = 0.0;
+    double longestGapOffRunQueue = 0.0;
     qint64 fileBytes = 0;
     std::vector<TableRows> rows;
     double cpu = 0.0;
@@ -218,7 +255,8 @@ void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
         {
             TimerProbe probe;
             QCoro::waitFor(generator.generateMockData());
-            longestGap = probe.longestMs();
+            longestGap = std::max(longestGap, probe.longestMs());
+            longestGapOffRunQueue = std::max(longestGapOffRunQueue, probe.longestOffRunQueueMs());
         }
         cpu += processCpuSeconds() - cpuBefore;
         state.PauseTiming();
@@ -237,7 +275,8 @@ void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(statements.load());
     state.counters["rows"] = static_cast<double>(rowCount);
     state.counters["fileMiB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
-    state.counters["longestTimerGapMs"] = static_cast<double>(longestGap);
+    state.counters["longestTimerGapMs"] = longestGap;
+    state.counters["longestGapOffRunQueueMs"] = longestGapOffRunQueue;
     state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeRunOnAnEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -316,6 +355,9 @@ BENCHMARK(BM_PictureJobsAt100Ms)->Unit(benchmark::kMillisecond)->UseRealTime()->
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application starts: the time zone read once, freed heap kept for reuse.
+    brixo::readLocalTimeZoneOnce();
+    brixo::keepFreedHeapForReuse();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

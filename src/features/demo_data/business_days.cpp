@@ -30,8 +30,10 @@ struct TradingDay {
     bool isToday = false;
 };
 
-// The cash counted through the day: takings and the number of cash sales.
+// The day's sales, added up in the order they were made, and the cash counted through the day: takings and
+// the number of cash sales.
 struct CashTakings {
+    double sales = 0.0;
     double total = 0.0;
     int count = 0;
 };
@@ -43,12 +45,19 @@ CashTakings sellTheDay(Connection& connection, MockSeed& seed, const TradingDay&
     CashTakings cash;
     for (int i = 0; i < sales; ++i) {
         const QDateTime saleTime = sampleSaleTime(seed.random, opening, day.isToday ? now : closing);
-        if (const std::optional<double> total =
-                createSale(connection, seed, saleTime, turnId, day.isToday, now)) {
-            cash.total += *total;
+        const std::optional<SaleTotal> sale =
+            createSale(connection, seed, saleTime, turnId, day.isToday, now);
+        if (!sale)
+            continue;
+        cash.sales += sale->total;
+        if (sale->paidInCash) {
+            cash.total += sale->total;
             ++cash.count;
         }
     }
+    // Once for the day: the same sum as sale by sale, since the turn opened at zero and the order is kept.
+    if (cash.sales != 0.0)
+        WorkingTurnsDao().updateWorkingTurnSales(connection, turnId, cash.sales);
     return cash;
 }
 

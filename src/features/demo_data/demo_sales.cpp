@@ -209,8 +209,8 @@ std::vector<OrderLine> buildOrder(MockSeed& seed, const QDateTime& saleTime) {
     return order;
 }
 
-std::optional<double> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
-                                 const QString& workingTurnId, bool isToday, const QDateTime& now) {
+std::optional<SaleTotal> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
+                                    const QString& workingTurnId, bool isToday, const QDateTime& now) {
     const std::vector<OrderLine> order = buildOrder(seed, saleTime);
     if (order.empty())
         return std::nullopt;
@@ -243,30 +243,29 @@ std::optional<double> createSale(Connection& connection, MockSeed& seed, const Q
                               .saleId = std::nullopt,
                               .createdAt = saleTime.addSecs(-(4 + seed.random.roll(14)) * minuteSeconds),
                               .updatedAt = std::optional<QDateTime>(saleTime)});
-    preSales.upsertPreSaleRow(connection, preSale);
     sale.servedByUserId = seed.pickUser().id;
     const QString saleId = SalesDao().createSale(connection, sale);
-    // The whole row again: its upsert inserts before it updates, and an insert needs every required column.
+    // Written once, after its sale, so it is stored linked.
     preSale.saleId = std::optional<QString>(saleId);
     preSales.upsertPreSaleRow(connection, preSale);
-    WorkingTurnsDao().updateWorkingTurnSales(connection, workingTurnId, sale.total);
 
     for (ComandaGroup& group : comandaGroups(seed, order)) {
         const ComandaStatus status = comandaStatus(seed.random, isToday, saleTime, now);
-        const QString comandaId =
-            ComandasDao().createComanda(connection, NewComanda{.areaId = group.areaId,
-                                                               .items = std::move(group.items),
-                                                               .preSaleId = preSaleId,
-                                                               .status = status,
-                                                               .workingTurnId = workingTurnId,
-                                                               .saleId = saleId});
+        NewComanda comanda{.areaId = group.areaId,
+                           .items = std::move(group.items),
+                           .preSaleId = preSaleId,
+                           .status = status,
+                           .workingTurnId = workingTurnId,
+                           .saleId = saleId};
+        seed.numberComanda(comanda);
+        const QString comandaId = ComandasDao().createComanda(connection, comanda);
         const QDateTime updated =
             std::min(saleTime.addSecs((10 + seed.random.roll(20)) * minuteSeconds), now);
         BackdatingDao().backdate(connection, BackdatedTable::comandas, comandaId,
                                  saleTime.addSecs(-2 * minuteSeconds), updated);
     }
     seed.sales.push_back(SaleSeed{saleId, saleTime});
-    return paidInCash ? std::optional<double>(sale.total) : std::nullopt;
+    return SaleTotal{sale.total, paidInCash};
 }
 
 } // namespace brixo

@@ -31,9 +31,14 @@ struct SaleFigures {
 // product in order of first pick; bar and bakery items may get an extra unit.
 [[nodiscard]] std::vector<OrderLine> buildOrder(MockSeed& seed, const QDateTime& saleTime);
 
-// One paid sale of the history with its paid pre-sale and its comandas, added to the turn; simulated sales
-// leave stock alone. The total when it was paid in cash; nothing for card, transfer or an empty basket.
-std::optional<double> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
-                                 const QString& workingTurnId, bool isToday, const QDateTime& now);
+struct SaleTotal {
+    double total = 0.0;
+    bool paidInCash = false;
+};
+
+// One paid sale of the history with its paid pre-sale and its comandas, in the turn; simulated sales leave
+// stock alone. Its total, which the caller adds to the turn; nothing for an empty basket.
+std::optional<SaleTotal> createSale(Connection& connection, MockSeed& seed, const QDateTime& saleTime,
+                                    const QString& workingTurnId, bool isToday, const QDateTime& now);
 
 } // namespace brixo

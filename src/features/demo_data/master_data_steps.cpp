@@ -381,6 +381,11 @@ const User& MockSeed::pickUser() {
     return users.at(static_cast<std::size_t>(random.roll(static_cast<int>(users.size()))));
 }
 
+void MockSeed::numberComanda(NewComanda& comanda) {
+    comanda.turnNumber = ++lastComandaNumbers[comanda.workingTurnId];
+    comanda.priority = nextComandaPriorities[comanda.areaId]++;
+}
+
 const IngredientSeed* MockSeed::ingredient(const QString& name) const {
     const auto found = std::find_if(ingredients.begin(), ingredients.end(),
                                     [&](const auto& entry) { return entry.first == name; });

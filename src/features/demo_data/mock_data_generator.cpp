@@ -6,6 +6,7 @@
 #include "core/security/password_hasher.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
+#include "data/daos/dao_support.h"
 #include "data/daos/data_wipe.h"
 #include "features/demo_data/mock_photo_fetcher.h"
 #include "features/demo_data/mock_photos.h"
@@ -13,6 +14,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <qcoro/qcorofuture.h>
+#include <utility>
+#include <vector>
 
 namespace brixo {
 
@@ -35,6 +38,34 @@ QString describe(const std::exception_ptr& failure) {
         return QStringLiteral("unknown error");
     }
 }
+
+// The run's one transaction writes a whole file's pages, several times SQLite's default page cache: spilled
+// to the log before the commit, a page rewritten later in the run was written again. The connection keeps
+// the larger cache only for the run.
+class RunPageCache {
+public:
+    explicit RunPageCache(Connection& connection)
+        : m_connection(connection)
+        , m_previous(
+              dao::integerValue(connection.select(QStringLiteral("PRAGMA cache_size")).front().value(0))) {
+        connection.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(runCacheKiB));
+    }
+    RunPageCache(const RunPageCache&) = delete;
+    RunPageCache& operator=(const RunPageCache&) = delete;
+    ~RunPageCache() {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+        } catch (const std::exception& error) {
+            AppLogger::warning(QStringLiteral("generateMockData: the page cache was not restored: ") +
+                               QString::fromUtf8(error.what()));
+        }
+    }
+
+private:
+    static constexpr int runCacheKiB = 64 * 1024;
+    Connection& m_connection;
+    qint64 m_previous;
+};
 
 } // namespace
 
@@ -83,6 +114,7 @@ QCoro::Task<> MockDataGenerator::run() {
     const StaffPasswords passwords = co_await std::move(hashing);
     QString step;
     const auto steps = [this, &photos, &passwords, &step](Connection& connection) {
+        const RunPageCache cache(connection);
         runSteps(connection, photos, passwords, step);
     };
     std::exception_ptr failure;
@@ -107,15 +139,15 @@ QCoro::Task<StaffPasswords> MockDataGenerator::prepareStaffPasswords() {
     });
     const QStringList missing = missingStaffNames(existing);
     StaffPasswords passwords{m_config.staffPassword, {}};
-    // Off the event loop and off the database worker: each hash takes 100,000 rounds.
-    const auto hashAll = [missing, password = m_config.staffPassword] {
-        QHash<QString, QString> stored;
-        for (const QString& name : missing)
-            stored.insert(name, PasswordHasher::hash(password));
-        return stored;
-    };
-    QFuture<QHash<QString, QString>> hashed = QtConcurrent::run(hashAll);
-    passwords.storedByName = co_await hashed;
+    // Off the event loop and off the database worker, each on a pool thread of its own: a hash takes
+    // 100,000 rounds, and one after another they were most of a first run's time.
+    std::vector<std::pair<QString, QFuture<QString>>> hashing;
+    for (const QString& name : missing)
+        hashing.emplace_back(name, QtConcurrent::run([password = m_config.staffPassword] {
+                                 return PasswordHasher::hash(password);
+                             }));
+    for (auto& [name, hashed] : hashing)
+        passwords.storedByName.insert(name, co_await hashed);
     co_return passwords;
 }
 

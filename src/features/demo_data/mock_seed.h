@@ -15,6 +15,8 @@
 
 namespace brixo {
 
+struct NewComanda;
+
 // "Now" of a demo run; each step reads it when it runs.
 using DemoClock = std::function<QDateTime()>;
 
@@ -82,10 +84,17 @@ struct MockSeed {
     std::vector<ProductSeed> products;
     std::vector<CustomerSeed> customers;
     std::vector<SaleSeed> sales;
+    // The last comanda number of each working turn and the next priority of each area. The run writes every
+    // comanda after the wipe, so it numbers them as the comandas DAO would, without asking the file twice a
+    // comanda.
+    QHash<QString, qint64> lastComandaNumbers;
+    QHash<QString, qint64> nextComandaPriorities;
 
     [[nodiscard]] const IngredientSeed* ingredient(const QString& name) const;
     // One roll over the users.
     [[nodiscard]] const User& pickUser();
+    // The next number in the comanda's working turn and the next priority in its area.
+    void numberComanda(NewComanda& comanda);
 };
 
 } // namespace brixo

@@ -331,12 +331,13 @@ void seedParkedCarts(Connection& connection, MockSeed& seed, const QString& work
             group->second.push_back(NewComandaItem{product->id, 1, std::nullopt});
         }
         for (auto& [areaId, items] : byArea) {
-            const QString comandaId =
-                ComandasDao().createComanda(connection, NewComanda{.areaId = areaId,
-                                                                   .items = std::move(items),
-                                                                   .preSaleId = preSaleId,
-                                                                   .status = ComandaStatus::enPreparacion,
-                                                                   .workingTurnId = workingTurnId});
+            NewComanda comanda{.areaId = areaId,
+                               .items = std::move(items),
+                               .preSaleId = preSaleId,
+                               .status = ComandaStatus::enPreparacion,
+                               .workingTurnId = workingTurnId};
+            seed.numberComanda(comanda);
+            const QString comandaId = ComandasDao().createComanda(connection, comanda);
             BackdatingDao().backdate(connection, BackdatedTable::comandas, comandaId,
                                      now.addSecs(-12 * minuteSeconds));
         }

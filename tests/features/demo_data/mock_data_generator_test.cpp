@@ -326,5 +326,17 @@ TEST_F(MockDataGeneratorTest, AFailingStepUndoesTheWholeRunWipeIncluded) {
     EXPECT_EQ(text("SELECT value FROM app_settings WHERE key = 'marker'"), "before");
 }
 
+// The run's transaction takes a larger page cache; the connection serves the whole application after it.
+TEST_F(MockDataGeneratorTest, TheConnectionGetsItsPageCacheBackAfterARunAndAfterAFailedOne) {
+    db.execute("PRAGMA cache_size = -3000");
+    generate();
+    EXPECT_EQ(text("PRAGMA cache_size"), "-3000");
+    db.execute(
+        "CREATE TRIGGER refuse_tenth BEFORE INSERT ON fixed_expenses "
+        "WHEN (SELECT COUNT(*) FROM fixed_expenses) = 9 BEGIN SELECT RAISE(ABORT, 'tenth refused'); END");
+    EXPECT_FALSE(failedGeneration().isEmpty());
+    EXPECT_EQ(text("PRAGMA cache_size"), "-3000");
+}
+
 } // namespace
 } // namespace brixo::test

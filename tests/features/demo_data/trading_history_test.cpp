@@ -370,5 +370,16 @@ TEST_F(TradingHistoryTest, EverySaleHasItsPaidPreSaleAndOneComandaPerArea) {
     EXPECT_EQ(pastStatuses, (std::set<ComandaStatus>{ComandaStatus::entregado, ComandaStatus::cancelado}));
 }
 
+// As the comandas DAO numbers them: each turn's comandas from 1, each area's queue from 0, in the order made.
+TEST_F(TradingHistoryTest, ComandasAreNumberedInTheirTurnAndQueuedInTheirAreaInTheOrderMade) {
+    std::map<QString, qint64> madeInTurn;
+    std::map<QString, qint64> madeInArea;
+    for (const Comanda& comanda : history().comandas) {
+        EXPECT_EQ(comanda.turnNumber, ++madeInTurn[comanda.workingTurnId]);
+        EXPECT_EQ(comanda.priority, madeInArea[comanda.areaId]++);
+    }
+    EXPECT_GT(madeInTurn.size(), 150u);
+}
+
 } // namespace
 } // namespace brixo::test
