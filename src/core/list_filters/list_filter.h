@@ -54,6 +54,14 @@ concept Dated = requires(Record r) { r.startDate; };
 
 std::optional<QDateTime> optionalDate(const QDateTime& date);
 std::optional<QString> optionalText(const QString& text);
+
+// Unqualified, so that a record declared after this header finds its own functions by its namespace.
+template <class Record> auto queryFiltersOf(const Record& record) {
+    return queryFilters(record);
+}
+template <class Record> int extraFilterCountOf(const Record& record) {
+    return extraFilterCount(record);
+}
 } // namespace filter_detail
 
 template <class Record> class ListFilterOf : public ListFilter {
@@ -61,7 +69,7 @@ public:
     using ListFilter::ListFilter;
 
     [[nodiscard]] const Record& record() const { return m_record; }
-    [[nodiscard]] auto queryFilters() const { return brixo::queryFilters(m_record); }
+    [[nodiscard]] auto queryFilters() const { return filter_detail::queryFiltersOf(m_record); }
 
     [[nodiscard]] QDateTime startDateValue() const override {
         if constexpr (filter_detail::Dated<Record>)
@@ -74,7 +82,9 @@ public:
         return {};
     }
     [[nodiscard]] QString searchQuery() const override { return m_record.searchQuery; }
-    [[nodiscard]] int extraFilterCount() const override { return brixo::extraFilterCount(m_record); }
+    [[nodiscard]] int extraFilterCount() const override {
+        return filter_detail::extraFilterCountOf(m_record);
+    }
 
     void setRange(const QDateTime& start, const QDateTime& end) override {
         setRange(filter_detail::optionalDate(start), filter_detail::optionalDate(end));

@@ -6,6 +6,8 @@
 #include "data/records/currency.h"
 #include "data/records/user.h"
 
+#include <QHash>
+#include <optional>
 #include <sqlite3.h>
 
 namespace brixo {
@@ -49,6 +51,34 @@ const QString& transactionsSelect() {
                  dao::prefixedColumns(CurrenciesTable::info(), u"currencies"));
     return sql;
 }
+
+// The joined record of each row, mapped once per id: a month's sales name a handful of users and
+// currencies, and every mapping converts the record's times through the time zone.
+template <class Table> class JoinedRecords {
+public:
+    using Record = decltype(Table::map(std::declval<const SqlRow&>()));
+
+    JoinedRecords(const SqlRow& first, QStringView alias)
+        : m_alias(alias)
+        , m_idColumn(first.indexOf(alias.toString() + QStringLiteral(".id"))) {}
+
+    // None when the row joined no record.
+    std::optional<Record> of(const SqlRow& row) {
+        const SqlValue& id = row.value(m_idColumn);
+        if (isNull(id))
+            return std::nullopt;
+        const QString key = dao::textValue(id);
+        auto found = m_mapped.constFind(key);
+        if (found == m_mapped.constEnd())
+            found = m_mapped.insert(key, Table::map(row, m_alias));
+        return *found;
+    }
+
+private:
+    QStringView m_alias;
+    int m_idColumn;
+    QHash<QString, Record> m_mapped;
+};
 
 int hostParameterLimit(Connection& connection) {
     return sqlite3_limit(connection.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
@@ -158,16 +188,18 @@ std::vector<TransactionItem> SalesDao::queryTransactions(Connection& connection,
     }
     const auto rows = connection.select(sql, args);
     std::vector<TransactionItem> items;
+    if (rows.empty())
+        return items;
     items.reserve(rows.size());
     QStringList ids;
     ids.reserve(qsizetype(rows.size()));
+    JoinedRecords<UsersTable> users(rows.front(), u"users");
+    JoinedRecords<CurrenciesTable> currencies(rows.front(), u"currencies");
     for (const SqlRow& row : rows) {
-        TransactionItem item{
-            .sale = SalesTable::map(row, u"sales"), .user = {}, .currency = {}, .itemCount = 0};
-        if (!isNull(row.value(u"users.id")))
-            item.user = UsersTable::map(row, u"users");
-        if (!isNull(row.value(u"currencies.id")))
-            item.currency = CurrenciesTable::map(row, u"currencies");
+        TransactionItem item{.sale = SalesTable::map(row, u"sales"),
+                             .user = users.of(row),
+                             .currency = currencies.of(row),
+                             .itemCount = 0};
         ids.append(item.sale.id);
         items.push_back(std::move(item));
     }

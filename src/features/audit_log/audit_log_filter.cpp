@@ -3,17 +3,6 @@
 #include "core/components/date_presets.h"
 
 namespace brixo {
-namespace {
-
-std::optional<QDateTime> optionalDate(const QDateTime& date) {
-    return date.isValid() ? std::optional(date) : std::nullopt;
-}
-
-std::optional<QString> optionalText(const QString& text) {
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
-
-} // namespace
 
 AuditLogFilters queryFilters(const AuditLogFilterState& state) {
     AuditLogFilters filters;
@@ -31,43 +20,32 @@ int extraFilterCount(const AuditLogFilterState& state) {
 }
 
 void AuditLogFilter::setState(AuditLogFilterState state) {
-    if (state == m_state)
-        return;
-    m_state = std::move(state);
-    emit changed();
+    change([&](AuditLogFilterState& r) { r = std::move(state); });
 }
 
 void AuditLogFilter::setUser(const QString& userId) {
-    AuditLogFilterState next = m_state;
-    next.userId = optionalText(userId);
-    setState(std::move(next));
+    change([&](AuditLogFilterState& r) { r.userId = filter_detail::optionalText(userId); });
 }
 
 void AuditLogFilter::setAction(const QString& actionName) {
-    AuditLogFilterState next = m_state;
-    next.action = auditActionFromName(actionName);
-    setState(std::move(next));
-}
-
-void AuditLogFilter::setSearchQuery(const QString& text) {
-    AuditLogFilterState next = m_state;
-    next.searchQuery = text;
-    setState(std::move(next));
-}
-
-void AuditLogFilter::setRange(const QDateTime& start, const QDateTime& end) {
-    AuditLogFilterState next = m_state;
-    next.startDate = optionalDate(start);
-    next.endDate = optionalDate(end);
-    setState(std::move(next));
-}
-
-void AuditLogFilter::clearAll() {
-    setState({});
+    change([&](AuditLogFilterState& r) { r.action = auditActionFromName(actionName); });
 }
 
 QString AuditLogFilter::actionName() const {
-    return m_state.action ? toName(*m_state.action) : QString();
+    return record().action ? toName(*record().action) : QString();
+}
+
+QString AuditLogFilter::choice(const QString& field) const {
+    if (field == u"action")
+        return actionName();
+    return field == u"userId" ? userIdText() : QString();
+}
+
+void AuditLogFilter::setChoice(const QString& field, const QString& value) {
+    if (field == u"action")
+        setAction(value);
+    else if (field == u"userId")
+        setUser(value);
 }
 
 } // namespace brixo

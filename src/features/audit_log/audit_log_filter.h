@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/list_filters/list_filter.h"
 #include "data/daos/audit_logs_dao.h"
 #include "data/enums/audit_action.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -27,46 +27,27 @@ struct AuditLogFilterState {
 // A user, a search text that is not empty and an action count; the dates do not.
 [[nodiscard]] int extraFilterCount(const AuditLogFilterState& state);
 
-// The audit screen's filter. The application keeps one, so the filter outlives the screen.
-class AuditLogFilter : public QObject {
+// The audit screen's filter; drop-downs: action, userId. The application keeps one, so the filter
+// outlives the screen.
+class AuditLogFilter : public ListFilterOf<AuditLogFilterState> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the application owns the audit filter")
-    Q_PROPERTY(QDateTime startDate READ startDateValue NOTIFY changed)
-    Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY changed)
     Q_PROPERTY(QString action READ actionName NOTIFY changed)
     Q_PROPERTY(QString userId READ userIdText NOTIFY changed)
-    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY changed)
-    Q_PROPERTY(int extraFilterCount READ extraFilterCount NOTIFY changed)
 
 public:
-    using QObject::QObject;
-
-    [[nodiscard]] const AuditLogFilterState& state() const { return m_state; }
-    [[nodiscard]] QString searchQuery() const { return m_state.searchQuery; }
-    [[nodiscard]] int extraFilterCount() const { return brixo::extraFilterCount(m_state); }
+    using ListFilterOf::ListFilterOf;
 
     // QML passes an empty text for none.
     Q_INVOKABLE void setUser(const QString& userId);
     Q_INVOKABLE void setAction(const QString& actionName);
-    Q_INVOKABLE void setSearchQuery(const QString& text);
-    // Invalid dates for none.
-    Q_INVOKABLE void setRange(const QDateTime& start, const QDateTime& end);
-    // Back to the initial state, the dates included.
-    Q_INVOKABLE void clearAll();
-
     void setState(AuditLogFilterState state);
 
-    [[nodiscard]] QDateTime startDateValue() const { return m_state.startDate.value_or(QDateTime()); }
-    [[nodiscard]] QDateTime endDateValue() const { return m_state.endDate.value_or(QDateTime()); }
     [[nodiscard]] QString actionName() const;
-    [[nodiscard]] QString userIdText() const { return m_state.userId.value_or(QString()); }
-
-signals:
-    void changed();
-
-private:
-    AuditLogFilterState m_state;
+    [[nodiscard]] QString userIdText() const { return record().userId.value_or(QString()); }
+    [[nodiscard]] QString choice(const QString& field) const override;
+    void setChoice(const QString& field, const QString& value) override;
 };
 
 } // namespace brixo

@@ -4,7 +4,6 @@
 #include "core/components/rebind.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
-#include "core/notifications/friendly_error_message.h"
 #include "data/enums/labels/enum_labels.h"
 #include "data/enums/stored_enum.h"
 #include "data/repositories/audit_log_repository.h"
@@ -20,8 +19,10 @@ public:
 };
 
 AuditLogModel::AuditLogModel(QObject* parent)
-    : QObject(parent)
-    , m_table(std::make_unique<Table>()) {}
+    : FilteredListModel(parent)
+    , m_table(std::make_unique<Table>()) {
+    searchInQuery();
+}
 
 AuditLogModel::~AuditLogModel() = default;
 
@@ -30,18 +31,8 @@ SortableTableModel* AuditLogModel::table() const {
 }
 
 void AuditLogModel::setFilter(AuditLogFilter* filter) {
-    if (!rebind(m_filter, filter, this, &AuditLogFilter::changed, &AuditLogModel::restartWatch))
-        return;
-    emit dependenciesChanged();
-    restartWatch();
-}
-
-void AuditLogModel::setRepositories(RepositoryProviders* repositories) {
-    if (!rebind(m_repositories, repositories, this, &RepositoryProviders::repositoriesChanged,
-                &AuditLogModel::restartWatch))
-        return;
-    emit dependenciesChanged();
-    restartWatch();
+    m_filter = filter;
+    setListFilter(filter);
 }
 
 void AuditLogModel::setUsers(UserListState* users) {
@@ -53,57 +44,30 @@ void AuditLogModel::setUsers(UserListState* users) {
     onUsersChanged();
 }
 
-bool AuditLogModel::empty() const {
-    return !m_loading && m_errorText.isEmpty() && m_shown.empty();
+WatchHandle AuditLogModel::startWatch(RepositoryProviders& repositories) {
+    return repositories.auditLogRepository()
+        ->watchAllLogs(m_filter->queryFilters())
+        .listen(
+            [this](std::vector<AuditLog> logs) {
+                m_shown = std::move(logs);
+                m_counts = auditActionCounts(m_shown);
+                joined();
+            },
+            this, [this](std::exception_ptr error) { showError(error); });
 }
 
-void AuditLogModel::setState(bool loading, QString errorText) {
-    m_loading = loading;
-    m_errorText = std::move(errorText);
-    m_table->setLoading(loading);
-    emit stateChanged();
-}
-
-void AuditLogModel::restartWatch() {
-    m_watch.stop();
-    updateSubtitle();
-    if (!m_filter || !m_repositories)
-        return;
-    setState(true, {});
-    try {
-        m_watch = m_repositories->auditLogRepository()
-                      ->watchAllLogs(queryFilters(m_filter->state()))
-                      .listen([this](std::vector<AuditLog> logs) { show(std::move(logs)); }, this,
-                              [this](std::exception_ptr error) {
-                                  setState(false, friendlyErrorMessage(currentL10n(), error));
-                              });
-    } catch (...) {
-        setState(false, friendlyErrorMessage(currentL10n(), std::current_exception()));
-    }
-}
-
-void AuditLogModel::show(std::vector<AuditLog> logs) {
-    m_shown = std::move(logs);
-    m_counts = auditActionCounts(m_shown);
-    m_loading = false;
-    m_errorText.clear();
-    refreshRows();
-}
-
-void AuditLogModel::refreshRows() {
-    if (m_loading)
-        return;
+bool AuditLogModel::showSearched(const QString&) {
     m_table->setRows(auditTableRows(m_shown, m_userNames));
-    m_table->setLoading(false);
-    emit stateChanged();
+    return m_shown.empty();
 }
 
 void AuditLogModel::onUsersChanged() {
     m_userNames = m_users && m_users->loaded() && m_users->error().isEmpty() ? userNamesById(m_users->users())
                                                                              : QHash<QString, QString>();
     emit usersChanged();
-    updateSubtitle();
-    refreshRows();
+    m_table->setExportSubtitle(filterDescription());
+    if (!loading())
+        m_table->setRows(auditTableRows(m_shown, m_userNames));
 }
 
 QVariantMap AuditLogModel::counts() const {
@@ -148,7 +112,7 @@ QString AuditLogModel::filterDescription() const {
     const AppLocalizations& texts = currentL10n();
     if (!m_filter)
         return buildFilterDescription(texts, {});
-    const AuditLogFilterState& state = m_filter->state();
+    const AuditLogFilterState& state = m_filter->record();
     std::optional<QString> userName;
     if (state.userId) {
         const auto found = m_userNames.constFind(*state.userId);
@@ -161,10 +125,6 @@ QString AuditLogModel::filterDescription() const {
          {texts.sAccion(), state.action ? std::optional(label(*state.action)) : std::nullopt},
          {QStringLiteral("Usuario"), userName},
          {texts.sBusqueda(), state.searchQuery.isEmpty() ? std::nullopt : std::optional(state.searchQuery)}});
-}
-
-void AuditLogModel::updateSubtitle() {
-    m_table->setExportSubtitle(filterDescription());
 }
 
 } // namespace brixo

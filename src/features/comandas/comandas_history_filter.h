@@ -1,65 +1,53 @@
 #pragma once
 
+#include "core/list_filters/list_filter.h"
 #include "data/daos/comandas_dao.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace brixo {
 
-// The history's filter; it lives with the page, so every visit starts from no filter. The search text
-// is kept as typed; the query filters the rest.
-class ComandasHistoryFilter : public QObject {
+// What the comanda history filters by; every field unset at first. The search text is kept as typed.
+struct ComandasHistoryFilterRecord {
+    std::optional<QString> areaId;
+    std::optional<QDateTime> startDate;
+    std::optional<QDateTime> endDate;
+    std::optional<ComandaStatus> status;
+    QString searchQuery;
+    friend bool operator==(const ComandasHistoryFilterRecord&, const ComandasHistoryFilterRecord&) = default;
+};
+
+// The query's filters; the end includes its whole day, so a range ending on a day keeps that day. The
+// search is made on this PC.
+[[nodiscard]] ComandaHistoryFilters queryFilters(const ComandasHistoryFilterRecord& record);
+// A status, a search text that is not empty and an area count; the dates do not.
+[[nodiscard]] int extraFilterCount(const ComandasHistoryFilterRecord& record);
+
+// The history's filter; drop-downs: areaId, status (a stored name). It lives with the page, so every
+// visit starts from no filter.
+class ComandasHistoryFilter : public ListFilterOf<ComandasHistoryFilterRecord> {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString areaId READ areaIdText NOTIFY queryChanged)
-    Q_PROPERTY(QDateTime startDate READ startDateValue NOTIFY queryChanged)
-    Q_PROPERTY(QDateTime endDate READ endDateValue NOTIFY queryChanged)
-    Q_PROPERTY(int status READ statusIndex NOTIFY queryChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
-    Q_PROPERTY(int extraFilterCount READ extraFilterCount NOTIFY countChanged)
+    Q_PROPERTY(QString areaId READ areaIdText NOTIFY changed)
+    Q_PROPERTY(int status READ statusIndex NOTIFY changed)
 
 public:
-    using QObject::QObject;
-
-    [[nodiscard]] const std::optional<QString>& areaId() const { return m_areaId; }
-    [[nodiscard]] const std::optional<QDateTime>& startDate() const { return m_startDate; }
-    [[nodiscard]] const std::optional<QDateTime>& endDate() const { return m_endDate; }
-    [[nodiscard]] const std::optional<ComandaStatus>& status() const { return m_status; }
-    [[nodiscard]] QString searchQuery() const { return m_searchQuery; }
-    // The query's filters; the end includes its whole day, so a range ending on a day keeps that day.
-    [[nodiscard]] ComandaHistoryFilters queryFilters() const;
-    // A status, a search text that is not empty and an area count; the dates do not.
-    [[nodiscard]] int extraFilterCount() const;
+    using ListFilterOf::ListFilterOf;
 
     // QML passes invalid dates and an empty id or -1 for none.
-    Q_INVOKABLE void setDateRange(const QDateTime& start, const QDateTime& end);
+    Q_INVOKABLE void setDateRange(const QDateTime& start, const QDateTime& end) { setRange(start, end); }
     Q_INVOKABLE void setArea(const QString& areaId);
     Q_INVOKABLE void setStatus(int status);
-    Q_INVOKABLE void setSearchQuery(const QString& text);
-    // Area, status and search back to none; the dates stay.
-    Q_INVOKABLE void clearAll();
+    // Area, status and search back to none, in one change; the dates stay.
+    void clearAll() override;
 
-    [[nodiscard]] QString areaIdText() const { return m_areaId.value_or(QString()); }
-    [[nodiscard]] QDateTime startDateValue() const { return m_startDate.value_or(QDateTime()); }
-    [[nodiscard]] QDateTime endDateValue() const { return m_endDate.value_or(QDateTime()); }
-    [[nodiscard]] int statusIndex() const { return m_status ? int(*m_status) : -1; }
-
-signals:
-    // The query's part changed: area, dates or status.
-    void queryChanged();
-    void searchChanged();
-    void countChanged();
-
-private:
-    std::optional<QString> m_areaId;
-    std::optional<QDateTime> m_startDate;
-    std::optional<QDateTime> m_endDate;
-    std::optional<ComandaStatus> m_status;
-    QString m_searchQuery;
+    [[nodiscard]] QString areaIdText() const { return record().areaId.value_or(QString()); }
+    [[nodiscard]] int statusIndex() const { return record().status ? int(*record().status) : -1; }
+    [[nodiscard]] QString choice(const QString& field) const override;
+    void setChoice(const QString& field, const QString& value) override;
 };
 
 } // namespace brixo

@@ -4,7 +4,6 @@
 #include "core/components/rebind.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
-#include "core/notifications/friendly_error_message.h"
 #include "core/services/task_spawner.h"
 #include "data/enums/labels/enum_labels.h"
 #include "data/enums/stored_enum.h"
@@ -30,7 +29,7 @@ public:
 };
 
 ComandasHistoryModel::ComandasHistoryModel(QObject* parent)
-    : QObject(parent)
+    : FilteredListModel(parent)
     , m_table(std::make_unique<Table>()) {}
 
 ComandasHistoryModel::~ComandasHistoryModel() = default;
@@ -40,25 +39,8 @@ SortableTableModel* ComandasHistoryModel::table() const {
 }
 
 void ComandasHistoryModel::setFilter(ComandasHistoryFilter* filter) {
-    if (filter == m_filter)
-        return;
-    if (m_filter)
-        disconnect(m_filter, nullptr, this, nullptr);
     m_filter = filter;
-    if (m_filter) {
-        connect(m_filter, &ComandasHistoryFilter::queryChanged, this, &ComandasHistoryModel::restartQuery);
-        connect(m_filter, &ComandasHistoryFilter::searchChanged, this, &ComandasHistoryModel::applySearch);
-    }
-    emit dependenciesChanged();
-    restartQuery();
-}
-
-void ComandasHistoryModel::setRepositories(RepositoryProviders* repositories) {
-    if (!rebind(m_repositories, repositories, this, &RepositoryProviders::repositoriesChanged,
-                &ComandasHistoryModel::restartQuery))
-        return;
-    emit dependenciesChanged();
-    restartQuery();
+    setListFilter(filter);
 }
 
 void ComandasHistoryModel::setAreaCommands(AreaCommands* commands) {
@@ -69,38 +51,18 @@ void ComandasHistoryModel::setAreaCommands(AreaCommands* commands) {
     loadAreas();
 }
 
-bool ComandasHistoryModel::empty() const {
-    return !m_loading && m_errorText.isEmpty() && m_shown.empty();
+WatchHandle ComandasHistoryModel::startWatch(RepositoryProviders& repositories) {
+    return repositories.comandasRepository()
+        ->watchComandasHistory(m_filter->queryFilters())
+        .listen(
+            [this](std::vector<ComandaHistoryEntry> entries) {
+                keepQueried(std::move(entries));
+                joined();
+            },
+            this, [this](std::exception_ptr error) { showError(error); });
 }
 
-void ComandasHistoryModel::setState(bool loading, QString errorText) {
-    m_loading = loading;
-    m_errorText = std::move(errorText);
-    m_table->setLoading(loading);
-    emit stateChanged();
-}
-
-void ComandasHistoryModel::restartQuery() {
-    m_watch.stop();
-    updateSubtitle();
-    if (!m_filter || !m_repositories)
-        return;
-    setState(true, {});
-    try {
-        const auto repository = m_repositories->comandasRepository();
-        m_watch =
-            repository->watchComandasHistory(m_filter->queryFilters())
-                .listen([this](std::vector<ComandaHistoryEntry> entries) { showQueried(std::move(entries)); },
-                        this,
-                        [this](std::exception_ptr error) {
-                            setState(false, friendlyErrorMessage(currentL10n(), error));
-                        });
-    } catch (...) {
-        setState(false, friendlyErrorMessage(currentL10n(), std::current_exception()));
-    }
-}
-
-void ComandasHistoryModel::showQueried(std::vector<ComandaHistoryEntry> entries) {
+void ComandasHistoryModel::keepQueried(std::vector<ComandaHistoryEntry> entries) {
     m_queried.clear();
     m_queried.reserve(entries.size());
     m_searchTexts.clear();
@@ -109,16 +71,10 @@ void ComandasHistoryModel::showQueried(std::vector<ComandaHistoryEntry> entries)
         m_searchTexts.push_back(searchTexts(entry));
         m_queried.push_back(std::make_shared<const ComandaHistoryEntry>(std::move(entry)));
     }
-    m_loading = false;
-    m_errorText.clear();
-    applySearch();
 }
 
-void ComandasHistoryModel::applySearch() {
-    updateSubtitle();
-    if (!m_filter || m_loading)
-        return;
-    const QString needle = searchNeedle(m_filter->searchQuery());
+bool ComandasHistoryModel::showSearched(const QString& searchQuery) {
+    const QString needle = searchNeedle(searchQuery);
     if (needle.isEmpty()) {
         m_shown = m_queried;
     } else {
@@ -128,8 +84,7 @@ void ComandasHistoryModel::applySearch() {
                 m_shown.push_back(m_queried[i]);
     }
     m_table->setRows(m_shown);
-    m_table->setLoading(false);
-    emit stateChanged();
+    return m_shown.empty();
 }
 
 void ComandasHistoryModel::loadAreas() {
@@ -157,7 +112,7 @@ QCoro::Task<> ComandasHistoryModel::loadAreasInto(QPointer<ComandasHistoryModel>
     self->m_areasLoading = false;
     self->m_areasFailed = failed;
     emit self->areasChanged();
-    self->updateSubtitle();
+    self->m_table->setExportSubtitle(self->filterDescription());
 }
 
 QVariantList ComandasHistoryModel::areaChoices() const {
@@ -181,23 +136,20 @@ QString ComandasHistoryModel::filterDescription() const {
     if (!m_filter)
         return buildFilterDescription(texts, {});
     std::optional<QString> areaName;
-    if (m_filter->areaId() && !m_areasLoading) {
+    const ComandasHistoryFilterRecord& record = m_filter->record();
+    if (record.areaId && !m_areasLoading) {
         const auto found = std::find_if(m_areas.begin(), m_areas.end(),
-                                        [&](const Area& a) { return a.id == *m_filter->areaId(); });
+                                        [&](const Area& a) { return a.id == *record.areaId; });
         if (found != m_areas.end())
             areaName = found->name;
     }
-    const auto status = m_filter->status();
-    const QString search = m_filter->searchQuery();
+    const auto status = record.status;
+    const QString& search = record.searchQuery;
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, m_filter->startDate(), m_filter->endDate())},
+        texts, {{texts.sFecha(), formatDateRange(texts, record.startDate, record.endDate)},
                 {texts.productAreaLabel(), areaName},
                 {texts.productStatus(), status ? std::optional(label(*status)) : std::nullopt},
                 {texts.sBusqueda(), search.isEmpty() ? std::nullopt : std::optional(search)}});
-}
-
-void ComandasHistoryModel::updateSubtitle() {
-    m_table->setExportSubtitle(filterDescription());
 }
 
 QVariantMap ComandasHistoryModel::rowInfo(int row) const {

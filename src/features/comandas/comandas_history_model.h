@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/components/sortable_table_model.h"
-#include "data/database/watch_handle.h"
+#include "core/list_filters/filtered_list_model.h"
 #include "data/models/comanda_history_entry.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/repository_providers.h"
@@ -22,18 +21,12 @@ namespace brixo {
 // The comanda history of the page: the query of the filter's area, dates and status, searched on this
 // PC, in the eight-column table. A change of the search text searches the last list again without a new
 // query; any other filter change starts the query again.
-class ComandasHistoryModel : public QObject {
+class ComandasHistoryModel : public FilteredListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(brixo::ComandasHistoryFilter* filter READ filter WRITE setFilter NOTIFY dependenciesChanged)
-    Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
-                   dependenciesChanged)
     Q_PROPERTY(
         brixo::AreaCommands* areaCommands READ areaCommands WRITE setAreaCommands NOTIFY dependenciesChanged)
-    Q_PROPERTY(brixo::SortableTableModel* table READ table CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
     Q_PROPERTY(QVariantList areaChoices READ areaChoices NOTIFY areasChanged)
     Q_PROPERTY(bool areasLoading READ areasLoading NOTIFY areasChanged)
     Q_PROPERTY(bool areasFailed READ areasFailed NOTIFY areasChanged)
@@ -45,15 +38,10 @@ public:
 
     [[nodiscard]] ComandasHistoryFilter* filter() const { return m_filter; }
     void setFilter(ComandasHistoryFilter* filter);
-    [[nodiscard]] RepositoryProviders* repositories() const { return m_repositories; }
-    void setRepositories(RepositoryProviders* repositories);
     [[nodiscard]] AreaCommands* areaCommands() const { return m_areaCommands; }
     void setAreaCommands(AreaCommands* commands);
 
-    [[nodiscard]] SortableTableModel* table() const;
-    [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] QString errorText() const { return m_errorText; }
-    [[nodiscard]] bool empty() const;
+    [[nodiscard]] SortableTableModel* table() const override;
     [[nodiscard]] QVariantList areaChoices() const;
     [[nodiscard]] bool areasLoading() const { return m_areasLoading; }
     [[nodiscard]] bool areasFailed() const { return m_areasFailed; }
@@ -64,41 +52,35 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap rowInfo(int row) const;
     // Every field of the detail dialog for the row.
     Q_INVOKABLE [[nodiscard]] QVariantMap detail(int row) const;
-    // The filter description that an export carries as its subtitle.
-    [[nodiscard]] QString filterDescription() const;
+    [[nodiscard]] QString filterDescription() const override;
     // The entries shown, in the query's order (before the table's sort).
     [[nodiscard]] const std::vector<HistoryRow>& shown() const { return m_shown; }
 
 signals:
-    void dependenciesChanged();
-    void stateChanged();
     void areasChanged();
 
+protected:
+    WatchHandle startWatch(RepositoryProviders& repositories) override;
+    void dropJoins() override {}
+    bool showSearched(const QString& searchQuery) override;
+
 private:
-    void restartQuery();
     // Each queried list is searched by every keystroke until the next one: its texts are lower-cased once.
-    void showQueried(std::vector<ComandaHistoryEntry> entries);
-    void applySearch();
+    void keepQueried(std::vector<ComandaHistoryEntry> entries);
     void loadAreas();
     static QCoro::Task<> loadAreasInto(QPointer<ComandasHistoryModel> self, int generation,
                                        QPointer<AreaCommands> commands);
-    void updateSubtitle();
-    void setState(bool loading, QString errorText);
 
     class Table;
     std::unique_ptr<Table> m_table;
     QPointer<ComandasHistoryFilter> m_filter;
-    QPointer<RepositoryProviders> m_repositories;
     QPointer<AreaCommands> m_areaCommands;
-    WatchHandle m_watch;
     std::vector<HistoryRow> m_queried;
     std::vector<HistorySearchTexts> m_searchTexts; // one per queried entry
     std::vector<HistoryRow> m_shown;
     std::vector<Area> m_areas;
-    bool m_loading = true;
     bool m_areasLoading = true;
     bool m_areasFailed = false;
-    QString m_errorText;
     int m_areasGeneration = 0;
 };
 

@@ -12,12 +12,13 @@
 #include "features/transactions/transaction_services.h"
 
 #include <QColor>
+#include <utility>
 
 namespace brixo {
 namespace {
 
-QCoro::Task<> runPrint(QPointer<TransactionsModel> model, RepositoryProviders* repositories, TicketPrinter* printer,
-                       Sale sale, std::function<void(std::optional<QString>)> done) {
+QCoro::Task<> runPrint(QPointer<TransactionsModel> model, RepositoryProviders* repositories,
+                       TicketPrinter* printer, Sale sale, std::function<void(std::optional<QString>)> done) {
     std::optional<QString> failure;
     try {
         const std::shared_ptr<SalesRepository> sales = repositories->salesRepository();
@@ -67,7 +68,8 @@ void TransactionsModel::setServices(TransactionServices* services) {
     }
     m_services = services;
     if (m_services) {
-        connect(&m_services->users(), &UserListState::usersChanged, this, &TransactionsModel::refreshSubtitle);
+        connect(&m_services->users(), &UserListState::usersChanged, this,
+                &TransactionsModel::refreshSubtitle);
         connect(&m_services->currencies(), &CurrencyState::currenciesChanged, this, [this] {
             refreshSubtitle();
             emit choicesChanged();
@@ -116,9 +118,10 @@ WatchHandle TransactionsModel::startWatch(RepositoryProviders& repositories) {
             this, [this](std::exception_ptr error) { showError(error); });
 }
 
+// The search is the query's: each list is shown once, so the table takes it over.
 bool TransactionsModel::showSearched(const QString&) {
-    m_table->setRows(m_items);
-    return m_items.empty();
+    m_table->setRows(std::exchange(m_items, {}));
+    return m_table->rowCount() == 0;
 }
 
 QVariantList TransactionsModel::kpiCards() const {
@@ -145,10 +148,11 @@ QVariantList TransactionsModel::paymentMethods() const {
     if (!m_services)
         return methods;
     for (const PaymentMethodModel& method : m_services->paymentMethods().all())
-        methods.append(QVariantMap{{QStringLiteral("id"), method.id},
-                                   {QStringLiteral("label"), method.label},
-                                   {QStringLiteral("iconCode"), method.iconCode},
-                                   {QStringLiteral("color"), QColor::fromRgba(static_cast<QRgb>(method.colorValue))}});
+        methods.append(
+            QVariantMap{{QStringLiteral("id"), method.id},
+                        {QStringLiteral("label"), method.label},
+                        {QStringLiteral("iconCode"), method.iconCode},
+                        {QStringLiteral("color"), QColor::fromRgba(static_cast<QRgb>(method.colorValue))}});
     return methods;
 }
 
@@ -157,7 +161,8 @@ QVariantList TransactionsModel::methodChoices() const {
     if (!m_services)
         return choices;
     for (const PaymentMethodModel& method : m_services->paymentMethods().all())
-        choices.append(QVariantMap{{QStringLiteral("value"), method.id}, {QStringLiteral("text"), method.label}});
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), method.id}, {QStringLiteral("text"), method.label}});
     return choices;
 }
 
@@ -166,7 +171,8 @@ QVariantList TransactionsModel::currencyChoices() const {
     if (!m_services)
         return choices;
     for (const CurrencyViewModel& currency : m_services->currencies().currencies())
-        choices.append(QVariantMap{{QStringLiteral("value"), currency.id}, {QStringLiteral("text"), currency.code}});
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), currency.id}, {QStringLiteral("text"), currency.code}});
     return choices;
 }
 
@@ -182,8 +188,8 @@ void TransactionsModel::print(const QVariant& item) {
     m_printing = true;
     emit printingChanged();
     QPointer<TransactionsModel> self(this);
-    spawn(runPrint(self, &m_services->repositories(), &m_services->printer(), item.value<TransactionItem>().sale,
-                   [self](std::optional<QString> failure) {
+    spawn(runPrint(self, &m_services->repositories(), &m_services->printer(),
+                   item.value<TransactionItem>().sale, [self](std::optional<QString> failure) {
                        self->m_printing = false;
                        emit self->printingChanged();
                        if (failure)

@@ -93,6 +93,29 @@ TEST_F(SalesDaoTest, SaleWithAReturnIsNotDeleted) {
     EXPECT_EQ(db.productStock(QStringLiteral("p")), 5);
 }
 
+TEST_F(SalesDaoTest, EachTransactionCarriesTheUserAndCurrencyOfItsOwnSale) {
+    db.addUser(QStringLiteral("u2"), QStringLiteral("Mario"));
+    db.execute(QStringLiteral("INSERT INTO currencies (id, code, name) VALUES ('usd', 'USD', 'Dólar'), "
+                              "('eur', 'EUR', 'Euro')"));
+    const struct {
+        const char* user;
+        const char* currency;
+    } sales[] = {{"u", "usd"},     {"u2", nullptr}, {"u", "eur"},
+                 {nullptr, "usd"}, {"u2", "eur"},   {nullptr, nullptr}};
+    for (std::size_t i = 0; i < std::size(sales); ++i) {
+        const QString id =
+            store(1.0, QStringLiteral("cash"), QDateTime::fromSecsSinceEpoch(qint64(1000 + i)));
+        const auto orNull = [](const char* text) { return text ? SqlValue(QString(text)) : SqlValue(); };
+        db.execute(QStringLiteral("UPDATE sales SET served_by_user_id = ?, currency_id = ? WHERE id = ?"),
+                   {orNull(sales[i].user), orNull(sales[i].currency), id});
+    }
+    QStringList shown;
+    for (const TransactionItem& item : db.run([&](Connection& c) { return dao.getTransactions(c, {}); }))
+        shown << (item.user ? item.user->name : "-") + u'/' + (item.currency ? item.currency->code : "-");
+    EXPECT_EQ(shown, (QStringList{"-/-", "Mario/EUR", "-/USD", "Lucía/EUR", "Mario/-", "Lucía/USD"}))
+        << "newest first, each row with its own";
+}
+
 TEST_F(SalesDaoTest, TransactionsListFiltersAndCountsLines) {
     const QString first =
         store(10.0, QStringLiteral("cash"), QDateTime::fromSecsSinceEpoch(1000), {line(1), line(2)});

@@ -21,7 +21,7 @@ TEST(AuditLogFilterTest, EachSetterReplacesItsFieldAndClearAllRestoresTheStart) 
     filter.setUser("u2");
     filter.setSearchQuery("tarjeta");
     const AuditLogFilterState all{AuditAction::sale, end, "tarjeta", start, QString("u2")};
-    EXPECT_EQ(filter.state(), all);
+    EXPECT_EQ(filter.record(), all);
 
     struct SetterCase {
         const char* name;
@@ -46,10 +46,10 @@ TEST(AuditLogFilterTest, EachSetterReplacesItsFieldAndClearAllRestoresTheStart) 
     for (const SetterCase& c : cases) {
         filter.setState(all);
         c.set(filter);
-        EXPECT_EQ(filter.state(), c.expected) << c.name;
+        EXPECT_EQ(filter.record(), c.expected) << c.name;
     }
     filter.clearAll();
-    EXPECT_EQ(filter.state(), AuditLogFilterState{});
+    EXPECT_EQ(filter.record(), AuditLogFilterState{});
 }
 
 TEST(AuditLogFilterTest, TheBadgeCountsUserSearchAndActionButNeverTheDates) {
@@ -166,7 +166,7 @@ TEST(AuditLogModelTest, TheFiltersNarrowTheListAndTheEndDayIsIncluded) {
         {"underscore is a wildcard", [](AuditLogFilter& a) { a.setSearchQuery("t_x"); }, {"under"}},
     };
     for (const auto& c : cases) {
-        AuditLogFilterState state = f.filter.state();
+        AuditLogFilterState state = f.filter.record();
         state.action.reset();
         state.userId.reset();
         state.searchQuery.clear();

@@ -96,7 +96,7 @@ TEST(AuditLogScreensTest, ClearingFromThePanelEmptiesTheFieldAndTheDates) {
     EXPECT_EQ(f.filter.searchQuery(), "Latte");
     EXPECT_TRUE(QTest::qWaitFor([&] { return clear->isVisible(); }, 2000));
     QMetaObject::invokeMethod(clear, "clicked");
-    EXPECT_EQ(f.filter.state(), AuditLogFilterState{});
+    EXPECT_EQ(f.filter.record(), AuditLogFilterState{});
     EXPECT_EQ(search->property("text").toString(), "");
 
     // A search cleared elsewhere empties the field too.

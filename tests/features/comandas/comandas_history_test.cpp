@@ -93,8 +93,8 @@ TEST(HistoryFilter, CountsExtraFiltersAndClearAllKeepsTheDates) {
     filter.clearAll();
     EXPECT_EQ(queries.count(), 1) << "area and status in one query";
     EXPECT_EQ(filter.extraFilterCount(), 0);
-    EXPECT_EQ(filter.startDate(), start);
-    EXPECT_EQ(filter.endDate(), end);
+    EXPECT_EQ(filter.record().startDate, start);
+    EXPECT_EQ(filter.record().endDate, end);
     EXPECT_EQ(filter.searchQuery(), QString());
 }
 
