@@ -411,6 +411,52 @@ bool showRootPage(AppScope& scope, Window& window) {
     return QTest::qWaitFor([&] { return window.find("rootPage") != nullptr; }, 5000);
 }
 
+// The dialogs that other screens ask the window for are built on their first request, which they answer;
+// a later request reaches the same dialog, once.
+TEST_F(AppScopeTest, TheWindowsDialogsAreBuiltOnTheirFirstRequest) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    const auto dialogs = [&](const char* name) {
+        return window.window()->findChildren<QObject*>(QString::fromLatin1(name));
+    };
+    const QUrl ticketFile = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("ticket.pdf")));
+    struct Case {
+        const char* dialog;
+        std::function<void(int)> request;
+        // The request the dialog holds, for those that answer one.
+        const char* heldRequest;
+    };
+    const Case cases[] = {
+        {"returnDialog", [&](int) { scope.returnDialogRequests()->show(); }, nullptr},
+        {"printerChoiceDialog",
+         [&](int request) { emit scope.printerChoices()->requested(request, {QStringLiteral("Caja")}); },
+         "request"},
+        {"saveFileDialog",
+         [&](int request) {
+             emit scope.ticketShares()->requested(request, QStringLiteral("Ticket"), ticketFile);
+         },
+         "request"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        EXPECT_TRUE(dialogs(c.dialog).isEmpty()) << "built before any request";
+        for (const int request : {7, 8}) {
+            c.request(request);
+            const QList<QObject*> built = dialogs(c.dialog);
+            ASSERT_EQ(built.size(), 1);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return built.front()->property("visible").toBool(); }, 5000));
+            if (c.heldRequest) {
+                QObject* holder =
+                    built.front()->property("request").isValid() ? built.front() : built.front()->parent();
+                EXPECT_EQ(holder->property(c.heldRequest).toInt(), request);
+            }
+            QMetaObject::invokeMethod(built.front(), "close");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !built.front()->property("visible").toBool(); }, 5000));
+        }
+    }
+}
+
 // Opens a section of the reports tab and answers whether the item of that name shows.
 bool showReportsSection(AppScope& scope, Window& window, const QString& route, const char* shownItem) {
     scope.rootView()->tabs()->activateRoute(routes::reports);

@@ -7,14 +7,9 @@ import Brixo.L10n
 import Brixo.Router
 import Brixo.Shell
 import Brixo.Theme
-import Brixo.Tickets
-import Brixo.Export
 // Sign-in, start-up pages and working turns.
 import Brixo.WorkingTurns
 import Brixo.Auth
-// The return dialog and the transaction detail that other screens ask the window for.
-import Brixo.Returns
-import Brixo.Transactions
 
 ApplicationWindow {
     id: window
@@ -33,6 +28,20 @@ ApplicationWindow {
     Material.foreground: BrixoTheme.onSurface
 
     Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+
+    // The pages and the hosts of the window's dialogs load by address when first needed: built in, the
+    // type loader would read the whole shell, every sign-in page and each dialog before the first frame.
+    readonly property url rootPageUrl: "qrc:/qt/qml/Brixo/Shell/qml/RootPage.qml"
+    readonly property var startupPageUrls: ({
+        ClientSetupRoute: "qrc:/qt/qml/Brixo/Auth/qml/ClientSetupPage.qml",
+        AdminSetupRoute: "qrc:/qt/qml/Brixo/Auth/qml/AdminSetupPage.qml",
+        AuthRoute: "qrc:/qt/qml/Brixo/Auth/qml/AuthPage.qml"
+    })
+    // Loads a host on its first request and returns it to answer that one; the host answers the later ones.
+    function firstRequestHost(loader, url, properties) {
+        loader.setSource(url, properties)
+        return loader.item
+    }
 
     DatabaseWaitingPage {
         anchors.fill: parent
@@ -83,42 +92,27 @@ ApplicationWindow {
                 visible: index === App.router.stack.length - 1
                 enabled: visible
                 readonly property url pageUrl: RoutePages.pageUrl(modelData)
-                sourceComponent: modelData === "RootRoute" ? rootPage
-                    : (startupPages[modelData] ?? (pageUrl.toString() !== "" ? null : placeholder))
-                Component.onCompleted: if (!sourceComponent)
-                    setSource(pageUrl, { scope: App, stackIndex: index })
+                // Only the first page shown is built in: every other one loads by its address on its first
+                // visit, so that the start reads neither the shell nor the sign-in pages.
+                Component.onCompleted: {
+                    if (modelData === "StartupModeRoute")
+                        sourceComponent = startupModePage
+                    else if (modelData === "RootRoute")
+                        setSource(window.rootPageUrl, { model: App.rootView, gate: App.connectionGate,
+                                                        subNavigation: App.subNavigation, scope: App,
+                                                        snackbars: snackbarHost })
+                    else if (window.startupPageUrls[modelData])
+                        setSource(window.startupPageUrls[modelData],
+                                  { services: App.startup, router: App.router, stackIndex: index })
+                    else if (pageUrl.toString() !== "")
+                        setSource(pageUrl, { scope: App, stackIndex: index })
+                    else
+                        sourceComponent = placeholder
+                }
                 onLoaded: if (item.hasOwnProperty("snackbars")) item.snackbars = snackbarHost
-                // Sign-in, start-up pages and working turns.
-                readonly property var startupPages: ({ StartupModeRoute: startupModePage,
-                                                       ClientSetupRoute: clientSetupPage,
-                                                       AdminSetupRoute: adminSetupPage,
-                                                       AuthRoute: authPage })
                 Component {
                     id: startupModePage
                     StartupModePage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
-                }
-                Component {
-                    id: clientSetupPage
-                    ClientSetupPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
-                }
-                Component {
-                    id: adminSetupPage
-                    AdminSetupPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
-                }
-                Component {
-                    id: authPage
-                    AuthPage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
-                }
-
-                Component {
-                    id: rootPage
-                    RootPage {
-                        model: App.rootView
-                        gate: App.connectionGate
-                        subNavigation: App.subNavigation
-                        scope: App
-                        snackbars: snackbarHost
-                    }
                 }
                 Component {
                     id: placeholder
@@ -139,15 +133,26 @@ ApplicationWindow {
     }
 
     // The return dialog and the transaction detail that other screens ask the window for.
-    ReturnDialogHost {
-        requests: App.returnDialogRequests
-        services: App.returnServices
-        snackbars: snackbarHost
+    Loader { id: returnDialogHost }
+    Connections {
+        target: App.returnDialogRequests
+        enabled: !returnDialogHost.item
+        function onRequested(subject) {
+            window.firstRequestHost(returnDialogHost, "qrc:/qt/qml/Brixo/Returns/qml/ReturnDialogHost.qml",
+                                    { requests: App.returnDialogRequests, services: App.returnServices,
+                                      snackbars: snackbarHost }).dialog.show(subject)
+        }
     }
-    TransactionDetailHost {
-        requests: App.transactionDetailRequests
-        services: App.transactionServices
-        snackbars: snackbarHost
+    Loader { id: transactionDetailHost }
+    Connections {
+        target: App.transactionDetailRequests
+        enabled: !transactionDetailHost.item
+        function onRequested(subject) {
+            window.firstRequestHost(transactionDetailHost,
+                                    "qrc:/qt/qml/Brixo/Transactions/qml/TransactionDetailHost.qml",
+                                    { requests: App.transactionDetailRequests, services: App.transactionServices,
+                                      snackbars: snackbarHost }).dialog.show(subject)
+        }
     }
 
     // Each notice once, as an error snackbar, above every page and dialog.
@@ -166,8 +171,24 @@ ApplicationWindow {
     // The check after the first frame found the data file damaged: said once, until acknowledged.
     NoticeDialog { id: damagedFileDialog }
     // Tickets: the printer of a print, and the file a ticket is saved as when nothing printed.
-    PrinterChoiceDialog { requests: App.printerChoices }
-    SaveFileDialog { requests: App.ticketShares }
+    Loader { id: printerChoiceHost }
+    Connections {
+        target: App.printerChoices
+        enabled: !printerChoiceHost.item
+        function onRequested(request, printers) {
+            window.firstRequestHost(printerChoiceHost, "qrc:/qt/qml/Brixo/Tickets/qml/PrinterChoiceDialog.qml",
+                                    { requests: App.printerChoices }).ask(request, printers)
+        }
+    }
+    Loader { id: ticketShareHost }
+    Connections {
+        target: App.ticketShares
+        enabled: !ticketShareHost.item
+        function onRequested(request, title, suggestedFile) {
+            window.firstRequestHost(ticketShareHost, "qrc:/qt/qml/Brixo/Export/qml/SaveFileDialog.qml",
+                                    { requests: App.ticketShares }).ask(request, title, suggestedFile)
+        }
+    }
     Connections {
         target: App
         function onDamagedFileNoticeChanged() {

@@ -24,17 +24,20 @@ Item {
         onRejected: if (root.requests) root.requests.answer(root.request, "")
     }
 
+    function ask(request, title, suggestedFile) {
+        const file = suggestedFile.toString()
+        root.request = request
+        dialog.title = title
+        dialog.currentFolder = file.substring(0, file.lastIndexOf("/"))
+        dialog.selectedFile = suggestedFile
+        dialog.open()
+    }
+
     Connections {
         target: root.requests
         function onRequested(request, title, suggestedFile) {
-            if (!root.visible)
-                return
-            const file = suggestedFile.toString()
-            root.request = request
-            dialog.title = title
-            dialog.currentFolder = file.substring(0, file.lastIndexOf("/"))
-            dialog.selectedFile = suggestedFile
-            dialog.open()
+            if (root.visible)
+                root.ask(request, title, suggestedFile)
         }
     }
 }

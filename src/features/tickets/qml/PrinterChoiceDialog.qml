@@ -24,14 +24,16 @@ DialogFrame {
             requests.answer(request, value === true ? printers[chosen] : "")
     }
 
+    function ask(request, printers) {
+        root.request = request
+        root.printers = printers
+        root.chosen = 0
+        root.open()
+    }
+
     Connections {
         target: root.requests
-        function onRequested(request, printers) {
-            root.request = request
-            root.printers = printers
-            root.chosen = 0
-            root.open()
-        }
+        function onRequested(request, printers) { root.ask(request, printers) }
     }
 
     DialogScrollableContent {

@@ -13,8 +13,10 @@ Item {
 
     anchors.fill: parent
 
+    // The dialogs' types load on their first use: the window builds this host before its first frame.
     function show() {
-        const dialog = (host.turns.open ? closeDialog : openDialog).createObject(host)
+        const file = host.turns.open ? "CloseWorkingTurnDialog.qml" : "OpenWorkingTurnDialog.qml"
+        const dialog = Qt.createComponent(file).createObject(host, { turns: host.turns, snackbars: bars })
         dialog.closed.connect(() => dialog.destroy())
         dialog.open()
         return dialog
@@ -23,15 +25,6 @@ Item {
     Connections {
         target: ShiftControl
         function onDialogRequested() { host.show() }
-    }
-
-    Component {
-        id: openDialog
-        OpenWorkingTurnDialog { turns: host.turns; snackbars: bars }
-    }
-    Component {
-        id: closeDialog
-        CloseWorkingTurnDialog { turns: host.turns; snackbars: bars }
     }
 
     SnackbarHost { id: bars }
