@@ -12,6 +12,7 @@
 #include "network/custom_commands/sync_snapshot.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
+#include "support/bench_main.h"
 #include "support/peak_memory.h"
 
 #include <QCoreApplication>
@@ -20,14 +21,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 
@@ -64,15 +66,7 @@ void snapshotFixture(const QTemporaryDir& directory) {
 using brixo::bench::peakMiB;
 using brixo::bench::resetPeak;
 
-void makeApplication() {
-    static int argc = 1;
-    static char name[] = "sync_snapshot_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
 void BM_ConsistentSnapshot(benchmark::State& state) {
-    makeApplication();
     QTemporaryDir directory;
     snapshotFixture(directory);
     brixo::AppDatabase database(directory.path());
@@ -95,14 +89,39 @@ void BM_ConsistentSnapshot(benchmark::State& state) {
 BENCHMARK(BM_ConsistentSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The tables the snapshot reads (users' modules from permissions), each read whole in one read transaction.
-constexpr const char* snapshotTables[] = {
-    "areas",          "products",        "currencies",     "ingredients",       "users",
-    "permissions",    "sales",           "sale_items",     "working_turns",     "customers",
-    "suppliers",      "expenses",        "purchases",      "purchase_items",    "sale_returns",
-    "sale_return_items", "stock_movements", "mermas",      "app_settings",      "comandas",
-    "comanda_items",  "pre_sales",       "cart_instances", "cart_items",        "product_ingredients",
-    "user_areas",     "audit_logs",      "exchange_rates", "expense_categories", "product_categories",
-    "fixed_expenses", "taxes",           "payment_methods"};
+constexpr const char* snapshotTables[] = {"areas",
+                                          "products",
+                                          "currencies",
+                                          "ingredients",
+                                          "users",
+                                          "permissions",
+                                          "sales",
+                                          "sale_items",
+                                          "working_turns",
+                                          "customers",
+                                          "suppliers",
+                                          "expenses",
+                                          "purchases",
+                                          "purchase_items",
+                                          "sale_returns",
+                                          "sale_return_items",
+                                          "stock_movements",
+                                          "mermas",
+                                          "app_settings",
+                                          "comandas",
+                                          "comanda_items",
+                                          "pre_sales",
+                                          "cart_instances",
+                                          "cart_items",
+                                          "product_ingredients",
+                                          "user_areas",
+                                          "audit_logs",
+                                          "exchange_rates",
+                                          "expense_categories",
+                                          "product_categories",
+                                          "fixed_expenses",
+                                          "taxes",
+                                          "payment_methods"};
 
 // Every column of every row, copied out as a program keeping the values would; answers the bytes read.
 std::size_t bareRead(const QString& path) {
@@ -150,14 +169,18 @@ void BM_BareTableReads(benchmark::State& state) {
 BENCHMARK(BM_BareTableReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Runs the event loop until the condition holds; false after 15 minutes (a loaded machine reads the
-// snapshot alone in over a minute).
+// snapshot alone in over a minute). The loop sleeps between events, as the application's does: processEvents
+// with a time limit never waits, and a spinning server thread would take a CPU from the threads it waits
+// for. The tick wakes it for conditions set on other threads.
 template <class Condition> bool waitUntil(Condition done) {
     QElapsedTimer timer;
     timer.start();
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (timer.elapsed() > 900'000)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -179,6 +202,57 @@ public:
 
 private:
     std::vector<qint64> m_waits;
+};
+
+// The calling thread's time so far, in nanoseconds: on a CPU and waiting in the run queue for one (Linux).
+struct ThreadTimes {
+    qint64 running = 0;
+    qint64 runnable = 0;
+
+    static ThreadTimes now() {
+        std::ifstream stat("/proc/thread-self/schedstat");
+        ThreadTimes times;
+        stat >> times.running >> times.runnable;
+        return times;
+    }
+};
+
+// The server's thread, asked every millisecond: the longest time it answered nothing, which any wait it
+// shares includes, and how that time went: on a CPU (our own work), waiting for a CPU (the machine's
+// load), the rest blocked.
+class ThreadGaps {
+public:
+    ThreadGaps() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        m_longest = {};
+        m_last = ThreadTimes::now();
+        m_clock.start();
+        m_timer.start(1);
+    }
+    void stop() { m_timer.stop(); }
+
+    struct Gap {
+        qint64 wall = 0;
+        ThreadTimes times;
+    };
+    [[nodiscard]] const Gap& longest() const { return m_longest; }
+
+private:
+    void tick() {
+        const ThreadTimes times = ThreadTimes::now();
+        const qint64 wall = m_clock.restart() * 1'000'000;
+        if (wall > m_longest.wall)
+            m_longest = {wall, {times.running - m_last.running, times.runnable - m_last.runnable}};
+        m_last = times;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    ThreadTimes m_last;
+    Gap m_longest;
 };
 
 // A reservation of one unit every 10 ms on the server PC's worker, each timed from its request to the
@@ -239,11 +313,12 @@ public:
         QMetaObject::invokeMethod(m_socket, [this, port] {
             m_socket->setMaxAllowedIncomingMessageSize(std::numeric_limits<quint64>::max());
             m_socket->setMaxAllowedIncomingFrameSize(std::numeric_limits<quint64>::max());
-            QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_socket, [this](const QString& text) {
-                ++m_frames;
-                if (isEnd(text))
-                    m_ended = true;
-            });
+            QObject::connect(m_socket, &QWebSocket::textMessageReceived, m_socket,
+                             [this](const QString& text) {
+                                 ++m_frames;
+                                 if (isEnd(text))
+                                     m_ended = true;
+                             });
             QObject::connect(m_socket, &QWebSocket::connected, m_socket, [this] {
                 m_socket->sendTextMessage(helloFrame(QStringLiteral("loader")));
                 m_socket->sendTextMessage(signInFrame());
@@ -309,10 +384,11 @@ private:
             return;
         m_pending = true;
         m_waited.start();
-        m_socket.sendTextMessage(brixo::SyncMessageV2::command(
-                                     brixo::Command::custom("reserveStock", "product", QStringLiteral("image-product-1"),
-                                                            brixo::Json{{"quantity", 1}}))
-                                     .encode());
+        m_socket.sendTextMessage(
+            brixo::SyncMessageV2::command(brixo::Command::custom("reserveStock", "product",
+                                                                 QStringLiteral("image-product-1"),
+                                                                 brixo::Json{{"quantity", 1}}))
+                .encode());
     }
 
     QWebSocket m_socket;
@@ -323,61 +399,117 @@ private:
     Waits m_waits;
 };
 
-void BM_SnapshotSentToOneClient(benchmark::State& state) {
-    makeApplication();
+// The file, its server and the two clients: the loader signed in, the till ready.
+struct ServedFile {
     QTemporaryDir directory;
-    snapshotFixture(directory);
-    brixo::AppDatabase database(directory.path());
-    database.database().runSync([](brixo::Connection& c) {
-        c.execute(QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('bench', 'bench', ?, 'admin')"),
-                  {brixo::PasswordHasher::hash(QStringLiteral("1234"))});
-    });
-    brixo::WebSocketServerOptions options;
-    options.port = 0;
-    options.address = QHostAddress::LocalHost;
-    brixo::WebSocketServer server(database, options);
-    server.start();
-    Loader loader(server.port());
-    waitUntil([&] { return loader.signedIn(); });
-    ClientReservations till(server.port());
+    std::unique_ptr<brixo::AppDatabase> database;
+    std::unique_ptr<brixo::WebSocketServer> server;
+    std::unique_ptr<Loader> loader;
+    std::unique_ptr<ClientReservations> till;
 
-    double peak = 0.0;
-    qint64 characters = 0;
-    // The last iteration's waits.
+    ServedFile() {
+        snapshotFixture(directory);
+        database = std::make_unique<brixo::AppDatabase>(directory.path());
+        database->database().runSync([](brixo::Connection& c) {
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO users (id, name, password, role) VALUES ('bench', 'bench', ?, 'admin')"),
+                {brixo::PasswordHasher::hash(QStringLiteral("1234"))});
+        });
+        brixo::WebSocketServerOptions options;
+        options.port = 0;
+        options.address = QHostAddress::LocalHost;
+        server = std::make_unique<brixo::WebSocketServer>(*database, options);
+        server->start();
+        loader = std::make_unique<Loader>(server->port());
+        waitUntil([&] { return loader->signedIn(); });
+        till = std::make_unique<ClientReservations>(server->port());
+    }
+    ~ServedFile() {
+        till.reset();
+        loader.reset();
+        server->stop();
+    }
+};
+
+// Both kinds of reservation and the server thread's gaps, over one stretch of time.
+struct Meanwhile {
     Waits serverPc;
     Waits client;
+    ThreadGaps::Gap longestGap;
+};
+
+template <class During> Meanwhile reservingDuring(ServedFile& file, During during) {
+    ThreadGaps gaps;
+    Reservations reservations(*file.database);
+    file.till->start();
+    gaps.start();
+    during();
+    gaps.stop();
+    reservations.stop();
+    file.till->stop();
+    return {reservations.waits(), file.till->waits(), gaps.longest()};
+}
+
+void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
+    state.counters["pc_reserve_p50_ms"] = meanwhile.serverPc.percentileMs(0.5);
+    state.counters["pc_reserve_p99_ms"] = meanwhile.serverPc.percentileMs(0.99);
+    state.counters["pc_reserve_max_ms"] = meanwhile.serverPc.percentileMs(1.0);
+    state.counters["client_reserve_p50_ms"] = meanwhile.client.percentileMs(0.5);
+    state.counters["client_reserve_p99_ms"] = meanwhile.client.percentileMs(0.99);
+    state.counters["client_reserve_max_ms"] = meanwhile.client.percentileMs(1.0);
+    state.counters["client_reserves"] = double(meanwhile.client.count());
+    const ThreadGaps::Gap& gap = meanwhile.longestGap;
+    state.counters["server_thread_gap_max_ms"] = double(gap.wall) / 1e6;
+    state.counters["gap_on_cpu_ms"] = double(gap.times.running) / 1e6;
+    state.counters["gap_runnable_ms"] = double(gap.times.runnable) / 1e6;
+}
+
+void BM_SnapshotSentToOneClient(benchmark::State& state) {
+    ServedFile file;
+    double peak = 0.0;
+    qint64 characters = 0;
+    Meanwhile last;
     for (auto _ : state) {
         resetPeak();
         const double baseline = peakMiB();
-        const qint64 sentBefore = server.charactersSent();
-        Reservations reservations(database);
-        till.start();
-        loader.requestSnapshot();
-        if (!waitUntil([&] { return loader.ended(); })) {
+        const qint64 sentBefore = file.server->charactersSent();
+        bool ended = false;
+        last = reservingDuring(file, [&] {
+            file.loader->requestSnapshot();
+            ended = waitUntil([&] { return file.loader->ended(); });
+        });
+        if (!ended) {
             state.SkipWithError("no snapshotEnd");
             break;
         }
-        reservations.stop();
-        till.stop();
-        serverPc = reservations.waits();
-        client = till.waits();
         peak = std::max(peak, peakMiB() - baseline);
-        characters = server.charactersSent() - sentBefore;
+        characters = file.server->charactersSent() - sentBefore;
     }
     state.counters["characters_sent"] = double(characters);
     state.counters["peak_added_MiB"] = peak;
-    state.counters["pc_reserve_p50_ms"] = serverPc.percentileMs(0.5);
-    state.counters["pc_reserve_p99_ms"] = serverPc.percentileMs(0.99);
-    state.counters["pc_reserve_max_ms"] = serverPc.percentileMs(1.0);
-    state.counters["client_reserve_p50_ms"] = client.percentileMs(0.5);
-    state.counters["client_reserve_p99_ms"] = client.percentileMs(0.99);
-    state.counters["client_reserve_max_ms"] = client.percentileMs(1.0);
-    state.counters["client_reserves"] = double(client.count());
-    server.stop();
+    reportMeanwhile(state, last);
 }
 
 BENCHMARK(BM_SnapshotSentToOneClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same reservations for 20 s with no snapshot under way: what the machine and the file cost them alone.
+void BM_ReservationsWithoutSnapshot(benchmark::State& state) {
+    ServedFile file;
+    Meanwhile last;
+    for (auto _ : state)
+        last = reservingDuring(file, [] {
+            QElapsedTimer stretch;
+            stretch.start();
+            waitUntil([&] { return stretch.elapsed() >= 20'000; });
+        });
+    reportMeanwhile(state, last);
+}
+
+BENCHMARK(BM_ReservationsWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -8,6 +8,7 @@
 #include "network/commands/mutation_service.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
+#include "support/bench_main.h"
 #include "support/event_loop_wait.h"
 
 #include <QCoreApplication>
@@ -90,13 +91,16 @@ struct ServerFixture {
     ServerFixture() {
         database = std::make_unique<AppDatabase>(directory.path());
         database->database().runSync([](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('m', 'manager', ?, "
-                                     "'manager')"),
-                      {PasswordHasher::hash(QStringLiteral("1234"))});
-            c.execute(QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES ('pm', 'm', 'inventory')"));
+            c.execute(
+                QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('m', 'manager', ?, "
+                               "'manager')"),
+                {PasswordHasher::hash(QStringLiteral("1234"))});
+            c.execute(QStringLiteral(
+                "INSERT INTO permissions (id, user_id, module) VALUES ('pm', 'm', 'inventory')"));
             for (int i = 0; i < clientsAtOnce; ++i)
-                c.execute(QStringLiteral("INSERT INTO products (id, name, code, stock) VALUES (?, 'x', ?, 5)"),
-                          {QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i)});
+                c.execute(
+                    QStringLiteral("INSERT INTO products (id, name, code, stock) VALUES (?, 'x', ?, 5)"),
+                    {QStringLiteral("p%1").arg(i), QStringLiteral("p%1").arg(i)});
         });
         WebSocketServerOptions options;
         options.port = 0;
@@ -111,19 +115,24 @@ struct ServerFixture {
         server.reset();
     }
 
-    [[nodiscard]] QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(server->port())); }
+    [[nodiscard]] QUrl url() const {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(server->port()));
+    }
 
     std::unique_ptr<BenchClient> signedInClient() const {
         auto client = std::make_unique<BenchClient>(url());
-        client->exchange(SyncMessageV2::hello(QStringLiteral("bench"), std::nullopt, QStringLiteral("d")).encode());
-        client->exchange(SyncMessageV2::authRequest(QStringLiteral("manager"), QStringLiteral("1234")).encode());
+        client->exchange(
+            SyncMessageV2::hello(QStringLiteral("bench"), std::nullopt, QStringLiteral("d")).encode());
+        client->exchange(
+            SyncMessageV2::authRequest(QStringLiteral("manager"), QStringLiteral("1234")).encode());
         return client;
     }
 };
 
 QString updateFrame(int product, qint64 round) {
-    return SyncMessageV2::command(Command::update(QStringLiteral("product"), QStringLiteral("p%1").arg(product),
-                                                  Json{{"name", QStringLiteral("n%1").arg(round).toStdString()}}))
+    return SyncMessageV2::command(
+               Command::update(QStringLiteral("product"), QStringLiteral("p%1").arg(product),
+                               Json{{"name", QStringLiteral("n%1").arg(round).toStdString()}}))
         .encode();
 }
 
@@ -131,7 +140,9 @@ void reportLatencies(benchmark::State& state, std::vector<qint64> nanoseconds) {
     if (nanoseconds.empty())
         return;
     std::sort(nanoseconds.begin(), nanoseconds.end());
-    const auto at = [&](double share) { return double(nanoseconds[size_t(share * double(nanoseconds.size() - 1))]) / 1e6; };
+    const auto at = [&](double share) {
+        return double(nanoseconds[size_t(share * double(nanoseconds.size() - 1))]) / 1e6;
+    };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
 }
@@ -167,7 +178,8 @@ void BM_CommandRoundTrip_BareEcho(benchmark::State& state) {
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         peers.emplace_back(server.nextPendingConnection());
         QWebSocket* peer = peers.back().get();
-        QObject::connect(peer, &QWebSocket::textMessageReceived, [peer, &reply](const QString&) { peer->sendTextMessage(reply); });
+        QObject::connect(peer, &QWebSocket::textMessageReceived,
+                         [peer, &reply](const QString&) { peer->sendTextMessage(reply); });
     });
     BenchClient client(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
     std::vector<qint64> latencies;
@@ -229,7 +241,6 @@ void BM_CommandRoundTrip_TwentyClients(benchmark::State& state) {
     reportLatencies(state, std::move(latencies));
 }
 
-
 // From the commit of one client's command to the change event's arrival at each of the 20 clients.
 void BM_ChangeEvent_TwentyClients(benchmark::State& state) {
     ServerFixture fixture;
@@ -238,10 +249,11 @@ void BM_ChangeEvent_TwentyClients(benchmark::State& state) {
         clients.push_back(fixture.signedInClient());
     WebSocketServer& server = *fixture.server;
     qint64 committedAt = 0;
-    server.mutationService()->setOnCommitted([&](const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
-        committedAt = benchClock().nsecsElapsed();
-        server.broadcastCommittedChanges(changes);
-    });
+    server.mutationService()->setOnCommitted(
+        [&](const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
+            committedAt = benchClock().nsecsElapsed();
+            server.broadcastCommittedChanges(changes);
+        });
     std::vector<qint64> latencies;
     qint64 round = 0;
     for (auto _ : state) {
@@ -249,7 +261,8 @@ void BM_ChangeEvent_TwentyClients(benchmark::State& state) {
             client->forgetChangeEvent();
         clients[0]->send(updateFrame(0, ++round));
         const bool arrived = waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(), [](const auto& client) { return client->changeEventAt() > 0; });
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& client) { return client->changeEventAt() > 0; });
         });
         if (!arrived) {
             state.SkipWithError("change events did not arrive");
@@ -274,10 +287,12 @@ void BM_ChangeEvent_BareFanOut(benchmark::State& state) {
     QWebSocketServer server(QStringLiteral("bench"), QWebSocketServer::NonSecureMode);
     server.listen(QHostAddress::LocalHost, 0);
     std::vector<std::unique_ptr<QWebSocket>> peers;
-    QObject::connect(&server, &QWebSocketServer::newConnection, [&] { peers.emplace_back(server.nextPendingConnection()); });
+    QObject::connect(&server, &QWebSocketServer::newConnection,
+                     [&] { peers.emplace_back(server.nextPendingConnection()); });
     std::vector<std::unique_ptr<BenchClient>> clients;
     for (int i = 0; i < clientsAtOnce; ++i)
-        clients.push_back(std::make_unique<BenchClient>(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()))));
+        clients.push_back(std::make_unique<BenchClient>(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()))));
     waitUntil([&] { return peers.size() == size_t(clientsAtOnce); });
     std::vector<qint64> latencies;
     for (auto _ : state) {
@@ -287,7 +302,8 @@ void BM_ChangeEvent_BareFanOut(benchmark::State& state) {
         for (const auto& peer : peers)
             peer->sendTextMessage(frame);
         waitUntil([&] {
-            return std::all_of(clients.begin(), clients.end(), [](const auto& client) { return client->changeEventAt() > 0; });
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& client) { return client->changeEventAt() > 0; });
         });
         for (const auto& client : clients)
             latencies.push_back(client->changeEventAt() - sentAt);
@@ -304,9 +320,5 @@ BENCHMARK(BM_ChangeEvent_BareFanOut)->Unit(benchmark::kMicrosecond)->MinTime(2.0
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -14,9 +14,11 @@ template <class Rows, class Write> Json listOf(const Rows& rows, Write write) {
     return list;
 }
 
-// The tables no DAO lists whole, in table order.
-template <class Table, class Write> Json tableOf(Connection& connection, const char* table, Write write) {
-    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table));
+// The tables no DAO lists whole, in table order unless told.
+template <class Table, class Write>
+Json tableOf(Connection& connection, const char* table, Write write, const char* order = "rowid") {
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order));
     return listOf(dao::selectRecords<Table>(connection, sql), write);
 }
 
@@ -47,8 +49,9 @@ Json getAllData(Connection& connection, AppDatabase& database) {
     tables["ingredients"] = listOf(db.ingredientsDao().getAll(c),
                                    [](const Ingredient& row) { return ingredientToJson(row, true); });
     tables["users"] = usersOf(c, db.usersDao());
-    tables["sales"] = listOf(db.salesDao().getTransactions(c),
-                             [](const TransactionItem& item) { return saleToJson(item.sale); });
+    // The transaction list's rows in its order, without its user and currency joins and line counts, which
+    // a snapshot drops.
+    tables["sales"] = tableOf<SalesTable>(c, "sales", saleToJson, "created_at DESC");
     tables["saleItems"] = listOf(db.salesDao().getAllSaleItems(c), saleItemToJson);
     tables["workingTurns"] =
         listOf(db.workingTurnsDao().getWorkingTurns(c),
