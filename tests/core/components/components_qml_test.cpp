@@ -247,14 +247,17 @@ TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
 
 // A two-button question reads in both themes: its message in the theme's text colour on the dialog's surface.
 TEST_F(ComponentsQmlTest, AQuestionsMessageReadsInBothThemes) {
-    auto window = show("BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }");
+    auto window =
+        show("BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }");
     ASSERT_TRUE(window);
     QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
     ASSERT_TRUE(question);
     QMetaObject::invokeMethod(question, "open");
     QQuickItem* message = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (message = ScreenHarness::findText(window->contentItem(), "Se borrará todo.")) != nullptr; },
+        [&] {
+            return (message = ScreenHarness::findText(window->contentItem(), "Se borrará todo.")) != nullptr;
+        },
         2000));
     for (const char* mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
@@ -288,11 +291,13 @@ TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
         3000));
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
     QTest::mouseMove(window.get(), centre.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = ScreenHarness::findShown(window->contentItem(),
-                                                  [](QQuickItem* item) {
-                                                      return item->property("text").toString() == "Tap to add";
-                                                  })) != nullptr; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (tip = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                        return item->property("text").toString() == "Tap to add";
+                    })) != nullptr;
+        },
+        3000));
     EXPECT_GE(tip->mapToScene(QPointF(0, 0)).y(), card->mapToScene(QPointF(0, 0)).y());
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
@@ -345,6 +350,17 @@ TEST_F(ComponentsQmlTest, TableHeaderTapSortsAndAFailedExportShowsAnErrorSnackba
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+// Columns wider than the table scroll sideways; the header scrolls with them and draws nothing past the
+// table's edge.
+TEST_F(ComponentsQmlTest, ATableWiderThanItsRoomDrawsNoHeaderPastItsEdge) {
+    const auto window = show("Rectangle { width: 500; height: 300; color: 'red'\n"
+                             "SortableDataTable { width: 200; height: 300; model: demoTable } }");
+    ASSERT_TRUE(window);
+    const QImage image = window->grabWindow();
+    EXPECT_EQ(image.pixelColor(300, 28), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(100, 28), QColor(Qt::red));
+}
+
 TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
     FormControl pictures;
     const auto window = show("SnackbarHost { id: bars }\n"
@@ -373,7 +389,8 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
         warnings().clear();
-        QQmlComponent component(&m_harness.engine(), QUrl::fromLocalFile(qEnvironmentVariable("BRIXO_GALLERY_QML")));
+        QQmlComponent component(&m_harness.engine(),
+                                QUrl::fromLocalFile(qEnvironmentVariable("BRIXO_GALLERY_QML")));
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
@@ -385,8 +402,8 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         QTest::qWait(1000);
         shots[i] = window.grabWindow();
         ASSERT_FALSE(shots[i].isNull());
-        shots[i].save(
-            QDir(test::screenshotFolder()).filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
+        shots[i].save(QDir(test::screenshotFolder())
+                          .filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
         EXPECT_TRUE(warnings().isEmpty()) << mode << ": " << warnings().join(QLatin1Char('\n')).toStdString();
         ++i;
     }
@@ -445,9 +462,10 @@ TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
 // A pick closes the list of matches: left open it lay over the fields under the search, and the next click
 // there chose again. A further letter opens it again.
 TEST_F(ComponentsQmlTest, APickedMatchClosesTheListUntilTheSearchChanges) {
-    const auto window = show("Column { width: 400\n"
-                             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
-                             " TextField { objectName: 'below'; width: 400 } }");
+    const auto window =
+        show("Column { width: 400\n"
+             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
+             " TextField { objectName: 'below'; width: 400 } }");
     ASSERT_TRUE(window);
     auto* search = find(window.get(), "search");
     auto* field = qvariant_cast<QQuickItem*>(search->property("field"));

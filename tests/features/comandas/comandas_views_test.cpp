@@ -179,6 +179,18 @@ protected:
     std::unique_ptr<QQmlComponent> m_component;
 };
 
+// The status pills the history table shows.
+QList<QQuickItem*> shownBadges(QQuickItem* item) {
+    QList<QQuickItem*> badges;
+    if (!item->isVisible())
+        return badges;
+    if (item->objectName() == QLatin1String("historyStatusBadge"))
+        badges.append(item);
+    for (QQuickItem* child : item->childItems())
+        badges.append(shownBadges(child));
+    return badges;
+}
+
 TEST_F(ComandasViewsTest, TheBoardRendersGridAndReorderModeAtThreeWidthsInBothThemes) {
     f.signIn(UserRole::admin);
     for (const char* theme : {"light", "dark"}) {
@@ -259,6 +271,14 @@ TEST_F(ComandasViewsTest, TheHistoryRendersAtThreeWidthsAndOpensTheDetailInBothT
             window->resize(width, 900);
             QTest::qWait(50);
             save(*window, QStringLiteral("history_%1_%2").arg(width).arg(mode()));
+            // Each status pill stays inside its column, its label too.
+            const QList<QQuickItem*> badges = shownBadges(window->contentItem());
+            EXPECT_FALSE(badges.isEmpty());
+            for (QQuickItem* badge : badges) {
+                EXPECT_LE(badge->width(), badge->parentItem()->width()) << width;
+                for (QQuickItem* label : badge->childItems())
+                    EXPECT_LE(label->width(), badge->width() - 20) << width;
+            }
         }
         QObject* page = window->contentItem()->childItems().front();
         auto* history = qvariant_cast<ComandasHistoryModel*>(page->property("history"));

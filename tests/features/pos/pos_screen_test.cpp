@@ -1,4 +1,5 @@
 #include "app/cart_pos_port.h"
+#include "core/components/layout_policy.h"
 #include "core/export/save_file_requests.h"
 #include "core/l10n/l10n.h"
 #include "core/theme/brixo_theme.h"
@@ -15,6 +16,7 @@
 
 #include <QQmlPropertyMap>
 #include <QQuickItem>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -225,8 +227,9 @@ TEST_F(PosFlowTest, OnlyAdminsManagersAndCashiersPrintThePreSale) {
     EXPECT_EQ(printer.jobs().front(), QStringLiteral("pre_venta_1765000000123"));
     const PreSaleTicket& ticket = printer.preSales().front();
     EXPECT_EQ(ticket.cartName, QStringLiteral("Cliente 1"));
-    EXPECT_EQ(ticket.lines, (QList<PreSaleTicketLine>{{QStringLiteral("tea"), 2, 2.5, 5.0, 5.0, std::nullopt},
-                                                      {QStringLiteral("cake"), 2, 2.5, 5.0, 5.0, std::nullopt}}));
+    EXPECT_EQ(ticket.lines,
+              (QList<PreSaleTicketLine>{{QStringLiteral("tea"), 2, 2.5, 5.0, 5.0, std::nullopt},
+                                        {QStringLiteral("cake"), 2, 2.5, 5.0, 5.0, std::nullopt}}));
     EXPECT_DOUBLE_EQ(ticket.grandTotal, 10.0);
 
     f.signIn(UserRole::cashier);
@@ -395,7 +398,8 @@ TEST_F(PosScreenTest, TheSheetShowsEachLinesQuantityEmptiesWithoutAskingAndSends
     click(*m_window, shown(sheetPanel(), "sheetLineAdd"));
     f.settle();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shown(sheetPanel(), "sheetLineQuantity")->property("text").toString() == " x 3"; }, 3000));
+        [&] { return shown(sheetPanel(), "sheetLineQuantity")->property("text").toString() == " x 3"; },
+        3000));
 
     // No question first: the cart empties at once and the sheet offers the way back.
     click(*m_window, shown(sheetPanel(), "emptyCartButton"));
@@ -434,6 +438,67 @@ TEST_F(PosScreenTest, TabsSwitchAndRemoveOnlyAfterTheQuestion) {
     QTest::qWait(100);
     // The only cart left offers no remove action.
     EXPECT_FALSE(shown(find("cartTab_0"), "tabDelete"));
+}
+
+// The cart panel stands beside the products and the grid takes the whole width the products have, also once
+// the window narrows from a side panel to the chip strip; the columns follow the grid's width.
+TEST_F(PosScreenTest, TheProductGridTakesTheRoomTheSidePanelLeaves) {
+    for (const char* id : {"tea", "cake", "pie", "tart", "bun", "scone"})
+        f.addProduct(QLatin1String(id), 10, 2.5);
+    f.settle();
+    showPage(1280);
+    for (const int width : {900, 1280, 900}) {
+        SCOPED_TRACE(width);
+        resize(width);
+        QQuickItem* products = find("posProducts");
+        QQuickItem* grid = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = find("catalogueGrid")) != nullptr; }, 3000));
+        const bool sidePanel = products->property("sidePanel").toBool();
+        EXPECT_EQ(sidePanel, width == 1280);
+        const double panelRoom = sidePanel ? 220 + 8 : 0;
+        EXPECT_DOUBLE_EQ(grid->width(), products->width() - 16 - panelRoom);
+        // The cart panel stands right of the products, at the window's edge.
+        QQuickItem* panel = find("posCartPanel");
+        ASSERT_TRUE(panel);
+        EXPECT_DOUBLE_EQ(panel->mapToScene(QPointF(0, 0)).x(), width - panel->width());
+        EXPECT_DOUBLE_EQ(products->width(), width - panel->width());
+        const int columns = itemGridLayout(grid->width()).columns;
+        EXPECT_EQ(grid->property("layout").toMap().value("columns").toInt(), columns);
+        QSet<int> shownColumns;
+        for (QQuickItem* cell : grid->property("contentItem").value<QQuickItem*>()->childItems())
+            if (cell->isVisible() && cell->width() > 0)
+                shownColumns.insert(qRound(cell->x()));
+        EXPECT_EQ(shownColumns.size(), columns);
+    }
+}
+
+// Quick taps on a product card each add a unit, also when the stock change of the first reaches the card
+// while the second is pressed.
+TEST_F(PosScreenTest, EachQuickTapOnACardAddsAUnit) {
+    f.addProduct("tea", 10, 2.5);
+    f.settle();
+    showPage(1280);
+    const auto card = [&] { return ScreenHarness::findText(find("catalogueGrid"), "tea"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, 3000));
+    const auto centre = [&] {
+        QQuickItem* name = card();
+        return name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint();
+    };
+    const auto units = [&] {
+        const auto& items = f.cart().data()->activeInstance().items;
+        return items.isEmpty() ? qint64(0) : items.front().quantity;
+    };
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
+    QTest::qWait(300);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 2; }, 3000)) << units();
+
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(), 100);
+    f.settle();
+    QTest::qWait(100);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(), 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 4; }, 3000)) << units();
 }
 
 TEST_F(PosScreenTest, ScreenshotsAtEachWidthEmptyAndFull) {

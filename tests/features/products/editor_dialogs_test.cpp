@@ -91,7 +91,8 @@ protected:
     // The text a number field of the open editor shows.
     static QString fieldText(QQuickWindow& window, const char* name) {
         QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
-        return input ? input->property("field").value<QObject*>()->property("text").toString() : QStringLiteral("?");
+        return input ? input->property("field").value<QObject*>()->property("text").toString()
+                     : QStringLiteral("?");
     }
     static ProductViewModel storedLike(const char* id, double buy, double sell, double stock) {
         ProductViewModel product;
@@ -113,6 +114,17 @@ protected:
             if (item->isVisible() && item->inherits("QQuickToolButton"))
                 firstStep = std::min(firstStep, item->x());
         return firstStep - (field->x() + field->width());
+    }
+
+    // The narrowest room between the ingredient search's text box and its card's border.
+    static double searchInsetInCard(QQuickWindow& window) {
+        QQuickItem* card = test::ScreenHarness::find(window, QStringLiteral("ingredientSearchCard"));
+        QQuickItem* search = test::ScreenHarness::find(window, QStringLiteral("ingredientSearch"));
+        auto* field = search ? search->property("field").value<QQuickItem*>() : nullptr;
+        if (!card || !field)
+            return -1;
+        const QRectF box = field->mapRectToItem(card, QRectF(0, 0, field->width(), field->height()));
+        return std::min({box.left(), box.top(), card->width() - box.right(), card->height() - box.bottom()});
     }
 
     test::ScreenHarness harness;
@@ -229,6 +241,7 @@ TEST_F(EditorDialogsTest, ProductEditorAtEveryWidthInBothThemes) {
             QTest::qWait(300);
             for (const char* name : {"priceBuyField", "priceSellField", "stockField", "stockMinField"})
                 EXPECT_LE(gapBeforeSteps(*window, name), 8) << name << " at " << width;
+            EXPECT_DOUBLE_EQ(searchInsetInCard(*window), 16) << width;
             EXPECT_TRUE(test::ScreenHarness::screenshot(
                 *window, QStringLiteral("product_new_%1_%2").arg(width).arg(QLatin1String(theme))));
             QMetaObject::invokeMethod(dialogOf(*window), "finish", Q_ARG(QVariant, QVariant()));

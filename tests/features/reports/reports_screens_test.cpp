@@ -1,3 +1,4 @@
+#include "core/theme/brixo_theme.h"
 #include "reports_screen_fixture.h"
 
 namespace brixo::test {
@@ -6,7 +7,7 @@ namespace {
 TEST_F(ReportsScreensTest, TheSummaryShowsProfitOrLossInItsColours) {
     const struct {
         const char* name;
-        double buyPrice; // of the one product
+        double buyPrice;                 // of the one product
         std::optional<double> saleTotal; // of its one sale, if any
         QString profit;
         QColor profitColor;
@@ -17,11 +18,9 @@ TEST_F(ReportsScreensTest, TheSummaryShowsProfitOrLossInItsColours) {
     } cases[] = {
         {"no sales", 0, std::nullopt, "$0.00", green, "0.0%", green,
          "Tu negocio genera utilidad. Por cada $100 vendidos, ganas $0.0.", "check_circle"},
-        {"sold for nothing at a cost", 2, 0.0,
-         "$-2.00", red, "0.0%", green, "Tu negocio opera con pérdida. Revisa tus costos y precios para mejorar.",
-         "warning"},
-        {"a loss", 20, 10.0,
-         "$-10.00", red, "-100.0%", red,
+        {"sold for nothing at a cost", 2, 0.0, "$-2.00", red, "0.0%", green,
+         "Tu negocio opera con pérdida. Revisa tus costos y precios para mejorar.", "warning"},
+        {"a loss", 20, 10.0, "$-10.00", red, "-100.0%", red,
          "Tu negocio opera con pérdida. Revisa tus costos y precios para mejorar.", "warning"},
     };
     for (const auto& c : cases) {
@@ -77,7 +76,7 @@ TEST_F(ReportsScreensTest, GrowthAndConcentrationTakeTheirColoursAtTheirThreshol
                        "ConcentrationCard { width: 600; providers: testReports } }");
     const struct {
         double before;
-        double now;     // one sale, whose single line brings linePart of it
+        double now; // one sale, whose single line brings linePart of it
         double linePart;
         QString growth;
         QColor growthColor;
@@ -101,7 +100,8 @@ TEST_F(ReportsScreensTest, GrowthAndConcentrationTakeTheirColoursAtTheirThreshol
         EXPECT_EQ(shown(*window, "growthIcon")->property("name").toString(), c.icon);
         ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "concentrationFigure")) == c.concentration; }))
             << textOf(shown(*window, "concentrationFigure")).toStdString();
-        EXPECT_EQ(shown(*window, "concentrationFigure")->property("color").value<QColor>(), c.concentrationColor);
+        EXPECT_EQ(shown(*window, "concentrationFigure")->property("color").value<QColor>(),
+                  c.concentrationColor);
         EXPECT_EQ(shown(*window, "concentrationWarning") != nullptr, c.warning);
     }
 }
@@ -140,7 +140,8 @@ TEST_F(ReportsScreensTest, AnEmptyCatalogueShowsZeroTilesAndEmptyBoxes) {
     EXPECT_EQ(textOf(shown(*window, "stockCount")), "0 artículos");
     EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "Sin inventario valorizado"));
     EXPECT_TRUE(ScreenHarness::find(*window, "deadStockAllSold"));
-    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(), "Todos los productos tuvieron ventas en este período"));
+    EXPECT_TRUE(ScreenHarness::findText(window->contentItem(),
+                                        "Todos los productos tuvieron ventas en este período"));
 }
 
 TEST_F(ReportsScreensTest, TheDonutDrawsOnlyTheValuedPartAndTheDeadStockListStopsAtTen) {
@@ -170,10 +171,10 @@ TEST_F(ReportsScreensTest, TheDonutDrawsOnlyTheValuedPartAndTheDeadStockListStop
     EXPECT_FALSE(shown(*window, "deadStockMore"));
 }
 
-
 TEST_F(ReportsScreensTest, APaymentKeyShowsItsMethodOrItselfInGrey) {
-    db.execute("INSERT INTO payment_methods (id, label, icon_code, color_value, requires_evidence, is_built_in, "
-               "active, sort_order, created_at) VALUES ('vales', 'Vales', 61578, 4279858898, 0, 0, 1, 9, 1)");
+    db.execute(
+        "INSERT INTO payment_methods (id, label, icon_code, color_value, requires_evidence, is_built_in, "
+        "active, sort_order, created_at) VALUES ('vales', 'Vales', 61578, 4279858898, 0, 0, 1, 9, 1)");
     addSale("s1", noonOf(3, 2), 30, {}, {}, "vales");
     addSale("s2", noonOf(3, 3), 10, {}, {}, "gone"); // a method deleted since
     auto window = show(salesView);
@@ -187,7 +188,8 @@ TEST_F(ReportsScreensTest, APaymentKeyShowsItsMethodOrItselfInGrey) {
     // The deleted method: its key, the generic icon, grey.
     EXPECT_EQ(textOf(ScreenHarness::findNamed(tiles[0], "kpiValue")), "$10.00");
     EXPECT_TRUE(ScreenHarness::findNamed(tiles[0], "kpiIcon")->isVisible());
-    EXPECT_EQ(ScreenHarness::findNamed(tiles[0], "kpiIcon")->property("color").value<QColor>(), QColor(0x9E, 0x9E, 0x9E));
+    EXPECT_EQ(ScreenHarness::findNamed(tiles[0], "kpiIcon")->property("color").value<QColor>(),
+              QColor(0x9E, 0x9E, 0x9E));
     // The known method: its own icon in its colour instead of the generic one.
     EXPECT_EQ(textOf(ScreenHarness::findNamed(tiles[1], "kpiValue")), "$30.00");
     EXPECT_FALSE(ScreenHarness::findNamed(tiles[1], "kpiIcon")->isVisible());
@@ -234,7 +236,8 @@ TEST_F(ReportsScreensTest, TheDonutSplitsTheSalesByMethod) {
 
 TEST_F(ReportsScreensTest, ARangeWithoutSalesHasNoTilesAndAnEmptyDonut) {
     auto window = show(salesView);
-    ASSERT_TRUE(waitFor([&] { return ScreenHarness::findText(window->contentItem(), "Sin ventas en el rango"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return ScreenHarness::findText(window->contentItem(), "Sin ventas en el rango"); }));
     EXPECT_TRUE(allShown(*window, "methodTile").isEmpty());
     EXPECT_FALSE(shown(*window, "paymentDonut"));
 }
@@ -258,9 +261,11 @@ TEST_F(ReportsScreensTest, TheDailyChartDrawsOneEntryPerDayWithSalesOrSaysWhyNot
         int n = 0;
         for (const auto& [day, total] : c.sales)
             addSale(QString("s%1").arg(++n), noonOf(3, day), total);
-        auto window = show("ReportSalesTrendChart { objectName: \"trend\"; width: 600; providers: testReports }");
+        auto window =
+            show("ReportSalesTrendChart { objectName: \"trend\"; width: 600; providers: testReports }");
         if (c.points == 0) {
-            EXPECT_TRUE(waitFor([&] { return ScreenHarness::findText(window->contentItem(), c.text) != nullptr; }));
+            EXPECT_TRUE(
+                waitFor([&] { return ScreenHarness::findText(window->contentItem(), c.text) != nullptr; }));
             EXPECT_FALSE(shown(*window, "salesTrendChart"));
             continue;
         }
@@ -322,14 +327,16 @@ class StockTableScreenTest : public ReportsScreensTest {
 protected:
     std::unique_ptr<QQuickWindow> showTable(int width = 900) {
         return show("InventoryStockTable { objectName: \"stockCard\"; width: " + QByteArray::number(width) +
-                    "; providers: testReports }", std::max(width, 400));
+                        "; providers: testReports }",
+                    std::max(width, 400));
     }
     // The search field's text, the two drop-downs' choices and whether the clear-filters button shows.
     static std::tuple<QString, int, int, bool> filterBar(QQuickWindow& window) {
-        return {ScreenHarness::findNamed(window.contentItem(), "stockSearch")->property("text").toString(),
-                ScreenHarness::findNamed(window.contentItem(), "stockType")->property("currentIndex").toInt(),
-                ScreenHarness::findNamed(window.contentItem(), "stockStatus")->property("currentIndex").toInt(),
-                shown(window, "stockClearFilters") != nullptr};
+        return {
+            ScreenHarness::findNamed(window.contentItem(), "stockSearch")->property("text").toString(),
+            ScreenHarness::findNamed(window.contentItem(), "stockType")->property("currentIndex").toInt(),
+            ScreenHarness::findNamed(window.contentItem(), "stockStatus")->property("currentIndex").toInt(),
+            shown(window, "stockClearFilters") != nullptr};
     }
     static void type(QQuickItem* field, const QString& text) {
         field->setProperty("text", text);
@@ -422,6 +429,48 @@ TEST_F(StockTableScreenTest, TheBarStacksBelow800AndTheTableGrowsBelow600) {
         EXPECT_EQ(card->height(), c.height);
         EXPECT_EQ(ScreenHarness::findNamed(card, "stockFilters")->property("columns").toInt(), c.columns);
     }
+}
+
+// The count pill holds its whole text inside the card, at the count the rows first bring and at later ones.
+TEST_F(StockTableScreenTest, TheCountPillHoldsItsText) {
+    for (int i = 0; i < 12; ++i)
+        addProduct(QString("p%1").arg(i, 2, 10, QChar('0')), i);
+    for (const int width : {400, 1280}) {
+        SCOPED_TRACE(width);
+        auto window = show("ReportsInventoryView", width);
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(
+            waitFor([&] { return (card = ScreenHarness::find(*window, "inventoryStockTable")) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return textOf(shown(*window, "stockCount")) == "12 artículos"; }));
+        for (const auto status : {InventoryStockStatusFilter::outOfStock, InventoryStockStatusFilter::all}) {
+            reports.stockFilter()->setStatus(status);
+            QTest::qWait(100);
+            QQuickItem* count = shown(*window, "stockCount");
+            QQuickItem* pill = shown(*window, "stockCountPill");
+            ASSERT_TRUE(pill);
+            const QRectF box = pill->mapRectToItem(card, QRectF(0, 0, pill->width(), pill->height()));
+            EXPECT_GE(pill->width(), count->implicitWidth() + 20) << textOf(count).toStdString();
+            EXPECT_LE(box.right(), card->width() - 16) << textOf(count).toStdString();
+        }
+    }
+}
+
+// A section's icon stands out from its tile in both themes (3:1, as any meaningful graphic).
+TEST_F(ReportsScreensTest, SectionIconsStandOutFromTheirTiles) {
+    for (const char* mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        auto window = show("ReportsInventoryView", 900, mode);
+        QQuickItem* icon = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (icon = shown(*window, "sectionIcon")) != nullptr; }));
+        const QColor tile = icon->parentItem()->property("color").value<QColor>();
+        const QColor surface = BrixoTheme::instance()->surface();
+        const auto blend = [&](double a, double b) { return a * tile.alphaF() + b * (1 - tile.alphaF()); };
+        const QColor shown = QColor::fromRgbF(float(blend(tile.redF(), surface.redF())),
+                                              float(blend(tile.greenF(), surface.greenF())),
+                                              float(blend(tile.blueF(), surface.blueF())));
+        EXPECT_GE(ScreenHarness::contrastRatio(icon->property("color").value<QColor>(), shown), 3.0);
+    }
+    BrixoTheme::instance()->setMode("light");
 }
 
 } // namespace

@@ -16,10 +16,12 @@ GridView {
     signal deleteRequested(int row)
 
     leftMargin: 16
-    rightMargin: 16
+    // Each cell holds its card and the spacing after it: the last cell's spacing lies in the margin, so the
+    // view fits every column (with the whole margin it fitted one column fewer).
+    rightMargin: 16 - layout.spacing
     topMargin: 16
     bottomMargin: 16
-    cellWidth: (width - 32 + layout.spacing) / layout.columns
+    cellWidth: Math.floor((width - 32 + layout.spacing) / layout.columns)
     cellHeight: (cellWidth - layout.spacing) / layout.aspectRatio + layout.spacing
     clip: true
 

@@ -37,6 +37,8 @@ Item {
     }
 
     implicitHeight: 320
+    // The header scrolls sideways with the rows: wider than the table, it must not draw past its edge.
+    clip: true
 
     Connections {
         target: root.model

@@ -70,21 +70,24 @@ Item {
             visible: !root.sidePanel && !navigator.failed
             navigator: navigator
         }
-        RowLayout {
+        // Placed by anchors: a row layout nested in this column kept the side panel's room after the panel
+        // gave way to the chip strip, leaving the grid one narrow column.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 8
 
             CategorySidePanel {
-                Layout.fillHeight: true
-                Layout.preferredWidth: implicitWidth
+                id: sidePanel
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: implicitWidth
                 visible: root.sidePanel && !navigator.failed
                 navigator: navigator
                 search: search
             }
             CatalogueSearchResult {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                anchors.left: sidePanel.visible ? sidePanel.right : parent.left
+                anchors.leftMargin: sidePanel.visible ? 8 : 0
                 search: search
                 tapHint: root.tapHint
                 canEdit: root.canEdit

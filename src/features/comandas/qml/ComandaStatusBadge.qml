@@ -18,6 +18,9 @@ Rectangle {
     Text {
         id: text
         anchors.centerIn: parent
+        // Given less than its width (a table column), the pill keeps its label inside it.
+        width: Math.min(implicitWidth, root.width - 20)
+        elide: Text.ElideRight
         text: root.label
         color: root.statusColor
         font.family: BrixoTheme.fontFamily

@@ -89,7 +89,9 @@ Item {
                             color: BrixoTheme.onSurface
                         }
                         ComandaStatusBadge {
+                            objectName: "historyStatusBadge"
                             visible: cell.columnIndex === 4
+                            width: Math.min(implicitWidth, parent.width)
                             anchors.verticalCenter: parent.verticalCenter
                             label: cell.info.statusLabel || ""
                             statusColor: cell.info.statusColor || "grey"

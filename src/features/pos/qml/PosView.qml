@@ -77,16 +77,17 @@ FocusScope {
             activeIndex: root.cartState.activeInstanceIndex
             snackbars: root.snackbars
         }
-        RowLayout {
+        // Placed by anchors: a row layout nested in this column kept the panel where it first stood when it
+        // appeared with the page's width, over the product grid, where it took the grid's taps.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
 
             ProductsSearch {
                 id: products
                 objectName: "posProducts"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                anchors.right: cartPanel.visible ? cartPanel.left : parent.right
                 repositories: root.scope.repositories
                 saveFiles: root.scope.saveFiles
                 snackbars: root.snackbars
@@ -95,10 +96,11 @@ FocusScope {
                 onScanRequested: searchScanner.openFresh()
             }
             CartPanel {
+                id: cartPanel
                 objectName: "posCartPanel"
                 visible: root.layout.showsPanel
-                Layout.fillHeight: true
-                Layout.preferredWidth: root.layout.panelWidth
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                width: root.layout.panelWidth
                 scope: root.scope
                 onPayRequested: flow.pay()
                 onPrintPreSaleRequested: flow.printPreSale()

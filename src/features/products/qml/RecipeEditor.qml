@@ -54,15 +54,16 @@ ColumnLayout {
     }
 
     BrixoContainer {
+        objectName: "ingredientSearchCard"
         Layout.fillWidth: true
         visible: !root.editor.ingredientsLoading
         implicitHeight: search.implicitHeight + 32
 
+        // The card already keeps its content 16 pixels inside its border.
         InventoryItemSearchField {
             id: search
             objectName: "ingredientSearch"
             anchors.fill: parent
-            anchors.margins: 16
             model: root.editor.ingredientChoices
             label: L10n.t.sBuscarIngrediente
             hint: L10n.t.sEscribeParaBuscar

@@ -50,18 +50,30 @@ ReportCardFrame {
         anchors.fill: parent
         spacing: 16
 
-        RowLayout {
+        // Placed by anchors, not a row layout: in the running application the row kept the pill at the width
+        // of its first text ("—") after the count arrived, drawing the count outside the card.
+        Item {
             Layout.fillWidth: true
-            spacing: 12
+            implicitHeight: Math.max(tile.height, titles.implicitHeight, pill.height)
+
             Rectangle {
-                implicitWidth: 36
-                implicitHeight: 36
+                id: tile
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                width: 36
+                height: 36
                 radius: 8
-                color: BrixoTheme.primaryContainer
+                color: Qt.alpha(BrixoTheme.primaryContainer, 0.3)
                 NamedIcon { anchors.centerIn: parent; name: "format_list_numbered"; size: 20; color: BrixoTheme.primary }
             }
             ColumnLayout {
-                Layout.fillWidth: true
+                id: titles
+                anchors {
+                    left: tile.right
+                    leftMargin: 12
+                    right: pill.left
+                    rightMargin: 12
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
@@ -82,8 +94,11 @@ ReportCardFrame {
                 }
             }
             Rectangle {
-                implicitWidth: countText.implicitWidth + 20
-                implicitHeight: countText.implicitHeight + 8
+                id: pill
+                objectName: "stockCountPill"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                width: countText.implicitWidth + 20
+                height: countText.implicitHeight + 8
                 radius: height / 2
                 color: BrixoTheme.primary
                 Text {

@@ -18,8 +18,10 @@ RowLayout {
         implicitWidth: 40
         implicitHeight: 40
         radius: 10
-        color: BrixoTheme.primaryContainer
+        // A tint: the light theme's primary icon is unreadable on the full container colour.
+        color: Qt.alpha(BrixoTheme.primaryContainer, 0.3)
         NamedIcon {
+            objectName: "sectionIcon"
             anchors.centerIn: parent
             name: root.icon
             size: 22
