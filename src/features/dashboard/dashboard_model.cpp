@@ -3,6 +3,7 @@
 #include "core/components/memory_images.h"
 #include "core/formatting/currency_formatter.h"
 #include "core/l10n/l10n.h"
+#include "features/dashboard/dashboard_formats.h"
 #include "features/dashboard/dashboard_providers.h"
 #include "features/payment_methods/payment_method_streams.h"
 
@@ -10,7 +11,6 @@
 #include <QColor>
 #include <QImageReader>
 #include <QUrl>
-#include <cmath>
 
 namespace brixo {
 namespace {
@@ -201,8 +201,8 @@ QVariantList DashboardModel::alerts() const {
         rows.append(QVariantMap{{QStringLiteral("id"), alert.id},
                                 {QStringLiteral("name"), alert.name},
                                 {QStringLiteral("code"), alert.code},
-                                {QStringLiteral("current"), formatStock(alert.currentStock)},
-                                {QStringLiteral("minimum"), formatStock(alert.minStock)},
+                                {QStringLiteral("current"), DashboardFormats::formatStock(alert.currentStock)},
+                                {QStringLiteral("minimum"), DashboardFormats::formatStock(alert.minStock)},
                                 {QStringLiteral("isIngredient"), alert.isIngredient},
                                 {QStringLiteral("images"), imageSources(alert.images.value_or(ImageList{}))}});
     return rows;
@@ -230,17 +230,6 @@ QVariantList DashboardModel::topProducts() const {
                                 {QStringLiteral("revenue"), item.revenue},
                                 {QStringLiteral("images"), imageSources(item.images.value_or(ImageList{}))}});
     return rows;
-}
-
-QString DashboardModel::formatStock(double stock) {
-    if (stock == std::round(stock))
-        return QString::number(qint64(std::round(stock)));
-    return QString::number(stock, 'f', 2);
-}
-
-QString DashboardModel::tooltipText(const QDateTime& date, double total) {
-    const QDate day = date.date();
-    return QStringLiteral("%1/%2/%3\n").arg(day.day()).arg(day.month()).arg(day.year()) + money(total);
 }
 
 QVariantList DashboardModel::imageSources(const QList<QByteArray>& images) {

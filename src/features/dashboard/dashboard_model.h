@@ -60,10 +60,6 @@ public:
     [[nodiscard]] QString topError() const;
     [[nodiscard]] QVariantList topProducts() const;
 
-    // A stock figure: whole numbers without decimals, others with two.
-    Q_INVOKABLE [[nodiscard]] static QString formatStock(double stock);
-    // A chart point's tooltip: the day as d/M/yyyy, a line break and the amount.
-    Q_INVOKABLE [[nodiscard]] static QString tooltipText(const QDateTime& date, double total);
     // The images of a row as shown sources.
     [[nodiscard]] static QVariantList imageSources(const QList<QByteArray>& images);
 

@@ -322,5 +322,65 @@ TEST_F(DashboardScreensTest, AHistoryOfZeroTotalsDrawsNoChartAndOthersDrawOne) {
     EXPECT_TRUE(QTest::qWaitFor(chartShown, 5000));
 }
 
+// The pointer over a method's chart, as a mouse moves it: the tooltip follows the day nearest to it, whether
+// the history has one day (a line of no width) or several.
+TEST_F(DashboardScreensTest, ThePointerOverAMethodsChartShowsTheNearestDaysTooltip) {
+    const struct {
+        const char* name;
+        std::vector<double> totals; // of the days up to today, oldest first
+        std::vector<int> hovered;   // the days the pointer goes to, in turn
+        std::vector<QString> tooltips;
+    } cases[] = {
+        {"one day", {987.5}, {0}, {"5/3/2026\n$987.50"}},
+        {"five days",
+         {100, 200, 300, 400, 987.5},
+         {1, 4, 0},
+         {"2/3/2026\n$200.00", "5/3/2026\n$987.50", "1/3/2026\n$100.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("DELETE FROM sales");
+        db.execute("DELETE FROM payment_methods");
+        seedMethods(1);
+        const int days = int(c.totals.size());
+        for (int d = 0; d < days; ++d)
+            addPaidSale(QString("s%1").arg(d), QDateTime(now.date().addDays(d - days + 1), QTime(9, 0)),
+                        c.totals[d], "m0");
+        auto window = showView(1280);
+        ASSERT_TRUE(window);
+        QQuickItem* card = ScreenHarness::findNamed(window->contentItem(), "methodCard_m0");
+        ASSERT_TRUE(card);
+        QQuickItem* chart = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                chart = ScreenHarness::findShown(
+                    card, [](QQuickItem* i) { return i->objectName() == "trendChartView"; });
+                return chart && chart->property("plotArea").toRectF().width() > 0;
+            },
+            5000));
+        QTest::qWait(300); // the series' animation
+        QQuickItem* zoomable = ScreenHarness::findNamed(card, "trendZoomable");
+        const QObject* zoom = zoomable->property("zoom").value<QObject*>();
+        const QRectF plot = chart->property("plotArea").toRectF();
+        const double minX = zoom->property("minX").toDouble(), endX = zoom->property("endX").toDouble();
+        for (size_t i = 0; i < c.hovered.size(); ++i) {
+            // A little beside the point and below the line, where a hand lands.
+            const double x = plot.x() + (c.hovered[i] - minX) / (endX - minX) * plot.width() + 3;
+            const QPointF at = chart->mapToScene(QPointF(x, plot.bottom() - 4));
+            QTest::mouseMove(window.get(), at.toPoint());
+            QQuickItem* tooltip = ScreenHarness::findNamed(card, "trendTooltip");
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return tooltip->isVisible() && tooltip->property("text").toString() == c.tooltips[i]; },
+                2000))
+                << "at day " << c.hovered[i] << ": " << tooltip->isVisible() << " "
+                << tooltip->property("text").toString().toStdString();
+        }
+        QTest::mouseMove(window.get(), card->mapToScene(QPointF(card->width() / 2, 4)).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !ScreenHarness::findNamed(card, "trendTooltip")->isVisible(); }, 2000));
+    }
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace brixo

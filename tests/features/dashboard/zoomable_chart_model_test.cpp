@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_model.h"
+#include "features/dashboard/dashboard_formats.h"
 #include "features/dashboard/zoomable_chart_model.h"
 
 #include <QDateTime>
@@ -118,9 +118,9 @@ TEST(DashboardFormatsTest, StockFiguresAndChartTooltips) {
         const char* text;
     } stocks[] = {{0, "0"}, {5, "5"}, {1.5, "1.50"}, {2, "2"}, {2.5, "2.50"}, {0.333, "0.33"}};
     for (const auto& s : stocks)
-        EXPECT_EQ(DashboardModel::formatStock(s.stock), s.text) << s.stock;
-    EXPECT_EQ(DashboardModel::tooltipText(QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 987.5), "5/3/2026\n$987.50");
-    EXPECT_EQ(DashboardModel::tooltipText(QDateTime(QDate(2026, 12, 31), QTime(0, 0)), 1234.5),
+        EXPECT_EQ(DashboardFormats::formatStock(s.stock), s.text) << s.stock;
+    EXPECT_EQ(DashboardFormats::tooltipText(QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 987.5), "5/3/2026\n$987.50");
+    EXPECT_EQ(DashboardFormats::tooltipText(QDateTime(QDate(2026, 12, 31), QTime(0, 0)), 1234.5),
               "31/12/2026\n$1,234.50");
 }
 

@@ -28,6 +28,7 @@ ColumnLayout {
     }
 
     function fill() {
+        tooltip.visible = false
         line.clear()
         for (let i = 0; i < points.length; ++i)
             line.append(i, points[i].total)
@@ -86,7 +87,6 @@ ColumnLayout {
                 borderColor: root.lineColor
                 borderWidth: 2
                 upperSeries: LineSeries { id: line }
-                onHovered: (point, state) => tooltip.showAt(point, state)
             }
         }
 
@@ -94,14 +94,22 @@ ColumnLayout {
             id: tooltip
             objectName: "trendTooltip"
             property string text: ""
-            function showAt(point, state) {
-                const index = Math.round(point.x)
-                if (!state || index < 0 || index >= root.points.length) {
+            // The shown day nearest to a horizontal position in the chart's area. The pointer is followed
+            // here rather than through the series' hover, which reports only entering and leaving its
+            // filled shape, and a single day's shape has no width.
+            function showNear(px) {
+                const area = chart.plotArea
+                if (area.width <= 0 || root.points.length === 0) {
                     visible = false
                     return
                 }
-                text = DashboardModel.tooltipText(root.points[index].date, root.points[index].total)
-                const at = chart.mapToPosition(Qt.point(index, root.points[index].total), chart.series(0))
+                const value = zoom.minX + (px - chart.x - area.x) / area.width * (zoom.endX - zoom.minX)
+                const first = Math.max(0, Math.ceil(zoom.minX))
+                const last = Math.min(root.points.length - 1, Math.floor(zoom.endX))
+                const index = Math.max(first, Math.min(last, Math.round(value)))
+                const point = root.points[index]
+                text = DashboardFormats.tooltipText(point.date, point.total)
+                const at = chart.mapToPosition(Qt.point(index, point.total), chart.series(0))
                 x = Math.max(0, Math.min(chartArea.width - width, chart.x + at.x - width / 2))
                 y = Math.max(0, chart.y + at.y - height - 8)
                 visible = true
@@ -125,16 +133,28 @@ ColumnLayout {
         MouseArea {
             id: gestures
             anchors.fill: parent
-            hoverEnabled: false
+            hoverEnabled: true
             acceptedButtons: Qt.LeftButton
             property real lastX: 0
-            onPressed: (mouse) => lastX = mouse.x
+            onPressed: (mouse) => {
+                lastX = mouse.x
+                tooltip.visible = false
+            }
             onPositionChanged: (mouse) => {
+                if (!pressed) {
+                    tooltip.showNear(mouse.x)
+                    return
+                }
                 zoom.gesture(1, mouse.x - lastX)
                 lastX = mouse.x
             }
+            onEntered: tooltip.showNear(mouseX)
+            onExited: tooltip.visible = false
             onDoubleClicked: zoom.reset()
-            onWheel: (wheel) => zoom.wheel(-wheel.angleDelta.y)
+            onWheel: (wheel) => {
+                zoom.wheel(-wheel.angleDelta.y)
+                tooltip.showNear(wheel.x)
+            }
         }
         PinchHandler {
             target: null
