@@ -2,7 +2,8 @@
 // each), 10,000 products with two images each and 100,000 audit entries: its time and the peak memory it
 // adds to the process, against bare sqlite3 reads of the same tables. Then the same snapshot sent by the
 // server to one signed-in client over loopback, with the longest waits of the server PC's stock
-// reservations and of another client's "reserveStock" commands made meanwhile.
+// reservations and of another client's "reserveStock" commands made meanwhile, and the same waits with no
+// snapshot under way, which tell the machine's share from the snapshot's.
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
 #include "data/converters/images_list_converter.h"
