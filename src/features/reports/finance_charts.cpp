@@ -106,6 +106,14 @@ QString FinanceCharts::returnReasonLabel(const QString& reason) {
     return label(returnReasonFromDbValue(reason));
 }
 
+QVariantList FinanceCharts::column(const QVariantList& rows, const QString& key) {
+    QVariantList values;
+    values.reserve(rows.size());
+    for (const QVariant& row : rows)
+        values.append(row.toMap().value(key));
+    return values;
+}
+
 void FinanceCharts::fill(QObject* series, const QVariantList& values) {
     auto* line = qobject_cast<QXYSeries*>(series);
     if (!line)
@@ -114,6 +122,17 @@ void FinanceCharts::fill(QObject* series, const QVariantList& values) {
     points.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         points.append(QPointF(double(i), values[i].toDouble()));
+    line->replace(points);
+}
+
+void FinanceCharts::fillLevel(QObject* series, int count, double value) {
+    auto* line = qobject_cast<QXYSeries*>(series);
+    if (!line)
+        return;
+    QList<QPointF> points;
+    points.reserve(count);
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(double(i), value));
     line->replace(points);
 }
 

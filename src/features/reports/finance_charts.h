@@ -34,8 +34,12 @@ public:
     Q_INVOKABLE [[nodiscard]] static QVariantMap expenseBars(const QVariantList& rows);
     // The label of a stored return reason, in the interface language.
     Q_INVOKABLE [[nodiscard]] static QString returnReasonLabel(const QString& reason);
+    // Each row's value under the key, in the rows' order. Taken here, a row is not made a script object.
+    Q_INVOKABLE [[nodiscard]] static QVariantList column(const QVariantList& rows, const QString& key);
     // A chart line through (i, values[i]) at once, without a signal per point.
     Q_INVOKABLE static void fill(QObject* series, const QVariantList& values);
+    // A chart line through (i, value) for i below count, at once.
+    Q_INVOKABLE static void fillLevel(QObject* series, int count, double value);
     // Dashes of a chart line, in pixels on and off whatever the line's width.
     Q_INVOKABLE static void dash(QObject* series, double on, double off);
 

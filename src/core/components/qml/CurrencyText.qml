@@ -22,13 +22,23 @@ Item {
     property bool popover: true
     readonly property bool clickable: root.popover && CurrencyContext.hasEquivalents
     readonly property string text: CurrencyContext.format(root.amount, root.prefix, root.showCode)
+    // The amount in every currency, once tapped.
+    property CurrencyPopup popup: null
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
     Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
     Accessible.description: clickable ? L10n.t.commonCurrencyDetails : ""
-    Accessible.onPressAction: if (clickable) popup.showFor(root, root.amount, true)
+    Accessible.onPressAction: if (clickable) showEquivalents()
+
+    // The popup is made on the first tap: amounts are many (a chart's axis, a list's rows), taps are few,
+    // and a popup costs more to make than the amount it belongs to.
+    function showEquivalents() {
+        if (!popup)
+            popup = popupComponent.createObject(root)
+        popup.showFor(root, root.amount, true)
+    }
 
     Text {
         id: label
@@ -55,12 +65,15 @@ Item {
 
     TapHandler {
         enabled: root.clickable
-        onTapped: popup.showFor(root, root.amount, true)
+        onTapped: root.showEquivalents()
     }
 
     ToolTip.visible: root.hint && root.clickable && hover.hovered
     ToolTip.delay: 300
     ToolTip.text: L10n.t.commonCurrencyDetails
 
-    CurrencyPopup { id: popup }
+    Component {
+        id: popupComponent
+        CurrencyPopup {}
+    }
 }

@@ -11,7 +11,7 @@ ColumnLayout {
     id: root
 
     // The days with sales, each with its revenue, total cost and fixed cost.
-    required property var rows
+    required property list<var> rows
     readonly property var figures: FinanceCharts.breakEven(rows)
     readonly property alias chart: chart
     readonly property color tone: figures.above ? ReportRules.green : ReportRules.red
@@ -29,12 +29,12 @@ ColumnLayout {
         objectName: "breakEvenChart"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        dates: root.rows.map(row => row.date)
+        dates: FinanceCharts.column(root.rows, "date")
         // The tooltip's words stay Spanish in every language.
         lines: [
-            { values: root.rows.map(row => row.revenue), color: ReportRules.green, width: 2.5, word: "Ingresos" },
-            { values: root.rows.map(row => row.totalCost), color: ReportRules.red, width: 2, word: "Costos Totales" },
-            { values: root.rows.map(row => row.fixedCost), color: ReportRules.orange, width: 1.5, dash: [4, 4],
+            { values: FinanceCharts.column(root.rows, "revenue"), color: ReportRules.green, width: 2.5, word: "Ingresos" },
+            { values: FinanceCharts.column(root.rows, "totalCost"), color: ReportRules.red, width: 2, word: "Costos Totales" },
+            { values: FinanceCharts.column(root.rows, "fixedCost"), color: ReportRules.orange, width: 1.5, dash: [4, 4],
               word: "Costos Fijos" }
         ]
         areaLine: 0

@@ -59,7 +59,7 @@ Item {
             FinanceCharts.fill(series[i], lines[i]?.values ?? [])
         const filled = lines[areaLine]?.values ?? []
         FinanceCharts.fill(areaUpper, filled)
-        FinanceCharts.fill(areaLower, filled.map(() => 0))
+        FinanceCharts.fillLevel(areaLower, filled.length, 0)
         levelLine.clear()
         if (!isNaN(level)) {
             levelLine.append(xMin, level)

@@ -10,7 +10,7 @@ ColumnLayout {
     id: root
 
     // The days with their revenue, cost and profit.
-    required property var rows
+    required property list<var> rows
     readonly property var axes: FinanceCharts.profitTrend(rows)
     readonly property alias chart: chart
 
@@ -24,12 +24,12 @@ ColumnLayout {
         Layout.fillHeight: true
         topInset: 16
         rightInset: 8
-        dates: root.rows.map(row => row.date)
+        dates: FinanceCharts.column(root.rows, "date")
         // The tooltip's words stay Spanish in every language.
         lines: [
-            { values: root.rows.map(row => row.revenue), color: ReportRules.green, width: 2, word: "Ingresos" },
-            { values: root.rows.map(row => row.cost), color: ReportRules.red, width: 2, word: "Costos" },
-            { values: root.rows.map(row => row.profit), color: BrixoTheme.primary, width: 2.5, word: "Ganancia" }
+            { values: FinanceCharts.column(root.rows, "revenue"), color: ReportRules.green, width: 2, word: "Ingresos" },
+            { values: FinanceCharts.column(root.rows, "cost"), color: ReportRules.red, width: 2, word: "Costos" },
+            { values: FinanceCharts.column(root.rows, "profit"), color: BrixoTheme.primary, width: 2.5, word: "Ganancia" }
         ]
         areaLine: 2
         areaColor: Qt.alpha(BrixoTheme.primary, 0.1)
