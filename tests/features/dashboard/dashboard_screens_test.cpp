@@ -25,7 +25,8 @@ protected:
                                    {width, 900});
         if (window && !QTest::qWaitFor(
                           [&] {
-                              QQuickItem* total = ScreenHarness::findNamed(window->contentItem(), "totalCard");
+                              QQuickItem* total =
+                                  ScreenHarness::findNamed(window->contentItem(), "totalCard");
                               return total && total->isVisible();
                           },
                           5000))
@@ -53,7 +54,8 @@ protected:
             const char* label;
             qint64 icon;
             qint64 colour;
-        } kinds[] = {{"Efectivo", 0xF266, 0xFF4CAF50}, {"Tarjeta", 0xEF8F, 0xFF2196F3}, {"Vales", 0xEE32, 0xFFFF9800}};
+        } kinds[] = {
+            {"Efectivo", 0xF266, 0xFF4CAF50}, {"Tarjeta", 0xEF8F, 0xFF2196F3}, {"Vales", 0xEE32, 0xFFFF9800}};
         for (int i = 0; i < count; ++i)
             addMethod(QString("m%1").arg(i), kinds[i].label, i != 1, i, kinds[i].icon, kinds[i].colour);
     }
@@ -75,9 +77,10 @@ protected:
         setImages("products", "latte", {png()});
         setImages("products", "tea", {QByteArray("not a picture")});
         for (int d = 0; d < 12; ++d)
-            addPaidSale(QString("old%1").arg(d), QDateTime(now.date().addDays(-d - 1), QTime(12, 0)), 20 + d * 3,
-                        d % 2 ? "m0" : "m2");
-        addPaidSale("s1", QDateTime(now.date(), QTime(9, 0)), 987.5, "m0", {{"mocha", 3, 30}, {"latte", 5, 25}});
+            addPaidSale(QString("old%1").arg(d), QDateTime(now.date().addDays(-d - 1), QTime(12, 0)),
+                        20 + d * 3, d % 2 ? "m0" : "m2");
+        addPaidSale("s1", QDateTime(now.date(), QTime(9, 0)), 987.5, "m0",
+                    {{"mocha", 3, 30}, {"latte", 5, 25}});
         addPaidSale("s2", QDateTime(now.date(), QTime(10, 0)), 12, "m2", {{"tea", 1, 12}});
     }
     static QStringList shownTexts(QQuickItem* item) {
@@ -157,7 +160,8 @@ TEST_F(DashboardScreensTest, MethodCardsShowTodaysAmountInactiveOnesToo) {
     ASSERT_TRUE(inactive);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts(inactive).contains("$0.00"); }, 3000))
         << shownTexts(inactive).join('|').toStdString();
-    EXPECT_TRUE(shownTexts(ScreenHarness::findNamed(window->contentItem(), "methodCard_m0")).contains("$40.00"));
+    EXPECT_TRUE(
+        shownTexts(ScreenHarness::findNamed(window->contentItem(), "methodCard_m0")).contains("$40.00"));
     EXPECT_TRUE(shownTexts(ScreenHarness::findNamed(window->contentItem(), "totalCard")).contains("$40.00"));
 }
 
@@ -191,16 +195,16 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
     // The tea's picture cannot be decoded: the fallback box, and the broken-image area in its dialog.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return ScreenHarness::findShown(banner, [](QQuickItem* i) {
-                       return i->objectName() == "thumbnailImage";
-                   }) != nullptr;
+            return ScreenHarness::findShown(
+                       banner, [](QQuickItem* i) { return i->objectName() == "thumbnailImage"; }) != nullptr;
         },
         5000));
     QTest::qWait(200);
     EXPECT_TRUE(ScreenHarness::screenshot(*window, "dashboard_tables"));
     QQuickItem* tea = ScreenHarness::findNamed(banner, "thumbnail_tea");
     ASSERT_TRUE(tea);
-    EXPECT_TRUE(ScreenHarness::findShown(tea, [](QQuickItem* i) { return i->objectName() == "thumbnailFallback"; }));
+    EXPECT_TRUE(
+        ScreenHarness::findShown(tea, [](QQuickItem* i) { return i->objectName() == "thumbnailFallback"; }));
     ASSERT_TRUE(ScreenHarness::click(*window, tea));
     QQuickItem* broken = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -215,7 +219,8 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
     QQuickItem* frame = broken;
     while (frame->parentItem() && frame->parentItem()->parentItem())
         frame = frame->parentItem();
-    QQuickItem* close = ScreenHarness::findShown(frame, [](QQuickItem* i) { return i->inherits("QQuickToolButton"); });
+    QQuickItem* close =
+        ScreenHarness::findShown(frame, [](QQuickItem* i) { return i->inherits("QQuickToolButton"); });
     ASSERT_TRUE(close);
     QMetaObject::invokeMethod(close, "clicked");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !broken->isVisible(); }, 3000));
@@ -225,7 +230,8 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
     ASSERT_TRUE(mocha);
     ASSERT_TRUE(ScreenHarness::click(*window, mocha));
     QTest::qWait(300);
-    EXPECT_FALSE(ScreenHarness::findShown(frame, [](QQuickItem* i) { return i->inherits("QQuickToolButton"); }));
+    EXPECT_FALSE(
+        ScreenHarness::findShown(frame, [](QQuickItem* i) { return i->inherits("QQuickToolButton"); }));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
@@ -235,8 +241,10 @@ TEST_F(DashboardScreensTest, EmptyDayHidesTheBannerAndSaysNoSales) {
     ASSERT_TRUE(window);
     QQuickItem* top = ScreenHarness::find(*window, "topProductsList");
     ASSERT_TRUE(top);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenHarness::findText(top, "Sin ventas hoy") != nullptr; }, 5000));
-    EXPECT_FALSE(ScreenHarness::findShown(top, [](QQuickItem* i) { return i->objectName() == "countBadge"; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ScreenHarness::findText(top, "Sin ventas hoy") != nullptr; }, 5000));
+    EXPECT_FALSE(
+        ScreenHarness::findShown(top, [](QQuickItem* i) { return i->objectName() == "countBadge"; }));
     QQuickItem* banner = ScreenHarness::findNamed(window->contentItem(), "stockAlertsBanner");
     ASSERT_TRUE(banner);
     EXPECT_FALSE(banner->isVisible());
@@ -265,9 +273,30 @@ TEST_F(DashboardScreensTest, EmptyScreenshots) {
             auto window = showView(width, mode);
             ASSERT_TRUE(window);
             QTest::qWait(300);
-            EXPECT_TRUE(ScreenHarness::screenshot(*window, QString("dashboard_empty_%1_%2").arg(mode).arg(width)));
+            EXPECT_TRUE(
+                ScreenHarness::screenshot(*window, QString("dashboard_empty_%1_%2").arg(mode).arg(width)));
         }
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// A key figure without a colour of its own shows its icon readably on its card in both themes (3:1).
+TEST_F(DashboardScreensTest, AKpiCardsDefaultIconReadsInBothThemes) {
+    for (const char* mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        BrixoTheme::instance()->setMode(mode);
+        auto window = harness.show(
+            "import Brixo.Components",
+            R"(KpiCard { objectName: "plain"; width: 300; title: "B"; value: "7"; icon: "payment" })", {},
+            {400, 300});
+        ASSERT_TRUE(window);
+        QQuickItem* icon = ScreenHarness::findNamed(window->contentItem(), "kpiIcon");
+        ASSERT_TRUE(icon);
+        // The card's own surface (its "color" property is the accent).
+        const BrixoTheme* theme = BrixoTheme::instance();
+        const QColor surface = theme->dark() ? theme->surfaceContainer() : theme->surfaceContainerLowest();
+        EXPECT_GE(ScreenHarness::contrastRatio(icon->property("color").value<QColor>(), surface), 3.0);
+    }
+    BrixoTheme::instance()->setMode("light");
 }
 
 TEST_F(DashboardScreensTest, KpiCardShowsTheAmountOverTheValueAndOnlyWhatItIsGiven) {
@@ -294,11 +323,15 @@ TEST_F(DashboardScreensTest, KpiCardShowsTheAmountOverTheValueAndOnlyWhatItIsGiv
     EXPECT_TRUE(shownTexts(withAmount).contains("$12.50"));
     EXPECT_FALSE(shownTexts(withAmount).contains("ignored"));
     EXPECT_TRUE(shownTexts(plain).contains("7 items"));
-    const auto infoIcon = [](QQuickItem* i) { return QString(i->metaObject()->className()).startsWith("InfoIcon"); };
+    const auto infoIcon = [](QQuickItem* i) {
+        return QString(i->metaObject()->className()).startsWith("InfoIcon");
+    };
     EXPECT_TRUE(ScreenHarness::findShown(withAmount, infoIcon));
     EXPECT_FALSE(ScreenHarness::findShown(plain, infoIcon));
-    EXPECT_TRUE(ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "customIcon"; }));
-    EXPECT_FALSE(ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "kpiIcon"; }));
+    EXPECT_TRUE(
+        ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "customIcon"; }));
+    EXPECT_FALSE(
+        ScreenHarness::findShown(ownIcon, [](QQuickItem* i) { return i->objectName() == "kpiIcon"; }));
     EXPECT_TRUE(ScreenHarness::findShown(plain, [](QQuickItem* i) { return i->objectName() == "kpiIcon"; }));
     QQuickItem* chart200 = ScreenHarness::findNamed(root, "chart200");
     QQuickItem* chart199 = ScreenHarness::findNamed(root, "chart199");
@@ -313,8 +346,9 @@ TEST_F(DashboardScreensTest, AHistoryOfZeroTotalsDrawsNoChartAndOthersDrawOne) {
     auto window = showView(1280);
     ASSERT_TRUE(window);
     const auto chartShown = [&] {
-        return ScreenHarness::findShown(window->contentItem(),
-                                        [](QQuickItem* i) { return i->objectName() == "trendZoomable"; }) != nullptr;
+        return ScreenHarness::findShown(window->contentItem(), [](QQuickItem* i) {
+                   return i->objectName() == "trendZoomable";
+               }) != nullptr;
     };
     QTest::qWait(300);
     EXPECT_FALSE(chartShown());

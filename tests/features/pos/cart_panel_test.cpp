@@ -261,6 +261,22 @@ TEST_F(CartPanelView, AnEmptyCartShowsNoLinesEachTaxAtZeroAndNothingToPress) {
     }
 }
 
+// A later line with an area gives the others one more choice; their drop-downs keep showing their own timing.
+TEST_F(CartPanelView, ALineAddedLaterLeavesTheOthersTimingShown) {
+    const ProductViewModel a = f.product("a", 10, "kitchen");
+    f.add(a);
+    settle();
+    ASSERT_TRUE(resultOf(f.cart().setSendStrategy(a, SendStrategy::immediate, std::nullopt)));
+    settle();
+    EXPECT_EQ(named(lineOf("a"), "sendStrategy")->property("displayText").toString(), "Fire immediately");
+    f.add(f.product("b", 10, "kitchen"));
+    settle();
+    auto* dropdown = named(lineOf("a"), "sendStrategy");
+    EXPECT_EQ(dropdown->property("model").toStringList(),
+              (QStringList{"Not rushed", "Fire immediately", "Wait for: b"}));
+    EXPECT_EQ(dropdown->property("displayText").toString(), "Fire immediately");
+}
+
 TEST_F(CartPanelView, LinesOfferTheirStrategiesAndKeepTheirDelegates) {
     const ProductViewModel a = f.product("a", 10, "kitchen"), b = f.product("b", 10, "kitchen");
     f.add(a);

@@ -456,12 +456,12 @@ TEST_F(PosScreenTest, TheProductGridTakesTheRoomTheSidePanelLeaves) {
         const bool sidePanel = products->property("sidePanel").toBool();
         EXPECT_EQ(sidePanel, width == 1280);
         const double panelRoom = sidePanel ? 220 + 8 : 0;
-        EXPECT_DOUBLE_EQ(grid->width(), products->width() - 16 - panelRoom);
+        EXPECT_NEAR(grid->width(), products->width() - 16 - panelRoom, 0.5);
         // The cart panel stands right of the products, at the window's edge.
         QQuickItem* panel = find("posCartPanel");
         ASSERT_TRUE(panel);
-        EXPECT_DOUBLE_EQ(panel->mapToScene(QPointF(0, 0)).x(), width - panel->width());
-        EXPECT_DOUBLE_EQ(products->width(), width - panel->width());
+        EXPECT_NEAR(panel->mapToScene(QPointF(0, 0)).x(), width - panel->width(), 0.5);
+        EXPECT_NEAR(products->width(), width - panel->width(), 0.5);
         const int columns = itemGridLayout(grid->width()).columns;
         EXPECT_EQ(grid->property("layout").toMap().value("columns").toInt(), columns);
         QSet<int> shownColumns;

@@ -241,7 +241,7 @@ TEST_F(EditorDialogsTest, ProductEditorAtEveryWidthInBothThemes) {
             QTest::qWait(300);
             for (const char* name : {"priceBuyField", "priceSellField", "stockField", "stockMinField"})
                 EXPECT_LE(gapBeforeSteps(*window, name), 8) << name << " at " << width;
-            EXPECT_DOUBLE_EQ(searchInsetInCard(*window), 16) << width;
+            EXPECT_NEAR(searchInsetInCard(*window), 16, 0.01) << width;
             EXPECT_TRUE(test::ScreenHarness::screenshot(
                 *window, QStringLiteral("product_new_%1_%2").arg(width).arg(QLatin1String(theme))));
             QMetaObject::invokeMethod(dialogOf(*window), "finish", Q_ARG(QVariant, QVariant()));

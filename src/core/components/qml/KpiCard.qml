@@ -13,7 +13,8 @@ BrixoContainer {
     required property string icon
     // Drawn instead of the icon.
     property Component iconWidget: null
-    // The icon's colour; the primary container colour when unset.
+    // The icon's colour; when unset the primary container colour, which the dark theme's card hides (1.5:1),
+    // so there the primary colour.
     property color color: "transparent"
     property Component chart: null
     property string infoText: ""
@@ -21,7 +22,8 @@ BrixoContainer {
     property var amount: undefined
     property string currencySymbol: "$"
 
-    readonly property color accent: root.color.a > 0 ? root.color : BrixoTheme.primaryContainer
+    readonly property color accent: root.color.a > 0 ? root.color
+                                    : BrixoTheme.dark ? BrixoTheme.primary : BrixoTheme.primaryContainer
     readonly property bool hasAmount: root.amount !== undefined && root.amount !== null
 
     implicitHeight: column.implicitHeight + 32

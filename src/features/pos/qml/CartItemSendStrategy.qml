@@ -64,6 +64,9 @@ ColumnLayout {
         currentIndex: root.indexOfCurrent()
         displayText: currentIndex < 0 ? L10n.t.sMarcha : currentText
         onActivated: index => root.choose(index)
+        // A new list of choices (a line added to the cart) puts the box back on its first entry, over the
+        // binding's value: the line's own timing is shown again.
+        onModelChanged: currentIndex = Qt.binding(() => root.indexOfCurrent())
     }
 
     Rectangle {
