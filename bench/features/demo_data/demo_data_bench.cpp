@@ -2,8 +2,8 @@
 // rows inserted through bare sqlite3 prepared statements in one transaction; the whole run with its trading
 // history on an empty file against its rows inserted the same way, with the statements run, the file size
 // and the longest gap of a 1 ms timer on the event loop (over all iterations, with and without the time its
-// thread waited for a CPU); and the 127 picture jobs against a local stub that answers every request with a
-// picture after 100 ms.
+// thread waited for a CPU, and on an idle loop for comparison); and the 127 picture jobs against a local
+// stub that answers every request with a picture after 100 ms.
 #include "core/services/demo_data_generator.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -280,6 +281,23 @@ void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
     state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeRunOnAnEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same probe on an idle event loop for about as long as a run: what the machine alone does to the timer.
+void BM_TimerProbeOnAnIdleLoop(benchmark::State& state) {
+    double longestGap = 0.0;
+    double longestGapOffRunQueue = 0.0;
+    for (auto _ : state) {
+        TimerProbe probe;
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+        longestGap = std::max(longestGap, probe.longestMs());
+        longestGapOffRunQueue = std::max(longestGapOffRunQueue, probe.longestOffRunQueueMs());
+    }
+    state.counters["longestTimerGapMs"] = longestGap;
+    state.counters["longestGapOffRunQueueMs"] = longestGapOffRunQueue;
+}
+BENCHMARK(BM_TimerProbeOnAnIdleLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Again on a file whose staff a first run created: no password is hashed, the rest is the transaction.
 void BM_WholeRunStaffKept(benchmark::State& state) {
