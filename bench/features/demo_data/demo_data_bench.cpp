@@ -20,14 +20,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,18 +184,31 @@ int countStatement(unsigned, void* counter, void*, void*) {
     return 0;
 }
 
-// How long the calling thread has waited, ready to run, for a CPU: the second field of its schedstat (0 where
-// the kernel does not say).
-std::uint64_t runQueueWaitNs() {
-    std::uint64_t onCpu = 0;
-    std::uint64_t waiting = 0;
-    if (std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r")) {
-        if (std::fscanf(stats, "%" SCNu64 " %" SCNu64, &onCpu, &waiting) != 2)
-            waiting = 0;
-        std::fclose(stats);
+// How long the thread that made it has waited, ready to run, for a CPU: the second field of its schedstat
+// (0 where the kernel does not say). Kept open, so a reading is one system call.
+class RunQueueWait {
+public:
+    RunQueueWait()
+        : m_file(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    RunQueueWait(const RunQueueWait&) = delete;
+    RunQueueWait& operator=(const RunQueueWait&) = delete;
+    ~RunQueueWait() {
+        if (m_file >= 0)
+            ::close(m_file);
     }
-    return waiting;
-}
+
+    [[nodiscard]] std::uint64_t ns() const {
+        std::array<char, 128> text{};
+        if (m_file < 0 || ::pread(m_file, text.data(), text.size() - 1, 0) <= 0)
+            return 0;
+        char* end = nullptr;
+        std::strtoull(text.data(), &end, 10);
+        return std::strtoull(end, nullptr, 10);
+    }
+
+private:
+    int m_file;
+};
 
 // The longest wait between two ticks of a 1 ms timer while the event loop runs, and the longest once the
 // time the event loop's thread stood ready but without a CPU is taken out: on a loaded machine the first
@@ -204,7 +219,7 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_queuedNs = runQueueWaitNs();
+        m_queuedNs = m_runQueue.ns();
         m_clock.start();
         m_timer.start();
     }
@@ -217,7 +232,7 @@ private:
     void tick() {
         const qint64 gapNs = m_clock.nsecsElapsed();
         m_clock.start();
-        const std::uint64_t queuedNs = runQueueWaitNs();
+        const std::uint64_t queuedNs = m_runQueue.ns();
         const auto queuedInGap = static_cast<qint64>(queuedNs - m_queuedNs);
         m_queuedNs = queuedNs;
         m_longestNs = std::max(m_longestNs, gapNs);
@@ -226,6 +241,7 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
+    RunQueueWait m_runQueue;
     std::uint64_t m_queuedNs = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestOffQueueNs = 0;
