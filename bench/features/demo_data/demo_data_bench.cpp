@@ -2,8 +2,8 @@
 // rows inserted through bare sqlite3 prepared statements in one transaction; the whole run with its trading
 // history on an empty file against its rows inserted the same way, with the statements run, the file size
 // and the longest gap of a 1 ms timer on the event loop (over all iterations, with and without the time its
-// thread waited for a CPU); and the 127 picture jobs against a local stub that answers every request with a
-// picture after 100 ms.
+// thread waited for a CPU, and on an idle loop for comparison); and the 127 picture jobs against a local
+// stub that answers every request with a picture after 100 ms.
 #include "core/services/demo_data_generator.h"
 #include "core/session/session_services.h"
 #include "data/app_database/app_database.h"
@@ -16,17 +16,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,18 +184,31 @@ int countStatement(unsigned, void* counter, void*, void*) {
     return 0;
 }
 
-// How long the calling thread has waited, ready to run, for a CPU: the second field of its schedstat (0 where
-// the kernel does not say).
-std::uint64_t runQueueWaitNs() {
-    std::uint64_t onCpu = 0;
-    std::uint64_t waiting = 0;
-    if (std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r")) {
-        if (std::fscanf(stats, "%" SCNu64 " %" SCNu64, &onCpu, &waiting) != 2)
-            waiting = 0;
-        std::fclose(stats);
+// How long the thread that made it has waited, ready to run, for a CPU: the second field of its schedstat
+// (0 where the kernel does not say). Kept open, so a reading is one system call.
+class RunQueueWait {
+public:
+    RunQueueWait()
+        : m_file(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    RunQueueWait(const RunQueueWait&) = delete;
+    RunQueueWait& operator=(const RunQueueWait&) = delete;
+    ~RunQueueWait() {
+        if (m_file >= 0)
+            ::close(m_file);
     }
-    return waiting;
-}
+
+    [[nodiscard]] std::uint64_t ns() const {
+        std::array<char, 128> text{};
+        if (m_file < 0 || ::pread(m_file, text.data(), text.size() - 1, 0) <= 0)
+            return 0;
+        char* end = nullptr;
+        std::strtoull(text.data(), &end, 10);
+        return std::strtoull(end, nullptr, 10);
+    }
+
+private:
+    int m_file;
+};
 
 // The longest wait between two ticks of a 1 ms timer while the event loop runs, and the longest once the
 // time the event loop's thread stood ready but without a CPU is taken out: on a loaded machine the first
@@ -203,7 +219,7 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_queuedNs = runQueueWaitNs();
+        m_queuedNs = m_runQueue.ns();
         m_clock.start();
         m_timer.start();
     }
@@ -216,7 +232,7 @@ private:
     void tick() {
         const qint64 gapNs = m_clock.nsecsElapsed();
         m_clock.start();
-        const std::uint64_t queuedNs = runQueueWaitNs();
+        const std::uint64_t queuedNs = m_runQueue.ns();
         const auto queuedInGap = static_cast<qint64>(queuedNs - m_queuedNs);
         m_queuedNs = queuedNs;
         m_longestNs = std::max(m_longestNs, gapNs);
@@ -225,6 +241,7 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
+    RunQueueWait m_runQueue;
     std::uint64_t m_queuedNs = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestOffQueueNs = 0;
@@ -280,6 +297,23 @@ void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
     state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeRunOnAnEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same probe on an idle event loop for about as long as a run: what the machine alone does to the timer.
+void BM_TimerProbeOnAnIdleLoop(benchmark::State& state) {
+    double longestGap = 0.0;
+    double longestGapOffRunQueue = 0.0;
+    for (auto _ : state) {
+        TimerProbe probe;
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+        longestGap = std::max(longestGap, probe.longestMs());
+        longestGapOffRunQueue = std::max(longestGapOffRunQueue, probe.longestOffRunQueueMs());
+    }
+    state.counters["longestTimerGapMs"] = longestGap;
+    state.counters["longestGapOffRunQueueMs"] = longestGapOffRunQueue;
+}
+BENCHMARK(BM_TimerProbeOnAnIdleLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Again on a file whose staff a first run created: no password is hashed, the rest is the transaction.
 void BM_WholeRunStaffKept(benchmark::State& state) {

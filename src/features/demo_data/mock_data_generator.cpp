@@ -140,7 +140,7 @@ QCoro::Task<StaffPasswords> MockDataGenerator::prepareStaffPasswords() {
     const QStringList missing = missingStaffNames(existing);
     StaffPasswords passwords{m_config.staffPassword, {}};
     // Off the event loop and off the database worker, each on a pool thread of its own: a hash takes
-    // 100,000 rounds, and one after another they were most of a first run's time.
+    // 100,000 rounds, and five one after another held up the start of a first run by their sum.
     std::vector<std::pair<QString, QFuture<QString>>> hashing;
     for (const QString& name : missing)
         hashing.emplace_back(name, QtConcurrent::run([password = m_config.staffPassword] {
