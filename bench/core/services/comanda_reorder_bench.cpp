@@ -18,7 +18,9 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -64,8 +66,8 @@ struct ReorderScope {
                     c.execute("INSERT INTO comandas (id, area_id, pre_sale_id, working_turn_id, status, "
                               "turn_number, "
                               "priority, created_at) VALUES (?, 'kitchen', 'ps', 't', ?, ?, ?, ?)",
-                              {id, QString::fromLatin1(active ? "pendiente" : "entregado"), qint64(i), qint64(i),
-                               qint64(1767225600 + i)});
+                              {id, QString::fromLatin1(active ? "pendiente" : "entregado"), qint64(i),
+                               qint64(i), qint64(1767225600 + i)});
                     if (active)
                         board.push_front(id);
                 }
@@ -127,26 +129,86 @@ void BM_DropInAreaWithHistory_ServiceOnServer(benchmark::State& state) {
     });
 }
 
+// Bare sqlite3 on the same file, its statements prepared once.
+struct BareDrop {
+    explicit BareDrop(const QString& filePath)
+        : bare(filePath, "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON") {}
+
+    void update(qint64 position, qint64 now, const std::string& id) {
+        bench::run(priority, position, now, id);
+    }
+    void append(const std::string& type, const std::string& entityType, const std::string& id,
+                const std::string& payload, qint64 now) {
+        bench::run(journal, type, type, entityType, id, payload, now);
+    }
+    // An audit row and, when it is propagated, its "auditLog" create.
+    void audit(const std::string& entityType, const std::optional<std::string>& entityId,
+               const std::string& details, qint64 now, bool propagated) {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        bench::run(auditRow, id, entityType, entityId.value_or(std::string()), details, now);
+        if (propagated)
+            append("create", "auditLog", id,
+                   R"({"id":")" + id + R"(","action":"comandaUpdate","entityType":")" + entityType +
+                       R"(","entityId":)" + (entityId ? '"' + *entityId + '"' : std::string("null")) +
+                       R"(,"details":")" + details +
+                       R"(","userId":"u","userName":"Ana","userRole":"admin","createdAt":)" +
+                       std::to_string(now) + "}",
+                   now);
+    }
+
+    bench::BareSqlite bare;
+    sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = bare.prepare("COMMIT");
+    sqlite3_stmt* priority = bare.prepare("UPDATE comandas SET priority = ?, updated_at = ? WHERE id = ?");
+    sqlite3_stmt* journal = bare.prepare(
+        "INSERT INTO sync_logs (command_type, op_type, entity_type, entity_id, payload, created_at) VALUES "
+        "(?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* auditRow = bare.prepare(
+        "INSERT INTO audit_logs (id, action, entity_type, entity_id, details, user_id, user_name, user_role, "
+        "created_at) VALUES (?, 'comandaUpdate', ?, NULLIF(?, ''), ?, 'u', 'Ana', 'admin', ?)");
+};
+
+BareDrop& bareDrop(ReorderScope& s) {
+    static BareDrop drop(s.database.filePath());
+    return drop;
+}
+
+std::string priorityPayload(const std::string& id, qint64 position) {
+    return R"({"id":")" + id + R"(","priority":)" + std::to_string(position) + "}";
+}
+
 // The 20 priorities and their sync-log entries, in one transaction.
 void BM_DropInAreaWithHistory_BareSqlite(benchmark::State& state) {
     measureDrop(state, [](ReorderScope& s) {
-        static bench::BareSqlite bare(s.database.filePath(),
-                                      "PRAGMA busy_timeout = 5000; PRAGMA journal_mode = WAL; "
-                                      "PRAGMA foreign_keys = ON");
-        static sqlite3_stmt* begin = bare.prepare("BEGIN IMMEDIATE");
-        static sqlite3_stmt* commit = bare.prepare("COMMIT");
-        static sqlite3_stmt* update = bare.prepare("UPDATE comandas SET priority = ?, updated_at = ? WHERE id = ?");
-        static sqlite3_stmt* append = bare.prepare(
-            "INSERT INTO sync_logs (command_type, op_type, entity_type, entity_id, payload, created_at) VALUES "
-            "('update', 'update', 'comanda', ?, ?, ?)");
+        BareDrop& bare = bareDrop(s);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        bench::run(begin);
+        bench::run(bare.begin);
         for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
             const std::string id = s.board[position].toStdString();
-            bench::run(update, position, now, id);
-            bench::run(append, id, R"({"id":")" + id + R"(","priority":)" + std::to_string(position) + "}", now);
+            bare.update(position, now, id);
+            bare.append("update", "comanda", id, priorityPayload(id, position), now);
         }
-        bench::run(commit);
+        bench::run(bare.commit);
+        return std::size_t(s.board.size());
+    });
+}
+
+// The rows the service writes for a drop, in one transaction: per pair the priority, its audit row with
+// its "auditLog" create and its sync-log entry; then the drop's own audit row, kept on this PC.
+void BM_DropInAreaWithHistory_BareSqliteSameRows(benchmark::State& state) {
+    measureDrop(state, [](ReorderScope& s) {
+        BareDrop& bare = bareDrop(s);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        bench::run(bare.begin);
+        for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
+            const std::string id = s.board[position].toStdString();
+            bare.update(position, now, id);
+            bare.audit("comanda", id, "Prioridad: " + std::to_string(position), now, true);
+            bare.append("update", "comanda", id, priorityPayload(id, position), now);
+        }
+        bare.audit("comanda_priority", std::nullopt,
+                   "Área: kitchen - Comandas reordenadas: " + std::to_string(s.board.size()), now, false);
+        bench::run(bare.commit);
         return std::size_t(s.board.size());
     });
 }
@@ -154,6 +216,7 @@ void BM_DropInAreaWithHistory_BareSqlite(benchmark::State& state) {
 BENCHMARK(BM_DropInAreaWithHistory_Repository)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DropInAreaWithHistory_ServiceOnServer)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DropInAreaWithHistory_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DropInAreaWithHistory_BareSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

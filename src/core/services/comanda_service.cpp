@@ -37,16 +37,37 @@ Capture priorityUpdate(const SyncInterceptor& interceptor, const ComandaPriority
     return interceptor.syncComandaPriorityUpdate(pair.id, static_cast<int>(pair.priority));
 }
 
-// The reports of the pairs, in order, as one step.
-Capture priorityUpdates(const SyncInterceptor& interceptor, const std::vector<ComandaPriority>& pairs) {
-    std::vector<Capture> steps;
-    steps.reserve(pairs.size());
+QString reorderDetails(const QString& areaId, std::size_t pairs) {
+    return QStringLiteral("Área: ") + areaId + QStringLiteral(" - Comandas reordenadas: ") +
+           QString::number(pairs);
+}
+
+// The drop's reports, in the drop's own transaction, so that one drop is one commit: the pairs' reports in
+// order, then the drop's audit row. The pairs go as one step; should it fail, each pair is reported alone,
+// so that one refused report keeps the others and logs its own line. No report's failure undoes the drop.
+Capture reorderReports(const SyncInterceptor& interceptor, const QString& areaId,
+                       const std::vector<ComandaPriority>& pairs) {
+    std::vector<LoggedReport> each;
+    each.reserve(pairs.size());
     for (const ComandaPriority& pair : pairs)
-        steps.push_back(priorityUpdate(interceptor, pair));
-    return [steps = std::move(steps)](CaptureRecorder& recorder) {
-        for (const Capture& step : steps)
-            step(recorder);
-    };
+        each.push_back({priorityUpdate(interceptor, pair), QStringLiteral("comanda priority update")});
+    return
+        [each = std::move(each), details = reorderDetails(areaId, pairs.size())](CaptureRecorder& recorder) {
+            const Capture all = [&each](CaptureRecorder& inner) {
+                for (const LoggedReport& report : each)
+                    report.capture(inner);
+            };
+            if (recorder.attempt(all))
+                eachOnItsOwn(each)(recorder);
+            const Capture audit = [&details](CaptureRecorder& inner) {
+                inner.logLocalAudit(AuditAction::comandaUpdate, QStringLiteral("comanda_priority"), details);
+            };
+            if (const std::exception_ptr failure = recorder.attempt(audit))
+                AppLogger::debug(QStringLiteral("AuditService: failed to log ") +
+                                     toDiagnosticString(AuditAction::comandaUpdate) + QStringLiteral(": ") +
+                                     errorText(failure),
+                                 QStringLiteral("audit"));
+        };
 }
 
 } // namespace
@@ -110,31 +131,19 @@ QCoro::Task<std::vector<ComandaPriority>>
 ComandaService::reorderComandasInArea(QString areaId, QStringList orderedComandaIds) {
     co_await requireRight(ComandaRight::reorder);
     const std::shared_ptr<ComandasRepository> repository = m_repositories();
+    if (shouldSync()) {
+        ResultReport<std::vector<ComandaPriority>> reports =
+            [&interceptor = m_interceptor, areaId](const std::vector<ComandaPriority>& written) {
+                return written.empty() ? Capture{} : reorderReports(interceptor, areaId, written);
+            };
+        co_return co_await repository->reorderComandasInArea(areaId, orderedComandaIds, std::move(reports));
+    }
+    // A client's drop is reported by the server; only the audit row is written here.
     std::vector<ComandaPriority> written =
         co_await repository->reorderComandasInArea(areaId, orderedComandaIds);
-    if (shouldSync() && !written.empty()) {
-        // A drop may renumber an area's whole history: all pairs go in one capture, one transaction
-        // instead of one per pair. Should it fail, each pair is reported alone, so that one refused report
-        // keeps the others and logs its own line.
-        bool batched = true;
-        Capture all = priorityUpdates(m_interceptor, written);
-        try {
-            co_await m_interceptor.capture(std::move(all));
-        } catch (...) {
-            batched = false;
-        }
-        if (!batched) {
-            for (const ComandaPriority& pair : written)
-                co_await report(priorityUpdate(m_interceptor, pair),
-                                QStringLiteral("comanda priority update"));
-        }
-    }
-    if (!written.empty()) {
-        const QString details = QStringLiteral("Área: ") + areaId +
-                                QStringLiteral(" - Comandas reordenadas: ") + QString::number(written.size());
+    if (!written.empty())
         co_await m_audit.log(AuditAction::comandaUpdate, QStringLiteral("comanda_priority"), std::nullopt,
-                             details);
-    }
+                             reorderDetails(areaId, written.size()));
     co_return written;
 }
 

@@ -178,14 +178,14 @@ QCoro::Task<> CartNotifier::releaseOrphanedBlockedComandas(QString preSaleId) {
 
 QCoro::Task<> CartNotifier::reportPaidSale(QString turnId, QString paidPreSaleId, QString nextPreSaleId) {
     SyncInterceptor& interceptor = m_services.interceptor;
-    co_await reportOnItsOwn(interceptor, interceptor.syncWorkingTurnSalesUpdate(turnId),
-                            QStringLiteral("working turn sales"));
-    co_await reportOnItsOwn(interceptor, interceptor.syncPreSalePaid(paidPreSaleId),
-                            QStringLiteral("pre-sale paid"));
+    std::vector<LoggedReport> reports{
+        {interceptor.syncWorkingTurnSalesUpdate(turnId), QStringLiteral("working turn sales")},
+        {interceptor.syncPreSalePaid(paidPreSaleId), QStringLiteral("pre-sale paid")}};
     const std::optional<PreSale> next = co_await repositories().preSales->getById(nextPreSaleId);
     if (next)
-        co_await reportOnItsOwn(interceptor, interceptor.syncPreSaleCreate(next->id),
-                                QStringLiteral("new pre-sale create"));
+        reports.push_back({interceptor.syncPreSaleCreate(next->id), QStringLiteral("new pre-sale create")});
+    // One transaction and one commit for the three, each still failing on its own.
+    co_await reportOnItsOwn(interceptor, eachOnItsOwn(std::move(reports)), QStringLiteral("paid sale"));
 }
 
 QCoro::Task<> CartNotifier::startNextSale(QString cartId, QString nextPreSaleId) {

@@ -79,6 +79,33 @@ void CaptureRecorder::route(Operation operation) {
     record(std::move(operation), false);
 }
 
+std::optional<QString> CaptureRecorder::logLocalAudit(AuditAction action, const QString& entityType,
+                                                      const std::optional<QString>& details) {
+    std::optional<QString> id =
+        m_interceptor.m_audit.logOn(m_connection, m_context.user, action, entityType, std::nullopt, details);
+    if (id)
+        m_changes.auditLogIds.push_back(*id);
+    return id;
+}
+
+std::exception_ptr CaptureRecorder::attempt(const Capture& step) {
+    const std::size_t journalled = m_changes.journalled.size();
+    const std::size_t outgoing = m_changes.outgoing.size();
+    const std::size_t auditRows = m_changes.auditLogIds.size();
+    try {
+        m_connection.transaction([&] { step(*this); });
+        return nullptr;
+    } catch (...) {
+        m_changes.journalled.erase(m_changes.journalled.begin() + std::ptrdiff_t(journalled),
+                                   m_changes.journalled.end());
+        m_changes.outgoing.erase(m_changes.outgoing.begin() + std::ptrdiff_t(outgoing),
+                                 m_changes.outgoing.end());
+        m_changes.auditLogIds.erase(m_changes.auditLogIds.begin() + std::ptrdiff_t(auditRows),
+                                    m_changes.auditLogIds.end());
+        return std::current_exception();
+    }
+}
+
 void CaptureRecorder::record(Operation operation, bool bestEffort) {
     switch (m_context.mode) {
     case SyncOperationMode::server: {
@@ -241,6 +268,16 @@ Operation stockDeltaOperation(StockEntityType entityType, const QString& entityI
     return capturedOperation(OperationType::update,
                              product ? QStringLiteral("product") : QStringLiteral("ingredient"), entityId,
                              std::move(data));
+}
+
+Capture eachOnItsOwn(std::vector<LoggedReport> reports) {
+    return [reports = std::move(reports)](CaptureRecorder& recorder) {
+        for (const LoggedReport& report : reports) {
+            if (const std::exception_ptr failure = recorder.attempt(report.capture))
+                AppLogger::debug(QStringLiteral("Sync failed (non-fatal) for ") + report.what +
+                                 QStringLiteral(": ") + failureText(failure));
+        }
+    };
 }
 
 } // namespace brixo

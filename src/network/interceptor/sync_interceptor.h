@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -86,6 +87,12 @@ struct ComandaLineCapture {
 };
 
 class SyncInterceptor;
+class CaptureRecorder;
+
+// A capture's database step, made by a capture method: reads, the audit row and the routing of its
+// operations, in that order. It holds copies of what it was given, so it may be made on any thread and
+// run on the worker.
+using Capture = std::function<void(CaptureRecorder&)>;
 
 // The journal of one database step, on the worker inside the write's transaction. Every failure (an
 // audit row, a sync-log append, a read) is thrown and rolls the write back with it.
@@ -107,6 +114,14 @@ public:
     // "stockDelta", "returnedTotal" or "returnedQuantity" (relative changes the server makes itself).
     // Local: nothing.
     void route(Operation operation);
+    // Writes the audit row of the signed-in user on this PC only, as AuditService::log does (nothing
+    // while nobody is signed in). The row's id, or nullopt.
+    std::optional<QString> logLocalAudit(AuditAction action, const QString& entityType,
+                                         const std::optional<QString>& details);
+    // Runs the step in a savepoint of its own, so that a failing report does not undo the write it reports:
+    // should the step fail, what it wrote and recorded is undone and its failure answered (null when it
+    // succeeded).
+    std::exception_ptr attempt(const Capture& step);
 
     [[nodiscard]] CapturedChanges finish() &&;
 
@@ -118,11 +133,6 @@ private:
     const CaptureContext& m_context;
     CapturedChanges m_changes;
 };
-
-// A capture's database step, made by a capture method: reads, the audit row and the routing of its
-// operations, in that order. It holds copies of what it was given, so it may be made on any thread and
-// run on the worker.
-using Capture = std::function<void(CaptureRecorder&)>;
 
 // The one place to which every write done directly on this PC's database is reported. A capture is split
 // in two: its database step, run inside the write's own transaction (so the journal and the audit row
@@ -271,6 +281,15 @@ private:
     ChangeBroadcaster* m_broadcaster = nullptr;
     const SyncClientLink* m_client = nullptr;
 };
+
+// A report whose failure is only logged, as "Sync failed (non-fatal) for " + what + ": " + the error.
+struct LoggedReport {
+    Capture capture;
+    QString what;
+};
+// The reports as one step, each in a savepoint of its own: a failing one is undone and logged, and the
+// others are kept, all in the one transaction the step runs in.
+[[nodiscard]] Capture eachOnItsOwn(std::vector<LoggedReport> reports);
 
 // A captured change: a new operation id and the capture time.
 [[nodiscard]] Operation capturedOperation(OperationType type, QString entityType, QString entityId,

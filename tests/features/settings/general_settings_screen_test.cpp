@@ -98,7 +98,7 @@ TEST_F(GeneralSettingsScreenTest, TheThemeListSaysItsSystemEntryInTheUsersLangua
         spoken.append(accessible ? accessible->text(QAccessible::Name) : QString());
     }
     EXPECT_EQ(shown, (QStringList{"Sistema", "Claro", "Oscuro"}));
-    EXPECT_EQ(spoken, (QStringList{"System", "Claro", "Oscuro"}));
+    EXPECT_EQ(spoken, (QStringList{"System", "Light", "Dark"}));
     QTest::qWait(400);
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, QStringLiteral("general_settings_theme_list")));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty()) << test::ScreenHarness::warnings().join(u'\n').toStdString();

@@ -4,6 +4,8 @@
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -135,12 +137,18 @@ TEST_F(TaxesScreensTest, CardTextsAndATogglePickedFromTheMenuAsksNothing) {
     EXPECT_EQ(part("taxBadge")->childItems().front()->property("text").toString(), "Activo");
     QObject* toggle = card->findChild<QObject*>("taxToggle");
     ASSERT_TRUE(toggle);
+    // The shown text is the same in every language; a screen reader says it in the user's.
+    const auto spoken = [](QObject* item) {
+        return QQmlProperty::read(item, QStringLiteral("Accessible.name"), qmlContext(item)).toString();
+    };
     EXPECT_EQ(toggle->property("text").toString(), "Desactivar");
+    EXPECT_EQ(spoken(toggle), "Deactivate");
     QMetaObject::invokeMethod(toggle, "triggered");
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "activeTaxesCount") == "0 active"; }, 5000));
     card = test::ScreenHarness::findNamed(window->contentItem(), "taxCard");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->findChild<QObject*>("taxToggle")->property("text").toString(), "Activar");
+    EXPECT_EQ(spoken(card->findChild<QObject*>("taxToggle")), "Activate");
     EXPECT_EQ(card->findChild<QQuickItem*>("taxBadge")->childItems().front()->property("text").toString(),
               "Inactivo");
     const QList<QObject*> objects = window->findChildren<QObject*>();

@@ -196,6 +196,28 @@ TEST_F(InterceptorTest, FailingStepLeavesNeitherTheWriteNorAnyJournalRow) {
     EXPECT_EQ(db.count("sync_logs"), 0);
 }
 
+TEST_F(InterceptorTest, ReportsEachOnTheirOwnKeepTheOthersWhenOneFailsHalfway) {
+    mode.setMode(SyncOperationMode::server);
+    const Capture halfDone = [routed = interceptor.syncTax(iva())](CaptureRecorder& recorder) {
+        routed(recorder);
+        throw PlainError(QStringLiteral("disk full"));
+    };
+    Tax vat = iva();
+    vat.id = "t2";
+    EXPECT_EQ(capture(eachOnItsOwn({{interceptor.syncTax(iva()), QStringLiteral("first")},
+                                    {halfDone, QStringLiteral("second")},
+                                    {interceptor.syncTax(vat), QStringLiteral("third")}})),
+              "");
+
+    // The failing one's audit row and journal rows are undone with it, and nothing of it is broadcast.
+    EXPECT_EQ(journalEntityTypes(), (std::vector<QString>{"auditLog", "tax", "auditLog", "tax"}));
+    EXPECT_EQ(journal()[3].entityId, "t2");
+    EXPECT_EQ(db.count("audit_logs"), 2);
+    ASSERT_EQ(broadcaster.changes.size(), 4u);
+    EXPECT_EQ(broadcaster.changes[3].seq, journal()[3].id);
+    EXPECT_TRUE(logged("Sync failed (non-fatal) for second: Exception: disk full"));
+}
+
 TEST_F(InterceptorTest, SnapshotsUnderMixedLoadMatchTheJournalledDeltas) {
     mode.setMode(SyncOperationMode::server);
     db.addProduct("p1", 1000);

@@ -13,6 +13,8 @@ Popup {
 
     property int sizeClass: Geometry.Medium
     property string title: ""
+    // What a screen reader says for the title, where the shown title is the same in every language.
+    property string spokenTitle: title
     property string subtitle: ""
     property var closeFilter: null
     default property alias body: bodyColumn.data
@@ -86,6 +88,7 @@ Popup {
                     Text {
                         Layout.fillWidth: true
                         text: root.title
+                        Accessible.name: root.spokenTitle
                         font.family: BrixoTheme.fontFamily
                         font.pixelSize: root.geometry.titleFontSize
                         font.weight: Font.DemiBold

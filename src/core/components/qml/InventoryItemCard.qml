@@ -203,6 +203,7 @@ Rectangle {
     BinaryDialog {
         id: confirm
         title: root.isProduct ? "Eliminar producto" : "Eliminar ingrediente"
+        spokenTitle: root.isProduct ? L10n.t.productDeleteTitle : L10n.t.ingredientDeleteTitle
         message: root.isProduct ? L10n.t.sEstaSeguroQueDeseaEliminarEsteProducto
                                 : L10n.t.sEstaSeguroQueDeseaEliminarEsteIngrediente
         destructive: true

@@ -87,7 +87,7 @@ ItemDelegate {
             Menu {
                 id: menu
                 MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
-                MenuItem { height: 48; Accessible.name: text; text: root.active ? "Desactivar" : "Activar"; onTriggered: root.toggleRequested() }
+                MenuItem { height: 48; Accessible.name: root.active ? L10n.t.commonDeactivate : L10n.t.commonActivate; text: root.active ? "Desactivar" : "Activar"; onTriggered: root.toggleRequested() }
                 MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonDelete; onTriggered: root.deleteRequested() }
             }
         }

@@ -28,6 +28,7 @@ ResponsiveDialog {
     objectName: "currencyEditDialog"
     sizeClass: Geometry.Small
     title: form.editing ? "Editar Moneda" : "Nueva Moneda"
+    spokenTitle: form.editing ? L10n.t.currencyEditTitle : L10n.t.sNuevaMoneda
     subtitle: form.editing ? L10n.t.sModificaLosDatosDeLaMoneda : L10n.t.sDefineUnaNuevaMonedaParaElSistema
     guard: UnsavedChangesGuard { tracker: tracker }
 

@@ -31,6 +31,7 @@ ResponsiveDialog {
     objectName: "customerDialog"
     sizeClass: Geometry.Small
     title: form.editing ? "Editar Cliente" : "Nuevo Cliente"
+    spokenTitle: form.editing ? L10n.t.customerEditTitle : L10n.t.sNuevoCliente
     guard: UnsavedChangesGuard { tracker: tracker }
 
     DirtyTracker { id: tracker }

@@ -33,6 +33,7 @@ ResponsiveDialog {
     parent: Overlay.overlay
     sizeClass: Geometry.Medium
     title: form.editing ? "Editar Gasto" : "Nuevo Gasto"
+    spokenTitle: form.editing ? L10n.t.expenseEditTitle : L10n.t.sNuevoGasto
     guard: UnsavedChangesGuard { tracker: tracker }
 
     DirtyTracker { id: tracker }

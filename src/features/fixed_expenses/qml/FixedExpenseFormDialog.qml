@@ -35,6 +35,7 @@ ResponsiveDialog {
     parent: Overlay.overlay
     sizeClass: Geometry.Medium
     title: form.editing ? "Editar Gasto Fijo" : "Nuevo Gasto Fijo"
+    spokenTitle: form.editing ? L10n.t.fixedExpenseEditTitle : L10n.t.sNuevoGastoFijo
     subtitle: L10n.t.sGastoRecurrenteQueSeGeneraraAutomaticamente
     guard: UnsavedChangesGuard { tracker: tracker }
 

@@ -218,6 +218,7 @@ Item {
                     { action: "view", text: L10n.t.sVerDetalle, icon: "visibility", tint: BrixoTheme.onSurface },
                     { action: "edit", text: L10n.t.commonEdit, icon: "edit", tint: BrixoTheme.onSurface },
                     { action: "toggle", text: sheet.rowActive ? "Pausar" : "Activar",
+                      spoken: sheet.rowActive ? L10n.t.commonPause : L10n.t.commonActivate,
                       icon: sheet.rowActive ? "pause" : "play_circle",
                       tint: sheet.rowActive ? BrixoTheme.outline : BrixoTheme.primary },
                     { action: "delete", text: L10n.t.commonDelete, icon: "delete_outline", tint: BrixoTheme.error }
@@ -226,7 +227,7 @@ Item {
                     required property var modelData
                     width: sheetColumn.width
                     text: modelData.text
-                    Accessible.name: text
+                    Accessible.name: modelData.spoken ?? text
                     palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
                     icon.width: 0
                     leftPadding: 56
@@ -264,7 +265,7 @@ Item {
             onTriggered: root.runAction("edit", menu.row)
         }
         MenuItem {
-            Accessible.name: text
+            Accessible.name: menu.rowActive ? L10n.t.commonPause : L10n.t.commonActivate
             height: 48
             text: menu.rowActive ? "Pausar" : "Activar"
             onTriggered: root.runAction("toggle", menu.row)

@@ -117,7 +117,7 @@ ItemDelegate {
                     onTriggered: root.editRequested()
                 }
                 MenuItem {
-                    Accessible.name: text
+                    Accessible.name: root.active ? L10n.t.commonDeactivate : L10n.t.commonActivate
                     height: 48
                     text: root.active ? "Desactivar" : "Activar"
                     onTriggered: root.toggleRequested()

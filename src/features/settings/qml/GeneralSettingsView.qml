@@ -123,9 +123,8 @@ Item {
                     iconName: "dark_mode"
                     helpText: L10n.t.sAspectoVisualDeLaAplicacionSistemaSigueLa
                     labels: settings.themeLabels
-                    // Light and dark have no texts of their own: only the system entry is said in the user's
-                    // language.
-                    spokenLabels: [L10n.t.commonSystem].concat(settings.themeLabels.slice(1))
+                    // The shown entries are the same in every language; a screen reader says them in the user's.
+                    spokenLabels: [L10n.t.commonSystem, L10n.t.themeLight, L10n.t.themeDark]
                     selectedIndex: settings.themeIndex
                     onChosen: index => settings.chooseTheme(index)
                 }

@@ -6,6 +6,7 @@ import Brixo.Shell
 ModuleView {
     objectName: "reportsView"
     title: "Reportes"
+    spokenTitle: L10n.t.sReportes
     // Each section's icon, unselected and selected, and the module's own.
     icons: [["summarize", "summarize"], ["trending_up", "trending_up"],
         ["account_balance", "account_balance"], ["warehouse", "warehouse"], ["lightbulb", "lightbulb"],

@@ -6,6 +6,7 @@ import Brixo.Shell
 ModuleView {
     objectName: "stocksView"
     title: "Inventario"
+    spokenTitle: L10n.t.sInventario
     // Each section's icon, unselected and selected, and the module's own.
     icons: [["inventory_2", "inventory_2"], ["eco", "eco"], ["swap_vert", "swap_vert"],
         ["shopping_cart", "shopping_cart"], ["delete_sweep", "delete_sweep"], ["assignment_return", "assignment_return"]]

@@ -13,6 +13,8 @@ Item {
     id: shell
 
     required property string title
+    // What a screen reader says for the title, where the shown title is the same in every language.
+    property string spokenTitle: title
     required property var labels
     required property SubNavigationState state
     // Per destination the icon names [unselected, selected]; the selected one is drawn filled.
@@ -66,6 +68,7 @@ Item {
                     Layout.fillWidth: true
                     visible: shell.layout === ShellLayout.RailExtended
                     text: shell.title
+                    Accessible.name: shell.spokenTitle
                     elide: Text.ElideRight
                     font.family: BrixoTheme.fontFamily
                     font.pixelSize: 20

@@ -30,6 +30,7 @@ ResponsiveDialog {
     objectName: "supplierDialog"
     sizeClass: Geometry.Small
     title: form.editing ? "Editar Proveedor" : "Nuevo Proveedor"
+    spokenTitle: form.editing ? L10n.t.supplierEditTitle : L10n.t.sNuevoProveedor
     guard: UnsavedChangesGuard { tracker: tracker }
 
     DirtyTracker { id: tracker }

@@ -96,7 +96,7 @@ ItemDelegate {
                 id: menu
                 MenuItem { height: 48; Accessible.name: text; text: L10n.t.commonEdit; onTriggered: root.editRequested() }
                 MenuItem {
-                    Accessible.name: text
+                    Accessible.name: root.active ? L10n.t.commonDeactivate : L10n.t.commonActivate
                     objectName: "taxToggle"
                     height: 48
                     text: root.active ? "Desactivar" : "Activar"

@@ -29,6 +29,7 @@ ResponsiveDialog {
     objectName: "taxEditDialog"
     sizeClass: Geometry.Small
     title: form.editing ? "Editar Impuesto" : "Nuevo Impuesto"
+    spokenTitle: form.editing ? L10n.t.taxEditTitle : L10n.t.sNuevoImpuesto
     subtitle: form.editing ? L10n.t.sModificaLosDatosDelImpuesto : L10n.t.sDefineUnNuevoImpuestoOCargoParaEl
     guard: UnsavedChangesGuard { tracker: tracker }
 

@@ -27,6 +27,7 @@ ResponsiveDialog {
     objectName: "userEditorDialog"
     sizeClass: Geometry.Small
     title: form.editing ? "Editar usuario" : "Agregar usuario"
+    spokenTitle: form.editing ? L10n.t.userEditTitle : L10n.t.userAddTitle
     guard: UnsavedChangesGuard { tracker: form.tracker }
 
     UserForm {
