@@ -12,6 +12,10 @@ void TransactionDetail::setItem(const QVariant& item) {
     emit changed();
 }
 
+PaymentMethodStreams* TransactionDetail::paymentMethods() const {
+    return m_paymentMethods;
+}
+
 void TransactionDetail::setPaymentMethods(PaymentMethodStreams* paymentMethods) {
     if (paymentMethods == m_paymentMethods)
         return;

@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] QVariant item() const { return m_item; }
     void setItem(const QVariant& item);
-    [[nodiscard]] PaymentMethodStreams* paymentMethods() const { return m_paymentMethods; }
+    [[nodiscard]] PaymentMethodStreams* paymentMethods() const;
     void setPaymentMethods(PaymentMethodStreams* paymentMethods);
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QVariantList rows() const;

@@ -58,6 +58,10 @@ void TransactionsModel::setFilter(TransactionsFilter* filter) {
     setListFilter(filter);
 }
 
+TransactionServices* TransactionsModel::services() const {
+    return m_services;
+}
+
 void TransactionsModel::setServices(TransactionServices* services) {
     if (services == m_services)
         return;

@@ -22,7 +22,8 @@ class TransactionsModel : public FilteredListModel {
     Q_MOC_INCLUDE("features/transactions/transaction_services.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::TransactionsFilter* filter READ filter WRITE setFilter NOTIFY dependenciesChanged)
-    Q_PROPERTY(brixo::TransactionServices* services READ services WRITE setServices NOTIFY dependenciesChanged)
+    Q_PROPERTY(
+        brixo::TransactionServices* services READ services WRITE setServices NOTIFY dependenciesChanged)
     Q_PROPERTY(bool summaryLoading READ summaryLoading NOTIFY summaryChanged)
     Q_PROPERTY(bool summaryFailed READ summaryFailed NOTIFY summaryChanged)
     // Each {title, amount (absent for a count), value, iconName, iconCode (absent: named), color (absent:
@@ -41,7 +42,7 @@ public:
 
     [[nodiscard]] TransactionsFilter* filter() const { return m_filter; }
     void setFilter(TransactionsFilter* filter);
-    [[nodiscard]] TransactionServices* services() const { return m_services; }
+    [[nodiscard]] TransactionServices* services() const;
     void setServices(TransactionServices* services);
     [[nodiscard]] SortableTableModel* table() const override;
     [[nodiscard]] bool summaryLoading() const { return m_summaryLoading; }
