@@ -245,28 +245,42 @@ TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
-// A two-button question reads in both themes: its message in the theme's text colour on the dialog's surface.
+// A question reads in both themes: its message in the theme's font and a text colour that stands out on the
+// dialog's surface. The discard question's message kept the default black, unreadable in the dark theme.
 TEST_F(ComponentsQmlTest, AQuestionsMessageReadsInBothThemes) {
-    auto window = show("BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }");
-    ASSERT_TRUE(window);
-    QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
-    ASSERT_TRUE(question);
-    QMetaObject::invokeMethod(question, "open");
-    QQuickItem* message = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (message = ScreenHarness::findText(window->contentItem(), "Se borrará todo.")) != nullptr; },
-        2000));
-    for (const char* mode : {"light", "dark"}) {
-        SCOPED_TRACE(mode);
-        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
-        QTest::qWait(20);
-        const QColor ink = message->property("color").value<QColor>();
-        const QColor surface = BrixoTheme::instance()->surfaceContainerLowest();
-        EXPECT_GE(ScreenHarness::contrastRatio(ink, surface), 4.5)
-            << ink.name().toStdString() << " on " << surface.name().toStdString();
-        EXPECT_EQ(message->property("font").value<QFont>().family(), BrixoTheme::instance()->fontFamily());
+    struct Case {
+        const char* qml;
+        QString message;
+    };
+    const Case cases[] = {
+        {"BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }",
+         QStringLiteral("Se borrará todo.")},
+        {"DiscardChangesDialog { objectName: 'question' }", currentL10n().discardChangesBody()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qml);
+        auto window = show(c.qml);
+        ASSERT_TRUE(window);
+        QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
+        ASSERT_TRUE(question);
+        QMetaObject::invokeMethod(question, "open");
+        QQuickItem* message = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (message = ScreenHarness::findText(window->contentItem(), c.message)) != nullptr; },
+            2000));
+        for (const char* mode : {"light", "dark"}) {
+            SCOPED_TRACE(mode);
+            BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+            QTest::qWait(20);
+            const QColor ink = message->property("color").value<QColor>();
+            const QColor surface = BrixoTheme::instance()->surfaceContainerLowest();
+            EXPECT_GE(ScreenHarness::contrastRatio(ink, surface), 4.5)
+                << ink.name().toStdString() << " on " << surface.name().toStdString();
+            EXPECT_EQ(message->property("font").value<QFont>().family(),
+                      BrixoTheme::instance()->fontFamily());
+        }
+        BrixoTheme::instance()->setMode(QStringLiteral("light"));
     }
-    BrixoTheme::instance()->setMode(QStringLiteral("light"));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
@@ -288,11 +302,13 @@ TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
         3000));
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
     QTest::mouseMove(window.get(), centre.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = ScreenHarness::findShown(window->contentItem(),
-                                                  [](QQuickItem* item) {
-                                                      return item->property("text").toString() == "Tap to add";
-                                                  })) != nullptr; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (tip = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                        return item->property("text").toString() == "Tap to add";
+                    })) != nullptr;
+        },
+        3000));
     EXPECT_GE(tip->mapToScene(QPointF(0, 0)).y(), card->mapToScene(QPointF(0, 0)).y());
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
@@ -373,7 +389,8 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
         warnings().clear();
-        QQmlComponent component(&m_harness.engine(), QUrl::fromLocalFile(qEnvironmentVariable("BRIXO_GALLERY_QML")));
+        QQmlComponent component(&m_harness.engine(),
+                                QUrl::fromLocalFile(qEnvironmentVariable("BRIXO_GALLERY_QML")));
         std::unique_ptr<QObject> gallery(component.create());
         ASSERT_TRUE(gallery) << component.errorString().toStdString();
         QQuickWindow window;
@@ -385,8 +402,8 @@ TEST_F(ComponentsQmlTest, GalleryScreenshotsInBothThemes) {
         QTest::qWait(1000);
         shots[i] = window.grabWindow();
         ASSERT_FALSE(shots[i].isNull());
-        shots[i].save(
-            QDir(test::screenshotFolder()).filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
+        shots[i].save(QDir(test::screenshotFolder())
+                          .filePath(QStringLiteral("gallery_%1.png").arg(QString::fromLatin1(mode))));
         EXPECT_TRUE(warnings().isEmpty()) << mode << ": " << warnings().join(QLatin1Char('\n')).toStdString();
         ++i;
     }
@@ -445,9 +462,10 @@ TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
 // A pick closes the list of matches: left open it lay over the fields under the search, and the next click
 // there chose again. A further letter opens it again.
 TEST_F(ComponentsQmlTest, APickedMatchClosesTheListUntilTheSearchChanges) {
-    const auto window = show("Column { width: 400\n"
-                             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
-                             " TextField { objectName: 'below'; width: 400 } }");
+    const auto window =
+        show("Column { width: 400\n"
+             " InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems }\n"
+             " TextField { objectName: 'below'; width: 400 } }");
     ASSERT_TRUE(window);
     auto* search = find(window.get(), "search");
     auto* field = qvariant_cast<QQuickItem*>(search->property("field"));
