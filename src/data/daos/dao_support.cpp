@@ -1,9 +1,11 @@
 #include "data/daos/dao_support.h"
 
+#include "data/daos/stock_items_by_id.h"
 #include "data/tables/table_info.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <nlohmann/json.hpp>
 
 namespace brixo::dao {
 
@@ -26,6 +28,23 @@ QString prefixedColumns(const TableInfo& table, QStringView alias) {
         columns.append(QStringLiteral("\"%1\".\"%2\" AS \"%1.%2\"").arg(alias, name));
     }
     return columns.join(QStringLiteral(", "));
+}
+
+QString columnsWithoutPictures(const TableInfo& table, QStringView alias) {
+    QStringList columns;
+    for (const ColumnInfo& column : table.columns) {
+        const QString name = sqlName(column.sqlName);
+        columns.append(name == u"images" ? QStringLiteral("NULL AS \"%1.images\"").arg(alias)
+                                         : QStringLiteral("\"%1\".\"%2\" AS \"%1.%2\"").arg(alias, name));
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+QString idList(const QStringList& ids) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const QString& id : ids)
+        list.push_back(id.toStdString());
+    return QString::fromStdString(list.dump());
 }
 
 Conditions& Conditions::add(const QString& condition, std::vector<SqlValue> values) {

@@ -2,6 +2,8 @@
 
 #include "core/formatting/text_normalizer.h"
 #include "core/l10n/l10n.h"
+#include "data/daos/stock_items_by_id.h"
+#include "data/tables/table_info.h"
 
 namespace brixo {
 
@@ -25,6 +27,13 @@ std::optional<Ingredient> IngredientsDao::getById(Connection& connection, const 
 std::optional<Ingredient> IngredientsDao::getByCode(Connection& connection, const QString& code) const {
     return dao::selectRecord<IngredientsTable>(
         connection, QStringLiteral("SELECT * FROM ingredients WHERE code = ?"), {code});
+}
+
+std::vector<Ingredient> ingredientsByIds(Connection& connection, const QStringList& ids) {
+    static const QString sql = QStringLiteral("SELECT %1 FROM ingredients WHERE %2")
+                                   .arg(dao::columnsWithoutPictures(IngredientsTable::info(), u"ingredients"),
+                                        QStringView(dao::idInList));
+    return dao::selectRecords<IngredientsTable>(connection, sql, {dao::idList(ids)}, u"ingredients");
 }
 
 std::vector<Ingredient> IngredientsDao::getAll(Connection& connection) const {

@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "data/daos/ingredients_dao.h"
+#include "data/daos/stock_items_by_id.h"
 #include "data/tables/table_info.h"
 
 #include <QHash>
@@ -23,17 +24,6 @@ const QString giveBackToIngredient =
     QStringLiteral("UPDATE ingredients SET stock = stock + ?, updated_at = ? WHERE id = ?");
 const QString productDelta =
     QStringLiteral("UPDATE products SET stock = stock + ?, updated_at = ? WHERE id = ? AND stock + ? >= 0");
-
-// The table's columns as "alias.column", with the pictures read as NULL.
-QString columnsWithoutPictures(const TableInfo& table, QStringView alias) {
-    QStringList columns;
-    for (const ColumnInfo& column : table.columns) {
-        const auto name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
-        columns.append(name == u"images" ? QStringLiteral("NULL AS \"%1.images\"").arg(alias)
-                                         : QStringLiteral("\"%1\".\"%2\" AS \"%1.%2\"").arg(alias, name));
-    }
-    return columns.join(QStringLiteral(", "));
-}
 
 bool takeProduct(Connection& connection, const QString& productId, qint64 quantity) {
     connection.execute(takeFromProduct, {quantity, dao::nowSeconds(), productId, quantity});
@@ -72,6 +62,13 @@ std::optional<Product> ProductsDao::getProductByCode(Connection& connection, con
                                             QStringLiteral("SELECT * FROM products WHERE code = ?"), {code});
 }
 
+std::vector<Product> productsByIds(Connection& connection, const QStringList& ids) {
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM products WHERE %2")
+            .arg(dao::columnsWithoutPictures(ProductsTable::info(), u"products"), QStringView(dao::idInList));
+    return dao::selectRecords<ProductsTable>(connection, sql, {dao::idList(ids)}, u"products");
+}
+
 std::vector<Product> ProductsDao::getAllProducts(Connection& connection) const {
     return dao::selectRecords<ProductsTable>(
         connection, QStringLiteral("SELECT * FROM products ORDER BY created_at DESC"));
@@ -104,9 +101,9 @@ const QString& ProductsDao::productListQuery() {
                        "LEFT OUTER JOIN ingredients ON "
                        "ingredients.id = product_ingredients.ingredient_id "
                        "ORDER BY products.created_at DESC")
-            .arg(columnsWithoutPictures(ProductsTable::info(), u"products"),
+            .arg(dao::columnsWithoutPictures(ProductsTable::info(), u"products"),
                  dao::prefixedColumns(ProductIngredientsTable::info(), u"product_ingredients"),
-                 columnsWithoutPictures(IngredientsTable::info(), u"ingredients"));
+                 dao::columnsWithoutPictures(IngredientsTable::info(), u"ingredients"));
     return sql;
 }
 

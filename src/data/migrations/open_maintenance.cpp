@@ -16,6 +16,8 @@ constexpr std::array indexStatements{
     "CREATE INDEX IF NOT EXISTS idx_sales_payment_method ON sales (payment_method)",
     "CREATE INDEX IF NOT EXISTS idx_sales_working_turn_id ON sales (working_turn_id)",
     "CREATE INDEX IF NOT EXISTS idx_sale_items_sale_id ON sale_items (sale_id)",
+    // A purchase's lines are read, taken back and deleted by their purchase.
+    "CREATE INDEX IF NOT EXISTS idx_purchase_items_purchase_id ON purchase_items (purchase_id)",
     "CREATE INDEX IF NOT EXISTS idx_working_turns_opened_by_user_id ON working_turns (opened_by_user_id)",
     "CREATE INDEX IF NOT EXISTS idx_comandas_area_id ON comandas (area_id)",
     "CREATE INDEX IF NOT EXISTS idx_comandas_area_priority ON comandas (area_id, priority)",

@@ -24,6 +24,7 @@ class MermaFormServices;
 // leaves it open with its contents.
 class MermaFormModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("features/mermas/merma_form_services.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::MermaFormServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY recordChanged)

@@ -1,9 +1,12 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
 #include "data/app_database/app_database.h"
+#include "data/daos/stock_items_by_id.h"
 #include "network/commands/entity_json.h"
 #include "network/interceptor/capture_texts.h"
 #include "network/interceptor/sync_interceptor.h"
+
+#include <QHash>
 
 namespace brixo {
 
@@ -19,33 +22,58 @@ QString purchaseDetails(const Purchase& purchase, std::size_t lineCount) {
            QString::number(lineCount);
 }
 
+// The items the lines name as the write left them, read at once, pictures left out (the rows go without
+// them).
+struct LineItems {
+    QHash<QString, Ingredient> ingredients;
+    QHash<QString, Product> products;
+};
+
+LineItems readLineItems(CaptureRecorder& recorder, const std::vector<PurchaseItem>& lines) {
+    QStringList ingredientIds;
+    QStringList productIds;
+    for (const PurchaseItem& line : lines) {
+        if (line.ingredientId)
+            ingredientIds.append(*line.ingredientId);
+        else if (line.productId)
+            productIds.append(*line.productId);
+    }
+    LineItems items;
+    if (!ingredientIds.isEmpty())
+        for (Ingredient& row : ingredientsByIds(recorder.connection(), ingredientIds))
+            items.ingredients.insert(row.id, std::move(row));
+    if (!productIds.isEmpty())
+        for (Product& row : productsByIds(recorder.connection(), productIds))
+            items.products.insert(row.id, std::move(row));
+    return items;
+}
+
 // The stock a purchase line added, as the purchase applied it (an ingredient by the real quantity, a
 // product by the whole number the DAO rounded to), then the item's whole row without images, so that
 // replicas also take the line's buying price. A line naming neither item moved no stock.
-void routeLineStock(CaptureRecorder& recorder, const PurchaseItem& line) {
-    AppDatabase& database = recorder.database();
-    Connection& connection = recorder.connection();
+void routeLineStock(CaptureRecorder& recorder, const PurchaseItem& line, const LineItems& items) {
     if (line.ingredientId) {
         const QString& id = *line.ingredientId;
         recorder.route(stockDeltaOperation(StockEntityType::ingredient, id, line.quantity));
-        if (const std::optional<Ingredient> row = database.ingredientsDao().getById(connection, id))
+        if (const auto row = items.ingredients.constFind(id); row != items.ingredients.cend())
             recorder.route(capturedOperation(OperationType::update, QStringLiteral("ingredient"), id,
                                              ingredientToJson(*row, false)));
     } else if (line.productId) {
         const QString& id = *line.productId;
         recorder.route(
             stockDeltaOperation(StockEntityType::product, id, double(productStockDelta(line.quantity))));
-        if (const std::optional<Product> row = database.productsDao().getProductById(connection, id))
+        if (const auto row = items.products.constFind(id); row != items.products.cend())
             recorder.route(capturedOperation(OperationType::update, QStringLiteral("product"), id,
                                              productToJson(*row, false)));
     }
 }
 
 void routeNewLines(CaptureRecorder& recorder, const std::vector<PurchaseItem>& lines) {
+    const LineItems items = readLineItems(recorder, lines);
     for (const PurchaseItem& line : lines) {
         recorder.route(
             capturedOperation(OperationType::create, purchaseItemEntity, line.id, purchaseItemToJson(line)));
-        routeLineStock(recorder, line);
+        routeLineStock(recorder, line, items);
     }
 }
 

@@ -245,31 +245,42 @@ TEST_F(ComponentsQmlTest, ButtonLabelsKeepTheirContrastEnabledAndDisabled) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
-// A two-button question reads in both themes: its message in the theme's text colour on the dialog's surface.
+// A question reads in both themes: its message in the theme's font and a text colour that stands out on the
+// dialog's surface. The discard question's message kept the default black, unreadable in the dark theme.
 TEST_F(ComponentsQmlTest, AQuestionsMessageReadsInBothThemes) {
-    auto window =
-        show("BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }");
-    ASSERT_TRUE(window);
-    QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
-    ASSERT_TRUE(question);
-    QMetaObject::invokeMethod(question, "open");
-    QQuickItem* message = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (message = ScreenHarness::findText(window->contentItem(), "Se borrará todo.")) != nullptr;
-        },
-        2000));
-    for (const char* mode : {"light", "dark"}) {
-        SCOPED_TRACE(mode);
-        BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
-        QTest::qWait(20);
-        const QColor ink = message->property("color").value<QColor>();
-        const QColor surface = BrixoTheme::instance()->surfaceContainerLowest();
-        EXPECT_GE(ScreenHarness::contrastRatio(ink, surface), 4.5)
-            << ink.name().toStdString() << " on " << surface.name().toStdString();
-        EXPECT_EQ(message->property("font").value<QFont>().family(), BrixoTheme::instance()->fontFamily());
+    struct Case {
+        const char* qml;
+        QString message;
+    };
+    const Case cases[] = {
+        {"BinaryDialog { objectName: 'question'; title: 'Borrar'; message: 'Se borrará todo.' }",
+         QStringLiteral("Se borrará todo.")},
+        {"DiscardChangesDialog { objectName: 'question' }", currentL10n().discardChangesBody()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qml);
+        auto window = show(c.qml);
+        ASSERT_TRUE(window);
+        QObject* question = window->findChild<QObject*>(QStringLiteral("question"));
+        ASSERT_TRUE(question);
+        QMetaObject::invokeMethod(question, "open");
+        QQuickItem* message = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (message = ScreenHarness::findText(window->contentItem(), c.message)) != nullptr; },
+            2000));
+        for (const char* mode : {"light", "dark"}) {
+            SCOPED_TRACE(mode);
+            BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
+            QTest::qWait(20);
+            const QColor ink = message->property("color").value<QColor>();
+            const QColor surface = BrixoTheme::instance()->surfaceContainerLowest();
+            EXPECT_GE(ScreenHarness::contrastRatio(ink, surface), 4.5)
+                << ink.name().toStdString() << " on " << surface.name().toStdString();
+            EXPECT_EQ(message->property("font").value<QFont>().family(),
+                      BrixoTheme::instance()->fontFamily());
+        }
+        BrixoTheme::instance()->setMode(QStringLiteral("light"));
     }
-    BrixoTheme::instance()->setMode(QStringLiteral("light"));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 

@@ -3,7 +3,9 @@
 #include "dao_test_database.h"
 #include "data/converters/images_list_converter.h"
 #include "data/daos/products_dao.h"
+#include "data/daos/stock_items_by_id.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -20,6 +22,40 @@ protected:
     test::DaoTestDatabase db;
     ProductsDao dao;
 };
+
+// A capture reads the items its lines name at once: every id that exists, named twice or not, and no
+// pictures (the journalled rows go without them).
+TEST_F(ProductsDaoTest, ItemsByIdReadTheExistingOnesWithoutPictures) {
+    db.addProduct(QStringLiteral("p1"), 2, 1.5);
+    db.addProduct(QStringLiteral("p2"), 4);
+    db.addIngredient(QStringLiteral("i1"), 0.5);
+    const QByteArray stored = ImagesListConverter::toSql({QByteArray("picture bytes")});
+    db.execute(QStringLiteral("UPDATE products SET images = ? WHERE id = 'p1'"), {stored});
+    db.execute(QStringLiteral("UPDATE ingredients SET images = ? WHERE id = 'i1'"), {stored});
+    const std::vector<Product> products = db.run([](Connection& c) {
+        return productsByIds(c, {"p1", "gone", "p1", "p2"});
+    });
+    QStringList ids;
+    for (const Product& product : products) {
+        ids.append(product.id);
+        EXPECT_TRUE(product.images.value_or(QList<QByteArray>{}).isEmpty()) << product.id.toStdString();
+    }
+    ids.sort();
+    EXPECT_EQ(ids, QStringList({"p1", "p2"}));
+    const auto p1 =
+        std::find_if(products.begin(), products.end(), [](const Product& p) { return p.id == "p1"; });
+    ASSERT_NE(p1, products.end());
+    EXPECT_EQ(p1->stock, 2);
+    EXPECT_EQ(p1->unitaryPriceBuy, 1.5);
+    const std::vector<Ingredient> ingredients = db.run([](Connection& c) {
+        return ingredientsByIds(c, {"i1", "p1"});
+    });
+    ASSERT_EQ(ingredients.size(), 1u);
+    EXPECT_EQ(ingredients.front().id, QStringLiteral("i1"));
+    EXPECT_EQ(ingredients.front().stock, 0.5);
+    EXPECT_TRUE(ingredients.front().images.value_or(QList<QByteArray>{}).isEmpty());
+    EXPECT_TRUE(db.run([](Connection& c) { return productsByIds(c, {}); }).empty());
+}
 
 TEST_F(ProductsDaoTest, ReservationTakesExactlyWhatIsThere) {
     db.addProduct(QStringLiteral("p"), 3);

@@ -14,8 +14,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtTest/qtestkeyboard.h>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/qtestkeyboard.h>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Brixo_MermasPlugin)
@@ -70,16 +70,18 @@ protected:
         ScreenHarness::warnings().clear();
         scope.db.addUser(QStringLiteral("u1"));
         scope.db.addIngredient(QStringLiteral("flour"), 10);
-        scope.db.execute(QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
+        scope.db.execute(
+            QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
         scope.db.addProduct(QStringLiteral("cola"), 10);
         scope.db.execute(QStringLiteral("UPDATE products SET name = 'Cola' WHERE id = 'cola'"));
         auth.signIn(UserViewModel{QStringLiteral("u1"), QStringLiteral("Olga"), UserRole::admin, {}, {}, {}});
-        resultOf(repositories.mermaRepository()->createMerma(NewMerma{.entityType = StockEntityType::ingredient,
-                                                                      .entityId = QStringLiteral("flour"),
-                                                                      .reason = MermaReason::damaged,
-                                                                      .quantity = 2,
-                                                                      .description = QStringLiteral("Bolsa rota"),
-                                                                      .userId = QStringLiteral("u1")}));
+        resultOf(
+            repositories.mermaRepository()->createMerma(NewMerma{.entityType = StockEntityType::ingredient,
+                                                                 .entityId = QStringLiteral("flour"),
+                                                                 .reason = MermaReason::damaged,
+                                                                 .quantity = 2,
+                                                                 .description = QStringLiteral("Bolsa rota"),
+                                                                 .userId = QStringLiteral("u1")}));
     }
 
     std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
@@ -129,12 +131,14 @@ TEST_F(InventoryViewsTest, TheBarTypesClearsAndLaysOutByWidth) {
     EXPECT_NEAR(search->mapToScene({}).y(), reason->mapToScene({}).y(), 8) << "one row from 1024";
 
     QStringList stored;
-    QObject::connect(&mermasFilter, &ListFilter::searchChanged, [&] { stored << mermasFilter.searchQuery(); });
+    QObject::connect(&mermasFilter, &ListFilter::searchChanged,
+                     [&] { stored << mermasFilter.searchQuery(); });
     search->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_A);
     QTest::keyClick(window.get(), Qt::Key_B);
     EXPECT_EQ(stored, (QStringList{"a", "ab"}));
-    mermasFilter.setRange(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+    mermasFilter.setRange(QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+                          QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
     mermasFilter.setReason(MermaReason::theft);
     QTest::qWait(20);
     EXPECT_EQ(reason->property("currentIndex").toInt(), 3);
@@ -143,12 +147,15 @@ TEST_F(InventoryViewsTest, TheBarTypesClearsAndLaysOutByWidth) {
     EXPECT_EQ(search->property("text").toString(), QString());
     EXPECT_EQ(reason->property("currentIndex").toInt(), 0);
 
-    window->resize(900, 800);
-    QTest::qWait(50);
-    EXPECT_GT(reason->mapToScene({}).y(), search->mapToScene({}).y() + search->height())
-        << "the search on its own line";
-    window->resize(400, 800);
-    QTest::qWait(50);
+    QQuickItem* kind = named(*window, "filterChoice_entityType");
+    const auto rightEdge = [](QQuickItem* item) { return item->mapToScene({item->width(), 0}).x(); };
+    for (const int width : {900, 400}) {
+        window->resize(width, 800);
+        QTest::qWait(50);
+        EXPECT_GT(reason->mapToScene({}).y(), search->mapToScene({}).y() + search->height())
+            << "the search on its own line at " << width;
+        EXPECT_NEAR(rightEdge(kind), rightEdge(search), 1) << "the drop-downs share the line at " << width;
+    }
     EXPECT_FALSE(named(*window, "filterToggleText")->isVisible()) << "an icon button below 600";
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
@@ -161,7 +168,8 @@ TEST_F(InventoryViewsTest, AWasteScreenOpenedAgainKeepsItsFilterWithAnEmptyField
     EXPECT_TRUE(named(*window, "filterBadge")->isVisible());
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "filterToggle")));
     QTest::qWait(260);
-    EXPECT_EQ(named(*window, "filterSearch")->property("text").toString(), QString()) << "the field starts empty";
+    EXPECT_EQ(named(*window, "filterSearch")->property("text").toString(), QString())
+        << "the field starts empty";
     EXPECT_EQ(named(*window, "filterChoice_reason")->property("currentIndex").toInt(), 1);
     EXPECT_TRUE(named(*window, "mermasTable")->isVisible()) << "still filtered by the stored text";
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
@@ -191,7 +199,8 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
     QQuickItem* pickerButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, 2000));
+        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
+        2000));
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     settle();

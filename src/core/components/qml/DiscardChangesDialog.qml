@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Brixo.Components
 import Brixo.L10n
+import Brixo.Theme
 
 // "Discard changes?": true for Discard; Keep editing, Escape and a tap outside answer false.
 DialogFrame {
@@ -18,6 +19,8 @@ DialogFrame {
         width: parent.width
         text: L10n.t.discardChangesBody
         wrapMode: Text.Wrap
+        font: BrixoTheme.bodyMedium
+        color: BrixoTheme.onSurfaceVariant
     }
 
     actions: [

@@ -77,17 +77,21 @@ ColumnLayout {
         visible: implicitHeight > 0
         Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
+        // Cells are placed by row and column: one row, or the search alone above the drop-downs and the
+        // clear-all button. The search never spans the button's column: a column a filling cell spans
+        // takes its share of the width even while its button is hidden.
         GridLayout {
             id: grid
             width: parent.width
-            columns: root.oneRow ? root.dropDowns.length + 2 : root.dropDowns.length + 1
             rowSpacing: 12
             columnSpacing: root.oneRow ? 12 : 8
 
             OutlinedField {
                 id: search
                 objectName: "filterSearch"
-                Layout.columnSpan: root.oneRow ? 1 : grid.columns
+                Layout.row: 0
+                Layout.column: 0
+                Layout.columnSpan: root.oneRow ? 1 : Math.max(1, root.dropDowns.length)
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3
                 label: root.searchHint
@@ -120,7 +124,10 @@ ColumnLayout {
                 delegate: Item {
                     id: slot
                     required property var modelData
+                    required property int index
                     objectName: "filterSlot_" + modelData.field
+                    Layout.row: root.oneRow ? 0 : 1
+                    Layout.column: root.oneRow ? index + 1 : index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     Layout.preferredHeight: 48
@@ -164,6 +171,8 @@ ColumnLayout {
 
             Button {
                 objectName: "clearAll"
+                Layout.row: root.oneRow || root.dropDowns.length === 0 ? 0 : 1
+                Layout.column: root.oneRow ? root.dropDowns.length + 1 : Math.max(1, root.dropDowns.length)
                 visible: root.count > 0
                 flat: true
                 text: root.oneRow ? L10n.t.sLimpiarFiltros : ""

@@ -264,6 +264,7 @@ Page {
                 text: L10n.t.sHayUnTurnoAbiertoQueDeseasHacer
                 wrapMode: Text.Wrap
                 color: BrixoTheme.onSurface
+                font: BrixoTheme.bodyMedium
             }
         }
         actions: [
