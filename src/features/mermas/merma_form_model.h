@@ -25,6 +25,7 @@ class MermaFormServices;
 class MermaFormModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("features/mermas/merma_form_services.h")
     Q_PROPERTY(brixo::MermaFormServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY recordChanged)
     Q_PROPERTY(QString title READ title NOTIFY recordChanged)
