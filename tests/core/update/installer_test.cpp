@@ -86,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"prefixed", [](const QString& d) { return QStringLiteral("sha256:") + d; }, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The file is read in chunks of 1 MiB: an empty file, one below, at and past a chunk's end verify with the
+// digest of their whole content, and one byte changed anywhere does not.
+TEST_F(InstallerTest, TheDigestCoversTheWholeFile) {
+    for (const qsizetype size : {qsizetype(0), qsizetype(3), qsizetype((1 << 20) - 1), qsizetype(1 << 20),
+                                 qsizetype((1 << 20) + 1), qsizetype(5 << 20)}) {
+        SCOPED_TRACE(size);
+        QByteArray content(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            content[i] = char(i * 131 % 251);
+        writeInstaller(content);
+        EXPECT_TRUE(await(m_service.verifySha256(m_path, m_digest)));
+        if (size == 0)
+            continue;
+        content[size - 1] = char(content[size - 1] ^ 1);
+        ASSERT_TRUE(writeFile(m_path, content));
+        EXPECT_FALSE(await(m_service.verifySha256(m_path, m_digest)));
+    }
+}
+
 TEST_F(InstallerTest, OnlyTheUsersOwnRegularFileVerifies) {
     writeInstaller("installer bytes");
     const QString link = m_root.filePath(QStringLiteral("link.exe"));
