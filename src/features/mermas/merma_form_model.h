@@ -26,7 +26,6 @@ class MermaFormModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/mermas/merma_form_services.h")
     QML_ELEMENT
-    Q_MOC_INCLUDE("features/mermas/merma_form_services.h")
     Q_PROPERTY(brixo::MermaFormServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY recordChanged)
     Q_PROPERTY(QString title READ title NOTIFY recordChanged)
