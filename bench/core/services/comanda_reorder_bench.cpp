@@ -177,40 +177,33 @@ std::string priorityPayload(const std::string& id, qint64 position) {
     return R"({"id":")" + id + R"(","priority":)" + std::to_string(position) + "}";
 }
 
-// The 20 priorities and their sync-log entries, in one transaction.
-void BM_DropInAreaWithHistory_BareSqlite(benchmark::State& state) {
-    measureDrop(state, [](ReorderScope& s) {
-        BareDrop& bare = bareDrop(s);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        bench::run(bare.begin);
-        for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
-            const std::string id = s.board[position].toStdString();
-            bare.update(position, now, id);
-            bare.append("update", "comanda", id, priorityPayload(id, position), now);
-        }
-        bench::run(bare.commit);
-        return std::size_t(s.board.size());
-    });
-}
-
-// The rows the service writes for a drop, in one transaction: per pair the priority, its audit row with
-// its "auditLog" create and its sync-log entry; then the drop's own audit row, kept on this PC.
-void BM_DropInAreaWithHistory_BareSqliteSameRows(benchmark::State& state) {
-    measureDrop(state, [](ReorderScope& s) {
-        BareDrop& bare = bareDrop(s);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        bench::run(bare.begin);
-        for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
-            const std::string id = s.board[position].toStdString();
-            bare.update(position, now, id);
+// The 20 priorities and their sync-log entries, in one transaction. With the service's own rows also, per
+// pair, the priority's audit row with its "auditLog" create, and then the drop's own audit row, kept on this
+// PC.
+std::size_t writeBareDrop(ReorderScope& s, bool withAuditRows) {
+    BareDrop& bare = bareDrop(s);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    bench::run(bare.begin);
+    for (qint64 position = 0; position < qint64(s.board.size()); ++position) {
+        const std::string id = s.board[position].toStdString();
+        bare.update(position, now, id);
+        if (withAuditRows)
             bare.audit("comanda", id, "Prioridad: " + std::to_string(position), now, true);
-            bare.append("update", "comanda", id, priorityPayload(id, position), now);
-        }
+        bare.append("update", "comanda", id, priorityPayload(id, position), now);
+    }
+    if (withAuditRows)
         bare.audit("comanda_priority", std::nullopt,
                    "Área: kitchen - Comandas reordenadas: " + std::to_string(s.board.size()), now, false);
-        bench::run(bare.commit);
-        return std::size_t(s.board.size());
-    });
+    bench::run(bare.commit);
+    return std::size_t(s.board.size());
+}
+
+void BM_DropInAreaWithHistory_BareSqlite(benchmark::State& state) {
+    measureDrop(state, [](ReorderScope& s) { return writeBareDrop(s, false); });
+}
+
+void BM_DropInAreaWithHistory_BareSqliteSameRows(benchmark::State& state) {
+    measureDrop(state, [](ReorderScope& s) { return writeBareDrop(s, true); });
 }
 
 BENCHMARK(BM_DropInAreaWithHistory_Repository)->Unit(benchmark::kMillisecond)->Iterations(20);
