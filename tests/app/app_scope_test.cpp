@@ -518,6 +518,39 @@ TEST_F(AppScopeTest, TheReportViewsAreTheFirstSectionsOfTheReportsTab) {
     });
 }
 
+// On a narrow window the sections are a strip of chips; the open section's chip scrolls into sight, also
+// for the last section, far past the strip's width.
+TEST_F(AppScopeTest, TheOpenSectionsChipIsInSightOnANarrowWindow) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    window.window()->resize(400, 800);
+    ASSERT_TRUE(showReportsSection(scope, window, routes::reportsSummary, "reportsSummaryPage"));
+    QQuickItem* reports = window.find("reportsView");
+    QQuickItem* strip = window.find("subNavigationChips");
+    ASSERT_TRUE(reports && strip);
+    const int last = reports->property("labels").toStringList().size() - 1;
+    for (const int index : {last, 0}) {
+        SCOPED_TRACE(index);
+        reports->setProperty("activeIndex", index);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto* content = strip->property("contentItem").value<QQuickItem*>();
+                for (QQuickItem* chip : content->childItems()) {
+                    if (chip->objectName() != "destinationChip" || !chip->property("selected").toBool())
+                        continue;
+                    const QRectF shown =
+                        chip->mapRectToItem(strip, QRectF(0, 0, chip->width(), chip->height()));
+                    return shown.left() >= 0 && shown.right() <= strip->width();
+                }
+                return false;
+            },
+            5000));
+    }
+    reports->setProperty("activeIndex", 0);
+    window.window()->resize(900, 800);
+}
+
 // Administrators and managers choose "Finanzas" among the reports' sections and see its tiles and charts.
 TEST_F(AppScopeTest, TheFinanceReportIsChosenByItsNameInTheReportsTab) {
     AppScope scope(m_dir.path());

@@ -163,6 +163,8 @@ Item {
             spacing: 8
             clip: true
             model: shell.labels
+            // The view scrolls its current item into sight, so the open section's chip is never off the strip.
+            currentIndex: shell.activeIndex
             delegate: BrixoFilterChip {
                 required property int index
                 required property string modelData
