@@ -3,6 +3,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
 #include "core/notifications/friendly_error_message.h"
+#include "data/providers/repository_providers.h"
 #include "features/data_management/data_exports.h"
 #include "features/data_management/data_set_tables.h"
 

@@ -19,6 +19,7 @@ class RepositoryProviders;
 // again, so the dialog's count and the file hold what is stored at that moment.
 class DataManagementModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/providers/repository_providers.h")
     QML_ELEMENT
     Q_PROPERTY(brixo::RepositoryProviders* repositories READ repositories WRITE setRepositories NOTIFY
                    repositoriesChanged)
