@@ -1,6 +1,5 @@
 #include "data/daos/dao_support.h"
 
-#include "data/daos/stock_items_by_id.h"
 #include "data/tables/table_info.h"
 
 #include <QDateTime>

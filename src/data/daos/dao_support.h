@@ -8,6 +8,7 @@
 #include "data/records/row_writer.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
@@ -31,6 +32,14 @@ namespace dao {
 
 // `"<alias>"."<column>" AS "<alias>.<column>"` for every column, which Table::map reads with that prefix.
 [[nodiscard]] QString prefixedColumns(const TableInfo& table, QStringView alias);
+
+// `"<alias>"."<column>" AS "<alias>.<column>"` for every column but the pictures, read as NULL.
+[[nodiscard]] QString columnsWithoutPictures(const TableInfo& table, QStringView alias);
+
+// `id IN (...)` over one bound value, idList(ids): the statement text stays the same for any number of ids,
+// so it is prepared once.
+inline constexpr char16_t idInList[] = u"id IN (SELECT value FROM json_each(?))";
+[[nodiscard]] QString idList(const QStringList& ids);
 
 // Conditions joined by " AND ", each with its bound values, in the order added.
 class Conditions {
