@@ -41,6 +41,14 @@ Window::Window(QmlWarnings warnings) {
     m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
 }
 
+// A page a loader let go is deleted later, and its views may still be building delegates on the engine: they
+// must go while the engine lives, not in the next case's first event loop.
+Window::~Window() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(m_engine.rootObjects());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QQuickWindow* Window::window() const {
     return m_engine.rootObjects().isEmpty() ? nullptr
                                             : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());

@@ -30,6 +30,9 @@ enum class QmlWarnings { fail, tolerate };
 class Window {
 public:
     explicit Window(QmlWarnings warnings = QmlWarnings::fail);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
     [[nodiscard]] QQuickWindow* window() const;
     // Loaded pages hang in the item tree, not always among the window's object children.
     [[nodiscard]] QQuickItem* find(const char* name) const;
