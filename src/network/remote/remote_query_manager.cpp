@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace brixo {
@@ -302,8 +303,9 @@ void RemoteQueryManager::cleanup(const QString& queryId) {
         return;
     const std::shared_ptr<Subscription> subscription = found->second;
     m_subscriptions.erase(found);
-    subscription->onRows = nullptr;
-    subscription->onError = nullptr;
+    // The handlers may hold the last owner of this manager: they go at the end, when nothing here is used.
+    const RowsHandler onRows = std::exchange(subscription->onRows, nullptr);
+    const ErrorHandler onError = std::exchange(subscription->onError, nullptr);
     if (subscription->unwatched)
         return;
     subscription->unwatched = true;

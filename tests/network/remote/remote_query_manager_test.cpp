@@ -3,6 +3,7 @@
 #include "network/remote/remote_query_manager.h"
 #include "recording_remote.h"
 
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,6 +121,32 @@ TEST_F(QueryManagerTest, StoppingAWatchSendsOneUnwatch) {
     EXPECT_EQ(manager.subscriptionCount(), 0u);
     receive(SyncMessageV2::queryUpdate(id, Json::array()));
     EXPECT_TRUE(lists.empty());
+}
+
+// A remote repository's stream keeps the manager in its handlers: when the last such stream stops, the
+// manager ends inside its own clean-up, whose unwatch must go out before the connection's link is gone.
+TEST(QueryManagerOwnershipTest, AWatchWhoseHandlerOwnsTheManagerSendsItsUnwatchBeforeTheManagerGoes) {
+    struct LinkEnd {
+        explicit LinkEnd(std::vector<QString>* log) : events(log) {}
+        LinkEnd(const LinkEnd&) = delete;
+        LinkEnd& operator=(const LinkEnd&) = delete;
+        std::vector<QString>* events;
+        ~LinkEnd() { events->push_back(QStringLiteral("link gone")); }
+    };
+    std::vector<QString> events;
+    auto end = std::make_shared<LinkEnd>(&events);
+    auto manager = std::make_shared<RemoteQueryManager>(RemoteQueryManager::Link{
+        [end](const SyncMessageV2& frame) { end->events->push_back(toName(frame.type())); },
+        [] { return SyncClientState::connected; }});
+    end.reset();
+    const QPointer<RemoteQueryManager> alive(manager.get());
+    WatchHandle handle =
+        manager->watchQuery(QStringLiteral("watchAll:user"), std::nullopt, [owner = manager](QueryRows) {}, {});
+    manager.reset();
+    ASSERT_TRUE(alive);
+    handle.stop();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(events, (std::vector<QString>{"watchQueryRequest", "unwatchQueryRequest", "link gone"}));
 }
 
 TEST_F(QueryManagerTest, AQueryErrorWithoutTextIsQueryErrorAndEndsTheQuery) {
