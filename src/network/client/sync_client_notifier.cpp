@@ -67,8 +67,8 @@ SyncClientNotifier::~SyncClientNotifier() {
         m_client->dispose();
 }
 
-CommandGateway* SyncClientNotifier::commandGateway() const {
-    return m_gateway.get();
+std::shared_ptr<CommandGateway> SyncClientNotifier::commandGateway() const {
+    return m_gateway;
 }
 
 SyncClientStatus SyncClientNotifier::status() const {
@@ -146,7 +146,7 @@ QCoro::Task<> SyncClientNotifier::connect(DiscoveredServer server) {
         }
         std::rethrow_exception(failure);
     }
-    m_gateway = std::make_unique<ClientCommandGateway>(*m_client);
+    m_gateway = std::make_shared<ClientCommandGateway>(*m_client);
     emit commandGatewayChanged();
     emit clientChanged();
     publish(std::move(server), SyncClientState::connected);
@@ -186,7 +186,7 @@ void SyncClientNotifier::releaseSession() {
         catchUp->fail(gone());
     if (const std::shared_ptr<SnapshotCollection> snapshot = std::exchange(m_snapshot, nullptr))
         snapshot->done->fail(gone());
-    if (std::unique_ptr<ClientCommandGateway> gateway = std::move(m_gateway)) {
+    if (const std::shared_ptr<ClientCommandGateway> gateway = std::move(m_gateway)) {
         gateway->dispose();
         emit commandGatewayChanged();
     }

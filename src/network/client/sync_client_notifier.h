@@ -72,7 +72,7 @@ public:
     [[nodiscard]] std::optional<DiscoveredServer> connectedServer() const override {
         return m_connectedServer;
     }
-    [[nodiscard]] CommandGateway* commandGateway() const override;
+    [[nodiscard]] std::shared_ptr<CommandGateway> commandGateway() const override;
     [[nodiscard]] SyncClientStatus status() const;
 
     // The transport of the connection, none between connections.
@@ -139,7 +139,7 @@ private:
     std::unique_ptr<SyncClient> m_client;
     // Shared with the database work under way, which may end after a disconnect.
     std::shared_ptr<ClientDatabaseOperations> m_replica;
-    std::unique_ptr<ClientCommandGateway> m_gateway;
+    std::shared_ptr<ClientCommandGateway> m_gateway;
     QMetaObject::Connection m_stateFeed;
     QMetaObject::Connection m_messageFeed;
     QMetaObject::Connection m_connectivityFeed;

@@ -47,6 +47,9 @@ ClientCommandGateway::~ClientCommandGateway() {
 }
 
 QCoro::Task<CommandResult> ClientCommandGateway::sendCommand(Command command) {
+    // Its channel may be gone: a disposed gateway outlives the connection in the hands of a late writer.
+    if (m_disposed)
+        throw StateError(QStringLiteral("CommandGateway disposed"));
     const QString id = command.id();
     const auto pending = std::make_shared<PendingCommand>();
     m_pending.insert(id, pending);
@@ -75,6 +78,7 @@ void ClientCommandGateway::handleResult(const CommandResult& result) {
 }
 
 void ClientCommandGateway::dispose() {
+    m_disposed = true;
     if (m_subscription) {
         m_channel.unsubscribeResults(*m_subscription);
         m_subscription.reset();

@@ -32,7 +32,7 @@ public:
 
     // Completes the command the result names; a result for an id that is not pending is dropped.
     void handleResult(const CommandResult& result);
-    // Leaves the channel and fails every pending command. Also done by the destructor.
+    // Leaves the channel and fails every pending command and every later one. Also done by the destructor.
     void dispose();
 
     [[nodiscard]] qsizetype pendingCount() const { return m_pending.size(); }
@@ -43,6 +43,7 @@ private:
     CommandChannel& m_channel;
     std::chrono::milliseconds m_timeout;
     std::optional<int> m_subscription;
+    bool m_disposed = false;
     QHash<QString, std::shared_ptr<PendingCommand>> m_pending;
 };
 

@@ -60,24 +60,24 @@ void CommandGatewayProvider::refresh() {
             choose(Kind::local, broadcasting, nullptr);
         return;
     }
-    CommandGateway* clientGateway =
+    std::shared_ptr<CommandGateway> clientGateway =
         m_client && m_client->state() == SyncClientState::connected ? m_client->commandGateway() : nullptr;
     const Kind kind = clientGateway ? Kind::client : Kind::stub;
-    if (m_kind != kind || m_clientGateway != clientGateway)
-        choose(kind, false, clientGateway);
+    if (m_kind != kind || m_clientGateway != clientGateway.get())
+        choose(kind, false, std::move(clientGateway));
 }
 
-void CommandGatewayProvider::choose(Kind kind, bool broadcasting, CommandGateway* clientGateway) {
+void CommandGatewayProvider::choose(Kind kind, bool broadcasting, std::shared_ptr<CommandGateway> clientGateway) {
     m_kind = kind;
     m_broadcasting = broadcasting;
-    m_clientGateway = clientGateway;
+    m_clientGateway = clientGateway.get();
     switch (kind) {
     case Kind::local:
         m_gateway = localGateway(broadcasting);
         break;
     case Kind::client:
-        // The sync client owns its gateway; holders drop it when they follow gatewayChanged.
-        m_gateway = std::shared_ptr<CommandGateway>(clientGateway, [](CommandGateway*) {});
+        // Shared with the sync client: a holder that has not followed gatewayChanged yet gets refusals.
+        m_gateway = std::move(clientGateway);
         break;
     case Kind::stub:
         m_gateway = std::make_shared<StubCommandGateway>();

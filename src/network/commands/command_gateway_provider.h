@@ -52,7 +52,7 @@ signals:
 
 private:
     [[nodiscard]] std::shared_ptr<CommandGateway> localGateway(bool broadcasting) const;
-    void choose(Kind kind, bool broadcasting, CommandGateway* clientGateway);
+    void choose(Kind kind, bool broadcasting, std::shared_ptr<CommandGateway> clientGateway);
 
     AppDatabase& m_database;
     const ActingUserContext& m_actingUser;

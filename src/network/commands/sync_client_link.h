@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace brixo {
 
 class CommandGateway;
@@ -11,8 +13,9 @@ class SyncClientLink {
 public:
     virtual ~SyncClientLink() = default;
     [[nodiscard]] virtual SyncClientState state() const = 0;
-    // Null unless a connection is established.
-    [[nodiscard]] virtual CommandGateway* commandGateway() const = 0;
+    // Null unless a connection is established. A holder may keep it past the connection's end, when it
+    // refuses every command.
+    [[nodiscard]] virtual std::shared_ptr<CommandGateway> commandGateway() const = 0;
 };
 
 } // namespace brixo

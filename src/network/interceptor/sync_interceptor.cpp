@@ -232,7 +232,7 @@ void SyncInterceptor::broadcast(const std::vector<CommittedChange>& changes) con
 
 QCoro::Task<> SyncInterceptor::sendCommands(std::vector<OutgoingOperation> outgoing) const {
     for (const OutgoingOperation& item : outgoing) {
-        CommandGateway* gateway = m_client ? m_client->commandGateway() : nullptr;
+        const std::shared_ptr<CommandGateway> gateway = m_client ? m_client->commandGateway() : nullptr;
         if (!gateway) {
             debugLine(QStringLiteral("SyncInterceptor: no commandGateway available (not connected)"));
             co_return;

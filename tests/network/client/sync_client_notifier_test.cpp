@@ -92,6 +92,25 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->currentClients().empty(); }, 2000));
 }
 
+// A writer that took the gateway before a sign-out may send after it: the gateway refuses, its client gone.
+TEST_F(SyncClientNotifierTest, AGatewayKeptPastTheDisconnectRefusesCommands) {
+    ASSERT_EQ(pc.connectTo(port()), QString());
+    const std::shared_ptr<CommandGateway> kept = pc.notifier.commandGateway();
+    ASSERT_NE(kept, nullptr);
+    QCoro::waitFor(pc.notifier.disconnect());
+    ASSERT_EQ(pc.notifier.client(), nullptr);
+    QString failure;
+    QCoro::waitFor([](CommandGateway& gateway, QString& failure) -> QCoro::Task<> {
+        try {
+            Command late = Command::create(QStringLiteral("area"), Json{{"id", "late"}, {"name", "Patio"}});
+            (void)co_await gateway.sendCommand(std::move(late));
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }(*kept, failure));
+    EXPECT_EQ(failure, "Bad state: CommandGateway disposed");
+}
+
 TEST_F(SyncClientNotifierTest, AFailedConnectPublishesErrorRestartsDiscoveryAndFailsWithTheConnectionsText) {
     const quint16 closed = test::closedPort();
     EXPECT_EQ(pc.connectTo(closed),

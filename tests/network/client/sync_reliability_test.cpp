@@ -158,7 +158,7 @@ QCoro::Task<CommandResult> answered(ClientScope& pc, Command command, bool* rese
         Command attempt = command;
         std::optional<CommandResult> result;
         try {
-            CommandGateway* gateway = pc.notifier().commandGateway();
+            const std::shared_ptr<CommandGateway> gateway = pc.notifier().commandGateway();
             if (gateway)
                 result = co_await gateway->sendCommand(std::move(attempt));
         } catch (...) {

@@ -8,7 +8,10 @@ namespace brixo::test {
 class FakeClient final : public SyncClientLink {
 public:
     [[nodiscard]] SyncClientState state() const override { return clientState; }
-    [[nodiscard]] CommandGateway* commandGateway() const override { return gateway; }
+    // The test owns the gateway.
+    [[nodiscard]] std::shared_ptr<CommandGateway> commandGateway() const override {
+        return {std::shared_ptr<void>(), gateway};
+    }
 
     SyncClientState clientState = SyncClientState::connected;
     CommandGateway* gateway = nullptr;

@@ -14,7 +14,10 @@ public:
     explicit Link(CommandGateway& gateway)
         : m_gateway(gateway) {}
     [[nodiscard]] SyncClientState state() const override { return SyncClientState::connected; }
-    [[nodiscard]] CommandGateway* commandGateway() const override { return &m_gateway; }
+    // The fixture owns the gateway.
+    [[nodiscard]] std::shared_ptr<CommandGateway> commandGateway() const override {
+        return {std::shared_ptr<void>(), &m_gateway};
+    }
 
 private:
     CommandGateway& m_gateway;
