@@ -27,6 +27,13 @@ namespace {
 
 const QString firstCartName = QStringLiteral("Cliente 1");
 
+// A build resumed after its notifier went (the scope closed while a write was on the worker) stops before it
+// reaches the scope's services through the repositories.
+void requireOpen(const std::weak_ptr<bool>& alive) {
+    if (alive.expired())
+        throw StateError(QStringLiteral("Carrito cerrado"));
+}
+
 // The entity types whose replicated changes make a client build its carts again.
 const QStringList cartEntityTypes = {QStringLiteral("cartInstance"), QStringLiteral("cartItem"),
                                      QStringLiteral("preSale"), QStringLiteral("comanda"),
@@ -160,12 +167,12 @@ QCoro::Task<CartStateViewModel> CartNotifier::build(const UserViewModel& user, c
     const std::weak_ptr<bool> alive = m_alive;
     const CartRepositories repos = repositories();
     std::vector<CartWithItems> stored = co_await repos.carts->getCartInstancesForUser(user.id);
-    if (alive.expired())
-        throw StateError(QStringLiteral("Carrito cerrado"));
+    requireOpen(alive);
     CartStateViewModel state;
     if (stored.empty()) {
         CartInstanceViewModel cart;
         cart.id = co_await repos.carts->createCartInstance(firstCartName, user.id);
+        requireOpen(alive);
         cart.preSaleId = co_await repos.preSales->createPreSale(cart.id);
         cart.name = firstCartName;
         cart.isActive = true;
@@ -183,6 +190,7 @@ QCoro::Task<CartStateViewModel> CartNotifier::build(const UserViewModel& user, c
 
 QCoro::Task<CartInstanceViewModel> CartNotifier::buildCart(const CartRepositories& repositories,
                                                            CartWithItems stored, const QList<Tax>& taxes) {
+    const std::weak_ptr<bool> alive = m_alive;
     const CartInstance& instance = stored.instance;
     CartInstanceViewModel cart;
     cart.id = instance.id;
@@ -192,9 +200,12 @@ QCoro::Task<CartInstanceViewModel> CartNotifier::buildCart(const CartRepositorie
     cart.discountValue = instance.discountValue;
     cart.activeTaxes = taxes;
     std::optional<PreSale> preSale = co_await repositories.preSales->getByCartInstanceId(instance.id);
+    requireOpen(alive);
     if (!preSale) {
         const QString preSaleId = co_await repositories.preSales->createPreSale(instance.id);
+        requireOpen(alive);
         preSale = co_await repositories.preSales->getById(preSaleId);
+        requireOpen(alive);
         if (!preSale)
             throw StateError(QStringLiteral("Pre-venta no encontrada: ") + preSaleId);
     }
