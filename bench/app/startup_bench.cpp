@@ -1,5 +1,6 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
+#include "app/font_database_preload.h"
 #include "core/components/memory_images.h"
 #include "quick_item_lookup.h"
 
@@ -79,6 +80,7 @@ template <class Application> int runBareWindow(int argc, char** argv) {
 // (the widgets library stays linked and loaded).
 template <class Application> int runApplication(int argc, char** argv, const QString& dataFolder) {
     Application app(argc, argv);
+    const std::jthread fontDatabase = brixo::preloadFontDatabase();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     brixo::AppScope scope(dataFolder);
     QQmlApplicationEngine engine;
@@ -90,7 +92,8 @@ template <class Application> int runApplication(int argc, char** argv, const QSt
     if (!window)
         return 1;
     reportFirstFrameShowing(*window, [window] {
-        QQuickItem* page = brixo::test::findNamedItem(window->contentItem(), QStringLiteral("StartupModeRoute"));
+        QQuickItem* page =
+            brixo::test::findNamedItem(window->contentItem(), QStringLiteral("StartupModeRoute"));
         return page && page->isVisible();
     });
     QObject::connect(

@@ -1,5 +1,6 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
+#include "app/font_database_preload.h"
 #include "app/instance_lock.h"
 #include "core/components/memory_images.h"
 #include "core/components/password_accessible.h"
@@ -9,6 +10,7 @@
 #include "data/database/heap_tuning.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -22,28 +24,34 @@ namespace {
 using brixo::AppLogger;
 
 // The first frame of the window starts the services that wait for it, once; its return from hidden or
-// minimised resumes them.
-void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope) {
+// minimised resumes them. The log says how long the start took, from the top of main.
+void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope, const QElapsedTimer& sinceStart) {
     auto* window =
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
     if (!window)
         return;
     scope.lifecycle().watchWindow(*window);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [connection, &scope] {
-        QObject::disconnect(*connection);
-        scope.firstFrameShown();
-    });
+    *connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [connection, &scope, &sinceStart] {
+            QObject::disconnect(*connection);
+            AppLogger::info(
+                QStringLiteral("First frame shown %1 ms after the start").arg(sinceStart.elapsed()));
+            scope.firstFrameShown();
+        });
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // Local dates are converted for every row read: the time zone is read once.
     brixo::readLocalTimeZoneOnce();
     brixo::keepFreedHeapForReuse();
     brixo::installMessageHandler();
     brixo::BrixoApplication app(argc, argv);
+    const std::jthread fontDatabase = brixo::preloadFontDatabase();
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
     QGuiApplication::setOrganizationName(QStringLiteral("brixo"));
     // The running version, as the build's package information gives it; the drawer's version line reads it.
@@ -78,7 +86,7 @@ int main(int argc, char* argv[]) {
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    onFirstFrame(engine, scope);
+    onFirstFrame(engine, scope, sinceStart);
     scope.start();
     return QGuiApplication::exec();
 }

@@ -43,17 +43,22 @@ ApplicationWindow {
         return loader.item
     }
 
-    DatabaseWaitingPage {
+    // The open's own pages exist only while their phase lasts: a usual start shows neither, and building
+    // them laid out their texts and loaded their fonts before the first frame.
+    Loader {
         anchors.fill: parent
-        visible: App.phase === App.WaitingForFile
+        active: App.phase === App.WaitingForFile
+        sourceComponent: DatabaseWaitingPage {}
     }
-    DatabaseOpenErrorPage {
+    Loader {
         anchors.fill: parent
-        visible: App.phase === App.OpenFailed
-        message: App.openErrorMessage
-        filePath: App.openErrorFile
-        retryable: App.openRetryable
-        onRetry: App.retryOpen()
+        active: App.phase === App.OpenFailed
+        sourceComponent: DatabaseOpenErrorPage {
+            message: App.openErrorMessage
+            filePath: App.openErrorFile
+            retryable: App.openRetryable
+            onRetry: App.retryOpen()
+        }
     }
 
     // The root stack: one full-size page per route, only the top one visible and enabled; covered pages
@@ -168,8 +173,13 @@ ApplicationWindow {
         }
     }
 
-    // The check after the first frame found the data file damaged: said once, until acknowledged.
-    NoticeDialog { id: damagedFileDialog }
+    // The check after the first frame found the data file damaged: said once, until acknowledged. The
+    // dialog is made with the notice, which most runs never give.
+    Component {
+        id: damagedFileDialogComponent
+        NoticeDialog {}
+    }
+    property NoticeDialog damagedFileDialog: null
     // Tickets: the printer of a print, and the file a ticket is saved as when nothing printed.
     Loader { id: printerChoiceHost }
     Connections {
@@ -192,7 +202,9 @@ ApplicationWindow {
     Connections {
         target: App
         function onDamagedFileNoticeChanged() {
-            damagedFileDialog.show(App.damagedFileNotice)
+            if (!window.damagedFileDialog)
+                window.damagedFileDialog = damagedFileDialogComponent.createObject(window)
+            window.damagedFileDialog.show(App.damagedFileNotice)
         }
     }
 }
