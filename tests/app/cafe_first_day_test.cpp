@@ -127,11 +127,17 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scope.comandaBoard()->cardsOf(area) &&
                                              m_scope.comandaBoard()->cardsOf(area)->rowCount() == 1; },
                                 10000));
+    int advanced = 0;
     for (const ComandaStatus status : {ComandaStatus::enPreparacion, ComandaStatus::listo, ComandaStatus::entregado}) {
         m_scope.comandaBoard()->advance(comanda, int(status));
         const QString name = toName(status);
         ASSERT_TRUE(QTest::qWaitFor([&] { return value("SELECT status FROM comandas").toString() == name; }, 5000))
             << name.toStdString();
+        // Its audit row follows the status write: the shift closes after it, as at a real counter.
+        ++advanced;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return value("SELECT COUNT(*) FROM audit_logs WHERE action = 'comandaUpdate'").toInt() == advanced; },
+            5000));
     }
 
     const std::optional<WorkingTurnViewModel> turn = QCoro::waitFor(m_scope.workingTurn()->currentTurn());
