@@ -3,7 +3,8 @@
 // adds to the process, against bare sqlite3 reads of the same tables. Then the same snapshot sent by the
 // server to one signed-in client over loopback, with the longest waits of the server PC's stock
 // reservations and of another client's "reserveStock" commands made meanwhile, and the same waits with no
-// snapshot under way, which tell the machine's share from the snapshot's.
+// snapshot under way, which tell the machine's share from the snapshot's; beside them a no-op awaited the
+// same way on a thread of its own, the share of the machine's scheduling alone.
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
 #include "data/converters/images_list_converter.h"
@@ -17,14 +18,17 @@
 #include "support/peak_memory.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -39,6 +43,8 @@ namespace {
 constexpr int productCount = 10000;
 constexpr int auditCount = 100000;
 constexpr int imageBytes = 8 * 1024;
+// Enough for every reservation of a run to take a unit and commit, as a till's do.
+constexpr qint64 productStock = 1'000'000'000;
 
 // The sales fixture less one line of each sale, with the products and audit entries added.
 void snapshotFixture(const QTemporaryDir& directory) {
@@ -51,10 +57,10 @@ void snapshotFixture(const QTemporaryDir& directory) {
         const QByteArray images = brixo::ImagesListConverter::toSql({image, image});
         for (int p = 0; p < productCount; ++p)
             connection->execute(QStringLiteral("INSERT INTO products (id, name, code, stock, images) "
-                                               "VALUES (?, ?, ?, 100, ?)"),
+                                               "VALUES (?, ?, ?, ?, ?)"),
                                 {QStringLiteral("image-product-%1").arg(p),
                                  QStringLiteral("Producto %1").arg(p), QStringLiteral("IP%1").arg(p),
-                                 images});
+                                 productStock, images});
         connection->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                            "WHERE i < ?) INSERT INTO audit_logs (id, action, entity_type, "
                                            "details, user_id, user_name, created_at) SELECT 'audit-' || i, "
@@ -186,23 +192,39 @@ template <class Condition> bool waitUntil(Condition done) {
     return true;
 }
 
-// Waits in nanoseconds: the longest and a share of them.
+// One wait in nanoseconds: in all, and for a job of the database worker the part before the worker took it
+// up and the part it ran there (the rest is the way back to the waiting thread).
+struct Wait {
+    qint64 total = 0;
+    qint64 queued = 0;
+    qint64 ran = 0;
+};
+
+// Waits: the longest and a share of them.
 class Waits {
 public:
-    void add(qint64 nanoseconds) { m_waits.push_back(nanoseconds); }
+    void add(Wait wait) { m_waits.push_back(wait); }
     void clear() { m_waits.clear(); }
     [[nodiscard]] std::size_t count() const { return m_waits.size(); }
     // share 1.0 is the longest.
     [[nodiscard]] double percentileMs(double share) const {
         if (m_waits.empty())
             return 0.0;
-        std::vector<qint64> sorted = m_waits;
+        std::vector<qint64> sorted;
+        sorted.reserve(m_waits.size());
+        for (const Wait& wait : m_waits)
+            sorted.push_back(wait.total);
         std::sort(sorted.begin(), sorted.end());
         return double(sorted[std::size_t(share * double(sorted.size() - 1))]) / 1e6;
     }
+    [[nodiscard]] Wait longest() const {
+        const auto found = std::max_element(m_waits.begin(), m_waits.end(),
+                                            [](const Wait& a, const Wait& b) { return a.total < b.total; });
+        return found == m_waits.end() ? Wait{} : *found;
+    }
 
 private:
-    std::vector<qint64> m_waits;
+    std::vector<Wait> m_waits;
 };
 
 // The calling thread's time so far, in nanoseconds: on a CPU and waiting in the run queue for one (Linux).
@@ -278,14 +300,51 @@ private:
         QElapsedTimer waited;
         waited.start();
         ++m_inFlight;
-        co_await m_database.database().run([](brixo::Connection& c) {
-            return brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
+        Wait wait;
+        co_await m_database.database().run([&waited, &wait](brixo::Connection& c) {
+            wait.queued = waited.nsecsElapsed();
+            brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
+            wait.ran = waited.nsecsElapsed() - wait.queued;
         });
-        m_waits.add(waited.nsecsElapsed());
+        wait.total = waited.nsecsElapsed();
+        m_waits.add(wait);
         --m_inFlight;
     }
 
     brixo::AppDatabase& m_database;
+    QTimer m_timer;
+    Waits m_waits;
+    int m_inFlight = 0;
+};
+
+// A no-op handed every 10 ms to an idle thread of its own and awaited as the reservations are: the same
+// hops between threads with no work and no file, which shows the machine's share of any wait.
+class NoOps {
+public:
+    NoOps() {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setExpiryTimeout(-1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ping(); });
+        m_timer.start(10);
+    }
+
+    void stop() {
+        m_timer.stop();
+        waitUntil([this] { return m_inFlight == 0; });
+    }
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
+
+private:
+    QCoro::Task<> ping() {
+        QElapsedTimer waited;
+        waited.start();
+        ++m_inFlight;
+        co_await QtConcurrent::run(&m_pool, [] {});
+        m_waits.add({.total = waited.nsecsElapsed()});
+        --m_inFlight;
+    }
+
+    QThreadPool m_pool;
     QTimer m_timer;
     Waits m_waits;
     int m_inFlight = 0;
@@ -357,7 +416,7 @@ public:
         QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
             ++m_frames;
             if (m_pending && text.contains(QLatin1String("\"type\":\"commandResult\""))) {
-                m_waits.add(m_waited.nsecsElapsed());
+                m_waits.add({.total = m_waited.nsecsElapsed()});
                 m_pending = false;
             }
         });
@@ -437,29 +496,38 @@ struct ServedFile {
 struct Meanwhile {
     Waits serverPc;
     Waits client;
+    Waits noOp;
     ThreadGaps::Gap longestGap;
 };
 
 template <class During> Meanwhile reservingDuring(ServedFile& file, During during) {
     ThreadGaps gaps;
     Reservations reservations(*file.database);
+    NoOps noOps;
     file.till->start();
     gaps.start();
     during();
     gaps.stop();
     reservations.stop();
+    noOps.stop();
     file.till->stop();
-    return {reservations.waits(), file.till->waits(), gaps.longest()};
+    return {reservations.waits(), file.till->waits(), noOps.waits(), gaps.longest()};
 }
 
 void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
     state.counters["pc_reserve_p50_ms"] = meanwhile.serverPc.percentileMs(0.5);
     state.counters["pc_reserve_p99_ms"] = meanwhile.serverPc.percentileMs(0.99);
     state.counters["pc_reserve_max_ms"] = meanwhile.serverPc.percentileMs(1.0);
+    const Wait longest = meanwhile.serverPc.longest();
+    state.counters["pc_max_queued_ms"] = double(longest.queued) / 1e6;
+    state.counters["pc_max_ran_ms"] = double(longest.ran) / 1e6;
     state.counters["client_reserve_p50_ms"] = meanwhile.client.percentileMs(0.5);
     state.counters["client_reserve_p99_ms"] = meanwhile.client.percentileMs(0.99);
     state.counters["client_reserve_max_ms"] = meanwhile.client.percentileMs(1.0);
     state.counters["client_reserves"] = double(meanwhile.client.count());
+    state.counters["noop_p50_ms"] = meanwhile.noOp.percentileMs(0.5);
+    state.counters["noop_p99_ms"] = meanwhile.noOp.percentileMs(0.99);
+    state.counters["noop_max_ms"] = meanwhile.noOp.percentileMs(1.0);
     const ThreadGaps::Gap& gap = meanwhile.longestGap;
     state.counters["server_thread_gap_max_ms"] = double(gap.wall) / 1e6;
     state.counters["gap_on_cpu_ms"] = double(gap.times.running) / 1e6;
