@@ -294,6 +294,8 @@ public:
         waitUntil([this] { return m_inFlight == 0; });
     }
     [[nodiscard]] const Waits& waits() const { return m_waits; }
+    // Reservations that found no stock, which commit nothing.
+    [[nodiscard]] int refused() const { return m_refused; }
 
 private:
     QCoro::Task<> reserve() {
@@ -301,13 +303,16 @@ private:
         waited.start();
         ++m_inFlight;
         Wait wait;
-        co_await m_database.database().run([&waited, &wait](brixo::Connection& c) {
+        const bool reserved = co_await m_database.database().run([&waited, &wait](brixo::Connection& c) {
             wait.queued = waited.nsecsElapsed();
-            brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
+            const bool taken = brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
             wait.ran = waited.nsecsElapsed() - wait.queued;
+            return taken;
         });
         wait.total = waited.nsecsElapsed();
         m_waits.add(wait);
+        if (!reserved)
+            ++m_refused;
         --m_inFlight;
     }
 
@@ -315,6 +320,7 @@ private:
     QTimer m_timer;
     Waits m_waits;
     int m_inFlight = 0;
+    int m_refused = 0;
 };
 
 // A no-op handed every 10 ms to an idle thread of its own and awaited as the reservations are: the same
@@ -495,6 +501,7 @@ struct ServedFile {
 // Both kinds of reservation and the server thread's gaps, over one stretch of time.
 struct Meanwhile {
     Waits serverPc;
+    int serverPcRefused = 0;
     Waits client;
     Waits noOp;
     ThreadGaps::Gap longestGap;
@@ -511,13 +518,14 @@ template <class During> Meanwhile reservingDuring(ServedFile& file, During durin
     reservations.stop();
     noOps.stop();
     file.till->stop();
-    return {reservations.waits(), file.till->waits(), noOps.waits(), gaps.longest()};
+    return {reservations.waits(), reservations.refused(), file.till->waits(), noOps.waits(), gaps.longest()};
 }
 
 void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
     state.counters["pc_reserve_p50_ms"] = meanwhile.serverPc.percentileMs(0.5);
     state.counters["pc_reserve_p99_ms"] = meanwhile.serverPc.percentileMs(0.99);
     state.counters["pc_reserve_max_ms"] = meanwhile.serverPc.percentileMs(1.0);
+    state.counters["pc_reserves_refused"] = meanwhile.serverPcRefused;
     const Wait longest = meanwhile.serverPc.longest();
     state.counters["pc_max_queued_ms"] = double(longest.queued) / 1e6;
     state.counters["pc_max_ran_ms"] = double(longest.ran) / 1e6;
