@@ -1,12 +1,19 @@
 #include "data/daos/sync_logs_dao.h"
 
+#include "data/records/sql_column_value.h"
+
 namespace brixo {
 
 qint64 SyncLogsDao::append(Connection& connection, const SyncLogEntry& entry) const {
-    return insertRow(connection, SyncLogsCompanion::insert(entry.commandType, entry.entityType, entry.payload,
-                                                           {.opType = entry.opType,
-                                                            .entityId = entry.entityId,
-                                                            .connectionId = entry.connectionId}));
+    // One fixed statement with the columns the companion's insert names: a journalled write appends
+    // hundreds of entries, and the generic row writer rebuilds the column list for each.
+    static const QString sql = QStringLiteral(
+        "INSERT INTO \"sync_logs\" (\"command_type\", \"op_type\", \"entity_type\", \"entity_id\", "
+        "\"payload\", \"connection_id\") VALUES (?, ?, ?, ?, ?, ?)");
+    connection.execute(sql, {toSqlValue(entry.commandType), toSqlValue(entry.opType),
+                             toSqlValue(entry.entityType), toSqlValue(entry.entityId),
+                             toSqlValue(entry.payload), toSqlValue(entry.connectionId)});
+    return connection.lastInsertRowId();
 }
 
 std::vector<SyncLog> SyncLogsDao::getEntriesSince(Connection& connection, qint64 seq) const {

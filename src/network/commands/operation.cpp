@@ -59,7 +59,9 @@ size_t qHash(const Operation& value, size_t seed) {
 
 QString generateOperationId() {
     static std::atomic<qint64> counter{0};
-    return QStringLiteral("%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(counter.fetch_add(1));
+    // Concatenated, not arg()-formatted: a journalled write makes hundreds of these.
+    return QString::number(QDateTime::currentMSecsSinceEpoch()) + u'_' +
+           QString::number(counter.fetch_add(1));
 }
 
 QString generateCanonicalOperationId() {

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <array>
 #include <stdexcept>
+#include <string>
 
 namespace brixo {
 
@@ -35,14 +37,54 @@ int offsetSeconds(const QString& zone) {
     return zone.startsWith(QLatin1Char('-')) ? -seconds : seconds;
 }
 
+constexpr std::size_t syncDateLength = 23;
+
+// Written digit by digit: Qt's formatter parses the pattern on every call, and a journalled write formats
+// hundreds of dates. Dates outside years 0 to 9999 (and invalid ones) take Qt's own path.
+std::optional<std::array<char, syncDateLength>> syncDateChars(const QDateTime& local) {
+    const QDate date = local.date();
+    if (!local.isValid() || date.year() < 0 || date.year() > 9999)
+        return std::nullopt;
+    const QTime time = local.time();
+    std::array<char, syncDateLength> text{};
+    auto put = [&text](std::size_t at, int value, int digits) {
+        for (int d = digits - 1; d >= 0; --d, value /= 10)
+            text[at + std::size_t(d)] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    text[10] = 'T';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    text[19] = '.';
+    put(20, time.msec(), 3);
+    return text;
+}
+
+QString qtSyncDate(const QDateTime& local) {
+    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+}
+
 } // namespace
 
 QString formatSyncDate(const QDateTime& value) {
-    return value.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    const QDateTime local = value.toLocalTime();
+    if (const auto text = syncDateChars(local))
+        return QString::fromLatin1(text->data(), qsizetype(text->size()));
+    return qtSyncDate(local);
 }
 
 Json syncDateJson(const QDateTime& value) {
-    return formatSyncDate(value).toStdString();
+    const QDateTime local = value.toLocalTime();
+    if (const auto text = syncDateChars(local))
+        return std::string(text->data(), text->size());
+    return qtSyncDate(local).toStdString();
 }
 
 Json syncDateJson(const std::optional<QDateTime>& value) {

@@ -15,6 +15,26 @@ TEST(SyncDateTest, WritesLocalTimeWithMilliseconds) {
     EXPECT_TRUE(syncDateJson(std::optional<QDateTime>()).is_null());
 }
 
+// The text is written digit by digit; it must stay the text Qt's pattern gives, which peers parse.
+TEST(SyncDateTest, WritesWhatTheQtPatternWrites) {
+    const std::vector<QDateTime> dates{
+        QDateTime(QDate(1970, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2024, 12, 31), QTime(9, 5, 3, 7)),
+        QDateTime(QDate(999, 3, 4), QTime(1, 2, 3, 40)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(-5, 6, 7), QTime(8, 9, 10)),
+        QDateTime(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc()),
+        QDateTime(),
+    };
+    for (const QDateTime& date : dates) {
+        const QString expected = date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+        EXPECT_EQ(formatSyncDate(date), expected) << date.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(syncDateJson(date), Json(expected.toStdString()));
+    }
+}
+
 TEST(SyncDateTest, ReadsTheValueKinds) {
     const QDateTime local(QDate(2024, 5, 1), QTime(13, 45, 7));
     const QDateTime utc(QDate(2024, 5, 1), QTime(13, 45, 7), QTimeZone::utc());
