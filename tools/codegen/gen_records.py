@@ -205,7 +205,9 @@ def table_struct(t: Table) -> str:
              f"struct {t.table_class} {{",
              f"    [[nodiscard]] static const TableInfo& info();",
              "    // A result row to a record; with a prefix the columns are read as \"<prefix>.<column>\".",
-             f"    [[nodiscard]] static {t.record} map(const SqlRow& row, QStringView tablePrefix = {{}});"]
+             f"    [[nodiscard]] static {t.record} map(const SqlRow& row, QStringView tablePrefix = {{}});",
+             "    // The same from the row a select stands on.",
+             f"    [[nodiscard]] static {t.record} map(const StatementRow& row, QStringView tablePrefix = {{}});"]
     if t.companion:
         lines.append(f"    [[nodiscard]] static std::vector<IntegrityProblem> "
                      f"validateIntegrity(const {t.companion}& companion, bool isInserting = false);")
@@ -328,10 +330,11 @@ def table_source(t: Table) -> str:
     cls = t.table_class
     reads = ",\n".join(f"        .{c.field} = fields.read<{field_type(c)}>({cpp_string(c.sql_name)})"
                        for c in t.columns)
-    out = [f"const TableInfo& {cls}::info()\n{{\n    return tables::{t.member};\n}}\n",
-           f"{t.record} {cls}::map(const SqlRow& row, QStringView tablePrefix)\n{{\n"
-           f"    const RowFields fields(row, tablePrefix, {cpp_string(t.sql_name)});\n"
-           f"    return {t.record}{{\n{reads},\n    }};\n}}\n"]
+    out = [f"const TableInfo& {cls}::info()\n{{\n    return tables::{t.member};\n}}\n"]
+    out += [f"{t.record} {cls}::map(const {row}& row, QStringView tablePrefix)\n{{\n"
+            f"    const RowFields fields(row, tablePrefix, {cpp_string(t.sql_name)});\n"
+            f"    return {t.record}{{\n{reads},\n    }};\n}}\n"
+            for row in ("SqlRow", "StatementRow")]
     if t.companion:
         out.append(f"std::vector<IntegrityProblem> {cls}::validateIntegrity(const {t.companion}& companion, "
                    f"bool isInserting)\n{{\n"

@@ -4,6 +4,7 @@
 
 #include "data/converters/uuid.h"
 #include "data/database/connection.h"
+#include "data/database/statement_row.h"
 #include "data/records/record_errors.h"
 #include "data/records/row_writer.h"
 
@@ -54,25 +55,28 @@ private:
     std::vector<SqlValue> m_values;
 };
 
+template <class Table> using RecordOf = decltype(Table::map(std::declval<const StatementRow&>()));
+
+// Each row mapped straight from the statement, with no SqlRow in between.
 template <class Table>
-[[nodiscard]] auto selectRecords(Connection& connection, const QString& sql,
-                                 const std::vector<SqlValue>& args = {}, QStringView prefix = {}) {
-    const auto rows = connection.select(sql, args);
-    std::vector<decltype(Table::map(rows.front(), prefix))> records;
-    records.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        records.push_back(Table::map(row, prefix));
+[[nodiscard]] std::vector<RecordOf<Table>> selectRecords(Connection& connection, const QString& sql,
+                                                         const std::vector<SqlValue>& args = {},
+                                                         QStringView prefix = {}) {
+    std::vector<RecordOf<Table>> records;
+    connection.forEachRow(sql, args,
+                          [&](const StatementRow& row) { records.push_back(Table::map(row, prefix)); });
     return records;
 }
 
 template <class Table>
-[[nodiscard]] auto selectRecord(Connection& connection, const QString& sql,
-                                const std::vector<SqlValue>& args = {})
-    -> std::optional<decltype(Table::map(std::declval<const SqlRow&>()))> {
-    const auto rows = connection.select(sql, args);
-    if (rows.empty())
-        return std::nullopt;
-    return Table::map(rows.front());
+[[nodiscard]] std::optional<RecordOf<Table>> selectRecord(Connection& connection, const QString& sql,
+                                                          const std::vector<SqlValue>& args = {}) {
+    std::optional<RecordOf<Table>> record;
+    connection.forEachRow(sql, args, [&](const StatementRow& row) {
+        if (!record)
+            record = Table::map(row);
+    });
+    return record;
 }
 
 // Shape 6: the row with that id, or none.

@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 #include "data/database/change_marks.h"
 #include "data/database/database_error.h"
+#include "data/database/statement_row.h"
 #include "data/tables/schema_tables.h"
 #include "data/tables/table_info.h"
 
@@ -46,25 +47,6 @@ constexpr qsizetype kStatementCacheLimit = 512;
 
 bool isInternalTable(const char* name) {
     return name == nullptr || std::strncmp(name, "sqlite_", 7) == 0;
-}
-
-SqlValue columnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return qint64{sqlite3_column_int64(statement, column)};
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return QByteArray(data, sqlite3_column_bytes(statement, column));
-    }
-    default:
-        return std::monostate{};
-    }
 }
 
 } // namespace
@@ -216,18 +198,27 @@ struct Connection::Impl {
     }
 
     // Steps the statement to its end; rows go to onRow when given. Marks and read tables are recorded
-    // only for a statement that ran to completion.
+    // only for a statement that ran to completion. A row handler that throws leaves the statement reset,
+    // so that it ends its read and runs again next time.
     template <class OnRow>
     void run(CachedStatement& entry, const std::vector<SqlValue>& args, const QString& sql, OnRow&& onRow) {
         sqlite3_stmt* statement = entry.statement;
         bind(statement, args, sql);
         authorizerTarget = &entry.tables; // a re-prepare after a schema change authorizes again
+        const auto rewind = [&] {
+            authorizerTarget = nullptr;
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        };
         int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            onRow(statement);
-        authorizerTarget = nullptr;
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        try {
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+                onRow(statement);
+        } catch (...) {
+            rewind();
+            throw;
+        }
+        rewind();
         finishStatement(entry.tables, rc == SQLITE_DONE);
         if (rc != SQLITE_DONE)
             fail(sql);
@@ -262,20 +253,29 @@ struct Connection::Impl {
     }
 
     std::vector<SqlRow> select(const QString& sql, const std::vector<SqlValue>& args) {
-        std::shared_ptr<CachedStatement> entry = prepare(sql);
         std::vector<SqlRow> rows;
         SqlRow::ColumnNames names;
-        run(*entry, args, sql, [&](sqlite3_stmt* statement) {
+        forEachRow(sql, args, [&](const StatementRow& row, const SqlRow::ColumnNames& rowNames) {
             if (!names)
-                names = columnNames(*entry);
-            const int count = sqlite3_data_count(statement);
+                names = rowNames;
             std::vector<SqlValue> values;
-            values.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-                values.push_back(columnValue(statement, i));
+            values.reserve(static_cast<std::size_t>(row.size()));
+            for (int i = 0; i < row.size(); ++i)
+                values.push_back(row.value(i));
             rows.emplace_back(names, std::move(values));
         });
         return rows;
+    }
+
+    template <class OnRow>
+    void forEachRow(const QString& sql, const std::vector<SqlValue>& args, OnRow&& onRow) {
+        std::shared_ptr<CachedStatement> entry = prepare(sql);
+        const SqlRow::ColumnNames* names = nullptr;
+        run(*entry, args, sql, [&](sqlite3_stmt* statement) {
+            if (names == nullptr)
+                names = &columnNames(*entry);
+            onRow(StatementRow(statement, **names), *names);
+        });
     }
 };
 
@@ -314,6 +314,12 @@ void Connection::execute(const QString& sql, const std::vector<SqlValue>& args) 
 
 std::vector<SqlRow> Connection::select(const QString& sql, const std::vector<SqlValue>& args) {
     return m_impl->select(sql, args);
+}
+
+void Connection::forEachRow(const QString& sql, const std::vector<SqlValue>& args,
+                            const std::function<void(const StatementRow&)>& onRow) {
+    m_impl->forEachRow(sql, args,
+                       [&onRow](const StatementRow& row, const SqlRow::ColumnNames&) { onRow(row); });
 }
 
 void Connection::executeScript(const QString& sql) {

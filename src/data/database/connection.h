@@ -16,6 +16,7 @@ struct sqlite3;
 
 namespace brixo {
 
+class StatementRow;
 struct TableInfo;
 
 // One SQLite connection, used from one thread only. Statements are prepared once per SQL text and reused.
@@ -41,6 +42,10 @@ public:
 
     void execute(const QString& sql, const std::vector<SqlValue>& args = {});
     [[nodiscard]] std::vector<SqlRow> select(const QString& sql, const std::vector<SqlValue>& args = {});
+    // The same select, each row handed to onRow while the statement stands on it rather than copied into
+    // a SqlRow first. onRow must not run this same statement text again.
+    void forEachRow(const QString& sql, const std::vector<SqlValue>& args,
+                    const std::function<void(const StatementRow&)>& onRow);
     // Several statements separated by ';', without arguments; each runs as written.
     void executeScript(const QString& sql);
 

@@ -3,6 +3,7 @@
 // What the generated record headers build on.
 
 #include "data/database/sql_row.h"
+#include "data/database/statement_row.h"
 #include "data/records/column_map.h"
 #include "data/records/integrity_check.h"
 #include "data/records/record_errors.h"

@@ -7,7 +7,14 @@
 namespace brixo {
 
 RowFields::RowFields(const SqlRow& row, QStringView tablePrefix, const char* table)
-    : m_row(row)
+    : m_labels(row.columnNames())
+    , m_row(&row)
+    , m_prefix(tablePrefix)
+    , m_table(table) {}
+
+RowFields::RowFields(const StatementRow& row, QStringView tablePrefix, const char* table)
+    : m_labels(row.columnNames())
+    , m_statement(&row)
     , m_prefix(tablePrefix)
     , m_table(table) {}
 
@@ -23,13 +30,14 @@ bool RowFields::isLabelOf(const QString& label, std::string_view column) const {
 // A record reads each of its columns once, mostly in the result's order. While every read took the next
 // column from the first one, the next column is also the first that can carry the label (the ones before
 // carry the labels already read); otherwise the first column with the label wins, as in SqlRow.
-const SqlValue& RowFields::at(std::string_view column) const {
-    if (m_inOrder && m_next < m_row.size() && isLabelOf(m_row.columnName(m_next), column))
-        return m_row.value(m_next++);
+int RowFields::indexOf(std::string_view column) const {
+    const int size = static_cast<int>(m_labels.size());
+    if (m_inOrder && m_next < size && isLabelOf(m_labels[m_next], column))
+        return m_next++;
     m_inOrder = false;
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (isLabelOf(m_row.columnName(i), column))
-            return m_row.value(i);
+    for (int i = 0; i < size; ++i) {
+        if (isLabelOf(m_labels[i], column))
+            return i;
     }
     fail(column, "is not in the result row");
 }

@@ -1,5 +1,6 @@
 // The JSON form of every record read from a real database file: keys in column order, the value forms
 // of the stored values, and the round trip through JSON text for the records that read JSON.
+#include "all_record_tables.h"
 #include "data/records/records.h"
 #include "record_test_database.h"
 
@@ -56,14 +57,7 @@ Json expectedObject(const TableInfo& table, const SqlRow& row) {
 
 template <class Table> class RecordJsonFormTest : public ::testing::Test {};
 
-using AllTables = ::testing::Types<
-    AreasTable, TaxesTable, ProductCategoriesTable, ProductsTable, IngredientsTable, ProductIngredientsTable,
-    UsersTable, PermissionsTable, WorkingTurnsTable, CurrenciesTable, CustomersTable, SalesTable,
-    SaleItemsTable, CartInstancesTable, CartItemsTable, StockMovementsTable, AppSettingsTable, PurchasesTable,
-    PurchaseItemsTable, SaleReturnsTable, SaleReturnItemsTable, SuppliersTable, ExpensesTable,
-    ExpenseCategoriesTable, AuditLogsTable, ExchangeRatesTable, PreSalesTable, ComandasTable,
-    ComandaItemsTable, UserAreasTable, SyncLogsTable, MermasTable, FixedExpensesTable, PaymentMethodsTable>;
-TYPED_TEST_SUITE(RecordJsonFormTest, AllTables);
+TYPED_TEST_SUITE(RecordJsonFormTest, test::AllRecordTables);
 
 TYPED_TEST(RecordJsonFormTest, ToJsonHasEveryColumnInOrderInItsValueForm) {
     const TableInfo& table = TypeParam::info();

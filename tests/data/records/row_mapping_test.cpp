@@ -1,5 +1,7 @@
-// Reading records from result rows: labels with a table prefix, the conversions by value kind, and the
-// values that fail the whole read.
+// Reading records from result rows, and straight from a select's statement as the DAOs read them: labels
+// with a table prefix, the conversions by value kind, and the values that fail the whole read.
+#include "all_record_tables.h"
+#include "data/daos/dao_support.h"
 #include "data/records/records.h"
 #include "data/tables/schema_tables.h"
 #include "record_test_database.h"
@@ -38,6 +40,11 @@ TEST(RowMappingTest, PrefixedLabelsReadTheSameRecord) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(SalesTable::map(rows[i], u"s"), SalesTable::map(plain[i]));
     EXPECT_THROW((void)SalesTable::map(rows[0]), RecordReadError);
+    const QString sql = "SELECT " + labels.join(", ") + " FROM sales s ORDER BY s.rowid";
+    const auto straight = dao::selectRecords<SalesTable>(mappingDatabase().connection(), sql, {}, u"s");
+    ASSERT_EQ(straight.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(straight[i], SalesTable::map(plain[i]));
 }
 
 TEST(RowMappingTest, ColumnsAreFoundByLabelInAnyOrderAndARepeatedLabelReadsItsFirstColumn) {
@@ -116,6 +123,90 @@ INSTANTIATE_TEST_SUITE_P(
                         (void)SalesTable::map(
                             withValue(tables::sales, "created_at", qint64(9'000'000'000'000'000)));
                     }}));
+
+template <class Table> class StraightMappingTest : public ::testing::Test {};
+
+TYPED_TEST_SUITE(StraightMappingTest, test::AllRecordTables);
+
+// Both stored rows of every table: every column set, and every nullable column NULL.
+TYPED_TEST(StraightMappingTest, ReadsTheRecordsOfTheSqlRows) {
+    const TableInfo& table = TypeParam::info();
+    const QString sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
+                            .arg(QString::fromUtf8(table.sqlName.data(), qsizetype(table.sqlName.size())));
+    const auto records = dao::selectRecords<TypeParam>(mappingDatabase().connection(), sql);
+    const auto rows = mappingDatabase().rows(table);
+    ASSERT_EQ(records.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(records[i], TypeParam::map(rows[i]));
+    const auto first = dao::selectRecord<TypeParam>(mappingDatabase().connection(), sql);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, TypeParam::map(rows.at(0)));
+}
+
+// Records read straight from a select's statement, as the DAOs read them, against the same rows read
+// through SqlRow: the stored names, a NULL, a number kept as text, and the values that fail the read.
+struct StatementCase {
+    const char* name;
+    SqlValue id;
+    SqlValue action;
+    SqlValue role;
+    SqlValue createdAt;
+    bool fails;
+};
+
+void PrintTo(const StatementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QString kAuditRow = QStringLiteral(
+    "SELECT ? AS id, ? AS action, 'sale' AS entity_type, NULL AS entity_id, 'Total: 1' AS details, "
+    "NULL AS user_id, 'Ana' AS user_name, ? AS user_role, ? AS created_at");
+
+class StatementRowTest : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(StatementRowTest, ReadsWhatASqlRowReads) {
+    const StatementCase& c = GetParam();
+    Connection& connection = mappingDatabase().connection();
+    const std::vector<SqlValue> args{c.id, c.action, c.role, c.createdAt};
+    const auto throughRow = [&] { return AuditLogsTable::map(connection.select(kAuditRow, args).at(0)); };
+    const auto straight = [&] { return dao::selectRecords<AuditLogsTable>(connection, kAuditRow, args); };
+    if (c.fails) {
+        EXPECT_THROW((void)throughRow(), RecordReadError);
+        EXPECT_THROW((void)straight(), RecordReadError);
+        return;
+    }
+    const auto records = straight();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], throughRow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AuditLogs, StatementRowTest,
+    ::testing::Values(
+        StatementCase{"stored names", QString("a"), QString("sale"), QString("cashier"), qint64(1700000000),
+                      false},
+        StatementCase{"a NULL role", QString("a"), QString("printTicket"), {}, qint64(1700000000), false},
+        StatementCase{"seconds kept as text", QString("a"), QString("create"), QString("admin"),
+                      QString(" 1700000000"), false},
+        StatementCase{"an id kept as a number", qint64(7), QString("delete"), {}, qint64(0), false},
+        StatementCase{"a name in another case", QString("a"), QString("Sale"), {}, qint64(0), true},
+        StatementCase{"a name with a byte more", QString("a"), QString("sale "), {}, qint64(0), true},
+        StatementCase{"a name kept as a number", QString("a"), qint64(5), {}, qint64(0), true},
+        StatementCase{"a role that is no role", QString("a"), QString("sale"), QString("owner"), qint64(0),
+                      true},
+        StatementCase{"a NULL id", {}, QString("sale"), {}, qint64(0), true}));
+
+TEST(StatementRowTest, AReadFailingMidResultLeavesTheStatementToRunAgain) {
+    Connection& connection = mappingDatabase().connection();
+    const QString twoRows = kAuditRow + QStringLiteral(" UNION ALL ") + kAuditRow;
+    const auto read = [&](const QString& secondAction) {
+        return dao::selectRecords<AuditLogsTable>(
+            connection, twoRows,
+            {QString("a"), QString("sale"), {}, qint64(1), QString("b"), secondAction, {}, qint64(2)});
+    };
+    EXPECT_THROW((void)read(QStringLiteral("nonsense")), RecordReadError);
+    EXPECT_EQ(read(QStringLiteral("login")).size(), 2u);
+}
 
 } // namespace
 } // namespace brixo

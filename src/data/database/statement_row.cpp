@@ -1,0 +1,33 @@
+#include "data/database/statement_row.h"
+
+#include <sqlite3.h>
+
+namespace brixo {
+
+SqlValue StatementRow::value(int index) const {
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return qint64{sqlite3_column_int64(m_statement, index)};
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, index);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
+        return QByteArray(data, sqlite3_column_bytes(m_statement, index));
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+std::optional<QByteArrayView> StatementRow::text(int index) const {
+    if (sqlite3_column_type(m_statement, index) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, index));
+}
+
+} // namespace brixo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/database/sql_value.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct sqlite3_stmt;
+
+namespace brixo {
+
+// The row a running select stands on, read straight from its statement: what a SqlRow would hold, without
+// copying the row first. Valid only while the row handler that received it runs.
+class StatementRow {
+public:
+    StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames)
+        : m_statement(statement)
+        , m_columnNames(columnNames) {}
+
+    [[nodiscard]] int size() const { return static_cast<int>(m_columnNames.size()); }
+    [[nodiscard]] const QList<QString>& columnNames() const { return m_columnNames; }
+    // The value as SqlRow holds it: texts as QString, blobs copied.
+    [[nodiscard]] SqlValue value(int index) const;
+    // The bytes of a TEXT value, UTF-8; none for any other kind.
+    [[nodiscard]] std::optional<QByteArrayView> text(int index) const;
+
+private:
+    sqlite3_stmt* m_statement;
+    const QList<QString>& m_columnNames;
+};
+
+} // namespace brixo
