@@ -18,11 +18,10 @@ namespace brixo::bench {
 // The cart notifier's services over a server scope and the active taxes of its repositories.
 inline CartServices cartServicesOf(ServerBenchScope& server, TaxState& taxes) {
     auto repositories = [&providers = server.repositories] {
-        return CartRepositories{providers.cartRepository(),       providers.preSaleRepository(),
-                                providers.productRepository(),    providers.comandasRepository(),
-                                providers.customerRepository(),   providers.areasRepository(),
-                                providers.ingredientRepository(), providers.salesRepository(),
-                                providers.workingTurnRepository()};
+        return CartRepositories{providers.cartRepository(),     providers.preSaleRepository(),
+                                providers.productRepository(),  providers.comandasRepository(),
+                                providers.customerRepository(), providers.areasRepository(),
+                                providers.salesRepository(),    providers.workingTurnRepository()};
     };
     return CartServices{repositories, server.auth,     server.turns,
                         taxes,        server.mode,     server.interceptor,

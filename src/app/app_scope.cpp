@@ -192,11 +192,10 @@ void AppScope::reloadAfterDeletion() {
 
 // Point of sale: carts.
 CartRepositories AppScope::cartRepositories() {
-    return CartRepositories{m_repositories.cartRepository(),       m_repositories.preSaleRepository(),
-                            m_repositories.productRepository(),    m_repositories.comandasRepository(),
-                            m_repositories.customerRepository(),   m_repositories.areasRepository(),
-                            m_repositories.ingredientRepository(), m_repositories.salesRepository(),
-                            m_repositories.workingTurnRepository()};
+    return CartRepositories{m_repositories.cartRepository(),     m_repositories.preSaleRepository(),
+                            m_repositories.productRepository(),  m_repositories.comandasRepository(),
+                            m_repositories.customerRepository(), m_repositories.areasRepository(),
+                            m_repositories.salesRepository(),    m_repositories.workingTurnRepository()};
 }
 
 // Sign-in, start-up pages and working turns.

@@ -13,6 +13,7 @@
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/interceptor/sync_interceptor.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -214,9 +215,5 @@ BENCHMARK(BM_DropInAreaWithHistory_BareSqliteSameRows)->Unit(benchmark::kMillise
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

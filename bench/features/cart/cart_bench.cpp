@@ -11,6 +11,7 @@
 // refusal checks, reports and next sale, against SalesRepository.checkout of the same cart alone. The lines
 // are stored again and the state rebuilt outside the timed part of each iteration.
 #include "data/daos/bare_sqlite.h"
+#include "support/bench_main.h"
 #include "support/cart_bench_services.h"
 
 #include <QCoreApplication>
@@ -28,14 +29,6 @@ using namespace brixo;
 constexpr int recipeLines = 3;
 const QString productId = QStringLiteral("bench-product");
 const QString userId = QStringLiteral("bench-user");
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "cart_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 QString ingredientOf(int line) {
     return QStringLiteral("bench-ingredient-%1").arg(line);
@@ -65,7 +58,6 @@ struct ServerCart : bench::ServerBenchScope {
     std::unique_ptr<CartNotifier> cart;
 
     ServerCart() {
-        application();
         database.database().runSync(seed);
         signIn(UserViewModel{userId, QStringLiteral("Bench"), UserRole::cashier, {}, {}, {}});
         cart = std::make_unique<CartNotifier>(bench::cartServicesOf(*this, taxes));
@@ -369,4 +361,7 @@ BENCHMARK(BM_ReserveStock_Dao)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildCarts_8x15)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Payment_30Lines_Notifier)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Payment_30Lines_Checkout)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

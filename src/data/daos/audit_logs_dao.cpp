@@ -1,19 +1,29 @@
 #include "data/daos/audit_logs_dao.h"
 
+#include "data/converters/date_time_converter.h"
 #include "data/daos/date_conditions.h"
 
 namespace brixo {
 
 QString AuditLogsDao::log(Connection& connection, const AuditEntry& entry) const {
-    const QString id = generateUuid();
-    insertRow(connection, AuditLogsCompanion::insert(entry.action, entry.entityType,
-                                                     {.id = id,
-                                                      .entityId = entry.entityId,
-                                                      .details = entry.details,
-                                                      .userId = entry.userId,
-                                                      .userName = entry.userName,
-                                                      .userRole = entry.userRole}));
-    return id;
+    return write(connection, entry).id;
+}
+
+AuditLog AuditLogsDao::write(Connection& connection, const AuditEntry& entry) const {
+    // The second is taken here rather than by the column's default, so that the stored row is known.
+    AuditLog row{generateUuid(), entry.action,   entry.entityType,
+                 entry.entityId, entry.details,  entry.userId,
+                 entry.userName, entry.userRole, dateTimeFromSeconds(dao::nowSeconds())};
+    AuditLogsCompanion companion = AuditLogsCompanion::insert(entry.action, entry.entityType,
+                                                              {.id = row.id,
+                                                               .entityId = entry.entityId,
+                                                               .details = entry.details,
+                                                               .userId = entry.userId,
+                                                               .userName = entry.userName,
+                                                               .userRole = entry.userRole});
+    companion.createdAt = row.createdAt;
+    insertRow(connection, companion);
+    return row;
 }
 
 std::vector<AuditLog> AuditLogsDao::getAllLogs(Connection& connection, int limit) const {

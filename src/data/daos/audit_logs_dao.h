@@ -35,6 +35,8 @@ struct AuditLogFilters {
 class AuditLogsDao {
 public:
     QString log(Connection& connection, const AuditEntry& entry) const;
+    // The same, answering the row as stored, so that a caller that journals it need not read it back.
+    AuditLog write(Connection& connection, const AuditEntry& entry) const;
     // The entry as given, replacing a stored one with the same id (a replica's copy of the server's).
     void upsertLog(Connection& connection, const AuditLogsCompanion& companion) const;
     int deleteLog(Connection& connection, const QString& id) const;

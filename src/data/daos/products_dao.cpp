@@ -202,6 +202,18 @@ bool ProductsDao::isStockNonNegative(Connection& connection, const QString& prod
                 .empty();
 }
 
+bool ProductsDao::areStocksNonNegative(Connection& connection, const QStringList& productIds) const {
+    static const QString sql = QStringLiteral(
+        "SELECT NOT EXISTS (SELECT 1 FROM json_each(?1) AS wanted LEFT JOIN products ON products.id = "
+        "wanted.value WHERE products.id IS NULL OR products.stock < 0) AND NOT EXISTS (SELECT 1 FROM "
+        "product_ingredients LEFT JOIN ingredients ON ingredients.id = product_ingredients.ingredient_id "
+        "WHERE product_ingredients.product_id IN (SELECT value FROM json_each(?1)) AND (ingredients.id IS "
+        "NULL OR ingredients.stock < ?2)) AS enough");
+    return dao::integerValue(connection.select(sql, {dao::idList(productIds), -ingredientStockTolerance})
+                                 .front()
+                                 .value(0)) != 0;
+}
+
 std::optional<QString> ProductsDao::getProductInUseReason(Connection& connection,
                                                           const QString& productId) const {
     const auto rows =

@@ -64,6 +64,10 @@ public:
     // Guarded signed change of the product alone.
     [[nodiscard]] bool applyStockDelta(Connection& connection, const QString& productId, qint64 delta) const;
     [[nodiscard]] bool isStockNonNegative(Connection& connection, const QString& productId) const;
+    // One statement for a whole cart: every product named is stored with its stock not below zero, and
+    // every ingredient of their recipes is stored and not below zero (within the ingredients' tolerance).
+    // A product that is gone counts as short, as isStockNonNegative has it.
+    [[nodiscard]] bool areStocksNonNegative(Connection& connection, const QStringList& productIds) const;
     // Why the product may not be deleted (in a cart, in a comanda), in the current language; none when free.
     [[nodiscard]] std::optional<QString> getProductInUseReason(Connection& connection,
                                                                const QString& productId) const;

@@ -143,6 +143,12 @@ QCoro::Task<bool> LocalProductRepository::isStockNonNegative(QString productId) 
         [&dao = dao(), productId](Connection& c) { return dao.isStockNonNegative(c, productId); });
 }
 
+// One read on the worker for the whole list: a cart of many lines waits for one answer, not one a line.
+QCoro::Task<bool> LocalProductRepository::areStocksNonNegative(QStringList productIds) {
+    return m_writer.read(
+        [&dao = dao(), productIds](Connection& c) { return dao.areStocksNonNegative(c, productIds); });
+}
+
 QCoro::Task<bool> LocalProductRepository::reserveStock(QString productId, qint64 quantity) {
     auto body = [&](Connection& c) {
         if (!dao().reserveStock(c, productId, quantity))

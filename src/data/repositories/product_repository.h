@@ -26,6 +26,9 @@ public:
     [[nodiscard]] virtual QCoro::Task<> updateIngredientQuantity(QString productId, QString ingredientId,
                                                                  double quantity) = 0;
     [[nodiscard]] virtual QCoro::Task<bool> isStockNonNegative(QString productId) = 0;
+    // Whether every product named and every ingredient of their recipes is not below zero, as
+    // isStockNonNegative and the ingredients' own check answer them one by one.
+    [[nodiscard]] virtual QCoro::Task<bool> areStocksNonNegative(QStringList productIds) = 0;
     // Every product's id and name, for the lists of stock documents; no pictures are read.
     [[nodiscard]] virtual QCoro::Task<std::vector<StockItemName>> getNames() = 0;
     // Takes the quantity from the product and quantity × recipe quantity from its ingredients, all or

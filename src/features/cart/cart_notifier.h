@@ -25,7 +25,6 @@ class CartRepository;
 class ComandaService;
 class ComandasRepository;
 class CustomerRepository;
-class IngredientRepository;
 class NotificationCenter;
 class OperationModeHolder;
 class PreSaleRepository;
@@ -46,7 +45,6 @@ struct CartRepositories {
     std::shared_ptr<ComandasRepository> comandas;
     std::shared_ptr<CustomerRepository> customers;
     std::shared_ptr<AreasRepository> areas;
-    std::shared_ptr<IngredientRepository> ingredients;
     std::shared_ptr<SalesRepository> sales;
     std::shared_ptr<WorkingTurnRepository> workingTurns;
 };

@@ -6,7 +6,6 @@
 #include "core/session/user_view_model.h"
 #include "data/repositories/cart_repository.h"
 #include "data/repositories/comandas_repository.h"
-#include "data/repositories/ingredient_repository.h"
 #include "data/repositories/pre_sale_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sales_repository.h"
@@ -233,28 +232,11 @@ QCoro::Task<bool> CartNotifier::paymentRefused(const CartInstanceViewModel& cart
 
 QCoro::Task<bool> CartNotifier::stockIsShort(const CartInstanceViewModel& cart) {
     const CartRepositories repos = repositories();
-    // Each wave of reads is asked for at once, so the worker answers them back to back; every read is
-    // awaited before an answer. A product that is gone has no recipe to check.
-    std::vector<QCoro::Task<bool>> products;
-    std::vector<QCoro::Task<std::vector<ProductIngredient>>> recipes;
-    for (const CartItemViewModel& line : cart.items) {
-        products.push_back(repos.products->isStockNonNegative(line.product.id));
-        recipes.push_back(repos.products->getIngredientsForProduct(line.product.id));
-    }
-    bool shortOfStock = false;
-    std::vector<QCoro::Task<bool>> ingredients;
-    for (std::size_t i = 0; i < products.size(); ++i) {
-        const bool productOk = co_await std::move(products[i]);
-        shortOfStock = shortOfStock || !productOk;
-        const std::vector<ProductIngredient> recipe = co_await std::move(recipes[i]);
-        for (const ProductIngredient& ingredient : recipe)
-            ingredients.push_back(repos.ingredients->isStockNonNegative(ingredient.ingredientId));
-    }
-    for (QCoro::Task<bool>& ingredient : ingredients) {
-        const bool ingredientOk = co_await std::move(ingredient);
-        shortOfStock = shortOfStock || !ingredientOk;
-    }
-    co_return shortOfStock;
+    QStringList productIds;
+    for (const CartItemViewModel& line : cart.items)
+        productIds.append(line.product.id);
+    const bool enough = co_await repos.products->areStocksNonNegative(productIds);
+    co_return !enough;
 }
 
 } // namespace brixo

@@ -43,13 +43,14 @@ std::optional<ActingUser> AuditService::actingUser() const {
     return m_users.actingUser();
 }
 
-std::optional<QString> AuditService::logOn(Connection& connection, const std::optional<ActingUser>& user,
-                                           AuditAction action, const QString& entityType,
-                                           const std::optional<QString>& entityId,
-                                           const std::optional<QString>& details) const {
+std::optional<AuditLog> AuditService::logOn(Connection& connection, const std::optional<ActingUser>& user,
+                                            AuditAction action, const QString& entityType,
+                                            const std::optional<QString>& entityId,
+                                            const std::optional<QString>& details) const {
     if (!user)
         return std::nullopt;
-    return m_database.auditLogsDao().log(connection, entryFor(*user, action, entityType, entityId, details));
+    return m_database.auditLogsDao().write(connection,
+                                           entryFor(*user, action, entityType, entityId, details));
 }
 
 } // namespace brixo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/enums/audit_action.h"
+#include "data/records/audit_log.h"
 #include "network/commands/acting_user.h"
 
 #include <QCoroTask>
@@ -24,10 +25,11 @@ public:
 
     // The same on the worker, inside the caller's transaction, for a user read before the work was posted
     // (actingUser()): a failure reaches the caller and rolls the write back with it.
-    std::optional<QString> logOn(Connection& connection, const std::optional<ActingUser>& user,
-                                 AuditAction action, const QString& entityType,
-                                 const std::optional<QString>& entityId,
-                                 const std::optional<QString>& details) const;
+    // The row as stored, or nothing while nobody is signed in.
+    std::optional<AuditLog> logOn(Connection& connection, const std::optional<ActingUser>& user,
+                                  AuditAction action, const QString& entityType,
+                                  const std::optional<QString>& entityId,
+                                  const std::optional<QString>& details) const;
 
     [[nodiscard]] std::optional<ActingUser> actingUser() const;
 

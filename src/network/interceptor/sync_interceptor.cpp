@@ -59,18 +59,16 @@ AppDatabase& CaptureRecorder::database() const {
 std::optional<QString> CaptureRecorder::logAudit(AuditAction action, const std::optional<QString>& entityId,
                                                  const QString& entityType,
                                                  const std::optional<QString>& details) {
-    const std::optional<QString> id =
+    const std::optional<AuditLog> row =
         m_interceptor.m_audit.logOn(m_connection, m_context.user, action, entityType, entityId, details);
-    if (!id)
+    if (!row)
         return std::nullopt;
-    m_changes.auditLogIds.push_back(*id);
-    if (m_context.mode == SyncOperationMode::local)
-        return id;
-    if (const std::optional<AuditLog> row = database().auditLogsDao().getById(m_connection, *id))
-        record(
-            capturedOperation(OperationType::create, QStringLiteral("auditLog"), *id, auditLogToJson(*row)),
-            true);
-    return id;
+    m_changes.auditLogIds.push_back(row->id);
+    if (m_context.mode != SyncOperationMode::local)
+        record(capturedOperation(OperationType::create, QStringLiteral("auditLog"), row->id,
+                                 auditLogToJson(*row)),
+               true);
+    return row->id;
 }
 
 void CaptureRecorder::route(Operation operation) {
@@ -81,11 +79,12 @@ void CaptureRecorder::route(Operation operation) {
 
 std::optional<QString> CaptureRecorder::logLocalAudit(AuditAction action, const QString& entityType,
                                                       const std::optional<QString>& details) {
-    std::optional<QString> id =
+    const std::optional<AuditLog> row =
         m_interceptor.m_audit.logOn(m_connection, m_context.user, action, entityType, std::nullopt, details);
-    if (id)
-        m_changes.auditLogIds.push_back(*id);
-    return id;
+    if (!row)
+        return std::nullopt;
+    m_changes.auditLogIds.push_back(row->id);
+    return row->id;
 }
 
 std::exception_ptr CaptureRecorder::attempt(const Capture& step) {

@@ -49,6 +49,14 @@ QCoro::Task<bool> stockNotNegative(const RemoteContext& remote, QString query, Q
     co_return rows.empty() || notNegative(rows.front());
 }
 
+bool productNotNegative(const Json& row) {
+    return Product::fromJson(row).stock >= 0;
+}
+
+bool ingredientNotNegative(const Json& row) {
+    return Ingredient::fromJson(row).stock >= 0.0;
+}
+
 template <class T>
 QCoro::Task<std::vector<StockItemName>> namesOf(const RemoteContext& remote, QString query) {
     QCoro::Task<QueryRows> reading = remote.once(std::move(query));
@@ -111,7 +119,33 @@ QCoro::Task<> RemoteProductRepository::updateIngredientQuantity(QString productI
 
 QCoro::Task<bool> RemoteProductRepository::isStockNonNegative(QString productId) {
     return stockNotNegative(m_remote, QStringLiteral("isStockNonNegative:product"), std::move(productId),
-                            [](const Json& row) { return Product::fromJson(row).stock >= 0; });
+                            &productNotNegative);
+}
+
+// The server's reads of each product, its recipe and the recipe's ingredients, asked for in two waves so
+// that it answers each wave back to back; every read is awaited before the answer.
+QCoro::Task<bool> RemoteProductRepository::areStocksNonNegative(QStringList productIds) {
+    std::vector<QCoro::Task<bool>> products;
+    std::vector<QCoro::Task<std::vector<ProductIngredient>>> recipes;
+    for (const QString& id : productIds) {
+        products.push_back(isStockNonNegative(id));
+        recipes.push_back(getIngredientsForProduct(id));
+    }
+    bool enough = true;
+    std::vector<QCoro::Task<bool>> ingredients;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const bool productOk = co_await std::move(products[i]);
+        enough = enough && productOk;
+        const std::vector<ProductIngredient> recipe = co_await std::move(recipes[i]);
+        for (const ProductIngredient& line : recipe)
+            ingredients.push_back(stockNotNegative(m_remote, QStringLiteral("isStockNonNegative:ingredient"),
+                                                   line.ingredientId, &ingredientNotNegative));
+    }
+    for (QCoro::Task<bool>& ingredient : ingredients) {
+        const bool ingredientOk = co_await std::move(ingredient);
+        enough = enough && ingredientOk;
+    }
+    co_return enough;
 }
 
 QCoro::Task<std::vector<StockItemName>> RemoteProductRepository::getNames() {
@@ -152,7 +186,7 @@ Json RemoteIngredientRepository::toJson(const Ingredient& ingredient) const {
 
 QCoro::Task<bool> RemoteIngredientRepository::isStockNonNegative(QString id) {
     return stockNotNegative(m_remote, QStringLiteral("isStockNonNegative:ingredient"), std::move(id),
-                            [](const Json& row) { return Ingredient::fromJson(row).stock >= 0.0; });
+                            &ingredientNotNegative);
 }
 
 QCoro::Task<std::vector<StockItemName>> RemoteIngredientRepository::getNames() {

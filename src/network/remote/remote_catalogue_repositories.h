@@ -26,6 +26,7 @@ public:
     QCoro::Task<> removeIngredientFromProduct(QString productId, QString ingredientId) override;
     QCoro::Task<> updateIngredientQuantity(QString productId, QString ingredientId, double quantity) override;
     QCoro::Task<bool> isStockNonNegative(QString productId) override;
+    QCoro::Task<bool> areStocksNonNegative(QStringList productIds) override;
     QCoro::Task<std::vector<StockItemName>> getNames() override;
     QCoro::Task<bool> reserveStock(QString productId, qint64 quantity) override;
     QCoro::Task<> restoreStock(QString productId, qint64 quantity) override;

@@ -2,6 +2,7 @@
 #include "core/l10n/l10n.h"
 #include "dao_test_database.h"
 #include "data/converters/images_list_converter.h"
+#include "data/daos/ingredients_dao.h"
 #include "data/daos/products_dao.h"
 #include "data/daos/stock_items_by_id.h"
 
@@ -146,6 +147,78 @@ TEST_F(ProductsDaoTest, GuardedDeltaAndUnguardedGiveBack) {
     });
     EXPECT_EQ(db.productStock(QStringLiteral("p")), -2);
     EXPECT_EQ(db.ingredientStock(QStringLiteral("i")), 0.5);
+}
+
+// The payment's check of a whole cart in one statement answers as the checks of each product, its recipe
+// and each recipe ingredient did one by one.
+TEST(ProductsDaoCartStock, OneStatementAnswersAsTheChecksOneByOne) {
+    struct Case {
+        const char* name;
+        const char* arrange;
+        QStringList products;
+        bool enough;
+    };
+    const std::vector<Case> cases{
+        {"all stocked", "", {"bread", "coffee"}, true},
+        {"no products", "", {}, true},
+        {"a product at zero", "UPDATE products SET stock = 0 WHERE id = 'coffee'", {"bread", "coffee"}, true},
+        {"a product below zero",
+         "UPDATE products SET stock = -1 WHERE id = 'coffee'",
+         {"bread", "coffee"},
+         false},
+        {"a product that is gone", "", {"bread", "gone"}, false},
+        {"a product named twice", "", {"coffee", "coffee"}, true},
+        {"a recipe ingredient below zero",
+         "UPDATE ingredients SET stock = -0.5 WHERE id = 'salt'",
+         {"coffee", "bread"},
+         false},
+        {"an ingredient within the tolerance",
+         "UPDATE ingredients SET stock = -1e-12 WHERE id = 'salt'",
+         {"bread"},
+         true},
+        {"an ingredient past the tolerance",
+         "UPDATE ingredients SET stock = -1e-6 WHERE id = 'flour'",
+         {"bread"},
+         false},
+        {"a short ingredient of a product not named",
+         "UPDATE ingredients SET stock = -3 WHERE id = 'water'",
+         {"bread", "coffee"},
+         true},
+        {"a short ingredient of the last product",
+         "UPDATE ingredients SET stock = -3 WHERE id = 'water'",
+         {"bread", "coffee", "soup"},
+         false},
+    };
+    for (const Case& c : cases) {
+        test::DaoTestDatabase db;
+        db.addProduct(QStringLiteral("bread"), 5);
+        db.addProduct(QStringLiteral("coffee"), 3);
+        db.addProduct(QStringLiteral("soup"), 2);
+        db.addIngredient(QStringLiteral("flour"), 10.0);
+        db.addIngredient(QStringLiteral("salt"), 1.0);
+        db.addIngredient(QStringLiteral("water"), 4.0);
+        db.addRecipeLine(QStringLiteral("bread"), QStringLiteral("flour"), 0.25);
+        db.addRecipeLine(QStringLiteral("bread"), QStringLiteral("salt"), 0.01);
+        db.addRecipeLine(QStringLiteral("soup"), QStringLiteral("water"), 0.3);
+        if (*c.arrange)
+            db.execute(QString::fromLatin1(c.arrange));
+        const auto oneByOne = [&](Connection& connection) {
+            const ProductsDao products;
+            bool enough = true;
+            for (const QString& id : c.products) {
+                enough = enough && products.isStockNonNegative(connection, id);
+                for (const ProductIngredient& line : products.getIngredientsForProduct(connection, id))
+                    enough = enough && IngredientsDao().isStockNonNegative(connection, line.ingredientId);
+            }
+            return enough;
+        };
+        EXPECT_EQ(db.run(oneByOne), c.enough) << c.name;
+        EXPECT_EQ(db.run([&](Connection& connection) {
+            return ProductsDao().areStocksNonNegative(connection, c.products);
+        }),
+                  c.enough)
+            << c.name;
+    }
 }
 
 TEST_F(ProductsDaoTest, InUseReasonPrefersTheCart) {

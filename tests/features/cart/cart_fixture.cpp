@@ -22,11 +22,10 @@ CartFixture::CartFixture(SyncOperationMode mode) {
     QObject::connect(&notifications, &NotificationCenter::notified,
                      [this](const AppException& exception) { notices.append(exception.toString()); });
     repositorySource = [this] {
-        return CartRepositories{repositories.cartRepository(),       repositories.preSaleRepository(),
-                                repositories.productRepository(),    repositories.comandasRepository(),
-                                repositories.customerRepository(),   repositories.areasRepository(),
-                                repositories.ingredientRepository(), repositories.salesRepository(),
-                                repositories.workingTurnRepository()};
+        return CartRepositories{repositories.cartRepository(),     repositories.preSaleRepository(),
+                                repositories.productRepository(),  repositories.comandasRepository(),
+                                repositories.customerRepository(), repositories.areasRepository(),
+                                repositories.salesRepository(),    repositories.workingTurnRepository()};
     };
 }
 

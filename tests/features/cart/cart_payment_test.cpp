@@ -251,6 +251,12 @@ TEST(CartPayment, RefusesBeforeAnythingIsStored) {
              f.scope.db.execute(QStringLiteral("UPDATE ingredients SET stock = -0.5"));
          },
          noStock},
+        {"recipe ingredient just past the tolerance",
+         [](PayingCart& f) {
+             f.fill();
+             f.scope.db.execute(QStringLiteral("UPDATE ingredients SET stock = -1e-6"));
+         },
+         noStock},
     };
     for (const Case& c : cases) {
         PayingCart f;

@@ -2,6 +2,7 @@
 #include "core/l10n/l10n.h"
 #include "data/records/tax.h"
 #include "interceptor_fixture.h"
+#include "network/commands/entity_json.h"
 
 namespace brixo {
 namespace {
@@ -27,6 +28,11 @@ TEST_F(InterceptorTest, ServerJournalsTheAuditCreateThenTheChangeAndBroadcastsBo
               (std::vector<std::string>{"id", "action", "entityType", "entityId", "details", "userId",
                                         "userName", "userRole", "createdAt"}));
     EXPECT_EQ(test::payloadOf(entries[0])["details"], "IVA - 16.0%");
+    // The journalled audit row is the stored one, its time included.
+    const std::optional<AuditLog> stored =
+        db.run([&](Connection& c) { return db.app().auditLogsDao().getById(c, *entries[0].entityId); });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(test::payloadOf(entries[0]), auditLogToJson(*stored));
     EXPECT_EQ(entries[1].entityType, "tax");
     EXPECT_EQ(entries[1].entityId, "t1");
 

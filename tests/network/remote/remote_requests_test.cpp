@@ -379,6 +379,14 @@ std::vector<Case> operationCases() {
          log({q("getIngredientsForProduct:product", R"({"productId":"p1"})")})},
         {"products.isStockNonNegative", [](R& r) { return done(r.products->isStockNonNegative("p1")); },
          log({q("isStockNonNegative:product", R"({"id":"p1"})")})},
+        {"products.areStocksNonNegative asks for each product and its recipe at once",
+         [](R& r) {
+             return done(r.products->areStocksNonNegative({"p1", "p2"}));
+         },
+         log({q("isStockNonNegative:product", R"({"id":"p1"})"),
+              q("getIngredientsForProduct:product", R"({"productId":"p1"})"),
+              q("isStockNonNegative:product", R"({"id":"p2"})"),
+              q("getIngredientsForProduct:product", R"({"productId":"p2"})")})},
         {"products.watchProducts", [](R& r) { return listened(r.products->watchProducts()); },
          log({q("watchProducts:product")})},
         {"products.getNames", [](R& r) { return done(r.products->getNames()); },
