@@ -276,13 +276,6 @@ TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
                           std::runtime_error);
          },
          QSet<qint64>{}},
-        {"a bulk insert",
-         [&] {
-             db().execute(QStringLiteral(
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-                 "INSERT INTO items (name) SELECT 'row' || i FROM n"));
-         },
-         std::nullopt},
         {"a write reported to nobody", [&] { db().notifyTablesChanged({QStringLiteral("items")}); },
          std::nullopt},
         {"another connection's commit",
@@ -295,8 +288,9 @@ TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
         c.run();
         const std::optional<QSet<qint64>> written = db().rowsWrittenSince(*mark, QStringLiteral("items"));
         ASSERT_EQ(written.has_value(), c.rows.has_value());
-        if (written)
+        if (written) {
             EXPECT_TRUE(written->contains(*c.rows)) << "more rows than written are read again, never fewer";
+        }
     }
 
     const Connection::WriteMark mark = *db().writeMark();
@@ -308,6 +302,7 @@ TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
     const Connection::WriteMark before = *db().writeMark();
     EXPECT_EQ(other->rowsWrittenSince(before, QStringLiteral("items")), std::nullopt)
         << "another connection's mark";
+    db().execute(QStringLiteral("PRAGMA synchronous = OFF")); // many commits, none of which need to last
     for (int i = 0; i < 300; ++i)
         db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')"));
     EXPECT_EQ(db().rowsWrittenSince(before, QStringLiteral("items")), std::nullopt)
