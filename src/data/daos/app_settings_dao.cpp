@@ -2,8 +2,8 @@
 
 #include "data/database/connection.h"
 
-#include <QByteArray>
 #include <QHash>
+#include <QStringList>
 #include <memory>
 
 namespace brixo {
@@ -23,32 +23,55 @@ QMap<QString, QString> AppSettingsDao::getAll(Connection& connection) const {
     return settings;
 }
 
-// Each run takes a value's bytes and decodes only those that changed since the watch's last run: a business
-// logo runs to 680 KB of Base64, and a write of any other key would otherwise decode it again.
-WatchQuery<QMap<QString, QString>> AppSettingsDao::watchAll() const {
-    struct Read {
-        QByteArray stored;
-        QString text;
-    };
-    // Only the watch's own runs use it, one at a time on the worker.
-    auto last = std::make_shared<QHash<QString, Read>>();
-    return [last](Connection& connection) {
-        QHash<QString, Read> next;
-        QMap<QString, QString> settings;
-        // A value that is no text reads as empty, as in getAll.
-        for (const SqlRow& row : connection.select(QStringLiteral(
-                 "SELECT key, CASE WHEN typeof(value) = 'text' THEN CAST(value AS BLOB) END FROM app_settings"))) {
-            const QString key = dao::textValue(row.value(0));
-            Read read;
-            if (const auto* bytes = std::get_if<QByteArray>(&row.value(1))) {
-                const auto known = last->constFind(key);
-                read = known != last->cend() && known->stored == *bytes ? *known
-                                                                        : Read{*bytes, QString::fromUtf8(*bytes)};
-            }
-            settings.insert(key, read.text);
-            next.insert(key, std::move(read));
+namespace {
+
+// The rowids of the texts read before and still holding, as the JSON array the watch's query takes.
+QString keptRowIds(const QHash<qint64, QString>& texts, const std::optional<QSet<qint64>>& written) {
+    QStringList ids;
+    if (written) {
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (!written->contains(it.key()))
+                ids.append(QString::number(it.key()));
         }
-        *last = std::move(next);
+    }
+    return u'[' + ids.join(u',') + u']';
+}
+
+} // namespace
+
+// A business logo runs to 680 KB of Base64, and a write of any other key would otherwise read it, copy it
+// and compare it again: each run reads the values only of the rows written since the watch's last run and
+// keeps the text of the others.
+WatchQuery<QMap<QString, QString>> AppSettingsDao::watchAll() const {
+    struct Last {
+        std::optional<Connection::WriteMark> mark;
+        QHash<qint64, QString> texts; // by rowid
+    };
+    // The watches of one stream share it; they run one at a time on the worker.
+    auto last = std::make_shared<Last>();
+    return [last](Connection& connection) {
+        const std::optional<Connection::WriteMark> mark = connection.writeMark();
+        const QString kept = keptRowIds(
+            last->texts, last->mark ? connection.rowsWrittenSince(*last->mark, QStringLiteral("app_settings"))
+                                    : std::nullopt);
+        last->mark.reset(); // a run that fails leaves nothing to trust
+        QHash<qint64, QString> texts;
+        QMap<QString, QString> settings;
+        // A kept row comes without its value; a value that is no text reads as empty, as in getAll.
+        for (const SqlRow& row : connection.select(
+                 QStringLiteral(
+                     "SELECT rowid, key, CASE WHEN rowid IN (SELECT value FROM json_each(?)) THEN NULL "
+                     "WHEN typeof(value) = 'text' THEN value ELSE '' END FROM app_settings"),
+                 {kept})) {
+            const qint64 rowid = std::get<qint64>(row.value(0));
+            const QString text = std::holds_alternative<std::monostate>(row.value(2))
+                                     ? last->texts.value(rowid)
+                                     : dao::textValue(row.value(2));
+            settings.insert(dao::textValue(row.value(1)), text);
+            texts.insert(rowid, text);
+        }
+        last->texts = std::move(texts);
+        last->mark = mark;
         return settings;
     };
 }

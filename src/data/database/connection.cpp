@@ -8,6 +8,7 @@
 #include "data/tables/table_info.h"
 
 #include <QHash>
+#include <atomic>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -56,12 +57,19 @@ struct Connection::Impl {
     QString filePath;
     QHash<QString, std::shared_ptr<CachedStatement>> statements;
     ChangeMarks marks;
+    CommitLog commits;
+    quint64 serial = nextSerial();
     int depth = 0;
     bool readOnly = false;
     quint64 schemaGeneration = 1;
     StatementTables* authorizerTarget = nullptr;
     QSet<QString>* readTracker = nullptr;
     CommitListener commitListener;
+
+    static quint64 nextSerial() {
+        static std::atomic<quint64> opened{0};
+        return ++opened;
+    }
 
     ~Impl() {
         statements.clear();
@@ -128,8 +136,8 @@ struct Connection::Impl {
         return SQLITE_OK;
     }
 
-    static void onRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
-        static_cast<Impl*>(self)->marks.markRow(table);
+    static void onRowChanged(void* self, int, const char*, const char* table, sqlite3_int64 rowid) {
+        static_cast<Impl*>(self)->marks.markRow(table, rowid);
     }
 
     static void onRollback(void* self) { static_cast<Impl*>(self)->marks.clearAll(); }
@@ -242,9 +250,10 @@ struct Connection::Impl {
     void deliverCommitted() {
         if (depth != 0 || !sqlite3_get_autocommit(db) || !marks.hasCommitted())
             return;
-        QSet<QString> tables = marks.takeCommitted();
+        const ChangeMarks::Committed committed = marks.takeCommitted();
+        commits.add(committed.rows);
         if (commitListener)
-            commitListener(tables);
+            commitListener(committed.tables);
     }
 
     void execute(const QString& sql, const std::vector<SqlValue>& args = {}) {
@@ -301,7 +310,8 @@ std::unique_ptr<Connection> Connection::open(const QString& filePath,
     return connection;
 }
 
-std::unique_ptr<Connection> Connection::openReadOnly(const QString& filePath, std::chrono::milliseconds busyTimeout) {
+std::unique_ptr<Connection> Connection::openReadOnly(const QString& filePath,
+                                                     std::chrono::milliseconds busyTimeout) {
     std::unique_ptr<Connection> connection(new Connection(Impl::openFile(filePath, SQLITE_OPEN_READONLY)));
     connection->m_impl->readOnly = true;
     connection->setBusyTimeout(busyTimeout);
@@ -402,7 +412,7 @@ void Connection::createAllTables() {
 
 void Connection::notifyTablesChanged(const QSet<QString>& tables) {
     for (const QString& table : tables)
-        m_impl->marks.mark(table);
+        m_impl->marks.markUnreported(table);
     m_impl->deliverCommitted();
 }
 
@@ -423,6 +433,23 @@ QSet<QString> Connection::tablesReadBy(const std::function<void()>& body) {
     if (outer != nullptr)
         outer->unite(tables);
     return tables;
+}
+
+std::optional<Connection::WriteMark> Connection::writeMark() {
+    if (!sqlite3_get_autocommit(m_impl->db))
+        return std::nullopt;
+    return WriteMark{m_impl->serial, m_impl->commits.lastCommit(), dataVersion()};
+}
+
+std::optional<QSet<qint64>> Connection::rowsWrittenSince(const WriteMark& mark, const QString& table) {
+    if (mark.connection != m_impl->serial || !sqlite3_get_autocommit(m_impl->db) ||
+        mark.dataVersion != dataVersion())
+        return std::nullopt;
+    return m_impl->commits.rowsSince(mark.commit, table);
+}
+
+qint64 Connection::dataVersion() {
+    return std::get<qint64>(select(QStringLiteral("PRAGMA data_version")).front().value(0));
 }
 
 sqlite3* Connection::handle() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -35,7 +36,8 @@ public:
     // Opens an existing file for reading only, beside the worker's connection: under WAL its transactions
     // read one consistent view while the worker goes on writing. Its transactions begin deferred.
     [[nodiscard]] static std::unique_ptr<Connection>
-    openReadOnly(const QString& filePath, std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(5000));
+    openReadOnly(const QString& filePath,
+                 std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(5000));
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -77,6 +79,20 @@ public:
     // The tables the statements run inside body() read from.
     [[nodiscard]] QSet<QString> tablesReadBy(const std::function<void()>& body);
 
+    // A point in this connection's commits, for a reader that reads again only the rows written after it.
+    struct WriteMark {
+        quint64 connection = 0;
+        quint64 commit = 0;
+        qint64 dataVersion = 0;
+    };
+    // None while a transaction is open: what it wrote is not committed yet.
+    [[nodiscard]] std::optional<WriteMark> writeMark();
+    // The rowids of the table's rows inserted or updated since the mark. None when that is not known: the
+    // mark is another connection's or too old, another connection committed since, a write came without
+    // row reports, or a transaction is open. Rows can vanish unreported (a delete of the whole table, a
+    // REPLACE), so a reader lists the rows there are and reads again those among these.
+    [[nodiscard]] std::optional<QSet<qint64>> rowsWrittenSince(const WriteMark& mark, const QString& table);
+
     [[nodiscard]] sqlite3* handle();
 
 private:
@@ -99,6 +115,7 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction() noexcept;
+    [[nodiscard]] qint64 dataVersion();
 
     std::unique_ptr<Impl> m_impl;
 };

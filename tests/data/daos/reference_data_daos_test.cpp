@@ -7,7 +7,9 @@
 #include "data/database/database_error.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace brixo::test {
 namespace {
@@ -65,13 +67,16 @@ TEST_F(ReferenceDataTest, SettingsStoreTextPerKey) {
     EXPECT_EQ(seen.back().value(QStringLiteral("flag")), QStringLiteral("true"));
 }
 
-// The watch decodes only values whose bytes changed since its last run: a value of the same length but other
-// bytes, a key removed and written again, and a value that is no text all come through as stored.
-TEST_F(ReferenceDataTest, TheSettingsWatchFollowsEveryValueItDoesNotDecodeAgain) {
+// The watch reads again only the rows written since its last run: after every kind of write its map is
+// the one a full read gives, a large value that another key's write leaves alone included.
+TEST_F(ReferenceDataTest, TheSettingsWatchFollowsEveryKindOfWrite) {
     const AppSettingsDao dao;
     const QString logo = QString(3000, QLatin1Char('a'));
     QString otherLogo = logo;
     otherLogo[1500] = QChar(u'b');
+    const auto sql = [this](const char* text, std::vector<SqlValue> args = {}) {
+        return [this, text, args] { m_db.execute(QString::fromUtf8(text), args); };
+    };
     m_db.run([&](Connection& connection) {
         dao.set(connection, QStringLiteral("businessLogo"), logo);
         dao.set(connection, QStringLiteral("businessName"), QStringLiteral("Café Sol"));
@@ -80,31 +85,52 @@ TEST_F(ReferenceDataTest, TheSettingsWatchFollowsEveryValueItDoesNotDecodeAgain)
     WatchHandle handle = m_db.app().database().watch(
         dao.watchAll(), [&](QMap<QString, QString> all) { seen.push_back(std::move(all)); }, &m_receiver);
     settle();
-    struct Step {
-        const char* sql;
-        std::optional<QString> value;
-        const char* key;
-        QString expected;
+    const struct {
+        const char* write;
+        std::function<void()> run;
+    } steps[] = {
+        {"another key", sql("INSERT INTO app_settings (key, value) VALUES ('themeMode', 'dark')")},
+        {"the same length, other bytes",
+         sql("UPDATE app_settings SET value = ? WHERE key = 'businessLogo'", {otherLogo})},
+        {"a value that is no text",
+         sql("UPDATE app_settings SET value = x'4142' WHERE key = 'businessName'")},
+        {"a replace on conflict",
+         sql("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('businessLogo', ?)", {logo})},
+        {"a failed transaction, then another key",
+         [&] {
+             EXPECT_THROW(m_db.run([&](Connection& connection) {
+                 connection.transaction([&] {
+                     dao.set(connection, QStringLiteral("businessLogo"), otherLogo);
+                     throw std::runtime_error("fails");
+                 });
+             }),
+                          std::runtime_error);
+             m_db.run([&](Connection& connection) {
+                 dao.set(connection, QStringLiteral("themeMode"), QStringLiteral("light"));
+             });
+         }},
+        {"another connection, then another key",
+         [&] {
+             Connection::open(m_db.app().filePath())
+                 ->execute(QStringLiteral("UPDATE app_settings SET value = ? WHERE key = 'businessLogo'"),
+                           {otherLogo});
+             m_db.run([&](Connection& connection) {
+                 dao.set(connection, QStringLiteral("themeMode"), QStringLiteral("dark"));
+             });
+         }},
+        {"many keys at once",
+         sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+             "INSERT INTO app_settings (key, value) SELECT 'key' || i, 'value' || i FROM n")},
+        {"many values at once", sql("UPDATE app_settings SET value = value || '!'")},
+        {"every row deleted", sql("DELETE FROM app_settings")},
+        {"a key again", sql("INSERT INTO app_settings (key, value) VALUES ('businessLogo', ?)", {logo})},
     };
-    const Step steps[] = {
-        {"INSERT INTO app_settings (key, value) VALUES ('themeMode', 'dark')", {}, "businessLogo", logo},
-        {"UPDATE app_settings SET value = ? WHERE key = 'businessLogo'", otherLogo, "businessLogo", otherLogo},
-        {"UPDATE app_settings SET value = 'Café Luna' WHERE key = 'businessName'", {}, "businessName",
-         QStringLiteral("Café Luna")},
-        {"UPDATE app_settings SET value = x'4142' WHERE key = 'businessName'", {}, "businessName", QString()},
-        {"DELETE FROM app_settings WHERE key = 'businessLogo'", {}, "businessLogo", QString()},
-        {"INSERT INTO app_settings (key, value) VALUES ('businessLogo', ?)", logo, "businessLogo", logo},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.sql);
-        std::vector<SqlValue> args;
-        if (step.value)
-            args.emplace_back(*step.value);
-        m_db.execute(QString::fromUtf8(step.sql), args);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.write);
+        step.run();
         settle();
         ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen.back().value(QString::fromUtf8(step.key)), step.expected);
-        EXPECT_EQ(seen.back().value(QStringLiteral("themeMode")), QStringLiteral("dark"));
+        EXPECT_EQ(seen.back(), m_db.run([&](Connection& connection) { return dao.getAll(connection); }));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "data/tables/schema_tables.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -231,6 +233,80 @@ TEST_F(ConnectionTest, ReadTablesAreCollectedPerQuery) {
             EXPECT_EQ(read, expected) << sql.toStdString() << " run " << run;
         }
     }
+}
+
+// A reader that reads again only the rows named since its mark misses a change wherever a write goes
+// unnamed: each kind of write either names its rows or leaves the answer unknown.
+TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
+    insertItem(QStringLiteral("a"));
+    insertItem(QStringLiteral("b"));
+    const auto updatePrice = [this](qint64 id) {
+        db().execute(QStringLiteral("UPDATE items SET price = price + 1 WHERE id = ?"), {id});
+    };
+    const auto other = Connection::open(m_dir.filePath(QStringLiteral("test.sqlite")));
+    const struct {
+        const char* write;
+        std::function<void()> run;
+        std::optional<QSet<qint64>> rows;
+    } cases[] = {
+        {"an update", [&] { updatePrice(2); }, QSet<qint64>{2}},
+        {"another table", [&] { db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')")); },
+         QSet<qint64>{}},
+        {"a replace on conflict",
+         [&] { db().execute(QStringLiteral("INSERT OR REPLACE INTO items (name) VALUES ('a')")); },
+         QSet<qint64>{3}},
+        {"a transaction with a savepoint rolled back",
+         [&] {
+             db().transaction([&] {
+                 updatePrice(2);
+                 EXPECT_THROW(db().transaction([&] {
+                     updatePrice(3);
+                     throw std::runtime_error("fails");
+                 }),
+                              std::runtime_error);
+             });
+         },
+         QSet<qint64>{2}},
+        {"a transaction rolled back",
+         [&] {
+             EXPECT_THROW(db().transaction([&] {
+                 updatePrice(2);
+                 throw std::runtime_error("fails");
+             }),
+                          std::runtime_error);
+         },
+         QSet<qint64>{}},
+        {"a write reported to nobody", [&] { db().notifyTablesChanged({QStringLiteral("items")}); },
+         std::nullopt},
+        {"another connection's commit",
+         [&] { other->execute(QStringLiteral("UPDATE items SET price = 9 WHERE id = 2")); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        const std::optional<Connection::WriteMark> mark = db().writeMark();
+        ASSERT_TRUE(mark.has_value());
+        c.run();
+        const std::optional<QSet<qint64>> written = db().rowsWrittenSince(*mark, QStringLiteral("items"));
+        ASSERT_EQ(written.has_value(), c.rows.has_value());
+        if (written) {
+            EXPECT_TRUE(written->contains(*c.rows)) << "more rows than written are read again, never fewer";
+        }
+    }
+
+    const Connection::WriteMark mark = *db().writeMark();
+    db().transaction([&] {
+        updatePrice(2);
+        EXPECT_FALSE(db().writeMark().has_value()) << "inside a transaction";
+        EXPECT_EQ(db().rowsWrittenSince(mark, QStringLiteral("items")), std::nullopt);
+    });
+    const Connection::WriteMark before = *db().writeMark();
+    EXPECT_EQ(other->rowsWrittenSince(before, QStringLiteral("items")), std::nullopt)
+        << "another connection's mark";
+    db().execute(QStringLiteral("PRAGMA synchronous = OFF")); // many commits, none of which need to last
+    for (int i = 0; i < 300; ++i)
+        db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')"));
+    EXPECT_EQ(db().rowsWrittenSince(before, QStringLiteral("items")), std::nullopt)
+        << "a mark the log has left";
 }
 
 TEST_F(ConnectionTest, CachedSelectSeesColumnsAddedLater) {

@@ -26,7 +26,8 @@ TEST_F(AppSettingsStateTest, TheMapFollowsEveryWrite) {
     EXPECT_TRUE(settings.loading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
     EXPECT_EQ(settings.value(QStringLiteral("businessName")), QStringLiteral("Café Sol"));
-    EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessName")).toString(), QStringLiteral("Café Sol"));
+    EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessName")).toString(),
+              QStringLiteral("Café Sol"));
     EXPECT_EQ(settings.value(QStringLiteral("businessPhone")), std::nullopt);
 
     store(QStringLiteral("businessName"), QStringLiteral("Luna"));
@@ -63,6 +64,27 @@ TEST_F(AppSettingsStateTest, AMapStillLoadingGivesTheSystemMode) {
     EXPECT_TRUE(settings.loading());
     EXPECT_EQ(theme.mode(), ThemeMode::system);
     EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::dark; }, 5000));
+}
+
+// Each change reaches the map with the other values as they were: a theme write keeps a stored logo, and a
+// new logo of the same size replaces the old one.
+TEST_F(AppSettingsStateTest, ALogoAndTheThemeModeFollowEachOther) {
+    const QString logo = QString::fromLatin1(QByteArray(60000, 'x').toBase64());
+    QString otherLogo = logo;
+    otherLogo[40000] = QLatin1Char('y');
+    const auto stored = [&](const char* key) { return settings.value(QString::fromLatin1(key)); };
+    store(QStringLiteral("businessLogo"), logo);
+    theme.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == logo; }, 5000));
+    for (const char* mode : {"dark", "light"}) {
+        store(QStringLiteral("themeMode"), QString::fromLatin1(mode));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return theme.modeName() == QString::fromLatin1(mode); }, 5000));
+        EXPECT_EQ(stored("businessLogo"), logo) << mode;
+    }
+    store(QStringLiteral("businessLogo"), otherLogo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == otherLogo; }, 5000));
+    EXPECT_EQ(theme.mode(), ThemeMode::light);
+    EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessLogo")).toString(), otherLogo);
 }
 
 } // namespace
