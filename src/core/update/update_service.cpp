@@ -6,7 +6,7 @@
 #include "core/update/app_relauncher.h"
 #include "core/update/installer_runner.h"
 #include "core/update/private_files.h"
-#include "core/update/sha256_stream.h"
+#include "core/update/sha256_digest.h"
 #include "core/update/update_errors.h"
 
 #include <QCoreApplication>
@@ -172,7 +172,7 @@ QCoro::Task<DownloadedInstaller> UpdateService::downloadInstaller(UpdateManifest
     m_activeDownload = reply.get();
     std::exception_ptr failure;
     qint64 received = 0;
-    Sha256Stream digest;
+    Sha256Digest digest;
     try {
         received = co_await receiveInto(*reply, file, digest, onProgress);
         moveIntoPlace(file, path);
@@ -186,11 +186,10 @@ QCoro::Task<DownloadedInstaller> UpdateService::downloadInstaller(UpdateManifest
     if (onProgress)
         onProgress(1.0);
     AppLogger::info(QStringLiteral("Installer descargado: %1 (%2 bytes)").arg(path).arg(received), tag);
-    const std::optional<QByteArray> sha256 = co_await digest.finishHex();
-    co_return DownloadedInstaller{path, QString::fromLatin1(sha256.value_or(QByteArray()))};
+    co_return DownloadedInstaller{path, QString::fromLatin1(digest.finishHex().value_or(QByteArray()))};
 }
 
-QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file, Sha256Stream& digest,
+QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file, Sha256Digest& digest,
                                                const ProgressCallback& onProgress) {
     Transfer transfer;
     const auto fail = [&](QString message) {

@@ -18,7 +18,7 @@ namespace brixo {
 
 class AppRelauncher;
 class InstallerRunner;
-class Sha256Stream;
+class Sha256Digest;
 
 // A complete download: the installer's path and the lower-case hex SHA-256 of its bytes (empty when it
 // could not be computed, which matches no checksum).
@@ -74,7 +74,7 @@ public:
 private:
     struct Transfer;
 
-    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QFile& file, Sha256Stream& digest,
+    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QFile& file, Sha256Digest& digest,
                                                   const ProgressCallback& onProgress);
 
     UpdateConfig m_config;

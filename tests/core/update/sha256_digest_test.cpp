@@ -1,5 +1,5 @@
 #include "core/update/private_files.h"
-#include "core/update/sha256_stream.h"
+#include "core/update/sha256_digest.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -21,14 +21,14 @@ QByteArray patterned(qsizetype size) {
 }
 
 std::optional<QByteArray> digestInPieces(const QByteArray& bytes, qsizetype piece) {
-    Sha256Stream stream;
+    Sha256Digest digest;
     for (qsizetype at = 0; at < bytes.size(); at += piece)
-        stream.add(bytes.sliced(at, std::min(piece, bytes.size() - at)));
-    return stream.finishHex().result();
+        digest.add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    return digest.finishHex();
 }
 
-// Fed in pieces that never line up with the file's reads, the streamed digest equals the whole file's.
-TEST(Sha256StreamTest, PiecesGiveTheWholeFilesDigest) {
+// Fed in pieces that never line up with the file's reads, the digest equals the whole file's.
+TEST(Sha256DigestTest, PiecesGiveTheWholeFilesDigest) {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("installer.exe"));
     for (const qsizetype size : sizes) {
