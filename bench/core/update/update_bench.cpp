@@ -102,9 +102,11 @@ void BM_BareHashOfFile(benchmark::State& state) {
 void BM_DownloadInstaller(benchmark::State& state) {
     UpdateScope& s = scope();
     for (auto _ : state) {
-        const QString path = QCoro::waitFor(s.service.downloadInstaller(s.manifest(), [](double) {}));
-        if (QFileInfo(path).size() != installerSize)
-            state.SkipWithError("short download");
+        const DownloadedInstaller installer =
+            QCoro::waitFor(s.service.downloadInstaller(s.manifest(), [](double) {}));
+        if (QFileInfo(installer.path).size() != installerSize ||
+            !s.service.sha256Matches(installer.sha256, s.digest))
+            state.SkipWithError("short or unverified download");
     }
     state.SetBytesProcessed(state.iterations() * installerSize);
 }

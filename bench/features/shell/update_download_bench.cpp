@@ -1,7 +1,8 @@
 // A 200 MB installer download through the update notifier, with the update dialog and the download banner
 // shown in a window and redrawn on each progress report, against the service's downloadInstaller alone, in
-// the same run. The notifier's run goes on to the checksum before it is ready: "downloadMs" is the time to
-// its last progress report, "readyMs" the time to ready.
+// the same run. The service hashes the bytes as it writes them; the bare side compares that digest with the
+// manifest's as the notifier does, so both do the same checked download. "downloadMs" is the time to the
+// notifier's last progress report, "readyMs" the time to ready.
 #include "core/update/app_relauncher.h"
 #include "core/update/installer_runner.h"
 #include "core/update/update_notifier.h"
@@ -130,8 +131,12 @@ void BM_NotifierDownload(benchmark::State& state) {
 void BM_ServiceDownloadAlone(benchmark::State& state) {
     DownloadScope& s = scope();
     for (auto _ : state) {
-        const QString path = QCoro::waitFor(s.service.downloadInstaller(s.manifest(), [](double) {}));
-        if (QFileInfo(path).size() != installerSize)
+        const UpdateManifest manifest = s.manifest();
+        const DownloadedInstaller installer =
+            QCoro::waitFor(s.service.downloadInstaller(manifest, [](double) {}));
+        if (!s.service.sha256Matches(installer.sha256, manifest.sha256ForCurrentPlatform()))
+            state.SkipWithError("not verified");
+        if (QFileInfo(installer.path).size() != installerSize)
             state.SkipWithError("short download");
     }
     state.SetBytesProcessed(state.iterations() * installerSize);

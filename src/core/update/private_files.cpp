@@ -1,10 +1,10 @@
 #include "core/update/private_files.h"
 
+#include "core/update/sha256_digest.h"
+
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,28 +30,17 @@ QString preparePrivateFolder(const QString& folder) {
 
 namespace {
 
-// OpenSSL's digest uses the processor's SHA instructions: an installer of 200 MB takes a sixth of the time
-// QCryptographicHash's portable code needs, which made the check several times the download itself.
 std::optional<QByteArray> sha256Hex(QFile& file) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return std::nullopt;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    Sha256Digest digest;
+    QByteArray chunk(ownFileChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 read = file.read(chunk.data(), chunk.size());
         if (read < 0)
             return std::nullopt;
         if (read == 0)
-            break;
-        if (EVP_DigestUpdate(context.get(), chunk.constData(), static_cast<size_t>(read)) != 1)
-            return std::nullopt;
+            return digest.finishHex();
+        digest.add(QByteArrayView(chunk.constData(), read));
     }
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
-        return std::nullopt;
-    digest.truncate(static_cast<qsizetype>(length));
-    return digest.toHex();
 }
 
 } // namespace

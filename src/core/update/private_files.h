@@ -12,8 +12,11 @@ namespace brixo {
 // to another user. The reason of a refusal, or empty.
 [[nodiscard]] QString preparePrivateFolder(const QString& folder);
 
+// The size of the pieces ownFileSha256 reads.
+inline constexpr qsizetype ownFileChunk = 1 << 20;
+
 // The lower-case hex SHA-256 of a regular file of the user's, opened without following a link and read in
-// chunks; none for a missing file, a link, another user's file or one that can't be read.
+// pieces of ownFileChunk; none for a missing file, a link, another user's file or one that can't be read.
 [[nodiscard]] std::optional<QByteArray> ownFileSha256(const QString& path);
 
 } // namespace brixo

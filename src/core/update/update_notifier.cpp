@@ -162,15 +162,14 @@ QCoro::Task<> UpdateNotifier::downloadUpdate() {
             change({.progress = fraction});
     });
     try {
-        QCoro::Task<QString> downloading =
-            m_service.downloadInstaller(manifest, [&progress](double fraction) { progress.report(fraction); });
-        const QString path = co_await std::move(downloading);
+        QCoro::Task<DownloadedInstaller> downloading = m_service.downloadInstaller(
+            manifest, [&progress](double fraction) { progress.report(fraction); });
+        const DownloadedInstaller installer = co_await std::move(downloading);
         if (download != m_download)
             co_return;
-        const bool verified = co_await m_service.verifySha256(path, manifest.sha256ForCurrentPlatform());
-        if (download != m_download)
-            co_return;
-        if (verified) {
+        const QString& path = installer.path;
+        // The download hashed its bytes as they came: the file is not read again.
+        if (m_service.sha256Matches(installer.sha256, manifest.sha256ForCurrentPlatform())) {
             change({.status = UpdateStatus::ready, .progress = 1.0, .downloadedPath = path});
             AppLogger::info(QStringLiteral("Installer verificado y listo: ") + path, tag);
         } else {

@@ -6,6 +6,7 @@
 #include "core/update/app_relauncher.h"
 #include "core/update/installer_runner.h"
 #include "core/update/private_files.h"
+#include "core/update/sha256_digest.h"
 #include "core/update/update_errors.h"
 
 #include <QCoreApplication>
@@ -151,7 +152,8 @@ QString UpdateService::installerPath(const QString& version) const {
     return QDir(m_downloadFolder).filePath(QStringLiteral("brixo-setup-%1.exe").arg(version));
 }
 
-QCoro::Task<QString> UpdateService::downloadInstaller(UpdateManifest manifest, ProgressCallback onProgress) {
+QCoro::Task<DownloadedInstaller> UpdateService::downloadInstaller(UpdateManifest manifest,
+                                                                  ProgressCallback onProgress) {
     const QUrl url(manifest.downloadUrlForCurrentPlatform());
     const QString path = installerPath(manifest.latestVersion());
     if (const QString refusal = preparePrivateFolder(m_downloadFolder); !refusal.isEmpty())
@@ -170,8 +172,9 @@ QCoro::Task<QString> UpdateService::downloadInstaller(UpdateManifest manifest, P
     m_activeDownload = reply.get();
     std::exception_ptr failure;
     qint64 received = 0;
+    Sha256Digest digest;
     try {
-        received = co_await receiveInto(*reply, file, onProgress);
+        received = co_await receiveInto(*reply, file, digest, onProgress);
         moveIntoPlace(file, path);
     } catch (...) {
         failure = std::current_exception();
@@ -183,10 +186,10 @@ QCoro::Task<QString> UpdateService::downloadInstaller(UpdateManifest manifest, P
     if (onProgress)
         onProgress(1.0);
     AppLogger::info(QStringLiteral("Installer descargado: %1 (%2 bytes)").arg(path).arg(received), tag);
-    co_return path;
+    co_return DownloadedInstaller{path, QString::fromLatin1(digest.finishHex().value_or(QByteArray()))};
 }
 
-QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file,
+QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file, Sha256Digest& digest,
                                                const ProgressCallback& onProgress) {
     Transfer transfer;
     const auto fail = [&](QString message) {
@@ -217,6 +220,7 @@ QCoro::Task<qint64> UpdateService::receiveInto(QNetworkReply& reply, QFile& file
         const QByteArray chunk = reply.readAll();
         if (file.write(chunk) != chunk.size())
             return fail(QStringLiteral("Error de descarga: ") + file.errorString());
+        digest.add(chunk);
         transfer.received += chunk.size();
         if (transfer.total > 0 && onProgress)
             onProgress(double(transfer.received) / double(transfer.total));
@@ -258,14 +262,18 @@ QCoro::Task<bool> UpdateService::verifySha256(QString path, QString expected) {
     if (normalised.isEmpty())
         co_return false;
     const std::optional<QByteArray> digest = co_await QtConcurrent::run(ownFileSha256, path);
-    if (!digest)
-        co_return false;
-    const QString actual = QString::fromLatin1(*digest);
-    if (actual == normalised.toLower())
-        co_return true;
-    AppLogger::error(QStringLiteral("SHA-256 no coincide: esperado=%1 actual=%2").arg(normalised, actual),
+    co_return digest&& sha256Matches(QString::fromLatin1(*digest), expected);
+}
+
+bool UpdateService::sha256Matches(const QString& digest, const QString& expected) const {
+    const QString normalised = normalisedDigest(expected);
+    if (normalised.isEmpty())
+        return false;
+    if (digest == normalised.toLower())
+        return true;
+    AppLogger::error(QStringLiteral("SHA-256 no coincide: esperado=%1 actual=%2").arg(normalised, digest),
                      tag);
-    co_return false;
+    return false;
 }
 
 bool UpdateService::cancelDownload() {

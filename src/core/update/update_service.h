@@ -18,6 +18,14 @@ namespace brixo {
 
 class AppRelauncher;
 class InstallerRunner;
+class Sha256Digest;
+
+// A complete download: the installer's path and the lower-case hex SHA-256 of its bytes (empty when it
+// could not be computed, which matches no checksum).
+struct DownloadedInstaller {
+    QString path;
+    QString sha256;
+};
 
 // The update feature's input and output: the manifest, the installer's download and checksum, its run and the
 // restart. It keeps no state but the download in progress; the update state machine drives it. UI thread.
@@ -44,13 +52,16 @@ public:
     // three numbers with at most one "+" or "-" suffix.
     [[nodiscard]] QString installerPath(const QString& version) const;
     // Streams the installer of the manifest's version to its path, reporting fractions of the announced
-    // length and a final 1.0. Fails with UpdateStateError without an address, with UpdateFormatError for a
-    // bad version and with UpdateDownloadException for the transfer; a failed transfer leaves no file behind.
-    [[nodiscard]] QCoro::Task<QString> downloadInstaller(UpdateManifest manifest,
-                                                         ProgressCallback onProgress);
+    // length and a final 1.0, and hashes the bytes as they are written: the digest is ready with the file.
+    // Fails with UpdateStateError without an address, with UpdateFormatError for a bad version and with
+    // UpdateDownloadException for the transfer; a failed transfer leaves no file behind.
+    [[nodiscard]] QCoro::Task<DownloadedInstaller> downloadInstaller(UpdateManifest manifest,
+                                                                     ProgressCallback onProgress);
     // Whether the file's SHA-256 is the expected hex digest (any other characters of it are ignored). False
     // for an empty expectation and for a file that is missing, a link or another user's. Off the UI thread.
     [[nodiscard]] QCoro::Task<bool> verifySha256(QString path, QString expected);
+    // verifySha256's comparison for a digest already computed, such as a download's; logs a mismatch.
+    [[nodiscard]] bool sha256Matches(const QString& digest, const QString& expected) const;
     // Interrupts the download in progress, which then fails with "Descarga cancelada"; false when none runs.
     bool cancelDownload();
     // Checks the file against `expectedSha256` once more, then runs it silently and waits for its end. Fails
@@ -63,7 +74,7 @@ public:
 private:
     struct Transfer;
 
-    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QFile& file,
+    [[nodiscard]] QCoro::Task<qint64> receiveInto(QNetworkReply& reply, QFile& file, Sha256Digest& digest,
                                                   const ProgressCallback& onProgress);
 
     UpdateConfig m_config;

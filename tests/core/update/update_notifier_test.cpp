@@ -48,11 +48,12 @@ protected:
         offer(QStringLiteral("1.5.0"));
     }
 
+    static QString sha256Of(const QByteArray& bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+
     void offer(const QString& version, const QString& sha256 = {}, bool mandatory = false) {
-        const QString digest =
-            sha256.isNull() ? QString::fromLatin1(
-                                  QCryptographicHash::hash(m_installer, QCryptographicHash::Sha256).toHex())
-                            : sha256;
+        const QString digest = sha256.isNull() ? sha256Of(m_installer) : sha256;
         m_server.serve(
             QStringLiteral("/version.json"),
             answer(200, QStringLiteral(R"({"latestVersion":"%1","downloadUrls":{"windows":"%2"},)"
@@ -149,6 +150,8 @@ TEST_F(UpdateNotifierTest, ChecksEndInTheirStatus) {
          true, UpdateStatus::error, QStringLiteral("Manifest JSON no es un objeto válido")},
         {"wrongChecksum", [&] { offer(QStringLiteral("1.5.0"), QStringLiteral("00ff")); }, true,
          UpdateStatus::error, QStringLiteral("La verificación de integridad falló (SHA-256 no coincide)")},
+        {"checksumOfOtherBytes", [&] { offer(QStringLiteral("1.5.0"), sha256Of(m_installer + '\n')); }, true,
+         UpdateStatus::error, QStringLiteral("La verificación de integridad falló (SHA-256 no coincide)")},
         {"installerMissing",
          [&] {
              offer(QStringLiteral("1.5.0"));
@@ -171,6 +174,8 @@ TEST_F(UpdateNotifierTest, ChecksEndInTheirStatus) {
     }
     EXPECT_TRUE(logged(LogLevel::Info, QStringLiteral("App actualizada: 1.4.2")));
     EXPECT_TRUE(loggedStartingWith(LogLevel::Warning, QStringLiteral("Error verificando actualizaciones: ")));
+    EXPECT_TRUE(logged(LogLevel::Error, QStringLiteral("SHA-256 no coincide: esperado=%1 actual=%2")
+                                            .arg(sha256Of(m_installer + '\n'), sha256Of(m_installer))));
 }
 
 // The late "Descarga cancelada" of a cancelled download changes nothing: the status stays idle.

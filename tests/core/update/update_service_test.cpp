@@ -1,6 +1,8 @@
+#include "core/update/private_files.h"
 #include "core/update/update_errors.h"
 #include "update_service_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -96,8 +98,9 @@ TEST_F(UpdateServiceTest, DownloadWithALengthReportsRisingFractionsAndWritesTheB
     m_server.serve(QStringLiteral("/installer.exe"), answer(200, body));
     std::vector<double> fractions;
 
-    const QString path = await(
-        m_service.downloadInstaller(manifestFor(), [&](double fraction) { fractions.push_back(fraction); }));
+    const QString path = await(m_service.downloadInstaller(manifestFor(), [&](double fraction) {
+                             fractions.push_back(fraction);
+                         })).path;
 
     EXPECT_EQ(path, installerPath());
     ASSERT_GE(fractions.size(), 2U);
@@ -110,6 +113,23 @@ TEST_F(UpdateServiceTest, DownloadWithALengthReportsRisingFractionsAndWritesTheB
     EXPECT_EQ(downloadFolderEntries(), QStringList{QStringLiteral("brixo-setup-1.5.0.exe")});
     EXPECT_TRUE(logged(LogLevel::Info,
                        QStringLiteral("Installer descargado: %1 (%2 bytes)").arg(path).arg(body.size())));
+}
+
+// The download hashes its body as it arrives, in the pieces the network hands over: its digest is the
+// written file's, for bodies around the whole-file digest's read size and for several of them.
+TEST_F(UpdateServiceTest, DownloadsDigestIsTheWrittenFiles) {
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), ownFileChunk - 1, ownFileChunk, ownFileChunk + 1,
+                                 5 * ownFileChunk + 3}) {
+        SCOPED_TRACE(size);
+        const QByteArray body = randomBytes(size);
+        m_server.serve(QStringLiteral("/installer.exe"), answer(200, body));
+
+        const DownloadedInstaller installer = await(m_service.downloadInstaller(manifestFor(), {}));
+
+        EXPECT_EQ(installer.sha256.toLatin1(),
+                  QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+        EXPECT_EQ(installer.sha256.toLatin1(), ownFileSha256(installer.path));
+    }
 }
 
 TEST_F(UpdateServiceTest, DownloadWithoutALengthReportsOnlyTheEnd) {
