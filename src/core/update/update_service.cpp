@@ -262,7 +262,7 @@ QCoro::Task<bool> UpdateService::verifySha256(QString path, QString expected) {
     if (normalised.isEmpty())
         co_return false;
     const std::optional<QByteArray> digest = co_await QtConcurrent::run(ownFileSha256, path);
-    co_return digest&& sha256Matches(QString::fromLatin1(*digest), expected);
+    co_return digest.has_value() && sha256Matches(QString::fromLatin1(*digest), expected);
 }
 
 bool UpdateService::sha256Matches(const QString& digest, const QString& expected) const {
