@@ -55,6 +55,7 @@ WatchHandle Database::addWatch(WatchRunner runner, QObject* receiver, ErrorHandl
         throw std::invalid_argument("A watch needs a receiver");
     auto state = std::make_shared<detail::WatchState>();
     state->receiver = receiver;
+    state->stopNotice = m_worker->stopNotice();
     state->receiverDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr(state)] {
         if (auto alive = weak.lock())
             alive->stop();

@@ -49,6 +49,8 @@ public:
         , m_entry(std::move(entry)) {}
 
     void run(Connection&) noexcept override {
+        if (!m_entry->state->active)
+            return; // stopped before its first run
         m_worker.m_watches.push_back(m_entry);
         m_worker.runWatch(*m_entry);
     }
@@ -130,6 +132,7 @@ void DatabaseWorker::run() {
             job->fail(std::current_exception());
             continue;
         }
+        dropStoppedWatches();
         job->run(*connection);
         rerunWatches();
     }
@@ -208,11 +211,17 @@ void DatabaseWorker::runWatch(WatchEntry& entry) {
     }
 }
 
+void DatabaseWorker::dropStoppedWatches() {
+    if (!m_watchStopped->exchange(false, std::memory_order_acq_rel))
+        return;
+    std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
+}
+
 void DatabaseWorker::rerunWatches() {
     if (m_changedTables.isEmpty())
         return;
     const QSet<QString> changed = std::exchange(m_changedTables, {});
-    std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
+    dropStoppedWatches();
     // Copied: a watch query that starts another watch must not invalidate this loop.
     const std::vector<std::shared_ptr<WatchEntry>> watches = m_watches;
     for (const std::shared_ptr<WatchEntry>& entry : watches) {

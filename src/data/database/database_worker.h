@@ -44,6 +44,8 @@ public:
     void stop();
     // After an open that gave up on a busy file, the next request tries to open it again.
     void retryOpen() { m_retryOpen.store(true, std::memory_order_release); }
+    // What a watch's state raises when it stops.
+    [[nodiscard]] std::shared_ptr<std::atomic<bool>> stopNotice() const { return m_watchStopped; }
 
 protected:
     void run() override;
@@ -57,6 +59,7 @@ private:
     [[nodiscard]] std::unique_ptr<Connection> openWaitingWhileBusy();
     [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
     void runWatch(WatchEntry& entry);
+    void dropStoppedWatches();
     void rerunWatches();
 
     const QString m_directoryPath;
@@ -72,6 +75,7 @@ private:
     std::deque<std::unique_ptr<DatabaseJob>> m_queue;
     bool m_stopping = false;
     std::atomic<int> m_pending{0}; // the queue's length, readable without the lock
+    const std::shared_ptr<std::atomic<bool>> m_watchStopped = std::make_shared<std::atomic<bool>>(false);
 
     // Touched on the worker thread only.
     std::unique_ptr<Connection> m_connection;
