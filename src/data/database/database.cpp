@@ -64,7 +64,11 @@ WatchHandle Database::addWatch(WatchRunner runner, QObject* receiver, ErrorHandl
     entry->state = state;
     entry->runner = std::move(runner);
     entry->onError = std::move(onError);
-    m_worker->addWatch(std::move(entry));
+    // Only a thread's own event loop can wait for its result; a receiver elsewhere is woken as before.
+    std::shared_ptr<detail::FirstResultWait> wait;
+    if (receiver->thread() == QThread::currentThread())
+        wait = detail::FirstResultWait::ofCurrentThread();
+    m_worker->addWatch(std::move(entry), std::move(wait));
     return WatchHandle(std::move(state));
 }
 

@@ -44,24 +44,40 @@ void reportWatchError(WatchState& state, const std::function<void(std::exception
 
 class DatabaseWorker::WatchStartJob final : public DatabaseJob {
 public:
-    WatchStartJob(DatabaseWorker& worker, std::shared_ptr<WatchEntry> entry)
+    WatchStartJob(DatabaseWorker& worker, std::shared_ptr<WatchEntry> entry,
+                  std::shared_ptr<FirstResultWait> wait)
         : m_worker(worker)
-        , m_entry(std::move(entry)) {}
+        , m_entry(std::move(entry))
+        , m_wait(std::move(wait)) {
+        if (m_wait)
+            m_wait->expect();
+    }
+    ~WatchStartJob() override { settle(); }
+    WatchStartJob(const WatchStartJob&) = delete;
+    WatchStartJob& operator=(const WatchStartJob&) = delete;
 
     void run(Connection&) noexcept override {
-        if (!m_entry->state->active)
-            return; // stopped before its first run
-        m_worker.m_watches.push_back(m_entry);
-        m_worker.runWatch(*m_entry);
+        if (m_entry->state->active) { // else stopped before its first run
+            m_worker.m_watches.push_back(m_entry);
+            m_worker.runWatch(*m_entry);
+        }
+        settle();
     }
 
     void fail(std::exception_ptr error) noexcept override {
         reportWatchError(*m_entry->state, m_entry->onError, error);
+        settle();
     }
 
 private:
+    void settle() {
+        if (auto wait = std::exchange(m_wait, nullptr))
+            wait->arrived();
+    }
+
     DatabaseWorker& m_worker;
     std::shared_ptr<WatchEntry> m_entry;
+    std::shared_ptr<FirstResultWait> m_wait;
 };
 
 DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
@@ -95,8 +111,8 @@ void DatabaseWorker::post(std::unique_ptr<DatabaseJob> job) {
         std::make_exception_ptr(DatabaseError(SQLITE_MISUSE, QStringLiteral("The database is closed"))));
 }
 
-void DatabaseWorker::addWatch(std::shared_ptr<WatchEntry> entry) {
-    post(std::make_unique<WatchStartJob>(*this, std::move(entry)));
+void DatabaseWorker::addWatch(std::shared_ptr<WatchEntry> entry, std::shared_ptr<FirstResultWait> wait) {
+    post(std::make_unique<WatchStartJob>(*this, std::move(entry), std::move(wait)));
 }
 
 void DatabaseWorker::stop() {

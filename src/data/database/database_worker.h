@@ -3,6 +3,7 @@
 #include "data/database/busy_timeouts.h"
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
+#include "data/database/first_result_wait.h"
 #include "data/database/watch_state.h"
 
 #include <QSet>
@@ -38,8 +39,9 @@ public:
 
     // Fails the job at once when the worker is stopping.
     void post(std::unique_ptr<DatabaseJob> job);
-    // Runs the watch for the first time on the worker, then keeps it.
-    void addWatch(std::shared_ptr<WatchEntry> entry);
+    // Runs the watch for the first time on the worker, then keeps it; told to `wait` once the first result
+    // is posted (wait may be null).
+    void addWatch(std::shared_ptr<WatchEntry> entry, std::shared_ptr<FirstResultWait> wait);
     // Lets the queued requests finish, then ends the thread and closes the file.
     void stop();
     // After an open that gave up on a busy file, the next request tries to open it again.

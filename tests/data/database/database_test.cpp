@@ -1,6 +1,7 @@
 #include "data/database/database.h"
 #include "data/database/database_error.h"
 #include "data/database/database_open_error.h"
+#include "data/database/first_result_wait.h"
 #include "wait_for_task.h"
 
 #include <QCoreApplication>
@@ -304,6 +305,38 @@ TEST_F(WatchTest, AStoppedWatchLetsGoOfWhatItHoldsAtTheNextRequest) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(watched.expired());
     }
+}
+
+// The event loop waits a moment for first results still to come; every way a first run ends must count as
+// come, or each later sleep of the loop would wait in vain.
+TEST_F(WatchTest, EveryFirstRunEndsTheEventLoopsWaitForIt) {
+    const std::shared_ptr<detail::FirstResultWait> wait = detail::FirstResultWait::ofCurrentThread();
+    ASSERT_NE(wait, nullptr);
+    std::vector<qint64> results;
+    QString failure;
+    auto onError = [&failure](std::exception_ptr) { failure = QStringLiteral("failed"); };
+    {
+        WatchHandle delivered = watchItemCount(results, &m_receiver);
+        WatchHandle slow = m_db->watch(
+            [](Connection&) {
+                QThread::msleep(5); // longer than the loop waits
+                return 1;
+            },
+            [&results](int value) { results.push_back(value); }, &m_receiver);
+        WatchHandle failing =
+            m_db->watch([](Connection& c) { return c.select(QStringLiteral("SELECT * FROM nowhere")); },
+                        [](const std::vector<SqlRow>&) {}, &m_receiver, onError);
+        WatchHandle stopped = watchItemCount(results, &m_receiver);
+        stopped.stop();
+        settle();
+        EXPECT_EQ(wait->pending(), 0);
+    }
+    m_db->close();
+    WatchHandle refused = watchItemCount(results, &m_receiver);
+    EXPECT_EQ(wait->pending(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1}));
+    EXPECT_EQ(failure, QStringLiteral("failed"));
 }
 
 TEST_F(WatchTest, ResultsPostedBeforeStopAreDropped) {
