@@ -55,6 +55,7 @@ WatchHandle Database::addWatch(WatchRunner runner, QObject* receiver, ErrorHandl
         throw std::invalid_argument("A watch needs a receiver");
     auto state = std::make_shared<detail::WatchState>();
     state->receiver = receiver;
+    state->stopNotice = m_worker->stopNotice();
     state->receiverDestroyed = QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr(state)] {
         if (auto alive = weak.lock())
             alive->stop();
@@ -63,7 +64,11 @@ WatchHandle Database::addWatch(WatchRunner runner, QObject* receiver, ErrorHandl
     entry->state = state;
     entry->runner = std::move(runner);
     entry->onError = std::move(onError);
-    m_worker->addWatch(std::move(entry));
+    // Only a thread's own event loop can wait for its result; a receiver elsewhere is woken as before.
+    std::shared_ptr<detail::FirstResultWait> wait;
+    if (receiver->thread() == QThread::currentThread())
+        wait = detail::FirstResultWait::ofCurrentThread();
+    m_worker->addWatch(std::move(entry), std::move(wait));
     return WatchHandle(std::move(state));
 }
 

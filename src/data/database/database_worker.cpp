@@ -44,22 +44,40 @@ void reportWatchError(WatchState& state, const std::function<void(std::exception
 
 class DatabaseWorker::WatchStartJob final : public DatabaseJob {
 public:
-    WatchStartJob(DatabaseWorker& worker, std::shared_ptr<WatchEntry> entry)
+    WatchStartJob(DatabaseWorker& worker, std::shared_ptr<WatchEntry> entry,
+                  std::shared_ptr<FirstResultWait> wait)
         : m_worker(worker)
-        , m_entry(std::move(entry)) {}
+        , m_entry(std::move(entry))
+        , m_wait(std::move(wait)) {
+        if (m_wait)
+            m_wait->expect();
+    }
+    ~WatchStartJob() override { settle(); }
+    WatchStartJob(const WatchStartJob&) = delete;
+    WatchStartJob& operator=(const WatchStartJob&) = delete;
 
     void run(Connection&) noexcept override {
-        m_worker.m_watches.push_back(m_entry);
-        m_worker.runWatch(*m_entry);
+        if (m_entry->state->active) { // else stopped before its first run
+            m_worker.m_watches.push_back(m_entry);
+            m_worker.runWatch(*m_entry);
+        }
+        settle();
     }
 
     void fail(std::exception_ptr error) noexcept override {
         reportWatchError(*m_entry->state, m_entry->onError, error);
+        settle();
     }
 
 private:
+    void settle() {
+        if (auto wait = std::exchange(m_wait, nullptr))
+            wait->arrived();
+    }
+
     DatabaseWorker& m_worker;
     std::shared_ptr<WatchEntry> m_entry;
+    std::shared_ptr<FirstResultWait> m_wait;
 };
 
 DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
@@ -93,8 +111,8 @@ void DatabaseWorker::post(std::unique_ptr<DatabaseJob> job) {
         std::make_exception_ptr(DatabaseError(SQLITE_MISUSE, QStringLiteral("The database is closed"))));
 }
 
-void DatabaseWorker::addWatch(std::shared_ptr<WatchEntry> entry) {
-    post(std::make_unique<WatchStartJob>(*this, std::move(entry)));
+void DatabaseWorker::addWatch(std::shared_ptr<WatchEntry> entry, std::shared_ptr<FirstResultWait> wait) {
+    post(std::make_unique<WatchStartJob>(*this, std::move(entry), std::move(wait)));
 }
 
 void DatabaseWorker::stop() {
@@ -130,6 +148,7 @@ void DatabaseWorker::run() {
             job->fail(std::current_exception());
             continue;
         }
+        dropStoppedWatches();
         job->run(*connection);
         rerunWatches();
     }
@@ -208,11 +227,17 @@ void DatabaseWorker::runWatch(WatchEntry& entry) {
     }
 }
 
+void DatabaseWorker::dropStoppedWatches() {
+    if (!m_watchStopped->exchange(false, std::memory_order_acq_rel))
+        return;
+    std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
+}
+
 void DatabaseWorker::rerunWatches() {
     if (m_changedTables.isEmpty())
         return;
     const QSet<QString> changed = std::exchange(m_changedTables, {});
-    std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
+    dropStoppedWatches();
     // Copied: a watch query that starts another watch must not invalidate this loop.
     const std::vector<std::shared_ptr<WatchEntry>> watches = m_watches;
     for (const std::shared_ptr<WatchEntry>& entry : watches) {

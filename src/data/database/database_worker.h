@@ -3,6 +3,7 @@
 #include "data/database/busy_timeouts.h"
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
+#include "data/database/first_result_wait.h"
 #include "data/database/watch_state.h"
 
 #include <QSet>
@@ -38,12 +39,15 @@ public:
 
     // Fails the job at once when the worker is stopping.
     void post(std::unique_ptr<DatabaseJob> job);
-    // Runs the watch for the first time on the worker, then keeps it.
-    void addWatch(std::shared_ptr<WatchEntry> entry);
+    // Runs the watch for the first time on the worker, then keeps it; told to `wait` once the first result
+    // is posted (wait may be null).
+    void addWatch(std::shared_ptr<WatchEntry> entry, std::shared_ptr<FirstResultWait> wait);
     // Lets the queued requests finish, then ends the thread and closes the file.
     void stop();
     // After an open that gave up on a busy file, the next request tries to open it again.
     void retryOpen() { m_retryOpen.store(true, std::memory_order_release); }
+    // What a watch's state raises when it stops.
+    [[nodiscard]] std::shared_ptr<std::atomic<bool>> stopNotice() const { return m_watchStopped; }
 
 protected:
     void run() override;
@@ -57,6 +61,7 @@ private:
     [[nodiscard]] std::unique_ptr<Connection> openWaitingWhileBusy();
     [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
     void runWatch(WatchEntry& entry);
+    void dropStoppedWatches();
     void rerunWatches();
 
     const QString m_directoryPath;
@@ -72,6 +77,7 @@ private:
     std::deque<std::unique_ptr<DatabaseJob>> m_queue;
     bool m_stopping = false;
     std::atomic<int> m_pending{0}; // the queue's length, readable without the lock
+    const std::shared_ptr<std::atomic<bool>> m_watchStopped = std::make_shared<std::atomic<bool>>(false);
 
     // Touched on the worker thread only.
     std::unique_ptr<Connection> m_connection;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -15,9 +16,16 @@ namespace brixo {
 // copying the row first. Valid only while the row handler that received it runs.
 class StatementRow {
 public:
-    StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames)
+    // The texts read from the rows before, one per column: a text equal to the one its column gave last is
+    // that same QString again rather than a new one, so a list of one user's rows holds the user's name once
+    // (fewer allocations on the reading thread, fewer frees on the thread the rows go to).
+    using RecentTexts = std::vector<QString>;
+
+    StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames,
+                 RecentTexts* recentTexts = nullptr)
         : m_statement(statement)
-        , m_columnNames(columnNames) {}
+        , m_columnNames(columnNames)
+        , m_recentTexts(recentTexts) {}
 
     [[nodiscard]] int size() const { return static_cast<int>(m_columnNames.size()); }
     [[nodiscard]] const QList<QString>& columnNames() const { return m_columnNames; }
@@ -27,8 +35,11 @@ public:
     [[nodiscard]] std::optional<QByteArrayView> text(int index) const;
 
 private:
+    [[nodiscard]] QString textValue(int index) const;
+
     sqlite3_stmt* m_statement;
     const QList<QString>& m_columnNames;
+    RecentTexts* m_recentTexts;
 };
 
 } // namespace brixo

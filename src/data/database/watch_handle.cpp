@@ -14,6 +14,8 @@ void WatchState::stop() {
     active = false;
     receiver = nullptr;
     QObject::disconnect(receiverDestroyed);
+    if (stopNotice)
+        stopNotice->store(true, std::memory_order_release);
 }
 
 void WatchState::deliver(std::function<void()> call) {

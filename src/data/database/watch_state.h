@@ -16,6 +16,8 @@ struct WatchState : std::enable_shared_from_this<WatchState> {
     QObject* receiver = nullptr;
     QMetaObject::Connection receiverDestroyed;
     std::atomic<bool> active{true};
+    // Raised by stop(): the worker then drops its stopped watches, and what they hold, at its next request.
+    std::shared_ptr<std::atomic<bool>> stopNotice;
 
     void stop();
     // Queues call on the receiver's thread; it runs only while the watch is still active.

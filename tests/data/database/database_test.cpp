@@ -1,6 +1,7 @@
 #include "data/database/database.h"
 #include "data/database/database_error.h"
 #include "data/database/database_open_error.h"
+#include "data/database/first_result_wait.h"
 #include "wait_for_task.h"
 
 #include <QCoreApplication>
@@ -154,7 +155,8 @@ TEST_F(DatabaseTest, CloseFinishesQueuedRequestsAndRefusesLaterOnes) {
 // body throws, or a write it tries, comes back to the caller.
 TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
     auto db = makeDatabase();
-    db->runSync([](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('before')")); });
+    db->runSync(
+        [](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('before')")); });
     std::atomic<bool> firstCounted{false};
     std::atomic<bool> written{false};
     QCoro::Task<std::pair<qint64, qint64>> reading = db->read([&](Connection& c) {
@@ -168,7 +170,8 @@ TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
     // The read starts once the worker has answered, which the event loop hands on.
     while (!firstCounted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    db->runSync([](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('during')")); });
+    db->runSync(
+        [](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('during')")); });
     written = true;
     EXPECT_EQ(waitForTask(std::move(reading)), std::pair(qint64(1), qint64(1)));
     EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }), 2);
@@ -278,6 +281,62 @@ TEST_F(WatchTest, StopsWithItsHandleOrItsReceiver) {
     settle();
     EXPECT_EQ(stoppedResults, (std::vector<qint64>{0}));
     EXPECT_EQ(orphanResults, (std::vector<qint64>{0}));
+}
+
+// A stopped watch's query and handler, and whatever they hold, go at the worker's next request of any kind.
+TEST_F(WatchTest, AStoppedWatchLetsGoOfWhatItHoldsAtTheNextRequest) {
+    enum class Stop { afterItsFirstResult, byItsReceiver, beforeItsFirstRun };
+    for (const Stop stop : {Stop::afterItsFirstResult, Stop::byItsReceiver, Stop::beforeItsFirstRun}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watched = held;
+        auto receiver = std::make_unique<QObject>();
+        WatchHandle handle =
+            m_db->watch([held](Connection& c) { return countRows(c, QStringLiteral("items")); },
+                        [held](qint64) {}, receiver.get());
+        held.reset();
+        if (stop != Stop::beforeItsFirstRun)
+            settle();
+        if (stop == Stop::byItsReceiver)
+            receiver.reset();
+        else
+            handle.stop();
+        m_db->runSync([](Connection&) {});
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
+// The event loop waits a moment for first results still to come; every way a first run ends must count as
+// come, or each later sleep of the loop would wait in vain.
+TEST_F(WatchTest, EveryFirstRunEndsTheEventLoopsWaitForIt) {
+    const std::shared_ptr<detail::FirstResultWait> wait = detail::FirstResultWait::ofCurrentThread();
+    ASSERT_NE(wait, nullptr);
+    std::vector<qint64> results;
+    QString failure;
+    auto onError = [&failure](std::exception_ptr) { failure = QStringLiteral("failed"); };
+    {
+        WatchHandle delivered = watchItemCount(results, &m_receiver);
+        WatchHandle slow = m_db->watch(
+            [](Connection&) {
+                QThread::msleep(5); // longer than the loop waits
+                return 1;
+            },
+            [&results](int value) { results.push_back(value); }, &m_receiver);
+        WatchHandle failing =
+            m_db->watch([](Connection& c) { return c.select(QStringLiteral("SELECT * FROM nowhere")); },
+                        [](const std::vector<SqlRow>&) {}, &m_receiver, onError);
+        WatchHandle stopped = watchItemCount(results, &m_receiver);
+        stopped.stop();
+        settle();
+        EXPECT_EQ(wait->pending(), 0);
+    }
+    m_db->close();
+    WatchHandle refused = watchItemCount(results, &m_receiver);
+    EXPECT_EQ(wait->pending(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results, (std::vector<qint64>{0, 1}));
+    EXPECT_EQ(failure, QStringLiteral("failed"));
 }
 
 TEST_F(WatchTest, ResultsPostedBeforeStopAreDropped) {

@@ -196,6 +196,34 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         StatementCase{"a NULL id", {}, QString("sale"), {}, qint64(0), true}));
 
+// A text equal to the one above it in its column is that QString again; every text still reads as a fresh
+// conversion of its bytes would (case, a trailing space, accents, empty against NULL, invalid UTF-8).
+TEST(StatementRowTest, ATextEqualToTheOneAboveIsSharedAndEveryTextReadsAsStored) {
+    const std::vector<QByteArray> stored{"Ana", "Ana", "ana",  "Ana ", "",         "",
+                                         "Añá", "Añá", "\xff", "\xfe", "\xfe\xff", "Ana"};
+    QString sql;
+    std::vector<SqlValue> args;
+    for (const QByteArray& bytes : stored) {
+        sql += sql.isEmpty() ? QStringLiteral("SELECT CAST(? AS TEXT) AS t, ? AS n")
+                             : QStringLiteral(" UNION ALL SELECT CAST(? AS TEXT), ?");
+        args.push_back(bytes);
+        args.push_back(qint64(args.size()));
+    }
+    sql.insert(0, QStringLiteral("SELECT t FROM (")).append(QStringLiteral(") ORDER BY n"));
+    const std::vector<SqlRow> rows = mappingDatabase().connection().select(sql, args);
+    ASSERT_EQ(rows.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString expected = QString::fromUtf8(stored[i].constData(), stored[i].size());
+        const QString read = std::get<QString>(rows[i].value(0));
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(read.isNull(), expected.isNull());
+        if (i > 0 && stored[i] == stored[i - 1]) {
+            EXPECT_TRUE(read.isSharedWith(std::get<QString>(rows[i - 1].value(0))) || read.isEmpty());
+        }
+    }
+}
+
 TEST(StatementRowTest, AReadFailingMidResultLeavesTheStatementToRunAgain) {
     Connection& connection = mappingDatabase().connection();
     const QString twoRows = kAuditRow + QStringLiteral(" UNION ALL ") + kAuditRow;
