@@ -1,7 +1,7 @@
 // A server PC saving a purchase of 200 lines (100 ingredients, 100 products) through the form's save, with
 // its capture (audit row and 601 sync-log rows), against the same rows written by bare sqlite3 in one
 // transaction in the same run: the purchase, its lines, the stock and buying-price updates, and copies of
-// the sync-log and audit rows the save wrote.
+// the sync-log and audit rows the save wrote, each row under a random key as the saved rows are.
 #include "data/daos/bare_sqlite.h"
 #include "data/database/connection.h"
 #include "data/repositories/purchase_repository.h"
@@ -10,6 +10,7 @@
 #include "support/server_bench_scope.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -108,6 +109,12 @@ void step(sqlite3_stmt* statement) {
     sqlite3_clear_bindings(statement);
 }
 
+// A key as the application gives its rows: random, so that the rows land where the saved ones land in the
+// primary-key indexes (keys in one sequence would all go to the last page and write fewer pages).
+QString randomKey() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 // The rows one save wrote, read back to be written again: the purchase, its lines, its sync-log rows
 // (without their sequence numbers) and its audit row.
 struct SavedRows {
@@ -153,18 +160,15 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
     sqlite3_stmt* audit =
         db.prepare("INSERT INTO audit_logs (id, action, entity_type, entity_id, details, "
                    "user_id, user_name, user_role, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // Google Benchmark runs this function more than once on the same file.
-    static int n = 0;
     for (auto _ : state) {
-        const QString id = QStringLiteral("bare-%1").arg(++n);
+        const QString id = randomKey();
         step(begin);
         bind(purchase, 1, id);
         for (int c = 1; c < 6; ++c)
             bind(purchase, c + 1, saved.purchase.front().at(size_t(c)));
         step(purchase);
-        int l = 0;
         for (const auto& row : saved.lines) {
-            bind(line, 1, id + QStringLiteral("-%1").arg(l++));
+            bind(line, 1, randomKey());
             bind(line, 2, id);
             for (int c = 0; c < 5; ++c)
                 bind(line, c + 3, row.at(size_t(c)));
@@ -180,7 +184,7 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
                 bind(log, c + 1, row.at(size_t(c)));
             step(log);
         }
-        bind(audit, 1, id);
+        bind(audit, 1, randomKey());
         for (int c = 0; c < 8; ++c)
             bind(audit, c + 2, saved.audit.front().at(size_t(c)));
         step(audit);
