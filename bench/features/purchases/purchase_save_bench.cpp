@@ -1,7 +1,8 @@
 // A server PC saving a purchase of 200 lines (100 ingredients, 100 products) through the form's save, with
 // its capture (audit row and 601 sync-log rows), against the same rows written by bare sqlite3 in one
 // transaction in the same run: the purchase, its lines, the stock and buying-price updates, and copies of
-// the sync-log and audit rows the save wrote.
+// the sync-log and audit rows the save wrote, each row under a random key as the saved rows are (and, to
+// compare with, under keys in one sequence).
 #include "data/daos/bare_sqlite.h"
 #include "data/database/connection.h"
 #include "data/repositories/purchase_repository.h"
@@ -10,6 +11,7 @@
 #include "support/server_bench_scope.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -108,6 +110,15 @@ void step(sqlite3_stmt* statement) {
     sqlite3_clear_bindings(statement);
 }
 
+// The bare rows' keys: random, as the application gives them, so that the rows land where the saved ones
+// land in the primary-key indexes; or one sequence per save, the earlier form of this baseline, kept to
+// compare with (every line goes to the last page of the index, and far fewer pages are written).
+enum class Keys { random, sequential };
+
+QString randomKey() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 // The rows one save wrote, read back to be written again: the purchase, its lines, its sync-log rows
 // (without their sequence numbers) and its audit row.
 struct SavedRows {
@@ -133,7 +144,7 @@ SavedRows lastSave(bench::BareSqlite& db) {
     return rows;
 }
 
-void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
+void BM_BareSqliteWritingTheSameRows(benchmark::State& state, Keys keys) {
     PurchaseScope& s = scope();
     s.save();
     bench::BareSqlite db(s.database.filePath(), "PRAGMA busy_timeout = 5000");
@@ -155,8 +166,9 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
                    "user_id, user_name, user_role, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // Google Benchmark runs this function more than once on the same file.
     static int n = 0;
+    const bool random = keys == Keys::random;
     for (auto _ : state) {
-        const QString id = QStringLiteral("bare-%1").arg(++n);
+        const QString id = random ? randomKey() : QStringLiteral("bare-%1").arg(++n);
         step(begin);
         bind(purchase, 1, id);
         for (int c = 1; c < 6; ++c)
@@ -164,7 +176,7 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
         step(purchase);
         int l = 0;
         for (const auto& row : saved.lines) {
-            bind(line, 1, id + QStringLiteral("-%1").arg(l++));
+            bind(line, 1, random ? randomKey() : id + QStringLiteral("-%1").arg(l++));
             bind(line, 2, id);
             for (int c = 0; c < 5; ++c)
                 bind(line, c + 3, row.at(size_t(c)));
@@ -180,7 +192,7 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
                 bind(log, c + 1, row.at(size_t(c)));
             step(log);
         }
-        bind(audit, 1, id);
+        bind(audit, 1, random ? randomKey() : id);
         for (int c = 0; c < 8; ++c)
             bind(audit, c + 2, saved.audit.front().at(size_t(c)));
         step(audit);
@@ -192,7 +204,14 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
 
 // The save runs on the database worker: the time is the wall time.
 BENCHMARK(BM_SavePurchaseOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BareSqliteWritingTheSameRows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BareSqliteWritingTheSameRows, underRandomKeys, Keys::random)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BareSqliteWritingTheSameRows, underSequentialKeys, Keys::sequential)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 

@@ -51,18 +51,31 @@ void ChangeMarks::markUnreported(const QString& table) {
 }
 
 void ChangeMarks::markRow(const char* table, qint64 rowid) {
-    if (m_lastRows == nullptr || m_lastRowTable != table) {
-        m_lastRowTable = table;
-        const QString name = QString::fromUtf8(table);
-        m_levels.back().tables.insert(name);
-        m_lastRows = &m_levels.back().rows[name];
+    rowsOf(table).add(rowid);
+}
+
+WrittenRows& ChangeMarks::rowsOf(const char* table) {
+    for (const RecentTable& recent : m_recentTables) {
+        if (recent.rows != nullptr && recent.name == table)
+            return *recent.rows;
     }
-    m_lastRows->add(rowid);
+    const QString name = QString::fromUtf8(table);
+    Committed& level = m_levels.back();
+    level.tables.insert(name);
+    RecentTable& slot = m_recentTables[m_nextRecentTable++ % m_recentTables.size()];
+    slot.name = table;
+    slot.rows = &level.rows[name];
+    return *slot.rows;
+}
+
+void ChangeMarks::forgetRecentTables() {
+    for (RecentTable& recent : m_recentTables)
+        recent.rows = nullptr;
 }
 
 void ChangeMarks::pushLevel() {
     m_levels.emplace_back();
-    m_lastRows = nullptr;
+    forgetRecentTables();
 }
 
 void ChangeMarks::releaseLevel() {
@@ -72,28 +85,28 @@ void ChangeMarks::releaseLevel() {
     outer.tables.unite(inner.tables);
     for (const auto& [table, rows] : inner.rows)
         outer.rows[table].unite(rows);
-    m_lastRows = nullptr;
+    forgetRecentTables();
 }
 
 void ChangeMarks::discardLevel() {
     m_levels.pop_back();
-    m_lastRows = nullptr;
+    forgetRecentTables();
 }
 
 void ChangeMarks::clearAll() {
     for (Committed& level : m_levels)
         level = {};
-    m_lastRows = nullptr;
+    forgetRecentTables();
 }
 
 ChangeMarks::Committed ChangeMarks::takeCommitted() {
-    m_lastRows = nullptr;
+    forgetRecentTables();
     return std::exchange(m_levels.front(), {});
 }
 
 void ChangeMarks::discardCommitted() {
     m_levels.front() = {};
-    m_lastRows = nullptr;
+    forgetRecentTables();
 }
 
 void CommitLog::add(const WrittenRowsByTable& rows) {

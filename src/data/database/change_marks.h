@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ public:
     void mark(const QString& table);
     // A write that SQLite reports to nobody: which rows it changed is not known.
     void markUnreported(const QString& table);
-    // For SQLite's update hook: called per row, so a repeat of the last table costs one strcmp.
+    // For SQLite's update hook: called per row, so a table among the last few written costs a few strcmp.
     void markRow(const char* table, qint64 rowid);
 
     void pushLevel();
@@ -53,9 +54,19 @@ public:
     void discardCommitted();
 
 private:
+    // A table the hook reported lately and its rows in the innermost level. A write interleaving a few
+    // tables row by row (a line, then its item's stock) finds each of them here.
+    struct RecentTable {
+        std::string name;
+        WrittenRows* rows = nullptr;
+    };
+
+    WrittenRows& rowsOf(const char* table);
+    void forgetRecentTables();
+
     std::vector<Committed> m_levels;
-    std::string m_lastRowTable;
-    WrittenRows* m_lastRows = nullptr;
+    std::array<RecentTable, 4> m_recentTables;
+    std::size_t m_nextRecentTable = 0;
 };
 
 // The rows the recent commits of one connection wrote, so that a reader can read again only those.

@@ -8,7 +8,11 @@
 #include "data/tables/table_info.h"
 
 #include <QHash>
+#include <QStringEncoder>
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -21,8 +25,16 @@ namespace connection_detail {
 // What a statement reads and writes, as the authorizer reported it while preparing the statement.
 struct StatementTables {
     QSet<QString> reads;
-    QSet<QString> writes;
+    // A list, not a set: every run of the statement walks it, and a set of one or two names is walked
+    // slot by slot through its whole bucket span.
+    std::vector<QString> writes;
     bool changesSchema = false;
+
+    void addWrite(const char* table) {
+        QString name = QString::fromUtf8(table);
+        if (std::find(writes.cbegin(), writes.cend(), name) == writes.cend())
+            writes.push_back(std::move(name));
+    }
 };
 
 struct CachedStatement {
@@ -30,6 +42,9 @@ struct CachedStatement {
     StatementTables tables;
     SqlRow::ColumnNames columnNames;
     quint64 namesSchemaGeneration = 0;
+    // The UTF-8 form of the texts bound for the current run, which the bindings point into.
+    std::unique_ptr<char[]> texts;
+    std::size_t textsCapacity = 0;
 
     CachedStatement() = default;
     CachedStatement(const CachedStatement&) = delete;
@@ -45,6 +60,11 @@ using connection_detail::CachedStatement;
 using connection_detail::StatementTables;
 
 constexpr qsizetype kStatementCacheLimit = 512;
+// Slots of the lookup by text identity: 2^6, the top six bits of the text's hashed address.
+constexpr std::size_t kRecentStatementSlots = 64;
+// A statement keeps at most this much room for its bound texts between runs: a large one (a logo, a
+// snapshot) gives its room back.
+constexpr std::size_t kKeptTextBytes = 64 * 1024;
 
 bool isInternalTable(const char* name) {
     return name == nullptr || std::strncmp(name, "sqlite_", 7) == 0;
@@ -52,10 +72,20 @@ bool isInternalTable(const char* name) {
 
 } // namespace
 
+// A statement found by the identity of its text: a caller that passes the same QString (a literal, or a
+// copy of one kept text) finds it without hashing and comparing the whole text. The slot holds its own
+// copy of the text, so while it is there no other text can occupy those characters.
+struct RecentStatement {
+    QString sql;
+    std::shared_ptr<CachedStatement> entry;
+};
+
 struct Connection::Impl {
     sqlite3* db = nullptr;
     QString filePath;
     QHash<QString, std::shared_ptr<CachedStatement>> statements;
+    std::array<RecentStatement, kRecentStatementSlots> recent;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     ChangeMarks marks;
     CommitLog commits;
     quint64 serial = nextSerial();
@@ -72,6 +102,7 @@ struct Connection::Impl {
     }
 
     ~Impl() {
+        recent = {};
         statements.clear();
         sqlite3_close_v2(db);
     }
@@ -109,15 +140,15 @@ struct Connection::Impl {
         case SQLITE_UPDATE:
         case SQLITE_DELETE:
             if (!isInternalTable(first))
-                target->writes.insert(QString::fromUtf8(first));
+                target->addWrite(first);
             break;
         case SQLITE_DROP_TABLE:
         case SQLITE_DROP_TEMP_TABLE:
-            target->writes.insert(QString::fromUtf8(first));
+            target->addWrite(first);
             target->changesSchema = true;
             break;
         case SQLITE_ALTER_TABLE:
-            target->writes.insert(QString::fromUtf8(second));
+            target->addWrite(second);
             target->changesSchema = true;
             break;
         case SQLITE_CREATE_TABLE:
@@ -142,14 +173,28 @@ struct Connection::Impl {
 
     static void onRollback(void* self) { static_cast<Impl*>(self)->marks.clearAll(); }
 
+    static std::size_t recentSlot(const QString& sql) {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(sql.constData()));
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> 58); // the top 6 bits
+    }
+
     std::shared_ptr<CachedStatement> prepare(const QString& sql) {
+        RecentStatement& slot = recent[recentSlot(sql)];
+        if (slot.entry && slot.sql.constData() == sql.constData() && slot.sql.size() == sql.size())
+            return slot.entry;
+        std::shared_ptr<CachedStatement> entry = cached(sql);
+        slot = {sql, entry};
+        return entry;
+    }
+
+    std::shared_ptr<CachedStatement> cached(const QString& sql) {
         auto found = statements.constFind(sql);
         if (found != statements.cend())
             return found.value();
         auto entry = std::make_shared<CachedStatement>();
-        const QByteArray utf8 = sql.toUtf8();
+        const QByteArray utf8Sql = sql.toUtf8();
         authorizerTarget = &entry->tables;
-        const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
+        const int rc = sqlite3_prepare_v3(db, utf8Sql.constData(), static_cast<int>(utf8Sql.size()),
                                           SQLITE_PREPARE_PERSISTENT, &entry->statement, nullptr);
         authorizerTarget = nullptr;
         if (rc != SQLITE_OK)
@@ -162,7 +207,20 @@ struct Connection::Impl {
         return entry;
     }
 
-    void bind(sqlite3_stmt* statement, const std::vector<SqlValue>& args, const QString& sql) const {
+    // Room for the UTF-8 form of every text argument, each followed by its terminator.
+    static std::size_t textRoom(const std::vector<SqlValue>& args) {
+        std::size_t room = 0;
+        for (const SqlValue& arg : args) {
+            if (const auto* text = std::get_if<QString>(&arg))
+                room += 3 * static_cast<std::size_t>(text->size()) + 1;
+        }
+        return room;
+    }
+
+    // Texts are bound as UTF-8, the file's encoding, written into the statement's own buffer: SQLite would
+    // otherwise convert each UTF-16 text into a buffer it allocates and frees on every run.
+    void bind(CachedStatement& entry, const std::vector<SqlValue>& args, const QString& sql) {
+        sqlite3_stmt* statement = entry.statement;
         const int expected = sqlite3_bind_parameter_count(statement);
         if (expected != static_cast<int>(args.size())) {
             throw DatabaseError(SQLITE_RANGE, QStringLiteral("%1 arguments given, %2 expected (%3)")
@@ -170,25 +228,42 @@ struct Connection::Impl {
                                                   .arg(expected)
                                                   .arg(sql));
         }
-        // SQLITE_STATIC: the arguments outlive the statement's run, and the bindings are cleared after it.
+        const std::size_t room = textRoom(args);
+        if (room > entry.textsCapacity) {
+            entry.texts = std::make_unique_for_overwrite<char[]>(room);
+            entry.textsCapacity = room;
+        }
+        char* next = entry.texts.get();
+        // SQLITE_STATIC: the arguments and the buffer outlive the statement's run, and the bindings are
+        // cleared after it.
         for (int i = 0; i < expected; ++i) {
             const int index = i + 1;
             const SqlValue& arg = args[static_cast<std::size_t>(i)];
             int rc = SQLITE_OK;
-            if (const auto* integer = std::get_if<qint64>(&arg))
+            if (const auto* integer = std::get_if<qint64>(&arg)) {
                 rc = sqlite3_bind_int64(statement, index, *integer);
-            else if (const auto* real = std::get_if<double>(&arg))
+            } else if (const auto* real = std::get_if<double>(&arg)) {
                 rc = sqlite3_bind_double(statement, index, *real);
-            else if (const auto* text = std::get_if<QString>(&arg))
-                rc = sqlite3_bind_text16(statement, index, text->utf16(), static_cast<int>(text->size() * 2),
-                                         SQLITE_STATIC);
-            else if (const auto* blob = std::get_if<QByteArray>(&arg))
+            } else if (const auto* text = std::get_if<QString>(&arg)) {
+                char* end = utf8.appendToBuffer(next, *text);
+                *end = '\0';
+                rc = sqlite3_bind_text(statement, index, next, static_cast<int>(end - next), SQLITE_STATIC);
+                next = end + 1;
+            } else if (const auto* blob = std::get_if<QByteArray>(&arg)) {
                 rc = sqlite3_bind_blob(statement, index, blob->constData(), static_cast<int>(blob->size()),
                                        SQLITE_STATIC);
-            else
+            } else {
                 rc = sqlite3_bind_null(statement, index);
+            }
             if (rc != SQLITE_OK)
                 fail(sql);
+        }
+    }
+
+    static void releaseLargeTexts(CachedStatement& entry) {
+        if (entry.textsCapacity > kKeptTextBytes) {
+            entry.texts.reset();
+            entry.textsCapacity = 0;
         }
     }
 
@@ -211,13 +286,19 @@ struct Connection::Impl {
     template <class OnRow>
     void run(CachedStatement& entry, const std::vector<SqlValue>& args, const QString& sql, OnRow&& onRow) {
         sqlite3_stmt* statement = entry.statement;
-        bind(statement, args, sql);
-        authorizerTarget = &entry.tables; // a re-prepare after a schema change authorizes again
         const auto rewind = [&] {
             authorizerTarget = nullptr;
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
+            releaseLargeTexts(entry);
         };
+        try {
+            bind(entry, args, sql);
+        } catch (...) {
+            rewind();
+            throw;
+        }
+        authorizerTarget = &entry.tables; // a re-prepare after a schema change authorizes again
         int rc;
         try {
             while ((rc = sqlite3_step(statement)) == SQLITE_ROW)

@@ -2,6 +2,7 @@
 
 #include "data/converters/images_list_converter.h"
 
+#include <QStringEncoder>
 #include <limits>
 
 namespace brixo {
@@ -50,7 +51,11 @@ std::optional<QByteArray> bytesFromArray(const Json& array) {
 } // namespace
 
 Json toJsonValue(const QString& value) {
-    return value.toStdString();
+    // Encoded straight into the string the value keeps, without QByteArray's copy between.
+    std::string text(3 * static_cast<std::size_t>(value.size()), '\0');
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    text.resize(static_cast<std::size_t>(utf8.appendToBuffer(text.data(), value) - text.data()));
+    return Json(std::move(text));
 }
 
 Json toJsonValue(qint64 value) {

@@ -55,10 +55,14 @@ Json entityValue(const std::optional<QDateTime>& value) {
     return syncDateJson(value);
 }
 
+// Each builder names every key once, so a field goes straight to the end of the object, without the
+// search for an existing key that operator[] makes; the room for a usual row is taken at once.
 class EntityObject {
 public:
+    EntityObject() { m_fields.reserve(16); }
+
     template <class T> EntityObject& add(const char* key, const T& value) {
-        m_object[key] = entityValue(value);
+        m_fields.emplace_back(key, entityValue(value));
         return *this;
     }
 
@@ -66,10 +70,14 @@ public:
         return includeImages ? add("images", images) : *this;
     }
 
-    [[nodiscard]] Json take() { return std::move(m_object); }
+    [[nodiscard]] Json take() {
+        Json object(Json::value_t::object);
+        object.get_ref<Json::object_t&>().swap(m_fields);
+        return object;
+    }
 
 private:
-    Json m_object = Json::object();
+    Json::object_t m_fields;
 };
 
 template <class Category> Json categoryToJson(const Category& row) {

@@ -5,6 +5,7 @@
 #include "network/commands/sync_date.h"
 
 #include <QHashFunctions>
+#include <array>
 #include <atomic>
 #include <chrono>
 
@@ -57,11 +58,33 @@ size_t qHash(const Operation& value, size_t seed) {
                       hashJson(value.data()), value.timestamp().toMSecsSinceEpoch());
 }
 
+namespace {
+
+// The decimal digits QString::number writes, without its locale-aware formatter.
+void appendDecimal(QString& text, qint64 value) {
+    std::array<char16_t, 20> digits{};
+    auto first = digits.end();
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = u'-';
+    text.append(QStringView(first, digits.end()));
+}
+
+} // namespace
+
 QString generateOperationId() {
     static std::atomic<qint64> counter{0};
-    // Concatenated, not arg()-formatted: a journalled write makes hundreds of these.
-    return QString::number(QDateTime::currentMSecsSinceEpoch()) + u'_' +
-           QString::number(counter.fetch_add(1));
+    // Written digit by digit into one allocation: a journalled write makes hundreds of these.
+    QString id;
+    id.reserve(32);
+    appendDecimal(id, QDateTime::currentMSecsSinceEpoch());
+    id.append(u'_');
+    appendDecimal(id, counter.fetch_add(1));
+    return id;
 }
 
 QString generateCanonicalOperationId() {

@@ -7,6 +7,7 @@
 #include "network/commands/command.h"
 #include "network/commands/command_gateway.h"
 #include "network/commands/entity_json.h"
+#include "network/commands/json_text.h"
 #include "network/commands/mutation_service.h"
 #include "network/commands/sync_client_link.h"
 
@@ -33,7 +34,7 @@ bool isRelativeChange(const Operation& operation) {
 SyncLogEntry journalEntryOf(const Operation& operation) {
     const QString type = toName(operation.type());
     const QString payload =
-        operation.data() ? QString::fromStdString(operation.data()->dump()) : QStringLiteral("{}");
+        operation.data() ? QString::fromStdString(compactJsonText(*operation.data())) : QStringLiteral("{}");
     return {type, type, operation.entityType(), operation.entityId(), payload, std::nullopt};
 }
 

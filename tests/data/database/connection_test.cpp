@@ -1,5 +1,6 @@
 #include "data/database/connection.h"
 #include "data/database/database_error.h"
+#include "data/database/statement_row.h"
 #include "data/tables/schema_tables.h"
 
 #include <QTemporaryDir>
@@ -55,6 +56,51 @@ TEST_F(ConnectionTest, ValuesRoundTripWithTheirTypes) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front().value(QStringLiteral("v")), value)
             << std::get<QString>(rows.front().value(1)).toStdString();
+    }
+}
+
+// Texts are bound as UTF-8 from a buffer of the statement's own, which must hold each argument apart and
+// outlive the run, whatever another statement binds meanwhile.
+TEST_F(ConnectionTest, BoundTextsKeepTheirOwnBytes) {
+    const QString large(100'000, QChar(u'ñ'));
+    const std::vector<std::vector<SqlValue>> runs = {
+        {QStringLiteral("ñandú"), QString(), QStringLiteral("😀 x")},
+        {QString(QChar(0)) + QStringLiteral("after a NUL"), QStringLiteral(""), qint64{7}},
+        {large, QStringLiteral("short"), large},
+        {QStringLiteral("a"), QStringLiteral("bb"), QStringLiteral("ccc")},
+    };
+    for (const std::vector<SqlValue>& args : runs) {
+        const std::vector<SqlRow> rows = db().select(QStringLiteral("SELECT ?, ?, ?"), args);
+        ASSERT_EQ(rows.size(), 1u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(rows.front().value(i), args[std::size_t(i)]) << i;
+    }
+    // Half of a surrogate pair is stored as the replacement character, so the file holds UTF-8 only.
+    EXPECT_EQ(db().select(QStringLiteral("SELECT hex(?)"), {QString(QChar(0xD83D))}).front().value(0),
+              SqlValue(QStringLiteral("EFBFBD")));
+
+    for (const char* name : {"a", "b", "c", "d"})
+        insertItem(QString::fromLatin1(name));
+    QStringList names;
+    db().forEachRow(QStringLiteral("SELECT name FROM items WHERE name <> ? ORDER BY id"),
+                    {QStringLiteral("b")}, [&](const StatementRow& row) {
+                        names.append(std::get<QString>(row.value(0)));
+                        (void)db().select(QStringLiteral("SELECT ? || ?"), {QStringLiteral("zzzz"), large});
+                    });
+    EXPECT_EQ(names, (QStringList{"a", "c", "d"}));
+}
+
+// Statements are found by their text's identity first: texts of the same length, texts built anew each
+// time and more texts than the cache keeps must each still run their own statement.
+TEST_F(ConnectionTest, EachTextRunsItsOwnStatement) {
+    static const QString kept = QStringLiteral("SELECT 'kept'");
+    for (int i = 0; i < 1200; ++i) {
+        const int n = (i * 7) % 600;
+        const SqlValue answer = db().select(QStringLiteral("SELECT %1").arg(n)).front().value(0);
+        ASSERT_EQ(answer, SqlValue(qint64(n))) << i;
+        if (i % 100 == 0) {
+            ASSERT_EQ(db().select(kept).front().value(0), SqlValue(QStringLiteral("kept")));
+        }
     }
 }
 
@@ -307,6 +353,34 @@ TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
         db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')"));
     EXPECT_EQ(db().rowsWrittenSince(before, QStringLiteral("items")), std::nullopt)
         << "a mark the log has left";
+}
+
+// A write that goes from table to table row by row (a line, then its item's stock) has each table's rows
+// reported, also across more tables than the hook keeps at hand and inside savepoints.
+TEST_F(ConnectionTest, RowsOfTablesWrittenInTurnAreEachNamed) {
+    const QStringList tables{"t1", "t2", "t3", "t4", "t5"};
+    for (const QString& table : tables)
+        db().execute(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, v INTEGER)").arg(table));
+    const Connection::WriteMark mark = *db().writeMark();
+    db().transaction([&] {
+        for (int row = 1; row <= 10; ++row) {
+            for (const QString& table : tables) {
+                if (row % 3 == 0)
+                    db().transaction(
+                        [&] { db().execute(QStringLiteral("INSERT INTO %1 (v) VALUES (1)").arg(table)); });
+                else
+                    db().execute(QStringLiteral("INSERT INTO %1 (v) VALUES (1)").arg(table));
+            }
+        }
+    });
+    QSet<qint64> all;
+    for (qint64 id = 1; id <= 10; ++id)
+        all.insert(id);
+    for (const QString& table : tables) {
+        const std::optional<QSet<qint64>> written = db().rowsWrittenSince(mark, table);
+        ASSERT_TRUE(written.has_value()) << table.toStdString();
+        EXPECT_TRUE(written->contains(all)) << table.toStdString();
+    }
 }
 
 TEST_F(ConnectionTest, CachedSelectSeesColumnsAddedLater) {
