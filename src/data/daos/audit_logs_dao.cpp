@@ -2,6 +2,7 @@
 
 #include "data/converters/date_time_converter.h"
 #include "data/daos/date_conditions.h"
+#include "data/records/sql_column_value.h"
 
 namespace brixo {
 
@@ -10,19 +11,19 @@ QString AuditLogsDao::log(Connection& connection, const AuditEntry& entry) const
 }
 
 AuditLog AuditLogsDao::write(Connection& connection, const AuditEntry& entry) const {
-    // The second is taken here rather than by the column's default, so that the stored row is known.
+    // The second is taken here rather than by the column's default, so that the stored row is known. One
+    // fixed statement naming every column the companion's insert names: a drop or a sale writes one audit
+    // row per reported change, and the generic writer rebuilds the column list for each.
+    static const QString sql = QStringLiteral(
+        "INSERT INTO \"audit_logs\" (\"id\", \"action\", \"entity_type\", \"entity_id\", \"details\", "
+        "\"user_id\", \"user_name\", \"user_role\", \"created_at\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const qint64 createdAt = dao::nowSeconds();
     AuditLog row{generateUuid(), entry.action,   entry.entityType,
                  entry.entityId, entry.details,  entry.userId,
-                 entry.userName, entry.userRole, dateTimeFromSeconds(dao::nowSeconds())};
-    AuditLogsCompanion companion = AuditLogsCompanion::insert(entry.action, entry.entityType,
-                                                              {.id = row.id,
-                                                               .entityId = entry.entityId,
-                                                               .details = entry.details,
-                                                               .userId = entry.userId,
-                                                               .userName = entry.userName,
-                                                               .userRole = entry.userRole});
-    companion.createdAt = row.createdAt;
-    insertRow(connection, companion);
+                 entry.userName, entry.userRole, dateTimeFromSeconds(createdAt)};
+    connection.execute(sql, {toSqlValue(row.id), toSqlValue(row.action), toSqlValue(row.entityType),
+                             toSqlValue(row.entityId), toSqlValue(row.details), toSqlValue(row.userId),
+                             toSqlValue(row.userName), toSqlValue(row.userRole), createdAt});
     return row;
 }
 

@@ -210,9 +210,9 @@ std::vector<ComandaPriority> ComandasDao::reorderComandasInArea(Connection& conn
     return connection.transaction([&] {
         // Past comandas keep their priorities: renumbering them would write, and send to every client, the
         // area's whole history for a drop among the few the board shows.
-        const std::vector<Comanda> area = getReorderableComandasByArea(connection, areaId);
+        const std::vector<ComandaPriority> area = getReorderableComandasByArea(connection, areaId);
         QHash<QString, qint64> current;
-        for (const Comanda& comanda : area)
+        for (const ComandaPriority& comanda : area)
             current.insert(comanda.id, comanda.priority);
         QStringList order;
         QSet<QString> placed;
@@ -222,7 +222,7 @@ std::vector<ComandaPriority> ComandasDao::reorderComandasInArea(Connection& conn
                 placed.insert(id);
             }
         }
-        for (const Comanda& comanda : area) {
+        for (const ComandaPriority& comanda : area) {
             if (!placed.contains(comanda.id))
                 order.append(comanda.id);
         }
@@ -239,8 +239,12 @@ std::vector<ComandaPriority> ComandasDao::reorderComandasInArea(Connection& conn
 }
 
 int ComandasDao::updateComandaPriority(Connection& connection, const QString& id, qint64 priority) const {
-    return updateRows(connection, ComandasCompanion{.priority = priority, .updatedAt = now()},
-                      QStringLiteral("id = ?"), {id});
+    // One fixed statement, the columns the companion's update would name: a drop writes one per comanda
+    // the board shows.
+    static const QString sql =
+        QStringLiteral("UPDATE \"comandas\" SET \"priority\" = ?, \"updated_at\" = ? WHERE id = ?");
+    connection.execute(sql, {priority, dao::nowSeconds(), id});
+    return connection.changes();
 }
 
 std::optional<QString> ComandasDao::updateComandaItemNotes(Connection& connection, const QString& comandaId,

@@ -86,9 +86,10 @@ public:
     [[nodiscard]] std::vector<Comanda> getAllComandas(Connection& connection) const;
     [[nodiscard]] std::vector<Comanda> getComandasByArea(Connection& connection, const QString& areaId) const;
     [[nodiscard]] WatchQuery<std::vector<Comanda>> watchComandasByArea(const QString& areaId) const;
-    // The area's comandas a board shows: neither delivered nor cancelled.
-    [[nodiscard]] std::vector<Comanda> getReorderableComandasByArea(Connection& connection,
-                                                                    const QString& areaId) const;
+    // The ids and stored priorities of the area's comandas a board shows (neither delivered nor
+    // cancelled), in queue order.
+    [[nodiscard]] std::vector<ComandaPriority> getReorderableComandasByArea(Connection& connection,
+                                                                            const QString& areaId) const;
     // pendiente, enPreparacion and listo.
     [[nodiscard]] std::vector<Comanda> getActiveComandasByAreas(Connection& connection,
                                                                 const QStringList& areaIds) const;

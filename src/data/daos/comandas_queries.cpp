@@ -1,5 +1,6 @@
 // The reads of ComandasDao: area queues, pre-sale lists, the pending count, comandas with items, history.
 #include "data/daos/comandas_dao.h"
+#include "data/database/statement_row.h"
 #include "data/records/pre_sale.h"
 #include "data/tables/table_info.h"
 
@@ -137,12 +138,19 @@ std::vector<Comanda> ComandasDao::getComandasByArea(Connection& connection, cons
     return comandasWhere(connection, QStringLiteral(" WHERE area_id = ?"), {areaId});
 }
 
-std::vector<Comanda> ComandasDao::getReorderableComandasByArea(Connection& connection,
-                                                               const QString& areaId) const {
-    // The same condition as idx_comandas_area_shown, so that the area's history is never read.
-    return comandasWhere(connection,
-                         QStringLiteral(" WHERE area_id = ? AND status NOT IN ('entregado', 'cancelado')"),
-                         {areaId});
+std::vector<ComandaPriority> ComandasDao::getReorderableComandasByArea(Connection& connection,
+                                                                       const QString& areaId) const {
+    // The same condition as idx_comandas_area_shown, so that the area's history is never read; a drop
+    // needs only each comanda's id and priority, not the mapped rows.
+    static const QString sql =
+        QStringLiteral("SELECT id, priority FROM comandas WHERE area_id = ? AND status NOT IN ('entregado', "
+                       "'cancelado')") +
+        queueOrder;
+    std::vector<ComandaPriority> shown;
+    connection.forEachRow(sql, {areaId}, [&shown](const StatementRow& row) {
+        shown.push_back({dao::textValue(row.value(0)), dao::integerValue(row.value(1))});
+    });
+    return shown;
 }
 
 WatchQuery<std::vector<Comanda>> ComandasDao::watchComandasByArea(const QString& areaId) const {
@@ -264,16 +272,12 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
     const auto carts = recordsById<CartInstancesTable>(connection, "cart_instances");
     const auto users = recordsById<UsersTable>(connection, "users");
     const auto turns = recordsById<WorkingTurnsTable>(connection, "working_turns");
-    const std::vector<SqlRow> rows = connection.select(
-        QStringLiteral("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas LEFT "
-                       "OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id") +
-            conditions.where() + QStringLiteral(" ORDER BY comandas.created_at DESC"),
-        conditions.values());
     std::vector<ComandaHistoryEntry> entries;
-    entries.reserve(rows.size());
-    for (const SqlRow& row : rows) {
+    // Each row is mapped where the statement stands, not copied first: the list is the whole history.
+    const auto addEntry = [&](const StatementRow& row) {
         Comanda comanda = ComandasTable::map(row);
-        const SqlValue& cartId = row.value(u"origin_cart_id");
+        // The cart's id is the last column, after the comanda's own.
+        const SqlValue cartId = row.value(row.size() - 1);
         std::optional<CartInstance> cart =
             found(carts, isNull(cartId) ? std::nullopt : std::optional(dao::textValue(cartId)));
         std::optional<User> user = found(users, cart ? std::optional(cart->userId) : std::nullopt);
@@ -281,7 +285,12 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
         std::optional<WorkingTurn> turn = found(turns, comanda.workingTurnId);
         entries.push_back(
             {std::move(comanda), std::move(area), {}, std::move(cart), std::move(user), std::move(turn)});
-    }
+    };
+    connection.forEachRow(
+        QStringLiteral("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas LEFT "
+                       "OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id") +
+            conditions.where() + QStringLiteral(" ORDER BY comandas.created_at DESC"),
+        conditions.values(), addEntry);
     attachItems(connection, conditions.where(), conditions.values(), entries);
     return entries;
 }

@@ -67,8 +67,9 @@ void ComandasHistoryModel::keepQueried(std::vector<ComandaHistoryEntry> entries)
     m_queried.reserve(entries.size());
     m_searchTexts.clear();
     m_searchTexts.reserve(entries.size());
+    LowerCaseNames names;
     for (ComandaHistoryEntry& entry : entries) {
-        m_searchTexts.push_back(searchTexts(entry));
+        m_searchTexts.push_back(searchTexts(entry, names));
         m_queried.push_back(std::make_shared<const ComandaHistoryEntry>(std::move(entry)));
     }
 }

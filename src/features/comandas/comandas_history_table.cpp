@@ -21,17 +21,28 @@ QString ownerName(const ComandaHistoryEntry& e) {
     return e.user ? e.user->name : QString();
 }
 
+// Between the texts of one entry's search.
+constexpr QChar textSeparator(u'\0');
+
 QString orDash(const QString& text) {
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
 } // namespace
 
-HistorySearchTexts searchTexts(const ComandaHistoryEntry& e) {
+const QString& LowerCaseNames::of(const QString& name) {
+    auto found = m_lowered.constFind(name);
+    if (found == m_lowered.constEnd())
+        found = m_lowered.insert(name, name.toLower());
+    return *found;
+}
+
+HistorySearchTexts searchTexts(const ComandaHistoryEntry& e, LowerCaseNames& names) {
     HistorySearchTexts search;
     for (const auto& item : e.items)
-        search.texts.append(item.second.name.toLower());
-    search.texts << cartName(e).toLower() << ownerName(e).toLower() << e.comanda.id.toLower();
+        search.texts += names.of(item.second.name) + textSeparator;
+    search.texts += names.of(cartName(e)) + textSeparator + names.of(ownerName(e)) + textSeparator +
+                    e.comanda.id.toLower();
     if (e.comanda.turnNumber)
         search.turnNumber = QString::number(*e.comanda.turnNumber);
     return search;
@@ -42,17 +53,23 @@ QString searchNeedle(const QString& query) {
 }
 
 bool matchesSearch(const HistorySearchTexts& search, const QString& needle) {
-    return (!search.turnNumber.isEmpty() && search.turnNumber == needle) ||
-           std::any_of(search.texts.begin(), search.texts.end(),
-                       [&](const QString& text) { return text.contains(needle); });
+    if (!search.turnNumber.isEmpty() && search.turnNumber == needle)
+        return true;
+    if (!needle.contains(textSeparator))
+        return search.texts.contains(needle);
+    // Only a text that itself holds the separator could hold such a needle: compare the texts one by one.
+    const QList<QStringView> texts = QStringView(search.texts).split(textSeparator);
+    return std::any_of(texts.begin(), texts.end(), [&](QStringView text) { return text.contains(needle); });
 }
 
 std::vector<ComandaHistoryEntry> applySearch(std::vector<ComandaHistoryEntry> entries, const QString& query) {
     const QString needle = searchNeedle(query);
     if (needle.isEmpty())
         return entries;
-    std::erase_if(entries,
-                  [&](const ComandaHistoryEntry& e) { return !matchesSearch(searchTexts(e), needle); });
+    LowerCaseNames names;
+    std::erase_if(entries, [&](const ComandaHistoryEntry& e) {
+        return !matchesSearch(searchTexts(e, names), needle);
+    });
     return entries;
 }
 

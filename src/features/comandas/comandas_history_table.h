@@ -3,6 +3,7 @@
 #include "core/components/sortable_table.h"
 #include "data/models/comanda_history_entry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,12 +17,22 @@ class AppLocalizations;
 // table's sorted copies, so that copying or comparing a row costs a pointer, not the entry and its products.
 using HistoryRow = std::shared_ptr<const ComandaHistoryEntry>;
 
-// What a search compares of one entry, lower-cased once per queried list so that a keystroke only compares.
+// What a search compares of one entry, lower-cased once per queried list so that a keystroke only compares:
+// the product names, the cart and owner names and the id, joined by a character no typed text holds, so
+// that a keystroke searches one text per entry.
 struct HistorySearchTexts {
-    QStringList texts; // the product names, the cart and owner names, the id
+    QString texts;
     QString turnNumber;
 };
-[[nodiscard]] HistorySearchTexts searchTexts(const ComandaHistoryEntry& entry);
+// The lower-cased form of the names many entries share (products, carts, owners), made once per list.
+class LowerCaseNames {
+public:
+    [[nodiscard]] const QString& of(const QString& name);
+
+private:
+    QHash<QString, QString> m_lowered;
+};
+[[nodiscard]] HistorySearchTexts searchTexts(const ComandaHistoryEntry& entry, LowerCaseNames& names);
 // The query as the search compares it: trimmed and lower-cased; empty keeps everything.
 [[nodiscard]] QString searchNeedle(const QString& query);
 // In a product, cart or owner name or the id, or a turn number equal to it ("12" keeps 12, not 112).

@@ -71,6 +71,9 @@ TEST(HistorySearch, MatchesNamesAndIdsAsSubstringsAndTheTurnNumberExactly) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(idsOf(applySearch(entries, QString::fromUtf8(c.query))), c.ids);
     }
+    // The texts are searched one by one: a needle that runs from one into the next matches neither.
+    const QString acrossTwo = QStringLiteral("sopa") + QChar(u'\0') + QStringLiteral("mesa");
+    EXPECT_EQ(idsOf(applySearch(entries, acrossTwo)), QStringList{});
     std::vector<ComandaHistoryEntry> turnOnly{entry("x1", 12), entry("x2", 112)};
     EXPECT_EQ(idsOf(applySearch(turnOnly, QStringLiteral("12"))), QStringList{"x1"})
         << "12 keeps 12, not 112";
