@@ -6,13 +6,11 @@
 
 namespace brixo {
 namespace {
-QHash<QString, StockItemName> byId(std::vector<StockItemName> names) {
+QHash<QString, StockItemName> byId(const std::vector<StockItemName>& names) {
     QHash<QString, StockItemName> index;
     index.reserve(qsizetype(names.size()));
-    for (StockItemName& name : names) {
-        const QString id = name.id;
-        index.insert(id, std::move(name));
-    }
+    for (const StockItemName& name : names)
+        index.insert(name.id, name);
     return index;
 }
 } // namespace
@@ -23,10 +21,19 @@ const StockItemName* StockItemNames::find(StockEntityType type, const QString& i
     return found == index.cend() ? nullptr : &*found;
 }
 
-QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories) {
+std::shared_ptr<const StockItemNames> StockItemNameIndex::of(const StockItemNameLists& lists) {
+    if (m_names && lists == m_lists)
+        return m_names;
+    m_lists = lists;
+    m_names = std::make_shared<const StockItemNames>(
+        StockItemNames{.products = byId(lists.products), .ingredients = byId(lists.ingredients)});
+    return m_names;
+}
+
+QCoro::Task<StockItemNameLists> readStockItemNames(RepositoryProviders* repositories) {
     // A list whose scope closed may still get the delivery that was on its way: it names nothing.
     if (!repositories)
-        co_return StockItemNames{};
+        co_return StockItemNameLists{};
     // Locals of the frame, not parameters: GCC 12 may destroy a coroutine's by-value parameter twice.
     const std::shared_ptr<ProductRepository> products = repositories->productRepository();
     const std::shared_ptr<IngredientRepository> ingredients = repositories->ingredientRepository();
@@ -34,9 +41,9 @@ QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories
     // answers (its owner closed), and nothing may reach it after a resumption.
     auto ingredientNames = ingredients->getNames();
     auto productNames = products->getNames();
-    StockItemNames names;
-    names.ingredients = byId(co_await std::move(ingredientNames));
-    names.products = byId(co_await std::move(productNames));
+    StockItemNameLists names;
+    names.ingredients = co_await std::move(ingredientNames);
+    names.products = co_await std::move(productNames);
     co_return names;
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace brixo {
 
@@ -20,7 +21,26 @@ struct StockItemNames {
     [[nodiscard]] const StockItemName* find(StockEntityType type, const QString& id) const;
 };
 
+// Both name lists as the repositories answer them.
+struct StockItemNameLists {
+    std::vector<StockItemName> products;
+    std::vector<StockItemName> ingredients;
+
+    friend bool operator==(const StockItemNameLists&, const StockItemNameLists&) = default;
+};
+
+// The index of the names last read, kept while a read answers the same names: comparing the lists costs
+// less than hashing them again, and a join over the same index knows that an unchanged row keeps its name.
+class StockItemNameIndex {
+public:
+    [[nodiscard]] std::shared_ptr<const StockItemNames> of(const StockItemNameLists& lists);
+
+private:
+    StockItemNameLists m_lists;
+    std::shared_ptr<const StockItemNames> m_names;
+};
+
 // Through the repositories of the PC's mode at the call; no repositories give no names.
-[[nodiscard]] QCoro::Task<StockItemNames> readStockItemNames(RepositoryProviders* repositories);
+[[nodiscard]] QCoro::Task<StockItemNameLists> readStockItemNames(RepositoryProviders* repositories);
 
 } // namespace brixo
