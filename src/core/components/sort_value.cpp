@@ -33,7 +33,6 @@ template <class Number> std::optional<std::vector<Number>> plainNumbers(const st
 
 } // namespace
 
-
 bool sortValueLess(const SortValue& a, const SortValue& b) {
     if (a.index() != b.index())
         return a.index() < b.index();

@@ -1,8 +1,6 @@
 #include "core/list_filters/stock_item_names.h"
 
 #include "data/providers/repository_providers.h"
-#include "data/repositories/ingredient_repository.h"
-#include "data/repositories/product_repository.h"
 
 namespace brixo {
 namespace {
@@ -34,17 +32,8 @@ QCoro::Task<StockItemNameLists> readStockItemNames(RepositoryProviders* reposito
     // A list whose scope closed may still get the delivery that was on its way: it names nothing.
     if (!repositories)
         co_return StockItemNameLists{};
-    // Locals of the frame, not parameters: GCC 12 may destroy a coroutine's by-value parameter twice.
-    const std::shared_ptr<ProductRepository> products = repositories->productRepository();
-    const std::shared_ptr<IngredientRepository> ingredients = repositories->ingredientRepository();
-    // Both reads are asked for before either is awaited: the database may be gone by the time the first
-    // answers (its owner closed), and nothing may reach it after a resumption.
-    auto ingredientNames = ingredients->getNames();
-    auto productNames = products->getNames();
-    StockItemNameLists names;
-    names.ingredients = co_await std::move(ingredientNames);
-    names.products = co_await std::move(productNames);
-    co_return names;
+    QCoro::Task<StockItemNameLists> reading = repositories->stockItemNames();
+    co_return co_await std::move(reading);
 }
 
 } // namespace brixo

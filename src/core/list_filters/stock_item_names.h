@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QString>
 #include <memory>
-#include <vector>
 
 namespace brixo {
 
@@ -19,14 +18,6 @@ struct StockItemNames {
     QHash<QString, StockItemName> ingredients;
 
     [[nodiscard]] const StockItemName* find(StockEntityType type, const QString& id) const;
-};
-
-// Both name lists as the repositories answer them.
-struct StockItemNameLists {
-    std::vector<StockItemName> products;
-    std::vector<StockItemName> ingredients;
-
-    friend bool operator==(const StockItemNameLists&, const StockItemNameLists&) = default;
 };
 
 // The index of the names last read, kept while a read answers the same names: comparing the lists costs

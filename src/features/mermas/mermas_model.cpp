@@ -25,8 +25,7 @@ MermasModel::MermasModel(QObject* parent)
     : FilteredListModel(parent)
     , m_table(std::make_unique<Table>())
     , m_join(
-          this,
-          [this] { return readStockItemNames(repositories()); },
+          this, [this] { return readStockItemNames(repositories()); },
           [this](std::vector<Merma> mermas, const StockItemNameLists& names) {
               return joinMermas(std::move(mermas), *m_names.of(names));
           },

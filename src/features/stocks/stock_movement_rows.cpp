@@ -18,7 +18,8 @@ QString missingItemName(StockEntityType type, const QString& id) {
 
 // The previous row of the movement: the one expected next, or the one after it (one added or removed
 // movement only shifts it).
-const MovementRow* previousRow(const std::vector<MovementRow>& previous, std::size_t& next, const QString& id) {
+const MovementRow* previousRow(const std::vector<MovementRow>& previous, std::size_t& next,
+                               const QString& id) {
     if (next < previous.size() && previous[next]->movement.id == id)
         return &previous[next++];
     if (next + 1 < previous.size() && previous[next + 1]->movement.id == id) {
@@ -50,8 +51,8 @@ MovementRow newRow(StockMovement&& movement, QString itemName, std::optional<Uni
 
 } // namespace
 
-JoinedMovements joinMovements(std::vector<StockMovement> movements, std::shared_ptr<const StockItemNames> names,
-                              const JoinedMovements& previous) {
+JoinedMovements joinMovements(std::vector<StockMovement> movements,
+                              std::shared_ptr<const StockItemNames> names, const JoinedMovements& previous) {
     JoinedMovements joined{.rows = {}, .names = std::move(names)};
     const bool sameNames = joined.names && joined.names == previous.names;
     joined.rows.reserve(movements.size());
@@ -63,8 +64,8 @@ JoinedMovements joinMovements(std::vector<StockMovement> movements, std::shared_
             joined.rows.push_back(*before);
             continue;
         }
-        const StockItemName* name = joined.names ? joined.names->find(movement.entityType, movement.entityId)
-                                                 : nullptr;
+        const StockItemName* name =
+            joined.names ? joined.names->find(movement.entityType, movement.entityId) : nullptr;
         QString itemName = name ? name->name : missingItemName(movement.entityType, movement.entityId);
         const std::optional<UnitType> unit = name ? name->unit : std::nullopt;
         if (unchanged && (*before)->itemName == itemName && (*before)->unit == unit)

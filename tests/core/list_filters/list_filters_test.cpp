@@ -151,7 +151,8 @@ TEST(StockItemNameIndex, IsKeptWhileTheNamesReadBackAreTheSame) {
         EXPECT_EQ(names == last, r.kept);
         const StockItemName* flour = names->find(StockEntityType::ingredient, QStringLiteral("flour"));
         EXPECT_EQ(flour ? flour->name : QString(), r.flour);
-        EXPECT_EQ(names->find(StockEntityType::product, QStringLiteral("cola"))->name, QStringLiteral("Cola"));
+        EXPECT_EQ(names->find(StockEntityType::product, QStringLiteral("cola"))->name,
+                  QStringLiteral("Cola"));
         EXPECT_EQ(names->find(StockEntityType::product, QStringLiteral("flour")), nullptr) << "kinds apart";
         last = names;
     }

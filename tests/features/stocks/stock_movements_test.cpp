@@ -85,16 +85,20 @@ TEST(JoinMovements, ALaterEmissionShowsItsOwnMovementsAndNames) {
     const auto shown = [](const JoinedMovements& joined) {
         QStringList texts;
         for (const MovementRow& row : joined.rows)
-            texts << QStringList{row->movement.id, row->movement.entityId, row->itemName,
-                                 signedQuantity(row->movement.movementType, row->movement.quantity,
-                                                row->unit),
-                                 row->searchText, QString::number(row->createdAtMs)}
-                         .join(u'|');
+            texts
+                << QStringList{row->movement.id,
+                               row->movement.entityId,
+                               row->itemName,
+                               signedQuantity(row->movement.movementType, row->movement.quantity, row->unit),
+                               row->searchText,
+                               QString::number(row->createdAtMs)}
+                       .join(u'|');
         return texts;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        EXPECT_EQ(shown(joinMovements(c.movements, c.names, previous)), shown(joinMovements(c.movements, c.names)));
+        EXPECT_EQ(shown(joinMovements(c.movements, c.names, previous)),
+                  shown(joinMovements(c.movements, c.names)));
     }
     EXPECT_EQ(previous.rows[2]->createdAtMs, 1711900000000);
     EXPECT_EQ(previous.rows[1]->searchText, QStringLiteral("sal\n\nm2\nsalt"));
