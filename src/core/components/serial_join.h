@@ -72,6 +72,10 @@ private:
             std::exception_ptr error;
             try {
                 const Extra extra = co_await state->read();
+                // The owner may have gone, or replaced its source, while the read ran: the combine may
+                // reach into it.
+                if (state->generation != generation || !state->owner)
+                    co_return;
                 joined = state->combine(std::move(source), extra);
             } catch (...) {
                 error = std::current_exception();

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <chrono>
+#include <cstddef>
 #include <variant>
+#include <vector>
 
 namespace brixo {
 
@@ -19,5 +21,7 @@ using SortValue = std::variant<double, QString, QDateTime, std::chrono::millisec
 // date before every valid one), in the same place of the variant, so that the order is sortValueLess's.
 using SortKey = std::variant<double, QString, qint64, std::chrono::milliseconds>;
 [[nodiscard]] SortKey sortKeyOf(SortValue value);
+// The positions of the keys in sorted order, by std::sort over the positions with the keys' order.
+[[nodiscard]] std::vector<std::size_t> sortOrder(const std::vector<SortKey>& keys, bool ascending);
 
 } // namespace brixo

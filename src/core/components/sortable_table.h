@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,9 +53,10 @@ public:
             return m_sorted;
         m_key = key;
         m_input = rows;
-        m_sorted = rows;
         if (m_sortColumn >= 0 && m_sortColumn < int(m_columns.size()))
-            sortCopy(m_columns[std::size_t(m_sortColumn)].value);
+            m_sorted = sortedCopy(rows, m_columns[std::size_t(m_sortColumn)].value);
+        else
+            m_sorted = rows;
         return m_sorted;
     }
 
@@ -85,24 +85,19 @@ private:
         bool operator==(const Key&) const = default;
     };
 
-    void sortCopy(const std::function<SortValue(const Row&)>& value) {
+    std::vector<Row> sortedCopy(const std::vector<Row>& rows,
+                                const std::function<SortValue(const Row&)>& value) const {
         // Extract each key once: the value functions may build texts or dates, and a date compared as a
         // date may be converted at every comparison.
         std::vector<SortKey> keys;
-        keys.reserve(m_sorted.size());
-        for (const Row& row : m_sorted)
+        keys.reserve(rows.size());
+        for (const Row& row : rows)
             keys.push_back(sortKeyOf(value(row)));
-        std::vector<std::size_t> order(m_sorted.size());
-        std::iota(order.begin(), order.end(), std::size_t(0));
-        const bool asc = m_ascending;
-        std::sort(order.begin(), order.end(), [&keys, asc](std::size_t a, std::size_t b) {
-            return asc ? keys[a] < keys[b] : keys[b] < keys[a];
-        });
         std::vector<Row> ordered;
-        ordered.reserve(m_sorted.size());
-        for (const std::size_t index : order)
-            ordered.push_back(std::move(m_sorted[index]));
-        m_sorted = std::move(ordered);
+        ordered.reserve(rows.size());
+        for (const std::size_t index : sortOrder(keys, m_ascending))
+            ordered.push_back(rows[index]);
+        return ordered;
     }
 
     std::vector<SortableColumn<Row>> m_columns;

@@ -144,6 +144,8 @@ public:
         endResetModel();
     }
     [[nodiscard]] const Row& rowAt(int displayRow) const { return (*m_sorted)[std::size_t(displayRow)]; }
+    // The rows as given, in the caller's order.
+    [[nodiscard]] const std::vector<Row>& rows() const { return m_rows; }
 
 protected:
     [[nodiscard]] QString cellText(int row, int column) const override { return m_text(rowAt(row), column); }

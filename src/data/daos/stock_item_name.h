@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brixo {
 
@@ -15,6 +16,14 @@ struct StockItemName {
     std::optional<UnitType> unit;
 
     friend bool operator==(const StockItemName&, const StockItemName&) = default;
+};
+
+// Every product's and every ingredient's name, as the DAOs list them.
+struct StockItemNameLists {
+    std::vector<StockItemName> products;
+    std::vector<StockItemName> ingredients;
+
+    friend bool operator==(const StockItemNameLists&, const StockItemNameLists&) = default;
 };
 
 } // namespace brixo

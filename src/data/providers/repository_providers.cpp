@@ -42,6 +42,19 @@ namespace {
     throw StateError(QStringLiteral("RemoteQueryManager not available: not connected to server"));
 }
 
+// A client PC's names, both lists asked for before either is awaited.
+QCoro::Task<StockItemNameLists> remoteStockItemNames(RepositoryProviders* providers) {
+    // Locals of the frame, not parameters: GCC 12 may destroy a coroutine's by-value parameter twice.
+    const std::shared_ptr<ProductRepository> products = providers->productRepository();
+    const std::shared_ptr<IngredientRepository> ingredients = providers->ingredientRepository();
+    QCoro::Task<std::vector<StockItemName>> ingredientNames = ingredients->getNames();
+    QCoro::Task<std::vector<StockItemName>> productNames = products->getNames();
+    StockItemNameLists names;
+    names.ingredients = co_await std::move(ingredientNames);
+    names.products = co_await std::move(productNames);
+    co_return names;
+}
+
 } // namespace
 
 RepositoryProviders::RepositoryProviders(AppDatabase& database, SyncInterceptor& interceptor,
@@ -138,6 +151,17 @@ std::shared_ptr<ProductCategoryRepository> RepositoryProviders::productCategoryR
 std::shared_ptr<ProductRepository> RepositoryProviders::productRepository() {
     return forMode<ProductRepository, RemoteProductRepository>(
         [this] { return std::make_shared<LocalProductRepository>(m_database, m_interceptor); });
+}
+
+QCoro::Task<StockItemNameLists> RepositoryProviders::stockItemNames() {
+    if (m_mode.isClientMode())
+        return remoteStockItemNames(this);
+    // One request for both lists: each request is a hand-over to the worker and back.
+    return m_database.database().run(
+        [&products = m_database.productsDao(), &ingredients = m_database.ingredientsDao()](Connection& c) {
+            return StockItemNameLists{.products = products.getProductNames(c),
+                                      .ingredients = ingredients.getNames(c)};
+        });
 }
 
 std::shared_ptr<SalesRepository> RepositoryProviders::salesRepository() {

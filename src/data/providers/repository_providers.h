@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/daos/stock_item_name.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <memory>
 #include <tuple>
@@ -90,6 +93,9 @@ public:
     [[nodiscard]] std::shared_ptr<PurchaseRepository> purchaseRepository();
     [[nodiscard]] std::shared_ptr<ReturnRepository> returnRepository();
     [[nodiscard]] std::shared_ptr<StockMovementRepository> stockMovementRepository();
+    // Every product's and every ingredient's name, for the lists of stock documents: on this PC's database
+    // in one request, on a client PC through both remote repositories.
+    [[nodiscard]] QCoro::Task<StockItemNameLists> stockItemNames();
 
 signals:
     // The mode, the query manager or the gateway changed: every repository but the payment methods' is

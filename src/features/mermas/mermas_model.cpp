@@ -25,9 +25,10 @@ MermasModel::MermasModel(QObject* parent)
     : FilteredListModel(parent)
     , m_table(std::make_unique<Table>())
     , m_join(
-          this,
-          [this] { return readStockItemNames(repositories()); },
-          [](std::vector<Merma> mermas, const StockItemNames& names) { return joinMermas(std::move(mermas), names); },
+          this, [this] { return readStockItemNames(repositories()); },
+          [this](std::vector<Merma> mermas, const StockItemNameLists& names) {
+              return joinMermas(std::move(mermas), *m_names.of(names));
+          },
           [this](std::vector<MermaListRow> rows) {
               m_joined = std::move(rows);
               joined();
@@ -38,6 +39,10 @@ MermasModel::~MermasModel() = default;
 
 SortableTableModel* MermasModel::table() const {
     return m_table.get();
+}
+
+const std::vector<MermaListRow>& MermasModel::shown() const {
+    return m_table->rows();
 }
 
 void MermasModel::setServices(MermaFormServices* services) {
@@ -60,9 +65,8 @@ WatchHandle MermasModel::startWatch(RepositoryProviders& repositories) {
 }
 
 bool MermasModel::showSearched(const QString& searchQuery) {
-    m_shown = searchMermas(m_joined, searchQuery);
-    m_table->setRows(m_shown);
-    return m_shown.empty();
+    m_table->setRows(searchMermas(m_joined, searchQuery));
+    return m_table->rows().empty();
 }
 
 std::optional<Merma> MermasModel::mermaAt(int row) const {

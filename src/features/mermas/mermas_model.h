@@ -36,7 +36,7 @@ public:
     void setServices(MermaFormServices* services);
     [[nodiscard]] SortableTableModel* table() const override;
     [[nodiscard]] bool deleting() const { return m_deleting; }
-    [[nodiscard]] const std::vector<MermaListRow>& shown() const { return m_shown; }
+    [[nodiscard]] const std::vector<MermaListRow>& shown() const;
     // The record of a table row (display order); none for a row out of range.
     [[nodiscard]] std::optional<Merma> mermaAt(int row) const;
 
@@ -73,9 +73,9 @@ private:
     std::unique_ptr<Table> m_table;
     QPointer<MermasFilter> m_filter;
     QPointer<MermaFormServices> m_services;
-    SerialJoin<std::vector<Merma>, StockItemNames, std::vector<MermaListRow>> m_join;
+    StockItemNameIndex m_names;
+    SerialJoin<std::vector<Merma>, StockItemNameLists, std::vector<MermaListRow>> m_join;
     std::vector<MermaListRow> m_joined;
-    std::vector<MermaListRow> m_shown;
     bool m_deleting = false;
     QString m_deletingId;
 };

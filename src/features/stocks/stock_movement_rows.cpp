@@ -16,43 +16,64 @@ QString missingItemName(StockEntityType type, const QString& id) {
            id;
 }
 
+// The previous row of the movement: the one expected next, or the one after it (one added or removed
+// movement only shifts it).
+const MovementRow* previousRow(const std::vector<MovementRow>& previous, std::size_t& next,
+                               const QString& id) {
+    if (next < previous.size() && previous[next]->movement.id == id)
+        return &previous[next++];
+    if (next + 1 < previous.size() && previous[next + 1]->movement.id == id) {
+        next += 2;
+        return &previous[next - 1];
+    }
+    return nullptr;
+}
+
+// Name, reason, movement id and entity id, one per line, lower-cased; built in one buffer.
+QString searchTextOf(const QString& itemName, const StockMovement& movement) {
+    const QString reason = movement.reason.value_or(QString());
+    QString text;
+    text.reserve(itemName.size() + reason.size() + movement.id.size() + movement.entityId.size() + 3);
+    text.append(itemName).append(u'\n').append(reason).append(u'\n').append(movement.id).append(u'\n');
+    text.append(movement.entityId);
+    return std::move(text).toLower();
+}
+
+MovementRow newRow(StockMovement&& movement, QString itemName, std::optional<UnitType> unit) {
+    auto row = std::make_shared<StockMovementRow>();
+    row->searchText = searchTextOf(itemName, movement);
+    row->itemName = std::move(itemName);
+    row->unit = unit;
+    row->createdAtMs = movement.createdAt.toMSecsSinceEpoch();
+    row->movement = std::move(movement);
+    return row;
+}
+
 } // namespace
 
-std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements, const StockItemNames& names,
-                                       const std::vector<MovementRow>& previous) {
-    std::vector<MovementRow> rows;
-    rows.reserve(movements.size());
-    // The previous row expected next; one added or removed movement only shifts it.
+JoinedMovements joinMovements(std::vector<StockMovement> movements,
+                              std::shared_ptr<const StockItemNames> names, const JoinedMovements& previous) {
+    JoinedMovements joined{.rows = {}, .names = std::move(names)};
+    const bool sameNames = joined.names && joined.names == previous.names;
+    joined.rows.reserve(movements.size());
     std::size_t next = 0;
     for (StockMovement& movement : movements) {
-        const MovementRow* before = nullptr;
-        if (next < previous.size() && previous[next]->movement.id == movement.id) {
-            before = &previous[next];
-            next += 1;
-        } else if (next + 1 < previous.size() && previous[next + 1]->movement.id == movement.id) {
-            before = &previous[next + 1];
-            next += 2;
-        }
-        const StockItemName* name = names.find(movement.entityType, movement.entityId);
-        const QString itemName = name ? name->name : missingItemName(movement.entityType, movement.entityId);
-        const std::optional<UnitType> unit = name ? name->unit : std::nullopt;
-        if (before && (*before)->movement == movement && (*before)->itemName == itemName &&
-            (*before)->unit == unit) {
-            rows.push_back(*before);
+        const MovementRow* before = previousRow(previous.rows, next, movement.id);
+        const bool unchanged = before && (*before)->movement == movement;
+        if (unchanged && sameNames) {
+            joined.rows.push_back(*before);
             continue;
         }
-        auto row = std::make_shared<StockMovementRow>();
-        row->itemName = itemName;
-        row->unit = unit;
-        row->searchText =
-            QStringList{itemName, movement.reason.value_or(QString()), movement.id, movement.entityId}
-                .join(QLatin1Char('\n'))
-                .toLower();
-        row->createdAtMs = movement.createdAt.toMSecsSinceEpoch();
-        row->movement = std::move(movement);
-        rows.push_back(std::move(row));
+        const StockItemName* name =
+            joined.names ? joined.names->find(movement.entityType, movement.entityId) : nullptr;
+        QString itemName = name ? name->name : missingItemName(movement.entityType, movement.entityId);
+        const std::optional<UnitType> unit = name ? name->unit : std::nullopt;
+        if (unchanged && (*before)->itemName == itemName && (*before)->unit == unit)
+            joined.rows.push_back(*before);
+        else
+            joined.rows.push_back(newRow(std::move(movement), std::move(itemName), unit));
     }
-    return rows;
+    return joined;
 }
 
 std::vector<MovementRow> searchMovements(const std::vector<MovementRow>& rows, const QString& searchQuery) {

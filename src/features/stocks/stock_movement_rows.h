@@ -25,12 +25,19 @@ struct StockMovementRow {
 };
 using MovementRow = std::shared_ptr<const StockMovementRow>;
 
+// The rows of one join and the names they were joined with.
+struct JoinedMovements {
+    std::vector<MovementRow> rows;
+    std::shared_ptr<const StockItemNames> names;
+};
+
 // One row per movement in the source's order; an item that no longer exists is "Producto #" or
 // "Ingrediente #" and its id, with no unit. A row of the previous join (in the same order) whose movement
-// and item are unchanged is taken over, so that an emission with one new movement builds one row.
-[[nodiscard]] std::vector<MovementRow> joinMovements(std::vector<StockMovement> movements,
-                                                     const StockItemNames& names,
-                                                     const std::vector<MovementRow>& previous = {});
+// and item are unchanged is taken over, so that an emission with one new movement builds one row; over
+// the previous join's own names an unchanged movement is not looked up again.
+[[nodiscard]] JoinedMovements joinMovements(std::vector<StockMovement> movements,
+                                            std::shared_ptr<const StockItemNames> names,
+                                            const JoinedMovements& previous = {});
 // The rows whose name, reason, movement id or entity id holds the lower-cased search text (not trimmed).
 [[nodiscard]] std::vector<MovementRow> searchMovements(const std::vector<MovementRow>& rows,
                                                        const QString& searchQuery);

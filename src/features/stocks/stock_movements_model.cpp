@@ -24,10 +24,10 @@ StockMovementsModel::StockMovementsModel(QObject* parent)
     , m_table(std::make_unique<Table>())
     , m_join(
           this, [this] { return readStockItemNames(repositories()); },
-          [this](std::vector<StockMovement> movements, const StockItemNames& names) {
-              return joinMovements(std::move(movements), names, m_joined);
+          [this](std::vector<StockMovement> movements, const StockItemNameLists& names) {
+              return joinMovements(std::move(movements), m_names.of(names), m_joined);
           },
-          [this](std::vector<MovementRow> rows) {
+          [this](JoinedMovements rows) {
               m_joined = std::move(rows);
               joined();
           },
@@ -37,6 +37,10 @@ StockMovementsModel::~StockMovementsModel() = default;
 
 SortableTableModel* StockMovementsModel::table() const {
     return m_table.get();
+}
+
+const std::vector<MovementRow>& StockMovementsModel::shown() const {
+    return m_table->rows();
 }
 
 void StockMovementsModel::setFilter(StockMovementsFilter* filter) {
@@ -52,9 +56,8 @@ WatchHandle StockMovementsModel::startWatch(RepositoryProviders& repositories) {
 }
 
 bool StockMovementsModel::showSearched(const QString& searchQuery) {
-    m_shown = searchMovements(m_joined, searchQuery);
-    m_table->setRows(m_shown);
-    return m_shown.empty();
+    m_table->setRows(searchMovements(m_joined.rows, searchQuery));
+    return m_table->rows().empty();
 }
 
 QVariantMap StockMovementsModel::rowInfo(int row) const {

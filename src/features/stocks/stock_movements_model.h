@@ -26,7 +26,7 @@ public:
     void setFilter(StockMovementsFilter* filter);
     [[nodiscard]] SortableTableModel* table() const override;
     // The rows shown, in the source's order.
-    [[nodiscard]] const std::vector<MovementRow>& shown() const { return m_shown; }
+    [[nodiscard]] const std::vector<MovementRow>& shown() const;
 
     // The badge and colour of a table row: movementType (stored name), positive.
     Q_INVOKABLE [[nodiscard]] QVariantMap rowInfo(int row) const;
@@ -41,9 +41,9 @@ private:
     class Table;
     std::unique_ptr<Table> m_table;
     QPointer<StockMovementsFilter> m_filter;
-    SerialJoin<std::vector<StockMovement>, StockItemNames, std::vector<MovementRow>> m_join;
-    std::vector<MovementRow> m_joined;
-    std::vector<MovementRow> m_shown;
+    StockItemNameIndex m_names;
+    SerialJoin<std::vector<StockMovement>, StockItemNameLists, JoinedMovements> m_join;
+    JoinedMovements m_joined;
 };
 
 } // namespace brixo

@@ -1,6 +1,7 @@
 #include "core/components/sortable_table.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace brixo {
 namespace {
@@ -105,6 +106,36 @@ TEST(SortableTableTest, SortKeysOrderAsTheirValues) {
     EXPECT_FALSE(sortKeyOf(utc) < sortKeyOf(t0));
     EXPECT_TRUE(sortKeyOf(QDateTime()) < sortKeyOf(QDateTime::fromSecsSinceEpoch(-1'000'000'000)))
         << "an invalid date sorts before every valid one";
+}
+
+// A column of plain numbers sorts over the numbers themselves: the order, ties included, is the one of
+// the same sort over the keys as variants.
+TEST(SortableTableTest, AColumnOfOneKindOfNumberSortsAsOverTheVariants) {
+    const auto column = [](auto value) {
+        std::vector<SortKey> keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.push_back(value((i * 7919) % 13));
+        return keys;
+    };
+    const struct {
+        const char* kind;
+        std::vector<SortKey> keys;
+    } columns[] = {
+        {"numbers", column([](int v) { return SortKey(double(v) / 2); })},
+        {"instants", column([](int v) { return SortKey(qint64(v) * 1000); })},
+        {"mixed", column([](int v) { return v % 3 ? SortKey(double(v)) : SortKey(qint64(v)); })},
+    };
+    for (const auto& c : columns) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(std::string(c.kind) + (ascending ? " ascending" : " descending"));
+            std::vector<std::size_t> expected(c.keys.size());
+            std::iota(expected.begin(), expected.end(), std::size_t(0));
+            std::sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                return ascending ? c.keys[a] < c.keys[b] : c.keys[b] < c.keys[a];
+            });
+            EXPECT_EQ(sortOrder(c.keys, ascending), expected);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/components/date_presets.h"
 #include "core/components/layout_policy.h"
 #include "core/list_filters/list_filters.h"
+#include "core/list_filters/stock_item_names.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -120,6 +121,40 @@ TEST(ListFilterLayout, ToggleIsAChipFrom600AndThePanelOneRowFrom1024) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(filterToggleIsChip(c.width), c.chip);
         EXPECT_EQ(filterPanelOneRow(c.width), c.oneRow);
+    }
+}
+
+// Reads in turn: the index stays while the lists read back are the same, and names what the last read
+// names once they differ.
+TEST(StockItemNameIndex, IsKeptWhileTheNamesReadBackAreTheSame) {
+    const auto lists = [](const char* flour, std::optional<UnitType> unit) {
+        return StockItemNameLists{.products = {{"cola", "Cola", std::nullopt}},
+                                  .ingredients = {{"flour", QString::fromUtf8(flour), unit}}};
+    };
+    const struct {
+        const char* read;
+        StockItemNameLists lists;
+        bool kept;
+        QString flour;
+    } reads[] = {
+        {"first", lists("Harina", UnitType::kg), false, "Harina"},
+        {"the same again", lists("Harina", UnitType::kg), true, "Harina"},
+        {"renamed", lists("Harina 000", UnitType::kg), false, "Harina 000"},
+        {"another unit", lists("Harina 000", UnitType::g), false, "Harina 000"},
+        {"an item gone", StockItemNameLists{.products = {{"cola", "Cola", std::nullopt}}}, false, {}},
+    };
+    StockItemNameIndex index;
+    std::shared_ptr<const StockItemNames> last;
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.read);
+        const std::shared_ptr<const StockItemNames> names = index.of(r.lists);
+        EXPECT_EQ(names == last, r.kept);
+        const StockItemName* flour = names->find(StockEntityType::ingredient, QStringLiteral("flour"));
+        EXPECT_EQ(flour ? flour->name : QString(), r.flour);
+        EXPECT_EQ(names->find(StockEntityType::product, QStringLiteral("cola"))->name,
+                  QStringLiteral("Cola"));
+        EXPECT_EQ(names->find(StockEntityType::product, QStringLiteral("flour")), nullptr) << "kinds apart";
+        last = names;
     }
 }
 

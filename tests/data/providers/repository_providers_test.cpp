@@ -83,6 +83,22 @@ TEST_F(RepositoryProvidersTest, ClientModeWithoutConnectionFailsEveryRemoteProvi
     }
 }
 
+// A server PC reads both name lists from its database; a client PC without a connection fails as every
+// remote repository does.
+TEST_F(RepositoryProvidersTest, StockItemNamesReadBothListsOrFailWithoutAConnection) {
+    scope.db.addProduct(QStringLiteral("cola"), 1);
+    scope.db.execute(QStringLiteral("UPDATE products SET name = 'Cola' WHERE id = 'cola'"));
+    scope.db.addIngredient(QStringLiteral("flour"), 1);
+    scope.db.execute(
+        QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
+    const StockItemNameLists names = test::resultOf(providers.stockItemNames());
+    EXPECT_EQ(names.products, (std::vector<StockItemName>{{"cola", "Cola", std::nullopt}}));
+    EXPECT_EQ(names.ingredients, (std::vector<StockItemName>{{"flour", "Harina", UnitType::kg}}));
+
+    scope.mode.setMode(SyncOperationMode::client);
+    EXPECT_EQ(test::failureOf(providers.stockItemNames()).toStdString(), notConnected);
+}
+
 TEST_F(RepositoryProvidersTest, PaymentMethodsAreTheSameLocalRepositoryInEveryMode) {
     const std::shared_ptr<PaymentMethodRepository> methods = providers.paymentMethodRepository();
     for (const SyncOperationMode mode :

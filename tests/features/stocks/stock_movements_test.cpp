@@ -59,34 +59,40 @@ TEST(JoinMovements, ALaterEmissionShowsItsOwnMovementsAndNames) {
         for (const auto& [id, name] : items)
             names.ingredients.insert(QString::fromLatin1(id),
                                      {QString::fromLatin1(id), QString::fromLatin1(name), UnitType::kg});
-        return names;
+        return std::make_shared<const StockItemNames>(std::move(names));
     };
     const std::vector<StockMovement> first{movement("m3", "flour", 1), movement("m2", "salt", 2),
                                            movement("m1", "flour", 3)};
-    const StockItemNames firstNames = named({{"flour", "Harina"}, {"salt", "Sal"}});
+    // The previous join's own index: unchanged rows are taken over without a look-up.
+    const auto firstNames = named({{"flour", "Harina"}, {"salt", "Sal"}});
     const struct {
         const char* change;
         std::vector<StockMovement> movements;
-        StockItemNames names;
+        std::shared_ptr<const StockItemNames> names;
     } cases[] = {
         {"nothing", first, firstNames},
         {"one added on top", {movement("m4", "salt", 5), first[0], first[1], first[2]}, firstNames},
         {"one removed", {first[0], first[2]}, firstNames},
         {"one added and another removed", {movement("m4", "salt", 5), first[1], first[2]}, firstNames},
         {"a quantity", {first[0], movement("m2", "salt", 9), first[2]}, firstNames},
+        {"an item of the same id", {first[0], movement("m2", "flour", 2), first[2]}, firstNames},
+        {"the same names indexed again", first, named({{"flour", "Harina"}, {"salt", "Sal"}})},
         {"an item renamed", first, named({{"flour", "Harina"}, {"salt", "Sal fina"}})},
         {"an item deleted", first, named({{"flour", "Harina"}})},
         {"every row", {movement("m9", "salt", 1), movement("m8", "flour", 1)}, firstNames},
     };
-    const std::vector<MovementRow> previous = joinMovements(first, firstNames);
-    const auto shown = [](const std::vector<MovementRow>& rows) {
+    const JoinedMovements previous = joinMovements(first, firstNames);
+    const auto shown = [](const JoinedMovements& joined) {
         QStringList texts;
-        for (const MovementRow& row : rows)
-            texts << QStringList{row->movement.id, row->itemName,
-                                 signedQuantity(row->movement.movementType, row->movement.quantity,
-                                                row->unit),
-                                 row->searchText, QString::number(row->createdAtMs)}
-                         .join(u'|');
+        for (const MovementRow& row : joined.rows)
+            texts
+                << QStringList{row->movement.id,
+                               row->movement.entityId,
+                               row->itemName,
+                               signedQuantity(row->movement.movementType, row->movement.quantity, row->unit),
+                               row->searchText,
+                               QString::number(row->createdAtMs)}
+                       .join(u'|');
         return texts;
     };
     for (const auto& c : cases) {
@@ -94,7 +100,8 @@ TEST(JoinMovements, ALaterEmissionShowsItsOwnMovementsAndNames) {
         EXPECT_EQ(shown(joinMovements(c.movements, c.names, previous)),
                   shown(joinMovements(c.movements, c.names)));
     }
-    EXPECT_EQ(previous[2]->createdAtMs, 1711900000000);
+    EXPECT_EQ(previous.rows[2]->createdAtMs, 1711900000000);
+    EXPECT_EQ(previous.rows[1]->searchText, QStringLiteral("sal\n\nm2\nsalt"));
 }
 
 class StockMovementsTest : public testing::Test {
@@ -159,6 +166,27 @@ TEST_F(StockMovementsTest, EmissionsAreJoinedOneAfterTheOtherSoTheNewestListStay
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 2000);
     QTest::qWait(80);
     EXPECT_EQ(shown, (QStringList{"1/1", "3/2"})) << "the waiting 2 was replaced by 3";
+}
+
+// The combine of a model's join reaches into the model: once the owner is gone, or the source replaced,
+// while the read runs, nothing is combined.
+TEST_F(StockMovementsTest, AJoinDroppedDuringItsReadCombinesNothing) {
+    for (const bool ownerGoes : {true, false}) {
+        SCOPED_TRACE(ownerGoes ? "owner gone" : "source replaced");
+        auto owner = std::make_unique<QObject>();
+        int combined = 0;
+        SerialJoin<int, int, int> join(
+            owner.get(), [] { return slowFirst(1); },
+            [&combined](int emission, const int&) { return combined += emission; }, [](int) {},
+            [](std::exception_ptr) {});
+        join.push(1);
+        if (ownerGoes)
+            owner.reset();
+        else
+            join.reset();
+        QTest::qWait(120);
+        EXPECT_EQ(combined, 0);
+    }
 }
 
 TEST_F(StockMovementsTest, RowsShowNamesUnitsAndSignsAndTheSearchFindsIds) {

@@ -200,6 +200,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     EXPECT_TRUE(dynamic_cast<RemoteProductRepository*>(products.get()));
     EXPECT_EQ(providers.productRepository(), products);
     EXPECT_EQ(valueOf(products->getAll()).size(), 2u) << "read from the server, not the empty replica";
+    EXPECT_EQ(valueOf(providers.stockItemNames()).products.size(), 2u) << "the names too";
     const std::shared_ptr<PaymentMethodRepository> methods = providers.paymentMethodRepository();
 
     emit gateways.gatewayChanged();
