@@ -71,7 +71,8 @@ DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
     , m_onOpen(std::move(onOpen))
     , m_checkBeforeWrites(std::move(checkBeforeWrites))
     , m_busyTimeouts(busyTimeouts)
-    , m_onBusyWait(std::move(onBusyWait)) {
+    , m_onBusyWait(std::move(onBusyWait))
+    , m_checkpointer(m_filePath) {
     setObjectName(QStringLiteral("brixo.db"));
 }
 
@@ -133,6 +134,8 @@ void DatabaseWorker::run() {
         job->run(*connection);
         rerunWatches();
     }
+    // First, so that the last connection's close copies the rest of the log and removes it.
+    m_checkpointer.stop();
     m_watches.clear();
     m_connection.reset();
 }
@@ -154,6 +157,8 @@ Connection* DatabaseWorker::openConnection() {
         throw error;
     }
     m_connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
+    // Takes the place of SQLite's automatic checkpoint, which would run inside the commits.
+    sqlite3_wal_hook(m_connection->handle(), &DatabaseWorker::onLogWritten, this);
     return m_connection.get();
 }
 
@@ -195,6 +200,11 @@ std::unique_ptr<Connection> DatabaseWorker::openOnce(std::chrono::milliseconds b
     if (busyTimeout != m_busyTimeouts.statement)
         connection->setBusyTimeout(m_busyTimeouts.statement);
     return connection;
+}
+
+int DatabaseWorker::onLogWritten(void* worker, sqlite3*, const char*, int logPages) {
+    static_cast<DatabaseWorker*>(worker)->m_checkpointer.committed(logPages);
+    return SQLITE_OK;
 }
 
 void DatabaseWorker::runWatch(WatchEntry& entry) {

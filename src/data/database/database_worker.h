@@ -3,6 +3,7 @@
 #include "data/database/busy_timeouts.h"
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
+#include "data/database/wal_checkpointer.h"
 #include "data/database/watch_state.h"
 
 #include <QSet>
@@ -58,6 +59,7 @@ private:
     [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
     void runWatch(WatchEntry& entry);
     void rerunWatches();
+    static int onLogWritten(void* worker, sqlite3* db, const char* schema, int logPages);
 
     const QString m_directoryPath;
     const QString m_filePath;
@@ -66,6 +68,7 @@ private:
     const BusyTimeouts m_busyTimeouts;
     const std::function<void()> m_onBusyWait;
     std::atomic<bool> m_retryOpen{false};
+    WalCheckpointer m_checkpointer;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -186,6 +187,40 @@ TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
     }
     db->close();
     EXPECT_THROW(waitForTask(db->read([](Connection&) { return 1; })), DatabaseError);
+}
+
+// The log is copied back into the file beside the worker, and once all of it is in, the writer starts it over
+// rather than making it longer; the last close copies the rest and removes it.
+TEST_F(DatabaseTest, TheLogIsCopiedBackAndStartsOverAsTheWorkerWrites) {
+    constexpr int rounds = 6;
+    constexpr qint64 rowsPerRound = 1200; // each row about a page: every round passes the checkpoint's limit
+    constexpr qint64 rowBytes = 4000;
+    auto db = makeDatabase([](Connection& c) {
+        createTestTables(c);
+        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS blobs (data BLOB)"));
+    });
+    const QString logPath = db->filePath() + QStringLiteral("-wal");
+    qint64 longestLog = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        db->runSync([&](Connection& c) {
+            c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                     "INSERT INTO blobs (data) SELECT randomblob(?) FROM n"),
+                      {rowsPerRound, rowBytes});
+        });
+        longestLog = std::max(longestLog, QFileInfo(logPath).size());
+        // The file itself holds the rows only once a checkpoint has copied them.
+        QDeadlineTimer limit(20000);
+        while (QFileInfo(db->filePath()).size() < round * rowsPerRound * rowBytes && !limit.hasExpired())
+            QThread::msleep(5);
+        ASSERT_FALSE(limit.hasExpired()) << "round " << round << " was not copied back";
+    }
+    // A log never started over would hold every round; a round may now and then find the last copy unfinished.
+    EXPECT_LT(longestLog, rounds / 2 * rowsPerRound * rowBytes);
+    db->close();
+    EXPECT_FALSE(QFileInfo::exists(logPath));
+    auto reopened = makeDatabase();
+    EXPECT_EQ(reopened->runSync([](Connection& c) { return countRows(c, QStringLiteral("blobs")); }),
+              rounds * rowsPerRound);
 }
 
 class WatchTest : public DatabaseTest {
