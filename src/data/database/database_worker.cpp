@@ -133,6 +133,8 @@ void DatabaseWorker::run() {
         }
         job->run(*connection);
         rerunWatches();
+        if (m_pending.load(std::memory_order_acquire) == 0)
+            m_checkpointer.finishCopy(*connection);
     }
     // First, so that the last connection's close copies the rest of the log and removes it.
     m_checkpointer.stop();

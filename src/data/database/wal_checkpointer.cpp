@@ -14,12 +14,15 @@ void logFailure(const QString& what) {
 }
 
 // Passive: it takes no lock a writer or a reader waits for, and a busy answer (another checkpoint under
-// way, the worker's closing one) leaves the copy to the next request.
-void checkpoint(Connection& connection) {
+// way, the worker's closing one) leaves the copy to the next request. Answers the log's pages now in the
+// file, -1 when it failed.
+int checkpoint(Connection& connection) {
+    int copied = -1;
     const int rc = sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                             nullptr);
+                                             &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         logFailure(QString::fromUtf8(sqlite3_errmsg(connection.handle())));
+    return rc == SQLITE_OK ? copied : -1;
 }
 
 } // namespace
@@ -33,6 +36,7 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::committed(int logPages) {
+    m_logPages = logPages;
     if (logPages < pageLimit)
         return;
     std::lock_guard lock(m_mutex);
@@ -40,6 +44,13 @@ void WalCheckpointer::committed(int logPages) {
         return;
     m_requested = true;
     m_wakeUp.notify_one();
+}
+
+void WalCheckpointer::finishCopy(Connection& writer) {
+    const int copied = m_copied.exchange(-1, std::memory_order_acq_rel);
+    if (copied < 0 || m_logPages - copied <= 0 || m_logPages - copied > writerPageLimit)
+        return;
+    checkpoint(writer);
 }
 
 void WalCheckpointer::stop() {
@@ -65,7 +76,7 @@ void WalCheckpointer::run() {
         try {
             if (!connection)
                 connection = Connection::open(m_filePath);
-            checkpoint(*connection);
+            m_copied.store(checkpoint(*connection), std::memory_order_release);
         } catch (const std::exception& error) {
             logFailure(QString::fromUtf8(error.what()));
             connection.reset(); // the next request opens again
