@@ -71,8 +71,7 @@ DatabaseWorker::DatabaseWorker(QString directoryPath, QString filePath,
     , m_onOpen(std::move(onOpen))
     , m_checkBeforeWrites(std::move(checkBeforeWrites))
     , m_busyTimeouts(busyTimeouts)
-    , m_onBusyWait(std::move(onBusyWait))
-    , m_checkpointer(m_filePath) {
+    , m_onBusyWait(std::move(onBusyWait)) {
     setObjectName(QStringLiteral("brixo.db"));
 }
 
@@ -159,8 +158,7 @@ Connection* DatabaseWorker::openConnection() {
         throw error;
     }
     m_connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
-    // Takes the place of SQLite's automatic checkpoint, which would run inside the commits.
-    sqlite3_wal_hook(m_connection->handle(), &DatabaseWorker::onLogWritten, this);
+    m_checkpointer.attach(*m_connection);
     return m_connection.get();
 }
 
@@ -202,11 +200,6 @@ std::unique_ptr<Connection> DatabaseWorker::openOnce(std::chrono::milliseconds b
     if (busyTimeout != m_busyTimeouts.statement)
         connection->setBusyTimeout(m_busyTimeouts.statement);
     return connection;
-}
-
-int DatabaseWorker::onLogWritten(void* worker, sqlite3*, const char*, int logPages) {
-    static_cast<DatabaseWorker*>(worker)->m_checkpointer.committed(logPages);
-    return SQLITE_OK;
 }
 
 void DatabaseWorker::runWatch(WatchEntry& entry) {

@@ -59,7 +59,6 @@ private:
     [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
     void runWatch(WatchEntry& entry);
     void rerunWatches();
-    static int onLogWritten(void* worker, sqlite3* db, const char* schema, int logPages);
 
     const QString m_directoryPath;
     const QString m_filePath;

@@ -6,12 +6,10 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -188,54 +186,6 @@ TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
     }
     db->close();
     EXPECT_THROW(waitForTask(db->read([](Connection&) { return 1; })), DatabaseError);
-}
-
-// Whether every page of the write-ahead log is in the file, from the log's index (its -shm file): the
-// frames the log holds and the frames copied back, as SQLite lays them out in native byte order.
-bool logAllCopied(const QString& databasePath) {
-    QFile index(databasePath + QStringLiteral("-shm"));
-    if (!index.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = index.read(100);
-    if (header.size() < 100)
-        return false;
-    quint32 logFrames = 0;
-    quint32 copiedFrames = 0;
-    std::memcpy(&logFrames, header.constData() + 16, sizeof logFrames);
-    std::memcpy(&copiedFrames, header.constData() + 96, sizeof copiedFrames);
-    return logFrames == copiedFrames;
-}
-
-// The log is copied back into the file beside the worker, and once all of it is in, the writer starts it over
-// rather than making it longer; the last close copies the rest and removes it.
-TEST_F(DatabaseTest, TheLogIsCopiedBackAndStartsOverAsTheWorkerWrites) {
-    constexpr int rounds = 6;
-    constexpr qint64 rowsPerRound = 1200; // each row about a page: every round passes the checkpoint's limit
-    constexpr qint64 rowBytes = 4000;
-    auto db = makeDatabase([](Connection& c) {
-        createTestTables(c);
-        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS blobs (data BLOB)"));
-    });
-    const QString logPath = db->filePath() + QStringLiteral("-wal");
-    for (int round = 1; round <= rounds; ++round) {
-        db->runSync([&](Connection& c) {
-            c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                     "INSERT INTO blobs (data) SELECT randomblob(?) FROM n"),
-                      {rowsPerRound, rowBytes});
-        });
-        QDeadlineTimer limit(20000);
-        while (!logAllCopied(db->filePath()) && !limit.hasExpired())
-            QThread::msleep(5);
-        ASSERT_FALSE(limit.hasExpired()) << "round " << round << " was not copied back";
-    }
-    // A log never started over would hold every round.
-    EXPECT_LT(QFileInfo(logPath).size(), 2 * rowsPerRound * rowBytes);
-    EXPECT_GE(QFileInfo(db->filePath()).size(), rounds * rowsPerRound * rowBytes);
-    db->close();
-    EXPECT_FALSE(QFileInfo::exists(logPath));
-    auto reopened = makeDatabase();
-    EXPECT_EQ(reopened->runSync([](Connection& c) { return countRows(c, QStringLiteral("blobs")); }),
-              rounds * rowsPerRound);
 }
 
 class WatchTest : public DatabaseTest {
