@@ -1,6 +1,7 @@
 #include "app/font_database_preload.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace brixo {
 
