@@ -1,6 +1,6 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
-#include "app/system_lists_preload.h"
+#include "app/startup_preload.h"
 #include "app/window_engine.h"
 #include "core/components/memory_images.h"
 #include "quick_item_lookup.h"
@@ -85,7 +85,8 @@ template <class Application> int runApplication(int argc, char** argv, const QSt
     brixo::AppScope scope(dataFolder);
     brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
-    QQuickWindow* window = engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
+    QQuickWindow* window =
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")), brixo::openIconFont);
     if (!window)
         return 1;
     reportFirstFrameShowing(*window, [window] {

@@ -1,7 +1,7 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
 #include "app/instance_lock.h"
-#include "app/system_lists_preload.h"
+#include "app/startup_preload.h"
 #include "app/window_engine.h"
 #include "core/components/memory_images.h"
 #include "core/components/password_accessible.h"
@@ -78,7 +78,9 @@ int main(int argc, char* argv[]) {
     scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
     brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
-    QQuickWindow* window = engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
+    // The icon font is opened while the QML loader compiles the window.
+    QQuickWindow* window =
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")), brixo::openIconFont);
     if (!window)
         return 1;
     onFirstFrame(*window, scope, sinceStart);

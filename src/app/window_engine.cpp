@@ -45,7 +45,14 @@ WindowEngine::~WindowEngine() {
     deleteWindow();
 }
 
-QQuickWindow* WindowEngine::load(const QUrl& url) {
+QQuickWindow* WindowEngine::load(const QUrl& url, const std::function<void()>& meanwhile) {
+    // The loader thread compiles the file while meanwhile runs; the component made after waits for that
+    // compilation, which the type loader holds by the file's address.
+    QQmlComponent compiling(this);
+    if (meanwhile) {
+        compiling.loadUrl(url, QQmlComponent::Asynchronous);
+        meanwhile();
+    }
     QQmlComponent component(this, url);
     m_root.reset(component.create());
     if (!m_root) {

@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QQuickWindow;
@@ -18,8 +19,10 @@ public:
     explicit WindowEngine(QObject* parent = nullptr);
     ~WindowEngine() override;
 
-    // Builds the window of the QML file; null, with the errors logged, when it fails.
-    QQuickWindow* load(const QUrl& url);
+    // Builds the window of the QML file; null, with the errors logged, when it fails. Meanwhile runs on
+    // this thread while the QML loader compiles the file: what the window's objects need but its types do
+    // not can be made then.
+    QQuickWindow* load(const QUrl& url, const std::function<void()>& meanwhile = {});
     [[nodiscard]] QQuickWindow* window() const;
     // The window goes before the engine does; after this the engine holds none.
     void deleteWindow();

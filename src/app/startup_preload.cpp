@@ -1,6 +1,10 @@
-#include "app/system_lists_preload.h"
+#include "app/startup_preload.h"
 
+#include "core/icons/icon_table.h"
+
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImageReader>
 
 namespace brixo {
@@ -11,6 +15,11 @@ std::jthread preloadSystemLists() {
         static_cast<void>(QFontDatabase::families());
         static_cast<void>(QImageReader::supportedImageFormats());
     });
+}
+
+void openIconFont() {
+    // The face is shared by every size of the font on this thread.
+    static_cast<void>(QFontMetricsF(QFont(iconFontFamily())).height());
 }
 
 } // namespace brixo

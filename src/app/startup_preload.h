@@ -13,4 +13,10 @@ namespace brixo {
 // for the readings.
 [[nodiscard]] std::jthread preloadSystemLists();
 
+// Opens the outlined icon font on the calling thread, the one the window draws on: the font is stored
+// compressed (WOFF2) and unpacked when its face opens, a fifth of the start-up page's own work, while
+// the window's QML can be compiling meanwhile. A thread of its own would not do: each thread opens its
+// font faces anew.
+void openIconFont();
+
 } // namespace brixo
