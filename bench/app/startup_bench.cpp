@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
-#include "app/font_database_preload.h"
+#include "app/startup_preload.h"
+#include "app/window_engine.h"
 #include "core/components/memory_images.h"
 #include "quick_item_lookup.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -80,15 +80,13 @@ template <class Application> int runBareWindow(int argc, char** argv) {
 // (the widgets library stays linked and loaded).
 template <class Application> int runApplication(int argc, char** argv, const QString& dataFolder) {
     Application app(argc, argv);
-    const std::jthread fontDatabase = brixo::preloadFontDatabase();
+    const std::jthread systemLists = brixo::preloadSystemLists();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     brixo::AppScope scope(dataFolder);
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
-    auto* window =
-        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    QQuickWindow* window =
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")), brixo::openIconFont);
     if (!window)
         return 1;
     reportFirstFrameShowing(*window, [window] {

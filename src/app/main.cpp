@@ -1,7 +1,8 @@
 #include "app/app_scope.h"
 #include "app/error_handlers.h"
-#include "app/font_database_preload.h"
 #include "app/instance_lock.h"
+#include "app/startup_preload.h"
+#include "app/window_engine.h"
 #include "core/components/memory_images.h"
 #include "core/components/password_accessible.h"
 #include "core/l10n/l10n.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -25,15 +25,11 @@ using brixo::AppLogger;
 
 // The first frame of the window starts the services that wait for it, once; its return from hidden or
 // minimised resumes them. The log says how long the start took, from the top of main.
-void onFirstFrame(QQmlApplicationEngine& engine, brixo::AppScope& scope, const QElapsedTimer& sinceStart) {
-    auto* window =
-        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
-    if (!window)
-        return;
-    scope.lifecycle().watchWindow(*window);
+void onFirstFrame(QQuickWindow& window, brixo::AppScope& scope, const QElapsedTimer& sinceStart) {
+    scope.lifecycle().watchWindow(window);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection =
-        QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [connection, &scope, &sinceStart] {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &scope, [connection, &scope, &sinceStart] {
             QObject::disconnect(*connection);
             AppLogger::info(
                 QStringLiteral("First frame shown %1 ms after the start").arg(sinceStart.elapsed()));
@@ -51,7 +47,7 @@ int main(int argc, char* argv[]) {
     brixo::keepFreedHeapForReuse();
     brixo::installMessageHandler();
     brixo::BrixoApplication app(argc, argv);
-    const std::jthread fontDatabase = brixo::preloadFontDatabase();
+    const std::jthread systemLists = brixo::preloadSystemLists();
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
     QGuiApplication::setOrganizationName(QStringLiteral("brixo"));
     // The running version, as the build's package information gives it; the drawer's version line reads it.
@@ -80,13 +76,14 @@ int main(int argc, char* argv[]) {
         brixo::setDiscoveryNetwork(brixo::loopbackDiscoveryNetwork());
     brixo::AppScope scope(dataFolder);
     scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    // The icon font is opened while the QML loader compiles the window.
+    QQuickWindow* window =
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")), brixo::openIconFont);
+    if (!window)
         return 1;
-    onFirstFrame(engine, scope, sinceStart);
+    onFirstFrame(*window, scope, sinceStart);
     scope.start();
     return QGuiApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include "core/export/xlsx_reader.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
+#include "core/session/shift_control.h"
 #include "core/services/task_spawner.h"
 #include "core/theme/brixo_theme.h"
 #include "data/migrations/migration_test_support.h"
@@ -454,6 +455,39 @@ TEST_F(AppScopeTest, TheWindowsDialogsAreBuiltOnTheirFirstRequest) {
             QMetaObject::invokeMethod(built.front(), "close");
             EXPECT_TRUE(QTest::qWaitFor([&] { return !built.front()->property("visible").toBool(); }, 5000));
         }
+    }
+}
+
+// The shift control's dialog host loads on the first request, which it answers with the open dialog; a
+// later request gets one dialog again, from the same host.
+TEST_F(AppScopeTest, TheShiftDialogsHostLoadsOnTheFirstRequest) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    auto* shiftControl =
+        window.engine().singletonInstance<ShiftControl*>(qmlTypeId("Brixo.Session", 1, 0, "ShiftControl"));
+    ASSERT_NE(shiftControl, nullptr);
+    QQuickItem* host = window.find("workingTurnDialogHost");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->property("item").value<QObject*>(), nullptr) << "built before any request";
+    const auto dialogs = [&] {
+        return window.window()->findChildren<QObject*>(QStringLiteral("openWorkingTurnDialog"));
+    };
+    QObject* firstHost = nullptr;
+    for (int request = 0; request < 2; ++request) {
+        SCOPED_TRACE(request);
+        shiftControl->requestDialog();
+        const QList<QObject*> shown = dialogs();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.front()->property("visible").toBool(); }, 5000));
+        QObject* loaded = host->property("item").value<QObject*>();
+        ASSERT_NE(loaded, nullptr);
+        if (!firstHost)
+            firstHost = loaded;
+        EXPECT_EQ(loaded, firstHost);
+        QMetaObject::invokeMethod(shown.front(), "close");
+        // A closed dialog is dropped.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs().isEmpty(); }, 5000));
     }
 }
 

@@ -37,7 +37,6 @@ Window::Window(QmlWarnings warnings) {
                 ADD_FAILURE() << "QML warning: " << warning.toString().toStdString();
         });
     }
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")));
 }
 
@@ -45,13 +44,12 @@ Window::Window(QmlWarnings warnings) {
 // must go while the engine lives, not in the next case's first event loop.
 Window::~Window() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qDeleteAll(m_engine.rootObjects());
+    m_engine.deleteWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QQuickWindow* Window::window() const {
-    return m_engine.rootObjects().isEmpty() ? nullptr
-                                            : qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+    return m_engine.window();
 }
 
 QQuickItem* Window::find(const char* name) const {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/window_engine.h"
+
 #include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -41,7 +42,7 @@ public:
     QQmlEngine& engine() { return m_engine; }
 
 private:
-    QQmlApplicationEngine m_engine;
+    WindowEngine m_engine;
 };
 
 // The model of the route's page once the page shows, else null.

@@ -5,10 +5,9 @@ import Brixo.App
 import Brixo.Components
 import Brixo.L10n
 import Brixo.Router
-import Brixo.Shell
+import Brixo.Session
 import Brixo.Theme
 // Sign-in, start-up pages and working turns.
-import Brixo.WorkingTurns
 import Brixo.Auth
 
 ApplicationWindow {
@@ -43,21 +42,30 @@ ApplicationWindow {
         return loader.item
     }
 
-    // The open's own pages exist only while their phase lasts: a usual start shows neither, and building
-    // them laid out their texts and loaded their fonts before the first frame.
+    // The open's own pages exist only while their phase lasts, and load by address: a usual start shows
+    // neither, and building them laid out their texts and loaded their fonts before the first frame.
     Loader {
         anchors.fill: parent
         active: App.phase === App.WaitingForFile
-        sourceComponent: DatabaseWaitingPage {}
+        source: "qrc:/qt/qml/Brixo/Shell/qml/DatabaseWaitingPage.qml"
     }
     Loader {
+        id: openErrorPage
         anchors.fill: parent
-        active: App.phase === App.OpenFailed
-        sourceComponent: DatabaseOpenErrorPage {
-            message: App.openErrorMessage
-            filePath: App.openErrorFile
-            retryable: App.openRetryable
-            onRetry: App.retryOpen()
+        // Each failure comes with a phase change, so the page is made afresh with its values.
+        function follow() {
+            if (App.phase === App.OpenFailed)
+                setSource("qrc:/qt/qml/Brixo/Shell/qml/DatabaseOpenErrorPage.qml",
+                          { message: App.openErrorMessage, filePath: App.openErrorFile,
+                            retryable: App.openRetryable })
+            else
+                source = ""
+        }
+        Component.onCompleted: follow()
+        onLoaded: item.retry.connect(App.retryOpen)
+        Connections {
+            target: App
+            function onPhaseChanged() { openErrorPage.follow() }
         }
     }
 
@@ -97,6 +105,7 @@ ApplicationWindow {
                 visible: index === App.router.stack.length - 1
                 enabled: visible
                 readonly property url pageUrl: RoutePages.pageUrl(modelData)
+                readonly property url placeholderUrl: "qrc:/qt/qml/Brixo/Shell/qml/PlaceholderPage.qml"
                 // Only the first page shown is built in: every other one loads by its address on its first
                 // visit, so that the start reads neither the shell nor the sign-in pages.
                 Component.onCompleted: {
@@ -112,29 +121,33 @@ ApplicationWindow {
                     else if (pageUrl.toString() !== "")
                         setSource(pageUrl, { scope: App, stackIndex: index })
                     else
-                        sourceComponent = placeholder
+                        setSource(placeholderUrl, { routeName: modelData, stackIndex: index, router: App.router })
                 }
                 onLoaded: if (item.hasOwnProperty("snackbars")) item.snackbars = snackbarHost
                 Component {
                     id: startupModePage
                     StartupModePage { services: App.startup; router: App.router; stackIndex: routeLoader.index }
                 }
-                Component {
-                    id: placeholder
-                    PlaceholderPage {
-                        routeName: routeLoader.modelData
-                        stackIndex: routeLoader.index
-                        router: App.router
-                    }
-                }
             }
         }
     }
 
-    // Sign-in, start-up pages and working turns: the dialogs of the shift control.
-    WorkingTurnDialogHost {
+    // Sign-in, start-up pages and working turns: the dialogs of the shift control, whose host loads on the
+    // first request (nobody can ask before signing in).
+    Loader {
+        id: workingTurnDialogHost
+        objectName: "workingTurnDialogHost"
+        anchors.fill: parent
         visible: App.phase === App.Running
-        turns: App.workingTurn
+    }
+    Connections {
+        target: ShiftControl
+        enabled: !workingTurnDialogHost.item
+        function onDialogRequested() {
+            window.firstRequestHost(workingTurnDialogHost,
+                                    "qrc:/qt/qml/Brixo/WorkingTurns/qml/WorkingTurnDialogHost.qml",
+                                    { turns: App.workingTurn }).show()
+        }
     }
 
     // The return dialog and the transaction detail that other screens ask the window for.
@@ -174,12 +187,8 @@ ApplicationWindow {
     }
 
     // The check after the first frame found the data file damaged: said once, until acknowledged. The
-    // dialog is made with the notice, which most runs never give.
-    Component {
-        id: damagedFileDialogComponent
-        NoticeDialog {}
-    }
-    property NoticeDialog damagedFileDialog: null
+    // dialog is made with the notice, which most runs never give, from its address.
+    property var damagedFileDialog: null
     // Tickets: the printer of a print, and the file a ticket is saved as when nothing printed.
     Loader { id: printerChoiceHost }
     Connections {
@@ -203,7 +212,8 @@ ApplicationWindow {
         target: App
         function onDamagedFileNoticeChanged() {
             if (!window.damagedFileDialog)
-                window.damagedFileDialog = damagedFileDialogComponent.createObject(window)
+                window.damagedFileDialog =
+                    Qt.createComponent("qrc:/qt/qml/Brixo/Auth/qml/NoticeDialog.qml").createObject(window)
             window.damagedFileDialog.show(App.damagedFileNotice)
         }
     }
