@@ -151,11 +151,7 @@ void DatabaseWorker::run() {
         dropStoppedWatches();
         job->run(*connection);
         rerunWatches();
-        if (m_pending.load(std::memory_order_acquire) == 0)
-            m_checkpointer.finishCopy(*connection);
     }
-    // First, so that the last connection's close copies the rest of the log and removes it.
-    m_checkpointer.stop();
     m_watches.clear();
     m_connection.reset();
 }
@@ -177,7 +173,6 @@ Connection* DatabaseWorker::openConnection() {
         throw error;
     }
     m_connection->setCommitListener([this](const QSet<QString>& tables) { m_changedTables.unite(tables); });
-    m_checkpointer.attach(*m_connection);
     return m_connection.get();
 }
 

@@ -4,7 +4,6 @@
 #include "data/database/connection.h"
 #include "data/database/database_job.h"
 #include "data/database/first_result_wait.h"
-#include "data/database/wal_checkpointer.h"
 #include "data/database/watch_state.h"
 
 #include <QSet>
@@ -72,7 +71,6 @@ private:
     const BusyTimeouts m_busyTimeouts;
     const std::function<void()> m_onBusyWait;
     std::atomic<bool> m_retryOpen{false};
-    WalCheckpointer m_checkpointer;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
