@@ -204,6 +204,9 @@ struct Wait {
 class Waits {
 public:
     void add(Wait wait) { m_waits.push_back(wait); }
+    void add(const Waits& others) {
+        m_waits.insert(m_waits.end(), others.m_waits.begin(), others.m_waits.end());
+    }
     void clear() { m_waits.clear(); }
     [[nodiscard]] std::size_t count() const { return m_waits.size(); }
     // share 1.0 is the longest.
@@ -505,6 +508,16 @@ struct Meanwhile {
     Waits client;
     Waits noOp;
     ThreadGaps::Gap longestGap;
+
+    // Another stretch's added, as if one.
+    void add(const Meanwhile& other) {
+        serverPc.add(other.serverPc);
+        serverPcRefused += other.serverPcRefused;
+        client.add(other.client);
+        noOp.add(other.noOp);
+        if (other.longestGap.wall > longestGap.wall)
+            longestGap = other.longestGap;
+    }
 };
 
 template <class During> Meanwhile reservingDuring(ServedFile& file, During during) {
@@ -546,16 +559,16 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
     ServedFile file;
     double peak = 0.0;
     qint64 characters = 0;
-    Meanwhile last;
+    Meanwhile everySend;
     for (auto _ : state) {
         resetPeak();
         const double baseline = peakMiB();
         const qint64 sentBefore = file.server->charactersSent();
         bool ended = false;
-        last = reservingDuring(file, [&] {
+        everySend.add(reservingDuring(file, [&] {
             file.loader->requestSnapshot();
             ended = waitUntil([&] { return file.loader->ended(); });
-        });
+        }));
         if (!ended) {
             state.SkipWithError("no snapshotEnd");
             break;
@@ -565,7 +578,7 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
     }
     state.counters["characters_sent"] = double(characters);
     state.counters["peak_added_MiB"] = peak;
-    reportMeanwhile(state, last);
+    reportMeanwhile(state, everySend);
 }
 
 BENCHMARK(BM_SnapshotSentToOneClient)->Unit(benchmark::kMillisecond)->Iterations(3);
