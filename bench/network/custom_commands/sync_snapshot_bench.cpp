@@ -4,7 +4,8 @@
 // server to one signed-in client over loopback, with the longest waits of the server PC's stock
 // reservations and of another client's "reserveStock" commands made meanwhile, and the same waits with no
 // snapshot under way, which tell the machine's share from the snapshot's; beside them a no-op awaited the
-// same way on a thread of its own, the share of the machine's scheduling alone.
+// same way on a thread of its own, the share of the machine's scheduling alone, and a page written and synced
+// beside the database every 10 ms, the disk's own share of a commit's wait.
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
 #include "data/converters/images_list_converter.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -32,11 +34,15 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -359,6 +365,49 @@ private:
     int m_inFlight = 0;
 };
 
+// A page written and synced every 10 ms to a file of its own beside the database, on a thread of its own:
+// what the disk alone makes a commit wait, which no code of ours can take off a reservation.
+class DiskSyncs {
+public:
+    explicit DiskSyncs(const QString& directory)
+        : m_path(QDir(directory).filePath(QStringLiteral("disk-syncs"))) {
+        m_file = ::open(m_path.toLocal8Bit().constData(), O_RDWR | O_CREAT, 0644);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~DiskSyncs() { stop(); }
+
+    void stop() {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_file >= 0)
+            ::close(m_file);
+        m_file = -1;
+        QFile::remove(m_path);
+    }
+    // Valid once stopped.
+    [[nodiscard]] const Waits& waits() const { return m_waits; }
+
+private:
+    void run() {
+        const std::string page(4096, 'x');
+        while (!m_stopping) {
+            QElapsedTimer waited;
+            waited.start();
+            if (::pwrite(m_file, page.data(), page.size(), 0) < 0 || ::fdatasync(m_file) != 0)
+                return;
+            m_waits.add({.total = waited.nsecsElapsed()});
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    QString m_path;
+    int m_file = -1;
+    std::atomic<bool> m_stopping = false;
+    Waits m_waits;
+    std::thread m_thread;
+};
+
 QString helloFrame(const QString& name) {
     return brixo::SyncMessageV2::hello(name, std::nullopt, name).encode();
 }
@@ -507,6 +556,7 @@ struct Meanwhile {
     int serverPcRefused = 0;
     Waits client;
     Waits noOp;
+    Waits diskSync;
     ThreadGaps::Gap longestGap;
 
     // Another stretch's added, as if one.
@@ -515,6 +565,7 @@ struct Meanwhile {
         serverPcRefused += other.serverPcRefused;
         client.add(other.client);
         noOp.add(other.noOp);
+        diskSync.add(other.diskSync);
         if (other.longestGap.wall > longestGap.wall)
             longestGap = other.longestGap;
     }
@@ -524,14 +575,17 @@ template <class During> Meanwhile reservingDuring(ServedFile& file, During durin
     ThreadGaps gaps;
     Reservations reservations(*file.database);
     NoOps noOps;
+    DiskSyncs diskSyncs(file.directory.path());
     file.till->start();
     gaps.start();
     during();
     gaps.stop();
     reservations.stop();
     noOps.stop();
+    diskSyncs.stop();
     file.till->stop();
-    return {reservations.waits(), reservations.refused(), file.till->waits(), noOps.waits(), gaps.longest()};
+    return {reservations.waits(), reservations.refused(), file.till->waits(),
+            noOps.waits(),        diskSyncs.waits(),      gaps.longest()};
 }
 
 void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
@@ -549,6 +603,8 @@ void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
     state.counters["noop_p50_ms"] = meanwhile.noOp.percentileMs(0.5);
     state.counters["noop_p99_ms"] = meanwhile.noOp.percentileMs(0.99);
     state.counters["noop_max_ms"] = meanwhile.noOp.percentileMs(1.0);
+    state.counters["disk_sync_p99_ms"] = meanwhile.diskSync.percentileMs(0.99);
+    state.counters["disk_sync_max_ms"] = meanwhile.diskSync.percentileMs(1.0);
     const ThreadGaps::Gap& gap = meanwhile.longestGap;
     state.counters["server_thread_gap_max_ms"] = double(gap.wall) / 1e6;
     state.counters["gap_on_cpu_ms"] = double(gap.times.running) / 1e6;
