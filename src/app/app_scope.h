@@ -9,7 +9,6 @@
 #include "core/services/comanda_service.h"
 #include "core/services/desktop_notifier.h"
 #include "core/services/fixed_expense_generator.h"
-#include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "core/session/sync_settings_notifier.h"
 #include "network/client/sync_client_notifier.h"

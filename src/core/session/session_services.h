@@ -14,7 +14,7 @@
 namespace brixo {
 
 // What the shell reads of the sign-in state, the working turn and the sync mode, server and client. The
-// repositories that hold them implement these; until then the stand-ins of session_stand_ins.h serve.
+// repositories and the sync server and client implement these.
 
 // The sign-in state of this PC.
 class AuthSession : public QObject {
@@ -64,7 +64,7 @@ struct DiscoveredServer {
     int port = 8080;
     QVariantMap metadata;
 
-    [[nodiscard]] QString url() const;
+    [[nodiscard]] QString url() const { return QStringLiteral("ws://%1:%2/ws").arg(address).arg(port); }
     friend bool operator==(const DiscoveredServer&, const DiscoveredServer&) = default;
 };
 

@@ -9,8 +9,8 @@ namespace brixo {
 
 class SyncModeNotifier;
 
-// In-memory stand-ins for the services that later work provides; the application runs on them until the
-// repositories land, and tests drive them directly.
+// In-memory services for tests that drive the shell, sign-in and sync state directly, without a database or
+// a network.
 
 // The sync preferences by their stored keys ("sync_mode_name", "sync_server_url", ...).
 class MemorySyncSettings : public SyncSettingsControl {

@@ -18,10 +18,6 @@ std::optional<QString> storedText(const QVariantMap& values, const QString& key)
 
 } // namespace
 
-QString DiscoveredServer::url() const {
-    return QStringLiteral("ws://%1:%2/ws").arg(address).arg(port);
-}
-
 QCoro::Task<> MemorySyncSettings::clearSettings() {
     for (const QString& key : {syncKeys::modeName, syncKeys::mode, syncKeys::serverUrl, syncKeys::serverName})
         m_values.remove(key);
