@@ -14,14 +14,15 @@ QString generateUuid() {
     bytes[6] = (bytes[6] & 0x0F) | 0x40;
     bytes[8] = (bytes[8] & 0x3F) | 0x80;
 
-    static constexpr char kHex[] = "0123456789abcdef";
-    QString text;
-    text.reserve(36);
+    // Written straight into the text's 36 characters: a write reports an audit row, and so an id, per change.
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    QString text(36, Qt::Uninitialized);
+    char16_t* next = reinterpret_cast<char16_t*>(text.data());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += QLatin1Char('-');
-        text += QLatin1Char(kHex[bytes[i] >> 4]);
-        text += QLatin1Char(kHex[bytes[i] & 0x0F]);
+            *next++ = u'-';
+        *next++ = kHex[bytes[i] >> 4];
+        *next++ = kHex[bytes[i] & 0x0F];
     }
     return text;
 }

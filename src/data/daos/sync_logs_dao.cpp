@@ -6,13 +6,15 @@ namespace brixo {
 
 qint64 SyncLogsDao::append(Connection& connection, const SyncLogEntry& entry) const {
     // One fixed statement with the columns the companion's insert names: a journalled write appends
-    // hundreds of entries, and the generic row writer rebuilds the column list for each.
+    // hundreds of entries, and the generic row writer rebuilds the column list for each. The second is
+    // bound rather than left to the column's default, which SQLite would work out by formatting the time
+    // as text and reading it back, for every entry.
     static const QString sql = QStringLiteral(
         "INSERT INTO \"sync_logs\" (\"command_type\", \"op_type\", \"entity_type\", \"entity_id\", "
-        "\"payload\", \"connection_id\") VALUES (?, ?, ?, ?, ?, ?)");
+        "\"payload\", \"connection_id\", \"created_at\") VALUES (?, ?, ?, ?, ?, ?, ?)");
     connection.execute(sql, {toSqlValue(entry.commandType), toSqlValue(entry.opType),
                              toSqlValue(entry.entityType), toSqlValue(entry.entityId),
-                             toSqlValue(entry.payload), toSqlValue(entry.connectionId)});
+                             toSqlValue(entry.payload), toSqlValue(entry.connectionId), dao::nowSeconds()});
     return connection.lastInsertRowId();
 }
 

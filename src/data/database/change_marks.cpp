@@ -83,8 +83,12 @@ void ChangeMarks::releaseLevel() {
     m_levels.pop_back();
     Committed& outer = m_levels.back();
     outer.tables.unite(inner.tables);
-    for (const auto& [table, rows] : inner.rows)
-        outer.rows[table].unite(rows);
+    // A table the parent has not written yet takes the savepoint's rows whole, without adding them one by one.
+    for (auto& [table, rows] : inner.rows) {
+        const auto [parent, added] = outer.rows.try_emplace(table, std::move(rows));
+        if (!added)
+            parent->second.unite(rows);
+    }
     forgetRecentTables();
 }
 

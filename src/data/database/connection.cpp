@@ -544,13 +544,37 @@ QString savepointName(int depth) {
     return QStringLiteral("brixo_savepoint_%1").arg(depth);
 }
 
+enum class SavepointVerb { open, release };
+
+QString makeSavepointStatement(SavepointVerb verb, int depth) {
+    return (verb == SavepointVerb::open ? QStringLiteral("SAVEPOINT ") : QStringLiteral("RELEASE ")) +
+           savepointName(depth);
+}
+
+// The usual depths' texts are made once, so that the statement cache finds them by identity instead of
+// hashing a new text at every savepoint.
+QString savepointStatement(SavepointVerb verb, int depth) {
+    constexpr int keptDepths = 8;
+    if (depth >= keptDepths)
+        return makeSavepointStatement(verb, depth);
+    static const auto kept = [] {
+        std::array<std::array<QString, keptDepths>, 2> made;
+        for (int i = 0; i < keptDepths; ++i) {
+            made[0][std::size_t(i)] = makeSavepointStatement(SavepointVerb::open, i);
+            made[1][std::size_t(i)] = makeSavepointStatement(SavepointVerb::release, i);
+        }
+        return made;
+    }();
+    return kept[std::size_t(verb)][std::size_t(depth)];
+}
+
 } // namespace
 
 void Connection::beginTransaction() {
     if (m_impl->depth == 0)
         m_impl->execute(m_impl->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        m_impl->execute(QStringLiteral("SAVEPOINT ") + savepointName(m_impl->depth));
+        m_impl->execute(savepointStatement(SavepointVerb::open, m_impl->depth));
     m_impl->marks.pushLevel();
     ++m_impl->depth;
 }
@@ -562,7 +586,7 @@ void Connection::commitTransaction() {
         m_impl->depth = 0;
         m_impl->deliverCommitted();
     } else {
-        m_impl->execute(QStringLiteral("RELEASE ") + savepointName(m_impl->depth - 1));
+        m_impl->execute(savepointStatement(SavepointVerb::release, m_impl->depth - 1));
         m_impl->marks.releaseLevel();
         --m_impl->depth;
     }

@@ -51,6 +51,11 @@ public:
     [[nodiscard]] WatchHandle watch(Query query, Handler onResult, QObject* receiver,
                                     ErrorHandler onError = {});
 
+    // Destroys value on the worker, after the requests already made (on a closed database, here).
+    template <class T> void dispose(T value) {
+        post(std::make_unique<detail::DisposalJob<std::decay_t<T>>>(std::move(value)));
+    }
+
     [[nodiscard]] QString filePath() const;
     // Finishes the requests already made, closes the file and ends the worker; later requests fail.
     void close();

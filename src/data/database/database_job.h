@@ -59,6 +59,20 @@ private:
     QPromise<std::conditional_t<std::is_void_v<R>, void, std::shared_ptr<R>>> m_promise;
 };
 
+// A value handed to the worker only to be destroyed there: what the worker allocated goes back to its own
+// heap, and the thread that let go of it does not wait for the frees.
+template <class T> class DisposalJob final : public DatabaseJob {
+public:
+    explicit DisposalJob(T value)
+        : m_value(std::move(value)) {}
+
+    void run(Connection&) noexcept override {}
+    void fail(std::exception_ptr) noexcept override {}
+
+private:
+    T m_value;
+};
+
 template <class R> R takeResult(JobFuture<R>& future) {
     // Most requests take microseconds; spinning a little spares the blocked caller a sleep and a wake-up.
     const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);

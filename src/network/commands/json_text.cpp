@@ -4,18 +4,42 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace brixo {
 
 namespace {
 
+bool copiesByteAsItIs(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+// Eight bytes at once: whether one of them is beyond ASCII, a control character, a quote or a backslash.
+bool wordStopsCopy(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    if ((word & highs) != 0)
+        return true;
+    // For bytes below 0x80, (x - n) & ~x keeps a high bit set when, and only when, some byte is below n.
+    const auto anyBelow = [](std::uint64_t x, std::uint64_t n) { return ((x - ones * n) & ~x & highs) != 0; };
+    const auto anyEqual = [&anyBelow](std::uint64_t x, std::uint64_t b) { return anyBelow(x ^ (ones * b), 1); };
+    return anyBelow(word, 0x20) || anyEqual(word, '"') || anyEqual(word, '\\');
+}
+
 // A text dump() copies as it is: no quote, backslash or control character to escape, and nothing beyond
-// ASCII for its UTF-8 check to look at.
+// ASCII for its UTF-8 check to look at. Read a word at a time: every journalled payload's texts pass here.
 bool copiesAsItIs(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
-    });
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    for (; end - next >= 8; next += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, next, sizeof word);
+        if (wordStopsCopy(word))
+            return false;
+    }
+    return std::all_of(next, end, copiesByteAsItIs);
 }
 
 void appendText(std::string& out, const std::string& text) {

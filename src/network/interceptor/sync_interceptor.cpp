@@ -161,6 +161,10 @@ QCoro::Task<> SyncInterceptor::send(CapturedChanges changes) {
     case SyncOperationMode::local:
         break;
     }
+    // The journalled operations were built on the worker; freeing them there keeps the frees (slow across
+    // threads) off this thread and off the writer's wait.
+    if (!changes.journalled.empty())
+        m_database.database().dispose(std::move(changes));
 }
 
 QCoro::Task<> SyncInterceptor::capture(Capture capture) {

@@ -153,8 +153,8 @@ Capture SyncInterceptor::syncWorkingTurnOpen(const QString& turnId) const {
 }
 
 Capture SyncInterceptor::syncComandaPriorityUpdate(const QString& comandaId, int priority) const {
-    const Json data = objectOf({{"id", textJson(comandaId)}, {"priority", priority}});
-    return [comandaId, data, priority](CaptureRecorder& recorder) {
+    Json data = objectOf({{"id", textJson(comandaId)}, {"priority", priority}});
+    return [comandaId, data = std::move(data), priority](CaptureRecorder& recorder) {
         const QString entity = QStringLiteral("comanda");
         recorder.logAudit(AuditAction::comandaUpdate, comandaId, entity,
                           QStringLiteral("Prioridad: ") + QString::number(priority));

@@ -296,6 +296,14 @@ TEST_F(ConnectionTest, RowsWrittenSinceAMarkAreNamedOrNotKnown) {
         std::optional<QSet<qint64>> rows;
     } cases[] = {
         {"an update", [&] { updatePrice(2); }, QSet<qint64>{2}},
+        {"savepoints released into a transaction that had not and then had written the table",
+         [&] {
+             db().transaction([&] {
+                 db().transaction([&] { updatePrice(1); });
+                 db().transaction([&] { updatePrice(2); });
+             });
+         },
+         QSet<qint64>{1, 2}},
         {"another table", [&] { db().execute(QStringLiteral("INSERT INTO others (note) VALUES ('x')")); },
          QSet<qint64>{}},
         {"a replace on conflict",

@@ -54,6 +54,21 @@ TEST(JsonTextTest, WritesWhatDumpWrites) {
     }
 }
 
+// Texts are checked several bytes at a time: a byte to escape must be seen wherever it falls in the text.
+TEST(JsonTextTest, EscapesAByteAtEveryPlaceInTheText) {
+    const std::string stops[] = {"\"", "\\", std::string(1, '\0'), "\x1f", "\n", "\x7f", "\xc3\xb1", "\xe2\x98\x95"};
+    for (const std::string& stop : stops) {
+        for (std::size_t length = 1; length <= 19; ++length) {
+            for (std::size_t at = 0; at + stop.size() <= length; ++at) {
+                std::string text(length - stop.size(), 'a');
+                text.insert(at, stop);
+                const Json value(text);
+                ASSERT_EQ(compactJsonText(value), value.dump()) << "length " << length << ", at " << at;
+            }
+        }
+    }
+}
+
 TEST(JsonTextTest, RefusesTextThatIsNotUtf8AsDumpDoes) {
     for (const std::string& text :
          {std::string("\xff"), std::string("ok \xc3"), std::string("\xed\xa0\x80")}) {
