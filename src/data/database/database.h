@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace brixo {
@@ -41,7 +40,6 @@ public:
     template <class F> QCoro::Task<detail::JobResult<F>> run(F&& body);
     // body(Connection&) on a read-only connection of its own, inside one read transaction, on a reader
     // thread: a long read there holds up no request of the worker, and WAL keeps its view of one commit.
-    // What the worker commits meanwhile stays in the log until the read has ended (see database.cpp).
     template <class F> QCoro::Task<detail::JobResult<F>> read(F&& body);
     // The same, blocking the calling thread (start-up, tests); never call it from the worker itself.
     template <class F> detail::JobResult<F> runSync(F&& body);
@@ -69,23 +67,15 @@ private:
     using WatchRunner = std::function<std::function<void()>(Connection&)>;
 
     void post(std::unique_ptr<detail::DatabaseJob> job);
-    // Runs job on a reader thread, which close() waits for, and then copies back the log it held.
+    // Runs job on a reader thread, which close() waits for.
     QFuture<void> startRead(std::function<void()> job);
-    // On the worker, around every read beside it: while one is open, the worker's commits copy no log back.
-    void pauseLogCopies(Connection& connection);
-    void resumeLogCopies(Connection& connection);
-    // On a reader thread once a read has ended.
-    void copyLogBackAfterRead();
+    static void openedOnWorker(Connection&) {}
     void checkNotOnWorker() const;
     [[nodiscard]] WatchHandle addWatch(WatchRunner runner, QObject* receiver, ErrorHandler onError);
 
     QString m_filePath;
     std::unique_ptr<detail::DatabaseWorker> m_worker;
     QThreadPool m_readers;
-    std::mutex m_logCopy; // one copy at a time: a second would find the first's lock and give up
-    // Touched on the worker only: the reads open and the connection's own automatic copy limit they paused.
-    int m_readsOpen = 0;
-    int m_logCopyPages = 0;
 };
 
 template <class F> QCoro::Task<detail::JobResult<F>> Database::run(F&& body) {
@@ -101,7 +91,7 @@ template <class F> QCoro::Task<detail::JobResult<F>> Database::read(F&& body) {
     auto result = std::make_shared<std::optional<R>>();
     auto failure = std::make_shared<std::exception_ptr>();
     auto shared = std::make_shared<std::decay_t<F>>(std::forward<F>(body));
-    co_await run([this](Connection& connection) { pauseLogCopies(connection); });
+    co_await run(&Database::openedOnWorker);
     QFuture<void> reading = startRead([filePath = m_filePath, shared, result, failure] {
         try {
             const std::unique_ptr<Connection> connection = Connection::openReadOnly(filePath);

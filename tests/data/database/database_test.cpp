@@ -1,4 +1,3 @@
-#include "core/logging/app_logger.h"
 #include "data/database/database.h"
 #include "data/database/database_error.h"
 #include "data/database/database_open_error.h"
@@ -8,14 +7,11 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -193,189 +189,6 @@ TEST_F(DatabaseTest, AReadSeesOneCommitWhileTheWorkerGoesOnWriting) {
     }
     db->close();
     EXPECT_THROW(waitForTask(db->read([](Connection&) { return 1; })), DatabaseError);
-}
-
-// About a page a row: a round of them takes the write-ahead log past SQLite's limit of 1,000 pages.
-constexpr qint64 rowBytes = 4000;
-constexpr qint64 roundRows = 1200;
-
-// The write-ahead log around reads beside the worker: the worker's automatic copies into the file, the file
-// and the log on disk, and the warnings logged meanwhile.
-class LogCopyTest : public DatabaseTest {
-protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        AppLogger::setSink([this](const LogRecord& record) {
-            const std::lock_guard lock(m_logged);
-            if (record.level == LogLevel::Warning)
-                m_warnings.append(record.message);
-        });
-    }
-    void TearDown() override { AppLogger::setSink({}); }
-
-    std::unique_ptr<Database> openDatabase(const QString& fileName) {
-        auto db = std::make_unique<Database>(folder(), fileName, createTestTables);
-        db->runSync(
-            [](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('first')")); });
-        return db;
-    }
-    // The worker connection's limit in pages; 0 while its commits copy nothing back.
-    static int autoCopyPages(Database& db) {
-        return db.runSync([](Connection& c) {
-            return int(
-                std::get<qint64>(c.select(QStringLiteral("PRAGMA wal_autocheckpoint")).front().value(0)));
-        });
-    }
-    static void writeRound(Database& db) {
-        db.runSync([](Connection& c) {
-            c.execute(
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                               "INSERT INTO items (name) SELECT randomblob(?) FROM n"),
-                {roundRows, rowBytes});
-        });
-    }
-    static qint64 fileSize(const Database& db) { return QFileInfo(db.filePath()).size(); }
-    static qint64 logSize(const Database& db) {
-        return QFileInfo(db.filePath() + QStringLiteral("-wal")).size();
-    }
-    // Runs the event loop (which hands a read on to its reader) while the condition is false, 10 s at most.
-    static bool within10s(const std::function<bool()>& condition) {
-        const QDeadlineTimer limit(10000);
-        while (!condition()) {
-            if (limit.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
-    QStringList warnings() {
-        const std::lock_guard lock(m_logged);
-        return m_warnings;
-    }
-
-private:
-    std::mutex m_logged;
-    QStringList m_warnings;
-};
-
-// While a read is open, the worker's commits copy nothing back into the file; once it has ended, the reader's
-// side copies what was written meanwhile with no commit after it, and the worker's limit comes back, also
-// after a failing read. A copy that cannot run is logged, and the worker's next commit copies instead.
-TEST_F(LogCopyTest, AReadPausesTheWorkersCopiesAndItsSideCopiesTheLogBackAfterIt) {
-    struct Case {
-        const char* name;
-        bool readThrows;
-        bool fileAway; // the copy's connection cannot open it
-    };
-    const Case cases[] = {
-        {"a read that returns", false, false},
-        {"a read that throws", true, false},
-        {"a copy that fails", false, true},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        auto db = openDatabase(QStringLiteral("case-%1.sqlite").arg(&test - cases));
-        const QString away = db->filePath() + QStringLiteral(".away");
-        const int ownPages = autoCopyPages(*db);
-        ASSERT_GT(ownPages, 0);
-        const qint64 sizeBefore = fileSize(*db);
-        int pagesDuringRead = -1;
-        QCoro::Task<qint64> reading = db->read([&](Connection& c) {
-            const qint64 seen = countRows(c, QStringLiteral("items")); // its view begins with its first read
-            pagesDuringRead = autoCopyPages(*db);
-            writeRound(*db);
-            if (test.fileAway)
-                QFile::rename(db->filePath(), away);
-            if (test.readThrows)
-                throw std::runtime_error("read failed");
-            return seen;
-        });
-        if (test.readThrows)
-            EXPECT_THROW(waitForTask(std::move(reading)), std::runtime_error);
-        else
-            EXPECT_EQ(waitForTask(std::move(reading)), 1);
-        EXPECT_EQ(pagesDuringRead, 0);
-        EXPECT_TRUE(within10s([&] { return autoCopyPages(*db) == ownPages; }));
-        if (test.fileAway) {
-            ASSERT_TRUE(QFile::rename(away, db->filePath()));
-            ASSERT_EQ(warnings().size(), 1);
-            EXPECT_TRUE(warnings().front().startsWith(QStringLiteral("Copying the write-ahead log of ")))
-                << warnings().front().toStdString();
-            EXPECT_EQ(fileSize(*db), sizeBefore);
-            db->runSync(
-                [](Connection& c) { c.execute(QStringLiteral("INSERT INTO items (name) VALUES ('next')")); });
-        }
-        EXPECT_GE(fileSize(*db), sizeBefore + roundRows * rowBytes);
-    }
-}
-
-// Reads that overlap, round after round: the worker's copies stay paused until the last open read has ended,
-// and the log is copied back and starts over each round rather than growing, every row kept.
-TEST_F(LogCopyTest, OverlappingReadsPauseTheCopiesUntilTheLastEndsAndTheLogStaysBounded) {
-    auto db = openDatabase(QStringLiteral("test.sqlite"));
-    const int ownPages = autoCopyPages(*db);
-    auto heldRead = [&db](std::atomic<bool>& started, std::atomic<bool>& end) {
-        return db->read([&started, &end](Connection& c) {
-            const qint64 seen = countRows(c, QStringLiteral("items"));
-            started = true;
-            while (!end)
-                QThread::msleep(1);
-            EXPECT_EQ(countRows(c, QStringLiteral("items")), seen);
-            return seen;
-        });
-    };
-    constexpr int rounds = 4;
-    qint64 firstRoundLog = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        SCOPED_TRACE(round);
-        std::atomic<bool> firstStarted{false}, firstEnds{false}, secondStarted{false}, secondEnds{false};
-        QCoro::Task<qint64> first = heldRead(firstStarted, firstEnds);
-        EXPECT_TRUE(within10s([&] { return firstStarted.load(); }));
-        const qint64 sizeAtFirst = fileSize(*db);
-        writeRound(*db);
-        QCoro::Task<qint64> second = heldRead(secondStarted, secondEnds);
-        EXPECT_TRUE(within10s([&] { return secondStarted.load(); }));
-        writeRound(*db);
-        firstEnds = true;
-        const qint64 firstSaw = waitForTask(std::move(first));
-        // The first read's copy reaches as far as the second's view, which holds the rest. (No assertion
-        // returns early here: the held reads must be let go.)
-        EXPECT_TRUE(within10s([&] { return fileSize(*db) >= sizeAtFirst + roundRows * rowBytes; }));
-        QThread::msleep(100);
-        EXPECT_EQ(autoCopyPages(*db), 0);
-        secondEnds = true;
-        EXPECT_EQ(waitForTask(std::move(second)), firstSaw + roundRows);
-        EXPECT_TRUE(within10s([&] { return autoCopyPages(*db) == ownPages; }));
-        EXPECT_GE(fileSize(*db), sizeAtFirst + 2 * roundRows * rowBytes);
-        writeRound(*db);
-        if (round == 1)
-            firstRoundLog = logSize(*db);
-        else
-            EXPECT_LT(logSize(*db), firstRoundLog + firstRoundLog / 4);
-    }
-    EXPECT_EQ(db->runSync([](Connection& c) { return countRows(c, QStringLiteral("items")); }),
-              1 + rounds * 3 * roundRows);
-}
-
-// Closing while a read is open waits for the read and its copy: the read's result arrives, and the worker,
-// the last connection to close, finds the log copied back and removes it.
-TEST_F(LogCopyTest, CloseDuringAReadWaitsForTheReadAndItsCopy) {
-    auto db = openDatabase(QStringLiteral("test.sqlite"));
-    std::atomic<bool> started{false};
-    QCoro::Task<qint64> reading = db->read([&started](Connection& c) {
-        const qint64 seen = countRows(c, QStringLiteral("items"));
-        started = true;
-        QThread::msleep(100);
-        return seen;
-    });
-    ASSERT_TRUE(within10s([&] { return started.load(); }));
-    writeRound(*db);
-    db->close();
-    EXPECT_EQ(waitForTask(std::move(reading)), 1);
-    EXPECT_FALSE(QFileInfo::exists(db->filePath() + QStringLiteral("-wal")));
-    EXPECT_EQ(countRows(*Connection::openReadOnly(db->filePath()), QStringLiteral("items")), 1 + roundRows);
-    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 class WatchTest : public DatabaseTest {
