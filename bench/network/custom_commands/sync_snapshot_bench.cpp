@@ -37,6 +37,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
@@ -198,9 +199,17 @@ template <class Condition> bool waitUntil(Condition done) {
     return true;
 }
 
-// One wait in nanoseconds: in all, and for a job of the database worker the part before the worker took it
-// up and the part it ran there (the rest is the way back to the waiting thread).
+// Now on the clock every wait starts on, in nanoseconds.
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One wait in nanoseconds: when it began, in all, and for a job of the database worker the part before the
+// worker took it up and the part it ran there (the rest is the way back to the waiting thread).
 struct Wait {
+    qint64 start = 0;
     qint64 total = 0;
     qint64 queued = 0;
     qint64 ran = 0;
@@ -215,6 +224,13 @@ public:
     }
     void clear() { m_waits.clear(); }
     [[nodiscard]] std::size_t count() const { return m_waits.size(); }
+    // Those begun at or after the time.
+    [[nodiscard]] Waits from(qint64 start) const {
+        Waits later;
+        std::copy_if(m_waits.begin(), m_waits.end(), std::back_inserter(later.m_waits),
+                     [start](const Wait& wait) { return wait.start >= start; });
+        return later;
+    }
     // share 1.0 is the longest.
     [[nodiscard]] double percentileMs(double share) const {
         if (m_waits.empty())
@@ -225,6 +241,14 @@ public:
             sorted.push_back(wait.total);
         std::sort(sorted.begin(), sorted.end());
         return double(sorted[std::size_t(share * double(sorted.size() - 1))]) / 1e6;
+    }
+    // The longest of these waits that overlaps the other one, in milliseconds.
+    [[nodiscard]] double longestDuringMs(const Wait& other) const {
+        qint64 longest = 0;
+        for (const Wait& wait : m_waits)
+            if (wait.start < other.start + other.total && other.start < wait.start + wait.total)
+                longest = std::max(longest, wait.total);
+        return double(longest) / 1e6;
     }
     [[nodiscard]] Wait longest() const {
         const auto found = std::max_element(m_waits.begin(), m_waits.end(),
@@ -311,7 +335,7 @@ private:
         QElapsedTimer waited;
         waited.start();
         ++m_inFlight;
-        Wait wait;
+        Wait wait{.start = nowNs()};
         const bool reserved = co_await m_database.database().run([&waited, &wait](brixo::Connection& c) {
             wait.queued = waited.nsecsElapsed();
             const bool taken = brixo::ProductsDao().reserveStock(c, QStringLiteral("image-product-0"), 1);
@@ -353,9 +377,10 @@ private:
     QCoro::Task<> ping() {
         QElapsedTimer waited;
         waited.start();
+        const qint64 start = nowNs();
         ++m_inFlight;
         co_await QtConcurrent::run(&m_pool, [] {});
-        m_waits.add({.total = waited.nsecsElapsed()});
+        m_waits.add({.start = start, .total = waited.nsecsElapsed()});
         --m_inFlight;
     }
 
@@ -394,9 +419,10 @@ private:
         while (!m_stopping) {
             QElapsedTimer waited;
             waited.start();
+            const qint64 start = nowNs();
             if (::pwrite(m_file, page.data(), page.size(), 0) < 0 || ::fdatasync(m_file) != 0)
                 return;
-            m_waits.add({.total = waited.nsecsElapsed()});
+            m_waits.add({.start = start, .total = waited.nsecsElapsed()});
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
@@ -474,7 +500,7 @@ public:
         QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
             ++m_frames;
             if (m_pending && text.contains(QLatin1String("\"type\":\"commandResult\""))) {
-                m_waits.add({.total = m_waited.nsecsElapsed()});
+                m_waits.add({.start = m_sentAt, .total = m_waited.nsecsElapsed()});
                 m_pending = false;
             }
         });
@@ -502,6 +528,7 @@ private:
             return;
         m_pending = true;
         m_waited.start();
+        m_sentAt = nowNs();
         m_socket.sendTextMessage(
             brixo::SyncMessageV2::command(brixo::Command::custom("reserveStock", "product",
                                                                  QStringLiteral("image-product-1"),
@@ -512,10 +539,22 @@ private:
     QWebSocket m_socket;
     QTimer m_timer;
     QElapsedTimer m_waited;
+    qint64 m_sentAt = 0;
     bool m_pending = false;
     int m_frames = 0;
     Waits m_waits;
 };
+
+// Writes the fixture has left in the page cache are flushed before any timing: their write-back would
+// otherwise go on beside the timed commits and show in their syncs (and in the disk probe) as the fixture's
+// cost, not the server's. Commits themselves stay synced as the application makes them.
+void flushFilesOf(const QTemporaryDir& directory) {
+    const int folder = ::open(directory.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        return;
+    ::syncfs(folder);
+    ::close(folder);
+}
 
 // The file, its server and the two clients: the loader signed in, the till ready.
 struct ServedFile {
@@ -542,6 +581,7 @@ struct ServedFile {
         loader = std::make_unique<Loader>(server->port());
         waitUntil([&] { return loader->signedIn(); });
         till = std::make_unique<ClientReservations>(server->port());
+        flushFilesOf(directory);
     }
     ~ServedFile() {
         till.reset();
@@ -605,6 +645,8 @@ void reportMeanwhile(benchmark::State& state, const Meanwhile& meanwhile) {
     state.counters["noop_max_ms"] = meanwhile.noOp.percentileMs(1.0);
     state.counters["disk_sync_p99_ms"] = meanwhile.diskSync.percentileMs(0.99);
     state.counters["disk_sync_max_ms"] = meanwhile.diskSync.percentileMs(1.0);
+    // Near the longest reservation's wait: the disk stood still as long, or the wait was ours.
+    state.counters["disk_sync_during_pc_max_ms"] = meanwhile.diskSync.longestDuringMs(longest);
     const ThreadGaps::Gap& gap = meanwhile.longestGap;
     state.counters["server_thread_gap_max_ms"] = double(gap.wall) / 1e6;
     state.counters["gap_on_cpu_ms"] = double(gap.times.running) / 1e6;
@@ -653,6 +695,47 @@ void BM_ReservationsWithoutSnapshot(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReservationsWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A read of 10 s beside the worker, as a snapshot's, while the same reservations go on, then 2 s more: the
+// reservations begun after the read's end, whose first commit once copied back all that the read held, apart
+// from those made during it. Without the sending, the disk's noise of a long send stays out.
+void BM_ReservationsAfterALongRead(benchmark::State& state) {
+    ServedFile file;
+    Waits during;
+    Waits after;
+    Waits diskSyncs;
+    for (auto _ : state) {
+        std::atomic<qint64> readEnd = 0;
+        const Meanwhile meanwhile = reservingDuring(file, [&] {
+            QCoro::Task<qint64> reading = file.database->database().read([&readEnd](brixo::Connection& c) {
+                const qint64 products = brixo::ProductsDao().getAllProducts(c).size();
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                readEnd = nowNs();
+                return products;
+            });
+            QElapsedTimer stretch;
+            waitUntil([&] { return readEnd != 0; });
+            stretch.start();
+            waitUntil([&] { return stretch.elapsed() >= 2'000; });
+            benchmark::DoNotOptimize(QCoro::waitFor(std::move(reading)));
+        });
+        const Waits later = meanwhile.serverPc.from(readEnd);
+        after.add(later);
+        during.add(meanwhile.serverPc);
+        diskSyncs.add(meanwhile.diskSync);
+    }
+    const Wait longest = after.longest();
+    state.counters["after_read_max_ms"] = after.percentileMs(1.0);
+    state.counters["after_read_max_queued_ms"] = double(longest.queued) / 1e6;
+    state.counters["after_read_max_ran_ms"] = double(longest.ran) / 1e6;
+    state.counters["after_read_p50_ms"] = after.percentileMs(0.5);
+    state.counters["all_max_ms"] = during.percentileMs(1.0);
+    state.counters["all_p99_ms"] = during.percentileMs(0.99);
+    state.counters["disk_sync_max_ms"] = diskSyncs.percentileMs(1.0);
+    state.counters["disk_sync_during_after_read_max_ms"] = diskSyncs.longestDuringMs(longest);
+}
+
+BENCHMARK(BM_ReservationsAfterALongRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
