@@ -34,13 +34,16 @@ QString StatementRow::textValue(int index) const {
     const auto fresh = [&] { return QUtf8StringView(data, qsizetype(size)).toString(); };
     if (m_recentTexts == nullptr)
         return fresh();
-    if (m_recentTexts->size() <= static_cast<std::size_t>(index))
-        m_recentTexts->resize(static_cast<std::size_t>(index) + 1);
-    RecentText& recent = (*m_recentTexts)[static_cast<std::size_t>(index)];
+    std::vector<RecentText>& columns = m_recentTexts->columns;
+    if (columns.size() <= static_cast<std::size_t>(index))
+        columns.resize(static_cast<std::size_t>(index) + 1);
+    RecentText& recent = columns[static_cast<std::size_t>(index)];
     if (!recent.filled || recent.bytes.size() != size || std::memcmp(recent.bytes.data(), data, size) != 0) {
         recent.filled = true;
         recent.bytes.assign(data, size);
         recent.text = fresh();
+        if (std::vector<QString>* kept = m_recentTexts->kept; kept != nullptr && kept->size() < keptLimit)
+            kept->push_back(recent.text);
     }
     return recent.text;
 }

@@ -26,7 +26,12 @@ public:
         std::string bytes;
         QString text;
     };
-    using RecentTexts = std::vector<RecentText>;
+    struct RecentTexts {
+        std::vector<RecentText> columns;
+        // When set, each text made is also added here, up to keptLimit of them.
+        std::vector<QString>* kept = nullptr;
+    };
+    static constexpr std::size_t keptLimit = 4096;
 
     StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames,
                  RecentTexts* recentTexts = nullptr)
