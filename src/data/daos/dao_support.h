@@ -60,9 +60,9 @@ template <class Table> using RecordOf = decltype(Table::map(std::declval<const S
 // Each row mapped straight from the statement, with no SqlRow in between; room for `expectedRows` is made
 // first (a LIMIT's bound), sparing the list its growth steps.
 template <class Table>
-[[nodiscard]] std::vector<RecordOf<Table>> selectRecords(Connection& connection, const QString& sql,
-                                                         const std::vector<SqlValue>& args = {},
-                                                         QStringView prefix = {}, std::size_t expectedRows = 0) {
+[[nodiscard]] std::vector<RecordOf<Table>>
+selectRecords(Connection& connection, const QString& sql, const std::vector<SqlValue>& args = {},
+              QStringView prefix = {}, std::size_t expectedRows = 0) {
     std::vector<RecordOf<Table>> records;
     records.reserve(expectedRows);
     connection.forEachRow(sql, args,

@@ -318,13 +318,13 @@ TEST_F(WatchTest, AResultsTextsAreHeldUntilTwoLaterResultsOrTheWatchsEnd) {
         write(QStringLiteral("DELETE FROM items"));
         write(QStringLiteral("INSERT INTO items (name) VALUES ('first')"));
         QString first;
-        WatchHandle handle = m_db->watch(
-            [](Connection& c) { return c.select(QStringLiteral("SELECT name FROM items")); },
-            [&first](const std::vector<SqlRow>& rows) {
-                if (first.isNull())
-                    first = std::get<QString>(rows.front().value(0));
-            },
-            &m_receiver);
+        WatchHandle handle =
+            m_db->watch([](Connection& c) { return c.select(QStringLiteral("SELECT name FROM items")); },
+                        [&first](const std::vector<SqlRow>& rows) {
+                            if (first.isNull())
+                                first = std::get<QString>(rows.front().value(0));
+                        },
+                        &m_receiver);
         settle();
         ASSERT_EQ(first, QStringLiteral("first"));
         EXPECT_FALSE(first.isDetached());
