@@ -4,6 +4,8 @@
 #include "data/daos/date_conditions.h"
 #include "data/records/sql_column_value.h"
 
+#include <algorithm>
+
 namespace brixo {
 
 QString AuditLogsDao::log(Connection& connection, const AuditEntry& entry) const {
@@ -44,11 +46,14 @@ std::vector<AuditLog> AuditLogsDao::getLogs(Connection& connection, const AuditL
     }
     std::vector<SqlValue> args = conditions.values();
     args.push_back(qint64(filters.limit));
+    // A page's worth of room; a list of every entry grows as it is read.
+    constexpr int largestPage = 1000;
+    const auto expectedRows = std::size_t(std::clamp(filters.limit, 0, largestPage));
     return dao::selectRecords<AuditLogsTable>(connection,
                                               QStringLiteral("SELECT * FROM audit_logs") +
                                                   conditions.where() +
                                                   QStringLiteral(" ORDER BY created_at DESC LIMIT ?"),
-                                              args);
+                                              args, {}, expectedRows);
 }
 
 WatchQuery<std::vector<AuditLog>> AuditLogsDao::watchAllLogs(const AuditLogFilters& filters) const {

@@ -57,12 +57,14 @@ private:
 
 template <class Table> using RecordOf = decltype(Table::map(std::declval<const StatementRow&>()));
 
-// Each row mapped straight from the statement, with no SqlRow in between.
+// Each row mapped straight from the statement, with no SqlRow in between; room for `expectedRows` is made
+// first (a LIMIT's bound), sparing the list its growth steps.
 template <class Table>
-[[nodiscard]] std::vector<RecordOf<Table>> selectRecords(Connection& connection, const QString& sql,
-                                                         const std::vector<SqlValue>& args = {},
-                                                         QStringView prefix = {}) {
+[[nodiscard]] std::vector<RecordOf<Table>>
+selectRecords(Connection& connection, const QString& sql, const std::vector<SqlValue>& args = {},
+              QStringView prefix = {}, std::size_t expectedRows = 0) {
     std::vector<RecordOf<Table>> records;
+    records.reserve(expectedRows);
     connection.forEachRow(sql, args,
                           [&](const StatementRow& row) { records.push_back(Table::map(row, prefix)); });
     return records;

@@ -8,6 +8,7 @@
 #include "data/tables/table_info.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -94,6 +95,7 @@ struct Connection::Impl {
     quint64 schemaGeneration = 1;
     StatementTables* authorizerTarget = nullptr;
     QSet<QString>* readTracker = nullptr;
+    std::vector<QString>* textKeeper = nullptr;
     CommitListener commitListener;
 
     static quint64 nextSerial() {
@@ -361,7 +363,7 @@ struct Connection::Impl {
     void forEachRow(const QString& sql, const std::vector<SqlValue>& args, OnRow&& onRow) {
         std::shared_ptr<CachedStatement> entry = prepare(sql);
         const SqlRow::ColumnNames* names = nullptr;
-        StatementRow::RecentTexts recentTexts;
+        StatementRow::RecentTexts recentTexts{.kept = textKeeper};
         run(*entry, args, sql, [&](sqlite3_stmt* statement) {
             if (names == nullptr)
                 names = &columnNames(*entry);
@@ -502,16 +504,19 @@ void Connection::setCommitListener(CommitListener listener) {
     m_impl->commitListener = std::move(listener);
 }
 
-QSet<QString> Connection::tablesReadBy(const std::function<void()>& body) {
+QSet<QString> Connection::tablesReadBy(const std::function<void()>& body, std::vector<QString>* texts) {
     QSet<QString> tables;
     QSet<QString>* outer = std::exchange(m_impl->readTracker, &tables);
-    try {
+    std::vector<QString>* outerTexts = m_impl->textKeeper;
+    if (texts != nullptr)
+        m_impl->textKeeper = texts;
+    {
+        const auto restore = qScopeGuard([&] {
+            m_impl->readTracker = outer;
+            m_impl->textKeeper = outerTexts;
+        });
         body();
-    } catch (...) {
-        m_impl->readTracker = outer;
-        throw;
     }
-    m_impl->readTracker = outer;
     if (outer != nullptr)
         outer->unite(tables);
     return tables;

@@ -76,8 +76,11 @@ public:
     // Marks tables whose change SQLite reports to nobody (e.g. a write made through handle()).
     void notifyTablesChanged(const QSet<QString>& tables);
     void setCommitListener(CommitListener listener);
-    // The tables the statements run inside body() read from.
-    [[nodiscard]] QSet<QString> tablesReadBy(const std::function<void()>& body);
+    // The tables the statements run inside body() read from. When `texts` is given, the texts those
+    // statements' rows gave are added to it too (at most StatementRow::keptLimit a statement), so that a
+    // caller can hold references to them.
+    [[nodiscard]] QSet<QString> tablesReadBy(const std::function<void()>& body,
+                                             std::vector<QString>* texts = nullptr);
 
     // A point in this connection's commits, for a reader that reads again only the rows written after it.
     struct WriteMark {

@@ -219,9 +219,12 @@ std::unique_ptr<Connection> DatabaseWorker::openOnce(std::chrono::milliseconds b
 void DatabaseWorker::runWatch(WatchEntry& entry) {
     try {
         std::function<void()> delivery;
-        QSet<QString> tables = m_connection->tablesReadBy([&] { delivery = entry.runner(*m_connection); });
+        std::vector<QString> texts;
+        QSet<QString> tables =
+            m_connection->tablesReadBy([&] { delivery = entry.runner(*m_connection); }, &texts);
         entry.tables = std::move(tables);
         entry.state->deliver(std::move(delivery));
+        entry.earlierTexts = std::exchange(entry.lastTexts, std::move(texts));
     } catch (...) {
         reportWatchError(*entry.state, entry.onError, std::current_exception());
     }

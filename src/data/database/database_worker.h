@@ -25,6 +25,11 @@ struct WatchEntry {
     std::function<std::function<void()>(Connection&)> runner;
     std::function<void(std::exception_ptr)> onError;
     QSet<QString> tables;
+    // The texts of the last two results it delivered, each held once more here. The receiver lets go of a
+    // result when the next one replaces it; the last reference, this one, then goes on the worker, whose
+    // heap the texts came from, at the run after that (a free from another thread costs far more there).
+    std::vector<QString> lastTexts;
+    std::vector<QString> earlierTexts;
 };
 
 // The thread that owns the connection. Requests wait in a queue and run one at a time; after each request

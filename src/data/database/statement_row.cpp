@@ -1,5 +1,6 @@
 #include "data/database/statement_row.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace brixo {
@@ -21,17 +22,30 @@ SqlValue StatementRow::value(int index) const {
     }
 }
 
+std::optional<QString> StatementRow::string(int index) const {
+    if (sqlite3_column_type(m_statement, index) != SQLITE_TEXT)
+        return std::nullopt;
+    return textValue(index);
+}
+
 QString StatementRow::textValue(int index) const {
-    const QUtf8StringView text(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index)),
-                               sqlite3_column_bytes(m_statement, index));
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_statement, index));
+    const auto fresh = [&] { return QUtf8StringView(data, qsizetype(size)).toString(); };
     if (m_recentTexts == nullptr)
-        return text.toString();
-    if (m_recentTexts->size() <= static_cast<std::size_t>(index))
-        m_recentTexts->resize(static_cast<std::size_t>(index) + 1);
-    QString& recent = (*m_recentTexts)[static_cast<std::size_t>(index)];
-    if (recent.isNull() || !QAnyStringView::equal(recent, text))
-        recent = text.toString();
-    return recent;
+        return fresh();
+    std::vector<RecentText>& columns = m_recentTexts->columns;
+    if (columns.size() <= static_cast<std::size_t>(index))
+        columns.resize(static_cast<std::size_t>(index) + 1);
+    RecentText& recent = columns[static_cast<std::size_t>(index)];
+    if (!recent.filled || recent.bytes.size() != size || std::memcmp(recent.bytes.data(), data, size) != 0) {
+        recent.filled = true;
+        recent.bytes.assign(data, size);
+        recent.text = fresh();
+        if (std::vector<QString>* kept = m_recentTexts->kept; kept != nullptr && kept->size() < keptLimit)
+            kept->push_back(recent.text);
+    }
+    return recent.text;
 }
 
 std::optional<QByteArrayView> StatementRow::text(int index) const {

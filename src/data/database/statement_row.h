@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -16,10 +17,21 @@ namespace brixo {
 // copying the row first. Valid only while the row handler that received it runs.
 class StatementRow {
 public:
-    // The texts read from the rows before, one per column: a text equal to the one its column gave last is
-    // that same QString again rather than a new one, so a list of one user's rows holds the user's name once
-    // (fewer allocations on the reading thread, fewer frees on the thread the rows go to).
-    using RecentTexts = std::vector<QString>;
+    // The text each column gave last, with its bytes: a text equal to the one its column gave last is that
+    // same QString again rather than a new one, so a list of one user's rows holds the user's name once
+    // (fewer allocations on the reading thread, fewer frees on the thread the rows go to). Equal bytes
+    // convert to equal texts, so the bytes are compared rather than the converted characters.
+    struct RecentText {
+        bool filled = false;
+        std::string bytes;
+        QString text;
+    };
+    struct RecentTexts {
+        std::vector<RecentText> columns;
+        // When set, each text made is also added here, up to keptLimit of them.
+        std::vector<QString>* kept = nullptr;
+    };
+    static constexpr std::size_t keptLimit = 4096;
 
     StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames,
                  RecentTexts* recentTexts = nullptr)
@@ -31,6 +43,8 @@ public:
     [[nodiscard]] const QList<QString>& columnNames() const { return m_columnNames; }
     // The value as SqlRow holds it: texts as QString, blobs copied.
     [[nodiscard]] SqlValue value(int index) const;
+    // A TEXT value as value() gives it; none for any other kind.
+    [[nodiscard]] std::optional<QString> string(int index) const;
     // The bytes of a TEXT value, UTF-8; none for any other kind.
     [[nodiscard]] std::optional<QByteArrayView> text(int index) const;
 

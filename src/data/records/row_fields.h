@@ -14,6 +14,7 @@
 #include <QStringView>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace brixo {
 
@@ -37,7 +38,11 @@ public:
         const int index = indexOf(column);
         if (m_statement == nullptr)
             return readValue<T>(column, m_row->value(index));
-        if constexpr (StoredEnum<typename detail::StoredType<T>::type>) {
+        if constexpr (std::is_same_v<typename detail::StoredType<T>::type, QString>) {
+            // A text is taken as the statement holds it, without passing through a SqlValue.
+            if (std::optional<QString> text = m_statement->string(index))
+                return std::move(*text);
+        } else if constexpr (StoredEnum<typename detail::StoredType<T>::type>) {
             // A stored name is matched as the statement holds it, without a QString made and dropped.
             if (const std::optional<QByteArrayView> name = m_statement->text(index))
                 return enumNamed<typename detail::StoredType<T>::type>(column, *name);

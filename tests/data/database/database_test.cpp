@@ -2,6 +2,7 @@
 #include "data/database/database_error.h"
 #include "data/database/database_open_error.h"
 #include "data/database/first_result_wait.h"
+#include "data/database/statement_row.h"
 #include "wait_for_task.h"
 
 #include <QCoreApplication>
@@ -305,6 +306,66 @@ TEST_F(WatchTest, AStoppedWatchLetsGoOfWhatItHoldsAtTheNextRequest) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(watched.expired());
     }
+}
+
+// A watch holds the texts of its last two results once more, so that the receiver's drop of a result is not
+// the last one; it lets go of them two results later, when it stops, and when the database closes.
+TEST_F(WatchTest, AResultsTextsAreHeldUntilTwoLaterResultsOrTheWatchsEnd) {
+    enum class End { twoLaterResults, stopped, databaseClosed };
+    for (const End end : {End::twoLaterResults, End::stopped, End::databaseClosed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        m_db = makeDatabase();
+        write(QStringLiteral("DELETE FROM items"));
+        write(QStringLiteral("INSERT INTO items (name) VALUES ('first')"));
+        QString first;
+        WatchHandle handle =
+            m_db->watch([](Connection& c) { return c.select(QStringLiteral("SELECT name FROM items")); },
+                        [&first](const std::vector<SqlRow>& rows) {
+                            if (first.isNull())
+                                first = std::get<QString>(rows.front().value(0));
+                        },
+                        &m_receiver);
+        settle();
+        ASSERT_EQ(first, QStringLiteral("first"));
+        EXPECT_FALSE(first.isDetached());
+        switch (end) {
+        case End::twoLaterResults:
+            write(QStringLiteral("UPDATE items SET name = 'second'"));
+            settle();
+            EXPECT_FALSE(first.isDetached()); // the receiver may still show it until the next result comes
+            write(QStringLiteral("UPDATE items SET name = 'third'"));
+            settle();
+            break;
+        case End::stopped:
+            handle.stop();
+            settle();
+            break;
+        case End::databaseClosed:
+            m_db->close();
+            break;
+        }
+        EXPECT_TRUE(first.isDetached());
+        EXPECT_EQ(first, QStringLiteral("first"));
+    }
+}
+
+// Only so many texts of one statement are held: a long list is not kept twice over.
+TEST_F(WatchTest, TheTextsHeldOfOneStatementAreBounded) {
+    std::vector<SqlRow> result;
+    WatchHandle handle = m_db->watch(
+        [](Connection& c) {
+            return c.select(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                           "WHERE i < ?) SELECT 't' || i FROM n"),
+                            {qint64(StatementRow::keptLimit + 1)});
+        },
+        [&result](std::vector<SqlRow> rows) { result = std::move(rows); }, &m_receiver);
+    settle();
+    ASSERT_EQ(result.size(), StatementRow::keptLimit + 1);
+    QString firstText = std::get<QString>(result.front().value(0));
+    QString lastText = std::get<QString>(result.back().value(0));
+    result.clear();
+    EXPECT_FALSE(firstText.isDetached());
+    EXPECT_TRUE(lastText.isDetached());
 }
 
 // The event loop waits a moment for first results still to come; every way a first run ends must count as
