@@ -83,6 +83,7 @@ template <class Application> int runApplication(int argc, char** argv, const QSt
     const std::jthread systemLists = brixo::preloadSystemLists();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     brixo::AppScope scope(dataFolder);
+    scope.start();
     brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
     QQuickWindow* window =
@@ -97,7 +98,6 @@ template <class Application> int runApplication(int argc, char** argv, const QSt
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &scope, [&scope] { scope.firstFrameShown(); },
         Qt::SingleShotConnection);
-    scope.start();
     return QGuiApplication::exec();
 }
 

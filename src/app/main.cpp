@@ -76,6 +76,9 @@ int main(int argc, char* argv[]) {
         brixo::setDiscoveryNetwork(brixo::loopbackDiscoveryNetwork());
     brixo::AppScope scope(dataFolder);
     scope.setInstanceLockRelease([&instanceLock] { instanceLock.unlock(); });
+    // The settings are read while the window's QML loads: queued after the window, their result often came
+    // after its first frame, which then showed an empty window and the page only a frame later.
+    scope.start();
     brixo::WindowEngine engine;
     brixo::MemoryImages::install(engine);
     // The icon font is opened while the QML loader compiles the window.
@@ -84,6 +87,5 @@ int main(int argc, char* argv[]) {
     if (!window)
         return 1;
     onFirstFrame(*window, scope, sinceStart);
-    scope.start();
     return QGuiApplication::exec();
 }
