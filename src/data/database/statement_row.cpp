@@ -42,7 +42,8 @@ QString StatementRow::textValue(int index) const {
         recent.filled = true;
         recent.bytes.assign(data, size);
         recent.text = fresh();
-        if (std::vector<QString>* kept = m_recentTexts->kept; kept != nullptr && kept->size() < keptLimit)
+        std::vector<QString>* kept = m_recentTexts->kept;
+        if (kept != nullptr && kept->size() < keptLimit && size <= keptTextBytes)
             kept->push_back(recent.text);
     }
     return recent.text;

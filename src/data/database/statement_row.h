@@ -28,10 +28,12 @@ public:
     };
     struct RecentTexts {
         std::vector<RecentText> columns;
-        // When set, each text made is also added here, up to keptLimit of them.
+        // When set, each short text made is also added here, up to keptLimit of them: the many small frees
+        // are the slow ones, and a long text (an image) held for two results more would cost its memory.
         std::vector<QString>* kept = nullptr;
     };
     static constexpr std::size_t keptLimit = 4096;
+    static constexpr std::size_t keptTextBytes = 256;
 
     StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames,
                  RecentTexts* recentTexts = nullptr)

@@ -359,13 +359,25 @@ TEST_F(WatchTest, TheTextsHeldOfOneStatementAreBounded) {
                             {qint64(StatementRow::keptLimit + 1)});
         },
         [&result](std::vector<SqlRow> rows) { result = std::move(rows); }, &m_receiver);
+    std::vector<SqlRow> longText;
+    WatchHandle longHandle = m_db->watch(
+        [](Connection& c) {
+            return c.select(QStringLiteral("SELECT printf('%.*c', ?, 'x')"),
+                            {qint64(StatementRow::keptTextBytes + 1)});
+        },
+        [&longText](std::vector<SqlRow> rows) { longText = std::move(rows); }, &m_receiver);
     settle();
     ASSERT_EQ(result.size(), StatementRow::keptLimit + 1);
+    ASSERT_EQ(longText.size(), 1U);
     QString firstText = std::get<QString>(result.front().value(0));
     QString lastText = std::get<QString>(result.back().value(0));
+    QString image = std::get<QString>(longText.front().value(0));
     result.clear();
+    longText.clear();
     EXPECT_FALSE(firstText.isDetached());
     EXPECT_TRUE(lastText.isDetached());
+    EXPECT_EQ(image.size(), qsizetype(StatementRow::keptTextBytes + 1));
+    EXPECT_TRUE(image.isDetached());
 }
 
 // The event loop waits a moment for first results still to come; every way a first run ends must count as
