@@ -51,10 +51,14 @@ std::optional<QByteArray> bytesFromArray(const Json& array) {
 } // namespace
 
 Json toJsonValue(const QString& value) {
-    // Encoded straight into the string the value keeps, without QByteArray's copy between.
+    // Encoded straight into the string the value keeps, without QByteArray's copy between. The room is the
+    // worst case, three bytes a character; a long text (an image) gives back what it did not use.
+    constexpr std::size_t keptSlack = 1024;
     std::string text(3 * static_cast<std::size_t>(value.size()), '\0');
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     text.resize(static_cast<std::size_t>(utf8.appendToBuffer(text.data(), value) - text.data()));
+    if (text.capacity() - text.size() > keptSlack)
+        text.shrink_to_fit();
     return Json(std::move(text));
 }
 
