@@ -91,7 +91,8 @@ void onWorker(benchmark::State& state, const AuditLogFilters& filters, std::size
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
             const auto start = std::chrono::steady_clock::now();
             const std::size_t found = app.auditLogsDao().getLogs(connection, filters).size();
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             timespec cpuEnd{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
             cpu += double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9;
@@ -112,7 +113,8 @@ void BM_WatchRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         QEventLoop loop;
         QObject receiver;
-        WatchHandle watch = database.watch([](Connection&) { return 0; }, [&](int) { loop.quit(); }, &receiver);
+        WatchHandle watch =
+            database.watch([](Connection&) { return 0; }, [&](int) { loop.quit(); }, &receiver);
         loop.exec();
     }
 }

@@ -61,7 +61,8 @@ template <class Table> using RecordOf = decltype(Table::map(std::declval<const S
 template <class Table> struct MappedRow {
     const StatementRow& row;
     QStringView prefix;
-    operator RecordOf<Table>() const { return Table::map(row, prefix); } // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    operator RecordOf<Table>() const { return Table::map(row, prefix); }
 };
 
 // Each row mapped straight from the statement, with no SqlRow in between; room for `expectedRows` is made
