@@ -1,7 +1,8 @@
 // One delivery of the audit list's watch (the newest 100) on a million rows, through the repository,
-// against the same statement through bare sqlite3 in the same run: a search matched among the newest rows,
-// a search matched by none (a full scan, as every keystroke runs it) and a user filter; then the round
-// trip of a watch that reads nothing, the part of each delivery that is no query.
+// against the same statement through bare sqlite3 in the same run (on this thread, and on the database
+// thread where the watch's query runs): a search matched among the newest rows, a search matched by none
+// (a full scan, as every keystroke runs it) and a user filter; then the round trip of a watch that reads
+// nothing, the part of each delivery that is no query.
 #include "data/app_database/app_database.h"
 #include "data/daos/bare_sqlite.h"
 #include "data/repositories/local_admin_repositories.h"
@@ -90,7 +91,8 @@ void onWorker(benchmark::State& state, const AuditLogFilters& filters, std::size
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
             const auto start = std::chrono::steady_clock::now();
             const std::size_t found = app.auditLogsDao().getLogs(connection, filters).size();
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             timespec cpuEnd{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
             cpu += double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9;
@@ -111,9 +113,21 @@ void BM_WatchRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         QEventLoop loop;
         QObject receiver;
-        WatchHandle watch = database.watch([](Connection&) { return 0; }, [&](int) { loop.quit(); }, &receiver);
+        WatchHandle watch =
+            database.watch([](Connection&) { return 0; }, [&](int) { loop.quit(); }, &receiver);
         loop.exec();
     }
+}
+
+std::size_t readBare(sqlite3_stmt* statement, const std::string& argument) {
+    sqlite3_bind_text(statement, 1, argument.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_bind_parameter_count(statement) == 3) {
+        sqlite3_bind_text(statement, 2, argument.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement, 3, 100);
+    } else {
+        sqlite3_bind_int64(statement, 2, 100);
+    }
+    return bench::readAll(statement).size();
 }
 
 void throughBareSqlite(benchmark::State& state, const char* sql, const std::string& argument,
@@ -121,16 +135,59 @@ void throughBareSqlite(benchmark::State& state, const char* sql, const std::stri
     bench::BareSqlite bare(rows().database->filePath(), "PRAGMA query_only=ON;");
     sqlite3_stmt* statement = bare.prepare(sql);
     for (auto _ : state) {
-        sqlite3_bind_text(statement, 1, argument.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_bind_parameter_count(statement) == 3) {
-            sqlite3_bind_text(statement, 2, argument.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(statement, 3, 100);
-        } else {
-            sqlite3_bind_int64(statement, 2, 100);
-        }
-        if (bench::readAll(statement).size() != expected)
+        if (readBare(statement, argument) != expected)
             state.SkipWithError("unexpected row count");
     }
+}
+
+// The same bare statement timed on the database thread. On a virtual machine one processor can run half as
+// fast as another for minutes (the host's other load), so the bare side on this thread and the watch's query
+// on the worker's may compare two processors; here the bare query runs where the watch's query does.
+void throughBareSqliteOnWorker(benchmark::State& state, const char* sql, const std::string& argument,
+                               std::size_t expected) {
+    bench::BareSqlite bare(rows().database->filePath(), "PRAGMA query_only=ON;");
+    sqlite3_stmt* statement = bare.prepare(sql);
+    for (auto _ : state) {
+        const auto [seconds, count] = rows().database->database().runSync([&](Connection&) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t found = readBare(statement, argument);
+            return std::pair(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                             found);
+        });
+        state.SetIterationTime(seconds);
+        if (count != expected)
+            state.SkipWithError("unexpected row count");
+    }
+}
+
+// Each round a delivery through the repository, then the bare statement on the database thread, so that both
+// meet the same processors at the same moment; the time is the deliveries', beside it the bare query's and
+// the ratio of the two sums.
+void sideBySide(benchmark::State& state, const AuditLogFilters& filters, const char* sql,
+                const std::string& argument, std::size_t expected) {
+    using Clock = std::chrono::steady_clock;
+    LocalAuditLogRepository repository(*rows().database);
+    bench::BareSqlite bare(rows().database->filePath(), "PRAGMA query_only=ON;");
+    sqlite3_stmt* statement = bare.prepare(sql);
+    double repositorySeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::size_t delivered = firstDelivery(repository, filters);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        repositorySeconds += seconds;
+        const auto [bareTime, count] = rows().database->database().runSync([&](Connection&) {
+            const auto bareStart = Clock::now();
+            const std::size_t found = readBare(statement, argument);
+            return std::pair(std::chrono::duration<double>(Clock::now() - bareStart).count(), found);
+        });
+        bareSeconds += bareTime;
+        if (delivered != expected || count != expected)
+            state.SkipWithError("unexpected row count");
+    }
+    state.counters["bareMs"] = bareSeconds * 1000 / double(state.iterations());
+    state.counters["ratio"] = repositorySeconds / bareSeconds;
 }
 
 constexpr const char* kSearch = "SELECT * FROM audit_logs WHERE (entity_type LIKE ? OR details LIKE ?) "
@@ -171,6 +228,20 @@ void BM_RepositoryUserFilter(benchmark::State& state) {
 void BM_BareUserFilter(benchmark::State& state) {
     throughBareSqlite(state, kUser, "u1", 100);
 }
+void BM_SideBySideUserFilter(benchmark::State& state) {
+    AuditLogFilters filters;
+    filters.userId = QStringLiteral("u1");
+    sideBySide(state, filters, kUser, "u1", 100);
+}
+void BM_SideBySideSearchAmongTheNewest(benchmark::State& state) {
+    sideBySide(state, search("tarjeta"), kSearch, "%tarjeta%", 100);
+}
+void BM_BareOnWorkerUserFilter(benchmark::State& state) {
+    throughBareSqliteOnWorker(state, kUser, "u1", 100);
+}
+void BM_BareOnWorkerSearchAmongTheNewest(benchmark::State& state) {
+    throughBareSqliteOnWorker(state, kSearch, "%tarjeta%", 100);
+}
 
 BENCHMARK(BM_RepositorySearchAmongTheNewest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSearchAmongTheNewest)->Unit(benchmark::kMillisecond);
@@ -178,8 +249,12 @@ BENCHMARK(BM_RepositorySearchMatchingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSearchMatchingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositoryUserFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareUserFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOnWorkerSearchAmongTheNewest)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareOnWorkerUserFilter)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QueryOnWorkerSearchAmongTheNewest)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_QueryOnWorkerUserFilter)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SideBySideSearchAmongTheNewest)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SideBySideUserFilter)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WatchRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -57,6 +57,14 @@ private:
 
 template <class Table> using RecordOf = decltype(Table::map(std::declval<const StatementRow&>()));
 
+// A row's record, made by the conversion where the list's element stands rather than moved there.
+template <class Table> struct MappedRow {
+    const StatementRow& row;
+    QStringView prefix;
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    operator RecordOf<Table>() const { return Table::map(row, prefix); }
+};
+
 // Each row mapped straight from the statement, with no SqlRow in between; room for `expectedRows` is made
 // first (a LIMIT's bound), sparing the list its growth steps.
 template <class Table>
@@ -65,8 +73,9 @@ selectRecords(Connection& connection, const QString& sql, const std::vector<SqlV
               QStringView prefix = {}, std::size_t expectedRows = 0) {
     std::vector<RecordOf<Table>> records;
     records.reserve(expectedRows);
-    connection.forEachRow(sql, args,
-                          [&](const StatementRow& row) { records.push_back(Table::map(row, prefix)); });
+    connection.forEachRow(sql, args, [&](const StatementRow& row) {
+        records.emplace_back(MappedRow<Table>{row, prefix});
+    });
     return records;
 }
 

@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 #include "data/database/database_error.h"
 #include "data/database/database_open_error.h"
+#include "data/database/spin_wait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -126,9 +127,10 @@ void DatabaseWorker::stop() {
 
 std::unique_ptr<DatabaseJob> DatabaseWorker::nextJob() {
     // Requests often come back to back; a short spin saves the cost of sleeping and being woken.
-    const auto spinUntil = std::chrono::steady_clock::now() + kIdleSpin;
-    while (m_pending.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spinUntil)
-        std::this_thread::yield();
+    // A watch stopped meanwhile is let go of at once, while nothing waits for the worker.
+    spinWait(
+        kIdleSpin, [this] { return m_pending.load(std::memory_order_acquire) != 0; },
+        [this] { dropStoppedWatches(); });
     std::unique_lock lock(m_mutex);
     m_wakeUp.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
     if (m_queue.empty())
@@ -151,6 +153,7 @@ void DatabaseWorker::run() {
         dropStoppedWatches();
         job->run(*connection);
         rerunWatches();
+        m_displacedTexts.clear();
     }
     m_watches.clear();
     m_connection.reset();
@@ -220,18 +223,21 @@ void DatabaseWorker::runWatch(WatchEntry& entry) {
     try {
         std::function<void()> delivery;
         std::vector<QString> texts;
+        texts.reserve(entry.lastTexts.size());
         QSet<QString> tables =
             m_connection->tablesReadBy([&] { delivery = entry.runner(*m_connection); }, &texts);
-        entry.tables = std::move(tables);
         entry.state->deliver(std::move(delivery));
-        entry.earlierTexts = std::exchange(entry.lastTexts, std::move(texts));
+        entry.tables = std::move(tables);
+        m_displacedTexts.push_back(
+            std::exchange(entry.earlierTexts, std::exchange(entry.lastTexts, std::move(texts))));
     } catch (...) {
         reportWatchError(*entry.state, entry.onError, std::current_exception());
     }
 }
 
 void DatabaseWorker::dropStoppedWatches() {
-    if (!m_watchStopped->exchange(false, std::memory_order_acq_rel))
+    if (!m_watchStopped->load(std::memory_order_relaxed) ||
+        !m_watchStopped->exchange(false, std::memory_order_acq_rel))
         return;
     std::erase_if(m_watches, [](const std::shared_ptr<WatchEntry>& entry) { return !entry->state->active; });
 }

@@ -88,6 +88,8 @@ private:
     std::unique_ptr<Connection> m_connection;
     std::vector<std::shared_ptr<WatchEntry>> m_watches;
     QSet<QString> m_changedTables;
+    // Texts the watches' new results displaced, let go of once the request that ran them has answered.
+    std::vector<std::vector<QString>> m_displacedTexts;
     // The open that waited for a busy file as long as allowed: the requests after it fail at once with it
     // rather than each waiting as long again.
     std::exception_ptr m_busyFailure;

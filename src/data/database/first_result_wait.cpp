@@ -1,9 +1,10 @@
 #include "data/database/first_result_wait.h"
 
+#include "data/database/spin_wait.h"
+
 #include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <chrono>
-#include <thread>
 
 namespace brixo::detail {
 
@@ -40,9 +41,7 @@ void FirstResultWait::waitBeforeSleeping() const {
     if (m_pending.load(std::memory_order_acquire) == 0)
         return;
     const quint64 arrivals = m_arrivals.load(std::memory_order_acquire);
-    const auto until = std::chrono::steady_clock::now() + kWait;
-    while (m_arrivals.load(std::memory_order_acquire) == arrivals && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+    spinWait(kWait, [&] { return m_arrivals.load(std::memory_order_acquire) != arrivals; });
 }
 
 } // namespace brixo::detail

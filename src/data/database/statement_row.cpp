@@ -56,4 +56,21 @@ std::optional<QByteArrayView> StatementRow::text(int index) const {
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, index));
 }
 
+bool StatementRow::knowsLabel(int index, std::string_view column, QStringView prefix) const {
+    if (m_recentTexts == nullptr || m_recentTexts->labels.size() <= static_cast<std::size_t>(index))
+        return false;
+    const LabelMatch& match = m_recentTexts->labels[static_cast<std::size_t>(index)];
+    return match.column == column.data() && match.columnSize == column.size() &&
+           match.prefix == prefix.data() && match.prefixSize == prefix.size();
+}
+
+void StatementRow::rememberLabel(int index, std::string_view column, QStringView prefix) const {
+    if (m_recentTexts == nullptr)
+        return;
+    std::vector<LabelMatch>& labels = m_recentTexts->labels;
+    if (labels.size() <= static_cast<std::size_t>(index))
+        labels.resize(static_cast<std::size_t>(index) + 1);
+    labels[static_cast<std::size_t>(index)] = {column.data(), column.size(), prefix.data(), prefix.size()};
+}
+
 } // namespace brixo

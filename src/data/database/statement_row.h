@@ -5,8 +5,10 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -26,8 +28,16 @@ public:
         std::string bytes;
         QString text;
     };
+    // The read that last named a column by its label, known by the addresses of the name and the prefix.
+    struct LabelMatch {
+        const char* column = nullptr;
+        std::size_t columnSize = 0;
+        const QChar* prefix = nullptr;
+        qsizetype prefixSize = 0;
+    };
     struct RecentTexts {
         std::vector<RecentText> columns;
+        std::vector<LabelMatch> labels;
         // When set, each short text made is also added here, up to keptLimit of them: the many small frees
         // are the slow ones, and a long text (an image) held for two results more would cost its memory.
         std::vector<QString>* kept = nullptr;
@@ -49,6 +59,12 @@ public:
     [[nodiscard]] std::optional<QString> string(int index) const;
     // The bytes of a TEXT value, UTF-8; none for any other kind.
     [[nodiscard]] std::optional<QByteArrayView> text(int index) const;
+
+    // Whether an earlier row of this result found the column at `index` for the same name and prefix, by
+    // their addresses: the names a record reads are literals, whose text an address fixes, so every row
+    // after the first skips comparing its labels. remember() notes a match found by comparing.
+    [[nodiscard]] bool knowsLabel(int index, std::string_view column, QStringView prefix) const;
+    void rememberLabel(int index, std::string_view column, QStringView prefix) const;
 
 private:
     [[nodiscard]] QString textValue(int index) const;

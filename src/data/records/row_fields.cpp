@@ -32,8 +32,15 @@ bool RowFields::isLabelOf(const QString& label, std::string_view column) const {
 // carry the labels already read); otherwise the first column with the label wins, as in SqlRow.
 int RowFields::indexOf(std::string_view column) const {
     const int size = static_cast<int>(m_labels.size());
-    if (m_inOrder && m_next < size && isLabelOf(m_labels[m_next], column))
-        return m_next++;
+    if (m_inOrder && m_next < size) {
+        if (m_statement != nullptr && m_statement->knowsLabel(m_next, column, m_prefix))
+            return m_next++;
+        if (isLabelOf(m_labels[m_next], column)) {
+            if (m_statement != nullptr)
+                m_statement->rememberLabel(m_next, column, m_prefix);
+            return m_next++;
+        }
+    }
     m_inOrder = false;
     for (int i = 0; i < size; ++i) {
         if (isLabelOf(m_labels[i], column))

@@ -30,7 +30,8 @@ template <class T> struct StoredType<std::optional<T>> { using type = T; };
 // is accepted only for an optional field; a value that does not convert fails the whole read.
 class RowFields {
 public:
-    // `table` names the table in error messages. The row and the prefix outlive the reader.
+    // `table` names the table in error messages. The row and the prefix outlive the reader. Column names
+    // and prefixes are literals: a statement's later rows know a label by their addresses.
     RowFields(const SqlRow& row, QStringView tablePrefix, const char* table);
     RowFields(const StatementRow& row, QStringView tablePrefix, const char* table);
 

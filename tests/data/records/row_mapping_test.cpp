@@ -47,6 +47,32 @@ TEST(RowMappingTest, PrefixedLabelsReadTheSameRecord) {
         EXPECT_EQ(straight[i], SalesTable::map(plain[i]));
 }
 
+TEST(RowMappingTest, EachPrefixReadsItsOwnColumnsOnEveryRowOfAStatement) {
+    // Every pair of sales, both read from each row: a later row knows a label it found before only for the
+    // same name under the same prefix.
+    QStringList labels;
+    for (const char* prefix : {"a", "b"}) {
+        for (const ColumnInfo& column : tables::sales.columns) {
+            const QString name = QString::fromUtf8(column.sqlName.data(), qsizetype(column.sqlName.size()));
+            labels.append(QStringLiteral(R"(%1."%2" AS "%1.%2")").arg(QLatin1String(prefix), name));
+        }
+    }
+    const QString sql = "SELECT " + labels.join(", ") + " FROM sales a, sales b ORDER BY a.rowid, b.rowid";
+    std::vector<Sale> first;
+    std::vector<Sale> second;
+    mappingDatabase().connection().forEachRow(sql, {}, [&](const StatementRow& row) {
+        first.push_back(SalesTable::map(row, u"a"));
+        second.push_back(SalesTable::map(row, u"b"));
+    });
+    const auto plain = mappingDatabase().rows(tables::sales);
+    ASSERT_GE(plain.size(), 2U);
+    ASSERT_EQ(first.size(), plain.size() * plain.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], SalesTable::map(plain[i / plain.size()]));
+        EXPECT_EQ(second[i], SalesTable::map(plain[i % plain.size()]));
+    }
+}
+
 TEST(RowMappingTest, ColumnsAreFoundByLabelInAnyOrderAndARepeatedLabelReadsItsFirstColumn) {
     QStringList reversed;
     for (const ColumnInfo& column : tables::sales.columns)
