@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/connection.h"
+#include "data/database/spin_wait.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <type_traits>
 
 namespace brixo::detail {
@@ -75,9 +75,7 @@ private:
 
 template <class R> R takeResult(JobFuture<R>& future) {
     // Most requests take microseconds; spinning a little spares the blocked caller a sleep and a wake-up.
-    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    while (!future.isFinished() && std::chrono::steady_clock::now() < spinUntil)
-        std::this_thread::yield();
+    spinWait(std::chrono::microseconds(200), [&] { return future.isFinished(); });
     if constexpr (std::is_void_v<R>)
         future.waitForFinished(); // rethrows the body's exception
     else
