@@ -62,7 +62,7 @@ public:
 
     // Whether an earlier row of this result found the column at `index` for the same name and prefix, by
     // their addresses: the names a record reads are literals, whose text an address fixes, so every row
-    // after the first skips comparing its labels. remember() notes a match found by comparing.
+    // after the first skips comparing its labels. rememberLabel() notes a match found by comparing.
     [[nodiscard]] bool knowsLabel(int index, std::string_view column, QStringView prefix) const;
     void rememberLabel(int index, std::string_view column, QStringView prefix) const;
 
