@@ -363,11 +363,11 @@ struct Connection::Impl {
     void forEachRow(const QString& sql, const std::vector<SqlValue>& args, OnRow&& onRow) {
         std::shared_ptr<CachedStatement> entry = prepare(sql);
         const SqlRow::ColumnNames* names = nullptr;
-        StatementRow::RecentTexts recentTexts{.kept = textKeeper};
+        StatementRow::RunMemo memo{.kept = textKeeper};
         run(*entry, args, sql, [&](sqlite3_stmt* statement) {
             if (names == nullptr)
                 names = &columnNames(*entry);
-            onRow(StatementRow(statement, **names, &recentTexts), *names);
+            onRow(StatementRow(statement, **names, &memo), *names);
         });
     }
 };

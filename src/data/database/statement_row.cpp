@@ -5,6 +5,17 @@
 
 namespace brixo {
 
+namespace {
+
+// The column's entry, the list grown to hold it.
+template <class T> T& entryOf(std::vector<T>& entries, int index) {
+    if (entries.size() <= static_cast<std::size_t>(index))
+        entries.resize(static_cast<std::size_t>(index) + 1);
+    return entries[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
 SqlValue StatementRow::value(int index) const {
     switch (sqlite3_column_type(m_statement, index)) {
     case SQLITE_INTEGER:
@@ -32,17 +43,14 @@ QString StatementRow::textValue(int index) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_statement, index));
     const auto fresh = [&] { return QUtf8StringView(data, qsizetype(size)).toString(); };
-    if (m_recentTexts == nullptr)
+    if (m_memo == nullptr)
         return fresh();
-    std::vector<RecentText>& columns = m_recentTexts->columns;
-    if (columns.size() <= static_cast<std::size_t>(index))
-        columns.resize(static_cast<std::size_t>(index) + 1);
-    RecentText& recent = columns[static_cast<std::size_t>(index)];
+    RecentText& recent = entryOf(m_memo->columns, index);
     if (!recent.filled || recent.bytes.size() != size || std::memcmp(recent.bytes.data(), data, size) != 0) {
         recent.filled = true;
         recent.bytes.assign(data, size);
         recent.text = fresh();
-        std::vector<QString>* kept = m_recentTexts->kept;
+        std::vector<QString>* kept = m_memo->kept;
         if (kept != nullptr && kept->size() < keptLimit && size <= keptTextBytes)
             kept->push_back(recent.text);
     }
@@ -57,20 +65,16 @@ std::optional<QByteArrayView> StatementRow::text(int index) const {
 }
 
 bool StatementRow::knowsLabel(int index, std::string_view column, QStringView prefix) const {
-    if (m_recentTexts == nullptr || m_recentTexts->labels.size() <= static_cast<std::size_t>(index))
+    if (m_memo == nullptr || m_memo->labels.size() <= static_cast<std::size_t>(index))
         return false;
-    const LabelMatch& match = m_recentTexts->labels[static_cast<std::size_t>(index)];
-    return match.column == column.data() && match.columnSize == column.size() &&
-           match.prefix == prefix.data() && match.prefixSize == prefix.size();
+    const LabelMatch& match = m_memo->labels[static_cast<std::size_t>(index)];
+    return match.column.data() == column.data() && match.column.size() == column.size() &&
+           match.prefix.data() == prefix.data() && match.prefix.size() == prefix.size();
 }
 
 void StatementRow::rememberLabel(int index, std::string_view column, QStringView prefix) const {
-    if (m_recentTexts == nullptr)
-        return;
-    std::vector<LabelMatch>& labels = m_recentTexts->labels;
-    if (labels.size() <= static_cast<std::size_t>(index))
-        labels.resize(static_cast<std::size_t>(index) + 1);
-    labels[static_cast<std::size_t>(index)] = {column.data(), column.size(), prefix.data(), prefix.size()};
+    if (m_memo != nullptr)
+        entryOf(m_memo->labels, index) = {column, prefix};
 }
 
 } // namespace brixo

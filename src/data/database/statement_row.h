@@ -28,14 +28,13 @@ public:
         std::string bytes;
         QString text;
     };
-    // The read that last named a column by its label, known by the addresses of the name and the prefix.
+    // The read that last named a column by its label; compared by the addresses of the name and the prefix.
     struct LabelMatch {
-        const char* column = nullptr;
-        std::size_t columnSize = 0;
-        const QChar* prefix = nullptr;
-        qsizetype prefixSize = 0;
+        std::string_view column;
+        QStringView prefix;
     };
-    struct RecentTexts {
+    // What the rows of one run of a statement keep of the rows before them.
+    struct RunMemo {
         std::vector<RecentText> columns;
         std::vector<LabelMatch> labels;
         // When set, each short text made is also added here, up to keptLimit of them: the many small frees
@@ -45,11 +44,10 @@ public:
     static constexpr std::size_t keptLimit = 4096;
     static constexpr std::size_t keptTextBytes = 256;
 
-    StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames,
-                 RecentTexts* recentTexts = nullptr)
+    StatementRow(sqlite3_stmt* statement, const QList<QString>& columnNames, RunMemo* memo = nullptr)
         : m_statement(statement)
         , m_columnNames(columnNames)
-        , m_recentTexts(recentTexts) {}
+        , m_memo(memo) {}
 
     [[nodiscard]] int size() const { return static_cast<int>(m_columnNames.size()); }
     [[nodiscard]] const QList<QString>& columnNames() const { return m_columnNames; }
@@ -71,7 +69,7 @@ private:
 
     sqlite3_stmt* m_statement;
     const QList<QString>& m_columnNames;
-    RecentTexts* m_recentTexts;
+    RunMemo* m_memo;
 };
 
 } // namespace brixo
