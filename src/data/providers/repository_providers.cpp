@@ -72,6 +72,11 @@ bool RepositoryProviders::clientMode() const {
     return m_mode.isClientMode();
 }
 
+void RepositoryProviders::disposeHeld(std::shared_ptr<void> result) {
+    if (!clientMode())
+        m_database.database().dispose(std::move(result));
+}
+
 void RepositoryProviders::modeChanged() {
     std::apply([](auto&... repositories) { (repositories.reset(), ...); }, m_byMode);
     emit repositoriesChanged();

@@ -49,9 +49,12 @@ WatchHandle AuditLogModel::startWatch(RepositoryProviders& repositories) {
         ->watchAllLogs(m_filter->queryFilters())
         .listen(
             [this](std::vector<AuditLog> logs) {
-                m_shown = std::move(logs);
+                std::swap(m_shown, logs);
                 m_counts = auditActionCounts(m_shown);
                 joined();
+                // After the table let go of its copies, so that the rows' last owner is the database thread.
+                if (RepositoryProviders* providers = this->repositories())
+                    providers->dispose(std::move(logs));
             },
             this, [this](std::exception_ptr error) { showError(error); });
 }
