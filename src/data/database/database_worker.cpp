@@ -60,7 +60,7 @@ public:
     void run(Connection&) noexcept override {
         if (m_entry->state->active) { // else stopped before its first run
             m_worker.m_watches.push_back(m_entry);
-            m_worker.runWatch(*m_entry);
+            m_worker.runWatch(*m_entry, m_wait.get());
         }
         settle();
     }
@@ -219,14 +219,14 @@ std::unique_ptr<Connection> DatabaseWorker::openOnce(std::chrono::milliseconds b
     return connection;
 }
 
-void DatabaseWorker::runWatch(WatchEntry& entry) {
+void DatabaseWorker::runWatch(WatchEntry& entry, FirstResultWait* wait) {
     try {
         std::function<void()> delivery;
         std::vector<QString> texts;
         texts.reserve(entry.lastTexts.size());
         QSet<QString> tables =
             m_connection->tablesReadBy([&] { delivery = entry.runner(*m_connection); }, &texts);
-        entry.state->deliver(std::move(delivery));
+        entry.state->deliver(std::move(delivery), wait);
         entry.tables = std::move(tables);
         m_displacedTexts.push_back(
             std::exchange(entry.earlierTexts, std::exchange(entry.lastTexts, std::move(texts))));

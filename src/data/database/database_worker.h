@@ -65,7 +65,8 @@ private:
     Connection* openConnection();
     [[nodiscard]] std::unique_ptr<Connection> openWaitingWhileBusy();
     [[nodiscard]] std::unique_ptr<Connection> openOnce(std::chrono::milliseconds busyTimeout);
-    void runWatch(WatchEntry& entry);
+    // A first run hands its result to the thread waiting for it, if it still waits.
+    void runWatch(WatchEntry& entry, FirstResultWait* wait = nullptr);
     void dropStoppedWatches();
     void rerunWatches();
 

@@ -1,8 +1,10 @@
 #include "data/database/watch_handle.h"
 
 #include "core/logging/app_logger.h"
+#include "data/database/first_result_wait.h"
 #include "data/database/watch_state.h"
 
+#include <QThread>
 #include <utility>
 
 namespace brixo {
@@ -19,23 +21,30 @@ void WatchState::stop() {
 }
 
 void WatchState::deliver(std::function<void()> call) {
+    deliver(std::move(call), nullptr);
+}
+
+void WatchState::deliver(std::function<void()> call, FirstResultWait* wait) {
     std::lock_guard lock(mutex);
     if (receiver == nullptr)
         return;
-    QMetaObject::invokeMethod(
-        receiver,
-        [self = shared_from_this(), call = std::move(call)] {
-            if (!self->active)
-                return;
-            try {
-                call();
-            } catch (const std::exception& error) {
-                AppLogger::error(
-                    QStringLiteral("Watch handler failed: %1").arg(QString::fromUtf8(error.what())),
-                    QStringLiteral("brixo.db"));
-            }
-        },
-        Qt::QueuedConnection);
+    std::function<void()> guarded = whileActive(std::move(call));
+    if (wait != nullptr && receiver->thread() == wait->thread() && wait->handOver(guarded))
+        return;
+    QMetaObject::invokeMethod(receiver, std::move(guarded), Qt::QueuedConnection);
+}
+
+std::function<void()> WatchState::whileActive(std::function<void()> call) {
+    return [self = shared_from_this(), call = std::move(call)] {
+        if (!self->active)
+            return;
+        try {
+            call();
+        } catch (const std::exception& error) {
+            AppLogger::error(QStringLiteral("Watch handler failed: %1").arg(QString::fromUtf8(error.what())),
+                             QStringLiteral("brixo.db"));
+        }
+    };
 }
 
 } // namespace detail

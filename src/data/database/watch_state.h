@@ -9,6 +9,8 @@
 
 namespace brixo::detail {
 
+class FirstResultWait;
+
 // Shared by a watch's handle, its entry on the worker and its pending deliveries. The mutex keeps the
 // receiver from being destroyed while the worker posts a result to it.
 struct WatchState : std::enable_shared_from_this<WatchState> {
@@ -22,6 +24,11 @@ struct WatchState : std::enable_shared_from_this<WatchState> {
     void stop();
     // Queues call on the receiver's thread; it runs only while the watch is still active.
     void deliver(std::function<void()> call);
+    // The same, handed to the receiver's thread while it waits for the result, else queued.
+    void deliver(std::function<void()> call, FirstResultWait* wait);
+
+private:
+    [[nodiscard]] std::function<void()> whileActive(std::function<void()> call);
 };
 
 } // namespace brixo::detail

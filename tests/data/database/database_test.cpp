@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -410,6 +412,30 @@ TEST_F(WatchTest, EveryFirstRunEndsTheEventLoopsWaitForIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(results, (std::vector<qint64>{0, 1}));
     EXPECT_EQ(failure, QStringLiteral("failed"));
+}
+
+// A first result that comes while the event loop waits for it runs there, before the loop sleeps; one that
+// comes later is posted. Either way its handler runs once, and a watch it stops gets nothing more.
+TEST_F(WatchTest, FirstResultsReachTheirHandlersOnceWhileTheLoopWaits) {
+    std::vector<qint64> results;
+    std::vector<qint64> stoppedResults;
+    for (int round = 0; round < 20; ++round) {
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        WatchHandle stopped;
+        WatchHandle handle = m_db->watch([](Connection& c) { return countRows(c, QStringLiteral("items")); },
+                                         [&](qint64 count) {
+                                             results.push_back(count);
+                                             stopped.stop();
+                                             loop.quit();
+                                         },
+                                         &m_receiver);
+        stopped = watchItemCount(stoppedResults, &m_receiver);
+        loop.exec();
+        settle();
+        ASSERT_EQ(results.size(), std::size_t(round + 1));
+    }
+    EXPECT_EQ(stoppedResults, std::vector<qint64>{});
 }
 
 TEST_F(WatchTest, ResultsPostedBeforeStopAreDropped) {
