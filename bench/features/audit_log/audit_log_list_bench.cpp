@@ -219,6 +219,12 @@ AuditLogFilters search(const char* text) {
     return filters;
 }
 
+AuditLogFilters byUser(const char* id) {
+    AuditLogFilters filters;
+    filters.userId = QString::fromUtf8(id);
+    return filters;
+}
+
 void BM_RepositorySearchAmongTheNewest(benchmark::State& state) {
     throughRepository(state, search("tarjeta"), 100);
 }
@@ -235,22 +241,16 @@ void BM_QueryOnWorkerSearchAmongTheNewest(benchmark::State& state) {
     onWorker(state, search("tarjeta"), 100);
 }
 void BM_QueryOnWorkerUserFilter(benchmark::State& state) {
-    AuditLogFilters filters;
-    filters.userId = QStringLiteral("u1");
-    onWorker(state, filters, 100);
+    onWorker(state, byUser("u1"), 100);
 }
 void BM_RepositoryUserFilter(benchmark::State& state) {
-    AuditLogFilters filters;
-    filters.userId = QStringLiteral("u1");
-    throughRepository(state, filters, 100);
+    throughRepository(state, byUser("u1"), 100);
 }
 void BM_BareUserFilter(benchmark::State& state) {
     throughBareSqlite(state, kUser, "u1", 100);
 }
 void BM_SideBySideUserFilter(benchmark::State& state) {
-    AuditLogFilters filters;
-    filters.userId = QStringLiteral("u1");
-    sideBySide(state, filters, kUser, "u1", 100);
+    sideBySide(state, byUser("u1"), kUser, "u1", 100);
 }
 void BM_SideBySideSearchAmongTheNewest(benchmark::State& state) {
     sideBySide(state, search("tarjeta"), kSearch, "%tarjeta%", 100);
