@@ -148,11 +148,13 @@ void DatabaseWorker::run() {
             connection = openConnection();
         } catch (...) {
             job->fail(std::current_exception());
+            FirstResultWait::posted();
             continue;
         }
         dropStoppedWatches();
         job->run(*connection);
         rerunWatches();
+        FirstResultWait::posted();
         m_displacedTexts.clear();
     }
     m_watches.clear();

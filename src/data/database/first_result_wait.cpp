@@ -37,7 +37,7 @@ std::shared_ptr<FirstResultWait> FirstResultWait::ofCurrentThread() {
 
 bool FirstResultWait::handOver(std::function<void()>& call) {
     std::lock_guard lock(m_mutex);
-    if (!m_taking)
+    if (!m_taking || s_posts.load(std::memory_order_acquire) != m_postsWhenTaking)
         return false;
     m_handed.push_back(std::move(call));
     return true;
@@ -56,6 +56,7 @@ void FirstResultWait::waitBeforeSleeping() {
     {
         std::lock_guard lock(m_mutex);
         m_taking = true;
+        m_postsWhenTaking = s_posts.load(std::memory_order_acquire);
     }
     // What was posted before results were handed over runs first, as the loop would have run it.
     QCoreApplication::sendPostedEvents();

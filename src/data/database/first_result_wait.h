@@ -24,6 +24,9 @@ public:
     // From the worker: true when the thread is waiting, and so takes call to run it; false when call must be
     // posted to the thread as an event.
     [[nodiscard]] bool handOver(std::function<void()>& call);
+    // From a worker, after it posted anything to any thread: a result handed over after that would run
+    // before it, so the next ones are posted too until the waiting thread has run what came before.
+    static void posted() { s_posts.fetch_add(1, std::memory_order_release); }
     // After the result was posted or handed over, or the run failed or was dropped.
     void arrived();
     [[nodiscard]] int pending() const { return m_pending.load(std::memory_order_acquire); }
@@ -36,8 +39,10 @@ private:
     QThread* m_thread = nullptr;
     std::atomic<int> m_pending{0};
     std::atomic<quint64> m_arrivals{0};
+    static inline std::atomic<quint64> s_posts{0};
     std::mutex m_mutex;
     bool m_taking = false;
+    quint64 m_postsWhenTaking = 0;
     std::vector<std::function<void()>> m_handed;
 };
 

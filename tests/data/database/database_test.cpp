@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -436,6 +437,34 @@ TEST_F(WatchTest, FirstResultsReachTheirHandlersOnceWhileTheLoopWaits) {
         ASSERT_EQ(results.size(), std::size_t(round + 1));
     }
     EXPECT_EQ(stoppedResults, std::vector<qint64>{});
+}
+
+// A request answered while the thread waits for a watch's first result, and the result after it.
+QCoro::Task<void> answerAfterAMoment(Database& db, std::vector<char>& order) {
+    co_await db.run([](Connection&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    });
+    order.push_back('a');
+}
+
+TEST_F(WatchTest, AFirstResultComesAfterTheAnswersGivenBeforeIt) {
+    for (int round = 0; round < 20; ++round) {
+        std::vector<char> order;
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QCoro::Task<void> answered = answerAfterAMoment(*m_db, order);
+        WatchHandle handle = m_db->watch([](Connection& c) { return countRows(c, QStringLiteral("items")); },
+                                         [&](qint64) {
+                                             order.push_back('w');
+                                             loop.quit();
+                                         },
+                                         &m_receiver);
+        loop.exec();
+        waitForTask(std::move(answered));
+        ASSERT_EQ(order, (std::vector<char>{'a', 'w'})) << "round " << round;
+    }
 }
 
 TEST_F(WatchTest, ResultsPostedBeforeStopAreDropped) {
