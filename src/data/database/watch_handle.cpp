@@ -20,10 +20,6 @@ void WatchState::stop() {
         stopNotice->store(true, std::memory_order_release);
 }
 
-void WatchState::deliver(std::function<void()> call) {
-    deliver(std::move(call), nullptr);
-}
-
 void WatchState::deliver(std::function<void()> call, FirstResultWait* wait) {
     std::lock_guard lock(mutex);
     if (receiver == nullptr)

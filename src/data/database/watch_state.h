@@ -22,10 +22,9 @@ struct WatchState : std::enable_shared_from_this<WatchState> {
     std::shared_ptr<std::atomic<bool>> stopNotice;
 
     void stop();
-    // Queues call on the receiver's thread; it runs only while the watch is still active.
-    void deliver(std::function<void()> call);
-    // The same, handed to the receiver's thread while it waits for the result, else queued.
-    void deliver(std::function<void()> call, FirstResultWait* wait);
+    // Queues call on the receiver's thread, or hands it to that thread while it waits for the result; it runs
+    // only while the watch is still active.
+    void deliver(std::function<void()> call, FirstResultWait* wait = nullptr);
 
 private:
     [[nodiscard]] std::function<void()> whileActive(std::function<void()> call);

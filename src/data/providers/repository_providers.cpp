@@ -72,9 +72,8 @@ bool RepositoryProviders::clientMode() const {
     return m_mode.isClientMode();
 }
 
-void RepositoryProviders::disposeHeld(std::shared_ptr<void> result) {
-    if (!clientMode())
-        m_database.database().dispose(std::move(result));
+void RepositoryProviders::disposeOnDatabase(std::shared_ptr<void> result) {
+    m_database.database().dispose(std::move(result));
 }
 
 void RepositoryProviders::modeChanged() {

@@ -100,7 +100,10 @@ public:
     // Lets go of a result a repository delivered and its reader replaced. On this PC's database it goes on
     // the database thread that built it: freed here, its memory would reach that thread's next query out of
     // this thread's processor cache.
-    template <class T> void dispose(T result) { disposeHeld(std::make_shared<T>(std::move(result))); }
+    template <class T> void dispose(T result) {
+        if (!clientMode())
+            disposeOnDatabase(std::make_shared<T>(std::move(result)));
+    }
 
 signals:
     // The mode, the query manager or the gateway changed: every repository but the payment methods' is
@@ -113,7 +116,7 @@ private:
     template <class Repository, class Remote, class MakeLocal>
     [[nodiscard]] std::shared_ptr<Repository> forMode(MakeLocal makeLocal);
     [[nodiscard]] RemoteContext remoteContext() const;
-    void disposeHeld(std::shared_ptr<void> result);
+    void disposeOnDatabase(std::shared_ptr<void> result);
     void modeChanged();
     void remoteSourcesChanged();
 
