@@ -55,6 +55,8 @@ Item {
                 height: row.implicitHeight + 24
                 radius: 8
                 color: look.fill
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: message
 
                 Timer {
                     running: true
