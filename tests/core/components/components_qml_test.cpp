@@ -1,4 +1,6 @@
 #include "core/components/currency_context.h"
+#include "core/components/date_range_picker_model.h"
+#include "core/components/dirty_tracker.h"
 #include "core/components/image_picker_model.h"
 #include "core/components/inventory_item_details.h"
 #include "core/components/inventory_item_list_model.h"
@@ -13,11 +15,13 @@
 #include "screen_harness.h"
 #include "screenshot_folder.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -338,6 +342,142 @@ TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+// The calendar's days take taps up to its last day: every day was greyed out and refused the tap.
+TEST_F(ComponentsQmlTest, TwoTapsOnTheCalendarPickARangeUpToItsLastDay) {
+    const auto window = show("DateRangePicker { objectName: 'calendar'; width: 320 }");
+    ASSERT_TRUE(window);
+    auto* picker = qvariant_cast<DateRangePickerModel*>(find(window.get(), "calendar")->property("picker"));
+    ASSERT_TRUE(picker);
+    picker->setMaximum(QDate(2025, 3, 25));
+    picker->reset(QDate(2025, 3, 10), QDate(2025, 3, 12));
+    QTest::qWait(20);
+    const auto tapDay = [&](const char* day) {
+        QQuickItem* cell = ScreenHarness::findText(window->contentItem(), QString::fromLatin1(day));
+        ASSERT_TRUE(cell) << day;
+        ScreenHarness::click(*window, cell);
+    };
+    tapDay("3");
+    tapDay("20");
+    EXPECT_EQ(picker->start(), QDate(2025, 3, 3));
+    EXPECT_EQ(picker->end(), QDate(2025, 3, 20));
+    tapDay("28");
+    EXPECT_EQ(picker->start(), QDate(2025, 3, 3)) << "a day after the last one takes no tap";
+    EXPECT_EQ(picker->end(), QDate(2025, 3, 20));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// Escape is a close attempt like any other: a clean editor closes at once, a changed one asks first, and
+// Escape on that question keeps editing. Escape reached the page under the dialog and did nothing.
+TEST_F(ComponentsQmlTest, EscapeClosesAnEditorAskingFirstWhenSomethingChanged) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " DirtyTracker { id: tracker; objectName: 'tracker' }\n"
+                             " ResponsiveDialog { objectName: 'editor'; title: 'Tax'\n"
+                             "  guard: UnsavedChangesGuard { tracker: tracker }\n"
+                             "  OutlinedField { objectName: 'name'; label: 'Name'; width: 200 } } }");
+    ASSERT_TRUE(window);
+    auto* editor = window->findChild<QObject*>(QStringLiteral("editor"));
+    auto* tracker = window->findChild<DirtyTracker*>(QStringLiteral("tracker"));
+    ASSERT_TRUE(editor && tracker);
+    const auto opened = [&] { return editor->property("opened").toBool(); };
+    const auto question = [&] {
+        return ScreenHarness::findText(window->contentItem(), currentL10n().discardChangesTitle());
+    };
+    const auto escape = [&] {
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTest::qWait(300);
+    };
+
+    QMetaObject::invokeMethod(editor, "open");
+    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    escape();
+    EXPECT_FALSE(opened()) << "a clean editor closes on Escape";
+
+    QMetaObject::invokeMethod(editor, "open");
+    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    ScreenHarness::click(*window, ScreenHarness::find(*window, QStringLiteral("name")));
+    QTest::keyClick(window.get(), Qt::Key_A);
+    tracker->mark();
+    escape();
+    EXPECT_TRUE(opened());
+    ASSERT_TRUE(question()) << "Escape in a field of a changed editor asks first";
+    escape();
+    EXPECT_FALSE(question()) << "Escape on the question keeps editing";
+    EXPECT_TRUE(opened());
+    escape();
+    QQuickItem* discard = ScreenHarness::findText(window->contentItem(), currentL10n().commonDiscard());
+    ASSERT_TRUE(discard);
+    ScreenHarness::click(*window, discard);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(); }, 2000)) << "Discard closes the editor";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A field's label stays readable while it is typed in: it stands in the empty field and rises onto the
+// top border with the focus; a hint shows only then. The label was the placeholder and went with the
+// first letter.
+TEST_F(ComponentsQmlTest, AFieldsLabelRisesAboveWhatIsTypedAndTheHintShowsOnlyThen) {
+    const auto window = show("Column { y: 30; spacing: 30\n"
+                             " OutlinedField { objectName: 'name'; width: 300; label: 'Name' }\n"
+                             " OutlinedField { objectName: 'code'; width: 300; label: 'Code'; "
+                             "placeholderText: 'Scan or type' } }");
+    ASSERT_TRUE(window);
+    QQuickItem* name = find(window.get(), "name");
+    QQuickItem* code = find(window.get(), "code");
+    ASSERT_TRUE(name && code);
+    QQuickItem* label = ScreenHarness::findNamed(name, QStringLiteral("fieldLabel"));
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_TRUE(ScreenHarness::findText(label, QStringLiteral("Name")));
+    EXPECT_GT(label->y(), 0) << "at rest the label stands inside the field";
+    const auto hintShown = [&] { return code->property("placeholderTextColor").value<QColor>().alpha() > 0; };
+    EXPECT_FALSE(hintShown()) << "at rest the label, not the hint, stands in the field";
+
+    ScreenHarness::click(*window, name);
+    for (const char key : {'A', 'n', 'a'})
+        QTest::keyClick(window.get(), key);
+    ScreenHarness::click(*window, code);
+    QTest::qWait(300);
+    EXPECT_EQ(name->property("text").toString(), "Ana");
+    EXPECT_TRUE(label->isVisible()) << "the label stays once something is typed";
+    EXPECT_NEAR(label->y() + label->height() / 2, 0, 1) << "it sits on the top border";
+    EXPECT_TRUE(hintShown()) << "the focused field shows its hint under the raised label";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// The equivalents card and each snackbar say what they are to a screen reader: both had no name.
+TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " SnackbarHost { id: bars; objectName: 'bars' }\n"
+                             " CurrencyPopup { objectName: 'popup' } }");
+    ASSERT_TRUE(window);
+    const auto spoken = [](QQuickItem* item, const char* what) {
+        return QQmlProperty::read(item, QStringLiteral("Accessible.") + QLatin1String(what),
+                                  qmlContext(item));
+    };
+    QObject* popup = window->findChild<QObject*>(QStringLiteral("popup"));
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "showFor", Q_ARG(QVariant, QVariant::fromValue<QObject*>(nullptr)),
+                              Q_ARG(QVariant, 110), Q_ARG(QVariant, true));
+    QTest::qWait(250);
+    auto* card = qvariant_cast<QQuickItem*>(popup->property("contentItem"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(spoken(card, "name").toString(), currentL10n().sEquivalencias());
+
+    QMetaObject::invokeMethod(find(window.get(), "bars"), "show", Q_ARG(QVariant, QStringLiteral("Guardado")),
+                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                return item->property("message").toString() == QLatin1String("Guardado");
+            });
+            return bar != nullptr;
+        },
+        2000));
+    EXPECT_EQ(spoken(bar, "name").toString(), "Guardado");
+    EXPECT_EQ(spoken(bar, "role").toInt(), int(QAccessible::AlertMessage));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 QCoro::Task<> refusedExport(TableExport) {
     throw std::runtime_error("The file is locked");
     co_return;
@@ -370,6 +510,30 @@ TEST_F(ComponentsQmlTest, ATableWiderThanItsRoomDrawsNoHeaderPastItsEdge) {
     const QImage image = window->grabWindow();
     EXPECT_EQ(image.pixelColor(300, 28), QColor(Qt::red));
     EXPECT_NE(image.pixelColor(100, 28), QColor(Qt::red));
+}
+
+// The export button stays within a table whose columns need more than its width, also once a column is
+// widened, and opens its menu: it stood after the last column, past what the rows could scroll to.
+TEST_F(ComponentsQmlTest, TheExportButtonOfATableWiderThanItsRoomStaysInReach) {
+    const auto window =
+        show("SortableDataTable { objectName: 'table'; width: 200; height: 300; model: demoTable }");
+    ASSERT_TRUE(window);
+    QQuickItem* table = find(window.get(), "table");
+    QQuickItem* button = ScreenHarness::findNamed(table, QStringLiteral("tableExport"));
+    ASSERT_TRUE(button);
+    for (const double widened : {0.0, 300.0}) {
+        SCOPED_TRACE(widened);
+        table->setProperty("baseWidths", QVariantList{160.0 + widened, 100.0});
+        QTest::qWait(20);
+        const QRectF shown = button->mapRectToItem(table, QRectF(0, 0, button->width(), button->height()));
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), table->width());
+    }
+    ScreenHarness::click(*window, button);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Excel (.xlsx)")); },
+        2000));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
