@@ -17,7 +17,9 @@ Item {
     function show() {
         const file = host.turns.open ? "CloseWorkingTurnDialog.qml" : "OpenWorkingTurnDialog.qml"
         const dialog = Qt.createComponent(file).createObject(host, { turns: host.turns, snackbars: bars })
-        dialog.closed.connect(() => dialog.destroy())
+        // Bound to the dialog itself: the connection goes with it, so a close while the window is torn
+        // down reaches no closure whose dialog is already gone.
+        dialog.closed.connect(dialog, dialog.destroy)
         dialog.open()
         return dialog
     }
