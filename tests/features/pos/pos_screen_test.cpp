@@ -516,6 +516,7 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
     ASSERT_TRUE(toggle);
     click(*m_window, toggle);
     QTest::qWait(300);
+    ASSERT_NE(m_window->activeFocusItem(), find("posView")) << "the button took the keyboard from the screen";
     ASSERT_FALSE(m_window->activeFocusItem() && m_window->activeFocusItem()->inherits("QQuickTextInput"));
     const auto units = [&](const char* id) {
         for (const auto& line : f.cart().data()->activeInstance().items)

@@ -30,7 +30,11 @@ TextField {
     // the label is its description too.
     Accessible.passwordEdit: echoMode === TextInput.Password || echoMode === TextInput.PasswordEchoOnEdit
     Accessible.description: label !== "" ? label : placeholderText
-    placeholderTextColor: label === "" || labelRaised ? BrixoTheme.onSurfaceVariant : "transparent"
+    // The placeholder stays the label (Qt describes a field by it to screen readers) but is drawn only as a
+    // hint of its own, under the raised label.
+    placeholderText: label
+    placeholderTextColor: label === "" || (labelRaised && placeholderText !== label) ? BrixoTheme.onSurfaceVariant
+                                                                                     : "transparent"
     leftPadding: 16
     rightPadding: 16
     topPadding: 12
