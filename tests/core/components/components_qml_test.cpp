@@ -605,6 +605,26 @@ TEST_F(ComponentsQmlTest, AmountsOpenTheirEquivalentsOnlyWhenOtherCurrenciesExis
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(ComponentsQmlTest, TheRatesCardShowsEachCurrencysRatesWholeOnceLaidOut) {
+    // The card gets its width from the page's layout after it is made, as on the dashboard.
+    const auto window = show("Item { width: 640; height: 400\n"
+                             "  CurrencyRatesCard { objectName: 'rates'; width: 120 } }");
+    ASSERT_TRUE(window);
+    auto* card = find(window.get(), "rates");
+    ASSERT_TRUE(card);
+    card->setWidth(575);
+    QTest::qWait(200);
+    const QVariantMap euro = CurrencyContext::instance()->rateRows().value(0).toMap();
+    ASSERT_EQ(euro.value("code").toString(), "EUR");
+    for (const char* key : {"name", "perBase", "inBase"}) {
+        const QString text = euro.value(QLatin1String(key)).toString();
+        QQuickItem* cell = ScreenHarness::findText(card, text);
+        ASSERT_TRUE(cell) << key;
+        EXPECT_GE(cell->width(), cell->implicitWidth()) << key << " \"" << text.toStdString() << "\" is cut";
+    }
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ComponentsQmlTest, SearchFieldFindsByNameAndClearsKeepingTheFocus) {
     const auto window = show("InventoryItemSearchField { objectName: 'search'; width: 400; model: demoItems\n"
                              " property string lastEdit: 'none'; onEdited: text => lastEdit = text }");
