@@ -478,6 +478,42 @@ TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+// A button's tooltip at the bottom edge and a snackbar shown meanwhile: the tip opens above the message.
+TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " SnackbarHost { id: bars; objectName: 'bars' }\n"
+                             " Button { objectName: 'low'; anchors.horizontalCenter: parent.horizontalCenter;\n"
+                             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 30; text: 'Pagar';\n"
+                             "   ToolTip.text: 'Imprimir pre-venta'; ToolTip.visible: true } }");
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(find(window.get(), "bars"), "show", Q_ARG(QVariant, QStringLiteral("Guardado")),
+                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                return item->property("message").toString() == QLatin1String("Guardado");
+            });
+            return bar != nullptr;
+        },
+        2000));
+    // Hovered again: the tip opens anew while the snackbar is shown.
+    auto* low = find(window.get(), "low");
+    QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(false);
+    QTest::qWait(100);
+    QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(true);
+    QQuickItem* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (tip = ScreenHarness::findText(window->contentItem(), "Imprimir pre-venta")) != nullptr; },
+        2000));
+    QTest::qWait(300);
+    const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    EXPECT_FALSE(tipArea.intersects(barArea)) << "tip " << tipArea.y() << "+" << tipArea.height() << ", bar "
+                                              << barArea.y();
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 QCoro::Task<> refusedExport(TableExport) {
     throw std::runtime_error("The file is locked");
     co_return;
