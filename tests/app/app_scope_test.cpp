@@ -638,9 +638,9 @@ TEST_F(AppScopeTest, TheDashboardShowsTheExchangeRatesOfTheOtherCurrencies) {
     Window window;
     ASSERT_TRUE(showRootPage(scope, window));
     QCoro::waitFor(scope.database().database().run([](Connection& connection) {
-        connection.execute(QStringLiteral(
-            "INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) VALUES "
-            "('eur', 'EUR', 'Euro', 1.1, '€', 0), ('gbp', 'GBP', 'Libra', 1.25, '£', 0)"));
+        connection.execute(
+            QStringLiteral("INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) VALUES "
+                           "('eur', 'EUR', 'Euro', 1.1, '€', 0), ('gbp', 'GBP', 'Libra', 1.25, '£', 0)"));
     }));
     scope.rootView()->tabs()->activateRoute(routes::dashboard);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("totalCard") != nullptr; }, 10000));

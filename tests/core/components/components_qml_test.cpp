@@ -444,6 +444,23 @@ TEST_F(ComponentsQmlTest, AFieldsLabelRisesAboveWhatIsTypedAndTheHintShowsOnlyTh
 }
 
 // The equivalents card and each snackbar say what they are to a screen reader: both had no name.
+// Shows a message on the snackbar host named "bars" and gives its bar once it is on screen.
+QQuickItem* showSnackbar(QQuickWindow* window, const QString& message) {
+    QMetaObject::invokeMethod(window->findChild<QQuickItem*>(QStringLiteral("bars")), "show",
+                              Q_ARG(QVariant, message), Q_ARG(QVariant, QVariant()),
+                              Q_ARG(QVariant, QVariant()));
+    QQuickItem* bar = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            bar = ScreenHarness::findShown(window->contentItem(), [&message](QQuickItem* item) {
+                return item->property("message").toString() == message;
+            });
+            return bar != nullptr;
+        },
+        2000);
+    return bar;
+}
+
 TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
     const auto window = show("Item { anchors.fill: parent\n"
                              " SnackbarHost { id: bars; objectName: 'bars' }\n"
@@ -462,17 +479,8 @@ TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
     ASSERT_TRUE(card);
     EXPECT_EQ(spoken(card, "name").toString(), currentL10n().sEquivalencias());
 
-    QMetaObject::invokeMethod(find(window.get(), "bars"), "show", Q_ARG(QVariant, QStringLiteral("Guardado")),
-                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
-    QQuickItem* bar = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            bar = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
-                return item->property("message").toString() == QLatin1String("Guardado");
-            });
-            return bar != nullptr;
-        },
-        2000));
+    QQuickItem* bar = showSnackbar(window.get(), QStringLiteral("Guardado"));
+    ASSERT_TRUE(bar);
     EXPECT_EQ(spoken(bar, "name").toString(), "Guardado");
     EXPECT_EQ(spoken(bar, "role").toInt(), int(QAccessible::AlertMessage));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
@@ -480,23 +488,15 @@ TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
 
 // A button's tooltip at the bottom edge and a snackbar shown meanwhile: the tip opens above the message.
 TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
-    const auto window = show("Item { anchors.fill: parent\n"
-                             " SnackbarHost { id: bars; objectName: 'bars' }\n"
-                             " Button { objectName: 'low'; anchors.horizontalCenter: parent.horizontalCenter;\n"
-                             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 30; text: 'Pagar';\n"
-                             "   ToolTip.text: 'Imprimir pre-venta'; ToolTip.visible: true } }");
+    const auto window =
+        show("Item { anchors.fill: parent\n"
+             " SnackbarHost { id: bars; objectName: 'bars' }\n"
+             " Button { objectName: 'low'; anchors.horizontalCenter: parent.horizontalCenter;\n"
+             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 30; text: 'Pagar';\n"
+             "   ToolTip.text: 'Imprimir pre-venta'; ToolTip.visible: true } }");
     ASSERT_TRUE(window);
-    QMetaObject::invokeMethod(find(window.get(), "bars"), "show", Q_ARG(QVariant, QStringLiteral("Guardado")),
-                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
-    QQuickItem* bar = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            bar = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
-                return item->property("message").toString() == QLatin1String("Guardado");
-            });
-            return bar != nullptr;
-        },
-        2000));
+    QQuickItem* bar = showSnackbar(window.get(), QStringLiteral("Guardado"));
+    ASSERT_TRUE(bar);
     // Hovered again: the tip opens anew while the snackbar is shown.
     auto* low = find(window.get(), "low");
     QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(false);
@@ -504,13 +504,15 @@ TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
     QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(true);
     QQuickItem* tip = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (tip = ScreenHarness::findText(window->contentItem(), "Imprimir pre-venta")) != nullptr; },
+        [&] {
+            return (tip = ScreenHarness::findText(window->contentItem(), "Imprimir pre-venta")) != nullptr;
+        },
         2000));
     QTest::qWait(300);
     const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
     const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
-    EXPECT_FALSE(tipArea.intersects(barArea)) << "tip " << tipArea.y() << "+" << tipArea.height() << ", bar "
-                                              << barArea.y();
+    EXPECT_FALSE(tipArea.intersects(barArea))
+        << "tip " << tipArea.y() << "+" << tipArea.height() << ", bar " << barArea.y();
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
