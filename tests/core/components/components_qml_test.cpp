@@ -443,14 +443,13 @@ TEST_F(ComponentsQmlTest, AFieldsLabelRisesAboveWhatIsTypedAndTheHintShowsOnlyTh
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
-// The equivalents card and each snackbar say what they are to a screen reader: both had no name.
 // Shows a message on the snackbar host named "bars" and gives its bar once it is on screen.
 QQuickItem* showSnackbar(QQuickWindow* window, const QString& message) {
     QMetaObject::invokeMethod(window->findChild<QQuickItem*>(QStringLiteral("bars")), "show",
                               Q_ARG(QVariant, message), Q_ARG(QVariant, QVariant()),
                               Q_ARG(QVariant, QVariant()));
     QQuickItem* bar = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             bar = ScreenHarness::findShown(window->contentItem(), [&message](QQuickItem* item) {
                 return item->property("message").toString() == message;
@@ -458,9 +457,10 @@ QQuickItem* showSnackbar(QQuickWindow* window, const QString& message) {
             return bar != nullptr;
         },
         2000);
-    return bar;
+    return shown ? bar : nullptr;
 }
 
+// The equivalents card and each snackbar say what they are to a screen reader: both had no name.
 TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
     const auto window = show("Item { anchors.fill: parent\n"
                              " SnackbarHost { id: bars; objectName: 'bars' }\n"
