@@ -492,8 +492,8 @@ TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
         show("Item { anchors.fill: parent\n"
              " SnackbarHost { id: bars; objectName: 'bars' }\n"
              " Button { objectName: 'low'; anchors.horizontalCenter: parent.horizontalCenter;\n"
-             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 30; text: 'Pagar';\n"
-             "   ToolTip.text: 'Imprimir pre-venta'; ToolTip.visible: true } }");
+             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 4; text: 'Pagar';\n"
+             "   ToolTip.text: 'Imprimir pre-venta' } }");
     ASSERT_TRUE(window);
     QQuickItem* bar = showSnackbar(window.get(), QStringLiteral("Guardado"));
     ASSERT_TRUE(bar);
