@@ -338,6 +338,18 @@ void WebSocketServer::emitClients() {
 
 void WebSocketServer::pingAll() {
     const QDateTime pingTime = now();
+    // A device that left the last ping unanswered is frozen or gone, though its socket may look open: it is
+    // dropped rather than listed with the latency it had.
+    std::vector<ConnectionPtr> silent;
+    for (const ConnectionPtr& connection : m_connections)
+        if (connection->registered && connection->pingSentAt)
+            silent.push_back(connection);
+    for (const ConnectionPtr& connection : silent) {
+        AppLogger::info(
+            QStringLiteral("No pong from %1 since the last ping, disconnecting").arg(connection->id), logTag);
+        removeClient(*connection);
+        close(*connection);
+    }
     for (const ConnectionPtr& connection : m_connections) {
         if (!connection->registered)
             continue;
