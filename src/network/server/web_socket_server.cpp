@@ -5,6 +5,7 @@
 #include "core/services/timer_durations.h"
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
+#include "network/server/command_audit.h"
 #include "network/server/command_rights.h"
 #include "network/server/query_service.h"
 #include "network/server/server_connection.h"
@@ -88,6 +89,10 @@ void WebSocketServer::start() {
                                                            const std::optional<ActingUser>& user) {
         requireCommandRight(connection, database, user, command);
     });
+    m_mutations->setAudit(
+        [audit = std::make_shared<CommandAudit>(m_database)](
+            Connection& connection, const Command& command, const MutationService::CommandWork& work,
+            const std::optional<ActingUser>& user) { return (*audit)(connection, command, work, user); });
     // Told after each commit, before the command's result is sent: the sender hears of its own changes
     // first. The sender is not left out.
     m_mutations->setOnCommitted([this, alive = std::weak_ptr<bool>(m_alive)](
