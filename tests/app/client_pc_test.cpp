@@ -255,12 +255,8 @@ TEST_F(ClientPcTest, WhatTheCashierDoesAtAClientPcIsAuditedOnTheServerAsHers) {
         m_scope.cart()->setSendStrategy(ProductViewModel::fromEntity(*tea), SendStrategy::immediate)));
     EXPECT_TRUE(waitRow("comandaCreate comanda")) << audited().join(", ").toStdString();
 
-    m_scope.rootView()->tabs()->activateRoute(routes::pos);
-    QQuickItem* counter = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
-    auto* flow = counter->findChild<PosPaymentFlow*>();
+    PosPaymentFlow* flow = test::showCounter(m_scope, window);
     ASSERT_NE(flow, nullptr);
-    test::declineTickets(m_scope, window);
     flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
     EXPECT_TRUE(waitRow("sale sale")) << audited().join(", ").toStdString();
     EXPECT_TRUE(waitRow("preSalePay preSale")) << audited().join(", ").toStdString();
