@@ -68,6 +68,7 @@ Popup {
                     Layout.topMargin: 8
                     highlighted: true
                     text: L10n.t.commonRetry
+                    Accessible.name: text
                     onClicked: overlay.gate.retry()
                 }
                 Button {
@@ -75,6 +76,7 @@ Popup {
                     Layout.fillWidth: true
                     flat: true
                     text: L10n.t.sCerrarSesion
+                    Accessible.name: text
                     onClicked: overlay.signOutRequested()
                 }
             }
