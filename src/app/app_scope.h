@@ -11,9 +11,6 @@
 #include "core/services/fixed_expense_generator.h"
 #include "core/session/sync_mode_notifier.h"
 #include "core/session/sync_settings_notifier.h"
-#include "network/client/sync_client_notifier.h"
-#include "network/discovery/network_server_discovery.h"
-#include "network/server/sync_server.h"
 #include "core/theme/system_brightness.h"
 #include "data/app_database/app_database.h"
 #include "data/database/watch_handle.h"
@@ -34,6 +31,9 @@
 #include "features/shell/root_view_model.h"
 #include "features/shell/sub_navigation_state.h"
 #include "features/shell/support_links.h"
+#include "network/client/sync_client_notifier.h"
+#include "network/discovery/network_server_discovery.h"
+#include "network/server/sync_server.h"
 // Comandas views
 #include "features/comandas/comanda_board_model.h"
 #include "features/comandas/comandas_filter.h"
@@ -433,7 +433,7 @@ private:
     AuditLogFilter m_auditLogFilter;
     // Comandas
     ComandaService m_comandaService{[this] { return m_repositories.comandasRepository(); }, m_auth,
-                                    m_operationMode, m_interceptor, m_audit};
+                                    m_operationMode, m_interceptor};
     ComandaServiceMoves m_comandaMoves{m_comandaService};
     ComandaCommands m_comandaCommands{m_repositories, m_comandaMoves};
     std::unique_ptr<DesktopNotifier> m_desktopNotifier = makeDesktopNotifier();
@@ -445,9 +445,9 @@ private:
     UserCommands m_userCommands{m_repositories, m_auth};
     AreaCommands m_areaCommands{m_repositories, m_openCarts, m_comandaMoves};
     // Management catalogue: product categories.
-    ProductCategoryCommands m_productCategoryCommands{m_repositories, m_audit};
+    ProductCategoryCommands m_productCategoryCommands{m_repositories};
     // Expenses and transactions.
-    ExpenseCategoryCommands m_expenseCategoryCommands{m_repositories, m_audit};
+    ExpenseCategoryCommands m_expenseCategoryCommands{m_repositories};
     CurrentWorkingTurn m_turns;
     ModeUsersDirectory m_users{m_repositories};
     // Server mode: the sync server on port 8080, or BRIXO_SYNC_PORT's.
@@ -512,7 +512,8 @@ private:
     SaveFileRequests m_ticketShares;
     SystemTicketPrintService m_ticketPrinting{m_printerChoices};
     SaveDialogShareService m_ticketSharing{m_ticketShares};
-    AppTicketPrinter m_ticketPrinter{{m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, {}}};
+    AppTicketPrinter m_ticketPrinter{
+        {m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, {}}};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};
@@ -530,8 +531,8 @@ private:
     // Transactions: the window's return dialog answers their requests for it.
     DialogRequests m_returnDialogRequests;
     DialogRequests m_transactionDetailRequests;
-    TransactionServices m_transactionServices{m_repositories, m_paymentMethods, m_userList, m_currencies,
-                                              m_ticketPrinter, m_returnDialogRequests};
+    TransactionServices m_transactionServices{m_repositories, m_paymentMethods, m_userList,
+                                              m_currencies,   m_ticketPrinter,  m_returnDialogRequests};
     // Inventory: the waste form's services and the picker's item lists.
     MermaFormServices m_mermaServices{m_repositories, m_auth, m_turns, m_interceptor, m_database};
     StockItemLists m_stockItems{m_repositories};

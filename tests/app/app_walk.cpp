@@ -1,10 +1,12 @@
 #include "app_walk.h"
 
 #include "app/app_scope.h"
+#include "core/router/route_names.h"
 #include "features/auth/admin_setup_page_model.h"
 #include "features/auth/auth_page_model.h"
 #include "features/auth/client_setup_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
+#include "features/pos/pos_payment_flow.h"
 #include "network/discovery/discovery_network.h"
 #include "screen_harness.h"
 
@@ -115,6 +117,15 @@ void declineTickets(AppScope& scope, Window& window) {
                      [&scope](int request, const QString&, const QUrl&) {
                          QTimer::singleShot(0, [&scope, request] { scope.ticketShares()->answer(request, {}); });
                      });
+}
+
+PosPaymentFlow* showCounter(AppScope& scope, Window& window) {
+    scope.rootView()->tabs()->activateRoute(routes::pos);
+    QQuickItem* counter = window.waitShown("posView");
+    if (!counter)
+        return nullptr;
+    declineTickets(scope, window);
+    return counter->findChild<PosPaymentFlow*>();
 }
 
 QVariantMap payment(const QString& method, double amountPaid, double change) {

@@ -12,6 +12,7 @@
 namespace brixo {
 
 class AppScope;
+class PosPaymentFlow;
 
 namespace test {
 
@@ -63,6 +64,8 @@ void createFirstAdmin(const Window& window, const QString& name, const QString& 
 void connectToServer(const Window& window, quint16 port);
 // No printer: every ticket offered for printing or saving is declined, while the window lives.
 void declineTickets(AppScope& scope, Window& window);
+// The counter tab shown with its tickets declined: its payment flow, null when the counter does not show.
+[[nodiscard]] PosPaymentFlow* showCounter(AppScope& scope, Window& window);
 // The payment dialog's confirmed values for a payment in the base currency without evidence.
 [[nodiscard]] QVariantMap payment(const QString& method, double amountPaid, double change);
 

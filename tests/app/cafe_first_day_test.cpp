@@ -100,12 +100,8 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
         return ProductViewModel::fromEntity(stored.value());
     };
 
-    m_scope.rootView()->tabs()->activateRoute(routes::pos);
-    QQuickItem* counter = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
-    auto* flow = counter->findChild<PosPaymentFlow*>();
+    PosPaymentFlow* flow = test::showCounter(m_scope, window);
     ASSERT_NE(flow, nullptr);
-    test::declineTickets(m_scope, window);
     const auto paidSales = [&] { return value("SELECT COUNT(*) FROM sales").toInt(); };
 
     const ProductViewModel coffee = product("CAFE");
@@ -168,7 +164,8 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
                             "create ingredient", "create product", "create product", "sale sale",
                             "comandaCreate comanda", "sale sale", "comandaUpdate comanda", "comandaUpdate comanda",
                             "comandaUpdate comanda", "closeWorkingTurn workingTurn"}));
-    EXPECT_EQ(value("SELECT COUNT(*) FROM audit_logs WHERE action = 'printTicket'"), 2);
+    // Both tickets were declined, neither printed nor shared.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM audit_logs WHERE action = 'printTicket'"), 0);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // A client PC's application scope against a real server on 127.0.0.1: once a manager signs in every
 // screen reads and writes through the connection, a sale paid at the counter is stored on the server, the
-// server decides what user administration may do, and a catalogue save leaves one audit row.
+// server decides what user administration may do, what the cashier does is audited there as hers, and a till
+// the server sends away waits for its cashier.
 #include "app/app_scope.h"
 #include "app_walk.h"
 #include "core/exceptions/dao_errors.h"
+#include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/router/route_names.h"
 #include "core/security/password_hasher.h"
@@ -12,7 +14,9 @@
 #include "data/repositories/product_repository.h"
 #include "features/pos/pos_payment_flow.h"
 #include "network/server/web_socket_server.h"
+#include "screen_harness.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -56,15 +60,17 @@ protected:
 
     ClientPcTest() {
         m_serverFile.execute(
-            QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('m1', 'Marta', ?, 'manager')"),
+            QStringLiteral(
+                "INSERT INTO users (id, name, password, role) VALUES ('m1', 'Marta', ?, 'manager')"),
             {PasswordHasher::hash(QStringLiteral("clave1"))});
         // With an administrator on file a manager may not make another (the first one anybody may).
         m_serverFile.execute(
             QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('u0', 'Ana', ?, 'admin')"),
             {PasswordHasher::hash(QStringLiteral("clave2"))});
         for (const BrixoModules module : defaultModules(UserRole::manager))
-            m_serverFile.execute(QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES (?, 'm1', ?)"),
-                                 {QStringLiteral("m1-") + toName(module), toName(module)});
+            m_serverFile.execute(
+                QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES (?, 'm1', ?)"),
+                {QStringLiteral("m1-") + toName(module), toName(module)});
         m_serverFile.addArea(QStringLiteral("a1"), QStringLiteral("Terraza"));
         m_serverFile.addProduct(QStringLiteral("p1"), 5, 1.0);
         m_serverFile.execute(QStringLiteral("UPDATE products SET name = 'Té', unitary_price_sell = 2.5"));
@@ -98,6 +104,20 @@ protected:
 
     [[nodiscard]] qint64 onServer(const QString& sql, const std::vector<SqlValue>& args = {}) {
         return std::get<qint64>(m_serverFile.scalar(sql, args));
+    }
+    // The replica's audit rows the server lacks.
+    [[nodiscard]] QStringList rowsOnlyHere() {
+        const QStringList here = QCoro::waitFor(m_scope.database().database().run([](Connection& connection) {
+            QStringList ids;
+            for (const SqlRow& row : connection.select(QStringLiteral("SELECT id FROM audit_logs")))
+                ids << std::get<QString>(row.value(0));
+            return ids;
+        }));
+        QStringList missing;
+        for (const QString& id : here)
+            if (onServer(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE id = ?"), {id}) == 0)
+                missing << id;
+        return missing;
     }
     [[nodiscard]] QStringList logLines(const QString& part) {
         std::lock_guard lock(m_logMutex);
@@ -139,12 +159,15 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea))));
     const auto lines = [&] {
         const CartStateViewModel state = m_scope.cart()->stateForQml();
-        const auto active = std::find_if(state.instances.cbegin(), state.instances.cend(),
-                                         [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
+        const auto active =
+            std::find_if(state.instances.cbegin(), state.instances.cend(),
+                         [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
         return active == state.instances.cend() ? qsizetype(-1) : active->items.size();
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 5000)) << lines();
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM cart_items WHERE product_id = 'p1' AND quantity = 1")), 1);
+    EXPECT_EQ(
+        onServer(QStringLiteral("SELECT COUNT(*) FROM cart_items WHERE product_id = 'p1' AND quantity = 1")),
+        1);
 
     m_scope.rootView()->tabs()->activateRoute(routes::pos);
     QQuickItem* counter = nullptr;
@@ -155,11 +178,14 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     ASSERT_NE(flow, nullptr);
     test::declineTickets(m_scope, window);
     flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == 1; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == 1; }, 10000));
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sales WHERE served_by_user_id = 'm1' AND "
                                       "payment_method = 'cash' AND total = 2.5")),
               1);
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = 'p1' AND quantity = 1")), 1);
+    EXPECT_EQ(
+        onServer(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = 'p1' AND quantity = 1")),
+        1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")), 4);
     EXPECT_EQ(logLines(QStringLiteral("RemoteQueryManager not available")), QStringList());
 }
@@ -169,13 +195,15 @@ TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin
     signInAsManager(window);
     const qint64 users = onServer(QStringLiteral("SELECT COUNT(*) FROM users"));
 
-    ASSERT_EQ(failureOf(m_scope.userCommands()->createUser({.areaIds = {QStringLiteral("a1")},
-                                                            .modules = {BrixoModules::pos, BrixoModules::comandas},
-                                                            .name = QStringLiteral("Caja"),
-                                                            .password = QStringLiteral("1111"),
-                                                            .role = UserRole::cashier})),
-              QString());
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = 'Caja' AND role = 'cashier'")), 1);
+    ASSERT_EQ(
+        failureOf(m_scope.userCommands()->createUser({.areaIds = {QStringLiteral("a1")},
+                                                      .modules = {BrixoModules::pos, BrixoModules::comandas},
+                                                      .name = QStringLiteral("Caja"),
+                                                      .password = QStringLiteral("1111"),
+                                                      .role = UserRole::cashier})),
+        QString());
+    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = 'Caja' AND role = 'cashier'")),
+              1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM permissions p JOIN users u ON u.id = p.user_id "
                                       "WHERE u.name = 'Caja' AND p.module IN ('pos', 'comandas')")),
               2);
@@ -192,24 +220,150 @@ TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM users")), users + 1) << "nothing stored";
 }
 
+TEST_F(ClientPcTest, WhatTheCashierDoesAtAClientPcIsAuditedOnTheServerAsHers) {
+    m_serverFile.execute(QStringLiteral("UPDATE products SET area_id = 'a1' WHERE id = 'p1'"));
+    // "<action> <entity type>" of the server's rows by Marta, manager, in the order written.
+    const auto audited = [&] {
+        QStringList rows;
+        m_serverFile.run([&](Connection& connection) {
+            for (const SqlRow& row : connection.select(
+                     QStringLiteral("SELECT action || ' ' || entity_type FROM audit_logs WHERE "
+                                    "user_id = 'm1' AND user_name = 'Marta' AND user_role = 'manager' "
+                                    "ORDER BY rowid")))
+                rows << std::get<QString>(row.value(0));
+        });
+        return rows;
+    };
+    const auto waitRow = [&](const char* row) {
+        return QTest::qWaitFor([&] { return audited().contains(QString::fromLatin1(row)); }, 5000);
+    };
+    Window window;
+    signInAsManager(window);
+    EXPECT_TRUE(waitRow("login auth")) << audited().join(", ").toStdString();
+
+    ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString());
+    EXPECT_TRUE(waitRow("openWorkingTurn workingTurn")) << audited().join(", ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::cartBuilt(m_scope); }, 10000));
+
+    const std::optional<Product> tea =
+        QCoro::waitFor(m_scope.repositories()->productRepository()->getById(QStringLiteral("p1")));
+    ASSERT_TRUE(tea);
+    ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea))));
+    EXPECT_TRUE(waitRow("cartAction cart")) << audited().join(", ").toStdString();
+    EXPECT_TRUE(waitRow("cartAction cartItem")) << audited().join(", ").toStdString();
+    ASSERT_TRUE(QCoro::waitFor(
+        m_scope.cart()->setSendStrategy(ProductViewModel::fromEntity(*tea), SendStrategy::immediate)));
+    EXPECT_TRUE(waitRow("comandaCreate comanda")) << audited().join(", ").toStdString();
+
+    PosPaymentFlow* flow = test::showCounter(m_scope, window);
+    ASSERT_NE(flow, nullptr);
+    flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
+    EXPECT_TRUE(waitRow("sale sale")) << audited().join(", ").toStdString();
+    EXPECT_TRUE(waitRow("preSalePay preSale")) << audited().join(", ").toStdString();
+
+    // Rows the till kept to itself would go with the next snapshot.
+    EXPECT_EQ(rowsOnlyHere(), QStringList());
+    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE user_id IS NOT 'm1'")), 0);
+}
+
+// Sent away from the server's list of devices, the till says so and waits for the cashier: a retry signs it
+// in again, and the sign-out question opens above the cover.
+TEST_F(ClientPcTest, ATillTheServerSendsAwayWaitsForTheCashierToRetryOrSignOut) {
+    Window window;
+    signInAsManager(window);
+    QQuickItem* rootPage = window.waitShown("rootPage");
+    ASSERT_NE(rootPage, nullptr);
+    const AppLocalizations& texts = currentL10n();
+    const auto kick = [&] {
+        ASSERT_EQ(m_server->currentClients().size(), 1);
+        m_server->disconnectClient(m_server->currentClients().front().connectionId);
+        QQuickItem* message = window.waitShown("gateMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->property("text").toString(), texts.sDispositivoDesconectado());
+    };
+    kick();
+    QTest::qWait(1500);
+    EXPECT_EQ(m_server->clientCount(), 0) << "no attempt of its own";
+
+    ASSERT_TRUE(test::ScreenHarness::click(*window.window(), window.find("retryButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QQuickItem* message = window.find("gateMessage");
+            return !m_scope.connectionGate()->blocking() && (!message || !message->isVisible());
+        },
+        10000));
+    // The repositories take the connection's gateway on the next turn of the event loop.
+    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ClientInfo> clients = m_server->currentClients();
+            return clients.size() == 1 && clients.front().name == QStringLiteral("Marta");
+        },
+        10000));
+    ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString())
+        << "signed in again on the new connection";
+
+    kick();
+    // Gone with the root page once signed out.
+    const QPointer<QObject> question = rootPage->findChild<QObject*>(QStringLiteral("gateSignOutDialog"));
+    ASSERT_NE(question, nullptr);
+    const auto answer = [&](const QString& button) {
+        ASSERT_TRUE(test::ScreenHarness::click(*window.window(), window.find("gateSignOutButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 5000));
+        auto* frame = question->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(
+            test::ScreenHarness::click(*window.window(), test::ScreenHarness::findText(frame, button)));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !question || !question->property("visible").toBool(); }, 5000))
+            << "the click reached the question";
+    };
+    answer(texts.commonCancel());
+    EXPECT_TRUE(m_scope.signIn()->userNow());
+    answer(texts.commonAccept());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_scope.signIn()->userNow(); }, 5000));
+}
+
+// The editor's area and category, read from the server after the product itself, show the stored ones.
+TEST_F(ClientPcTest, TheProductEditorShowsTheStoredAreaAndCategory) {
+    m_serverFile.execute(
+        QStringLiteral("INSERT INTO product_categories (id, name) VALUES ('k1', 'Bebidas')"));
+    m_serverFile.execute(
+        QStringLiteral("UPDATE products SET area_id = 'a1', category_id = 'k1' WHERE id = 'p1'"));
+    Window window;
+    signInAsManager(window);
+    m_scope.rootView()->tabs()->activateRoute(routes::stocks);
+    QQuickItem* page = window.waitShown("productsView");
+    ASSERT_NE(page, nullptr);
+    QObject* dialog = page->findChild<QObject*>(QStringLiteral("productEditorDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "openStored", Q_ARG(QVariant, QStringLiteral("p1")));
+    const auto shown = [&](const char* field) {
+        QQuickItem* choice = window.find(field);
+        QQuickItem* box = choice
+                              ? test::ScreenHarness::findShown(
+                                    choice, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); })
+                              : nullptr;
+        return box ? box->property("displayText").toString() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("areaChoice") == QStringLiteral("Terraza"); }, 10000))
+        << shown("areaChoice").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("categoryChoice") == QStringLiteral("Bebidas"); }, 5000))
+        << shown("categoryChoice").toStdString();
+}
+
 TEST_F(ClientPcTest, AProductCategorySaveLeavesOneAuditRow) {
     Window window;
     signInAsManager(window);
-    ASSERT_EQ(failureOf(m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Bebidas"), 0xe541,
-                                                                0xFF795548)),
+    ASSERT_EQ(failureOf(m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Bebidas"),
+                                                                0xe541, 0xFF795548)),
               QString());
-    // The client's own entry and any the server wrote, together.
-    const QString audit = QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE entity_type = 'productCategory'");
-    const auto audited = [&] {
-        const qint64 here = QCoro::waitFor(m_scope.database().database().run([audit](Connection& connection) {
-            return std::get<qint64>(connection.select(audit).front().value(0));
-        }));
-        return here + onServer(audit);
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return audited() >= 1; }, 5000));
+    const QString audit = QStringLiteral(
+        "SELECT COUNT(*) FROM audit_logs WHERE entity_type = 'productCategory' AND user_id = 'm1'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(audit) >= 1; }, 5000));
     // A second entry would come from the same save a moment later.
     QTest::qWait(500);
-    EXPECT_EQ(audited(), 1);
+    EXPECT_EQ(onServer(audit), 1);
+    EXPECT_EQ(rowsOnlyHere(), QStringList());
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM product_categories WHERE name = 'Bebidas'")), 1);
 }
 

@@ -6,8 +6,8 @@
 #include "core/services/task_spawner.h"
 #include "core/session/session_services.h"
 #include "data/repositories/comandas_repository.h"
-#include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
+#include "network/interceptor/capture_texts.h"
 #include "network/interceptor/sync_interceptor.h"
 
 #include <exception>
@@ -37,11 +37,6 @@ Capture priorityUpdate(const SyncInterceptor& interceptor, const ComandaPriority
     return interceptor.syncComandaPriorityUpdate(pair.id, static_cast<int>(pair.priority));
 }
 
-QString reorderDetails(const QString& areaId, std::size_t pairs) {
-    return QStringLiteral("Área: ") + areaId + QStringLiteral(" - Comandas reordenadas: ") +
-           QString::number(pairs);
-}
-
 // The drop's reports, in the drop's own transaction, so that one drop is one commit: the pairs' reports in
 // order, then the drop's audit row. The pairs go as one step; should it fail, each pair is reported alone,
 // so that one refused report keeps the others and logs its own line. No report's failure undoes the drop.
@@ -51,35 +46,33 @@ Capture reorderReports(const SyncInterceptor& interceptor, const QString& areaId
     each.reserve(pairs.size());
     for (const ComandaPriority& pair : pairs)
         each.push_back({priorityUpdate(interceptor, pair), QStringLiteral("comanda priority update")});
-    return
-        [each = std::move(each), details = reorderDetails(areaId, pairs.size())](CaptureRecorder& recorder) {
-            const Capture all = [&each](CaptureRecorder& inner) {
-                for (const LoggedReport& report : each)
-                    report.capture(inner);
-            };
-            if (recorder.attempt(all))
-                eachOnItsOwn(each)(recorder);
-            const Capture audit = [&details](CaptureRecorder& inner) {
-                inner.logLocalAudit(AuditAction::comandaUpdate, QStringLiteral("comanda_priority"), details);
-            };
-            if (const std::exception_ptr failure = recorder.attempt(audit))
-                AppLogger::debug(QStringLiteral("AuditService: failed to log ") +
-                                     toDiagnosticString(AuditAction::comandaUpdate) + QStringLiteral(": ") +
-                                     errorText(failure),
-                                 QStringLiteral("audit"));
+    return [each = std::move(each),
+            details = comandaReorderDetails(areaId, pairs.size())](CaptureRecorder& recorder) {
+        const Capture all = [&each](CaptureRecorder& inner) {
+            for (const LoggedReport& report : each)
+                report.capture(inner);
         };
+        if (recorder.attempt(all))
+            eachOnItsOwn(each)(recorder);
+        const Capture audit = [&details](CaptureRecorder& inner) {
+            inner.logLocalAudit(AuditAction::comandaUpdate, QStringLiteral("comanda_priority"), details);
+        };
+        if (const std::exception_ptr failure = recorder.attempt(audit))
+            AppLogger::debug(QStringLiteral("AuditService: failed to log ") +
+                                 toDiagnosticString(AuditAction::comandaUpdate) + QStringLiteral(": ") +
+                                 errorText(failure),
+                             QStringLiteral("audit"));
+    };
 }
 
 } // namespace
 
 ComandaService::ComandaService(ComandasRepositorySource repositories, AuthSession& auth,
-                               const OperationModeHolder& mode, SyncInterceptor& interceptor,
-                               AuditService& audit)
+                               const OperationModeHolder& mode, SyncInterceptor& interceptor)
     : m_repositories(std::move(repositories))
     , m_auth(auth)
     , m_mode(mode)
-    , m_interceptor(interceptor)
-    , m_audit(audit) {}
+    , m_interceptor(interceptor) {}
 
 QCoro::Task<std::vector<Comanda>> ComandaService::advanceStatus(Comanda comanda, ComandaStatus status) {
     co_await requireRight(rightForStatus(status));
@@ -138,13 +131,8 @@ ComandaService::reorderComandasInArea(QString areaId, QStringList orderedComanda
             };
         co_return co_await repository->reorderComandasInArea(areaId, orderedComandaIds, std::move(reports));
     }
-    // A client's drop is reported by the server; only the audit row is written here.
-    std::vector<ComandaPriority> written =
-        co_await repository->reorderComandasInArea(areaId, orderedComandaIds);
-    if (!written.empty())
-        co_await m_audit.log(AuditAction::comandaUpdate, QStringLiteral("comanda_priority"), std::nullopt,
-                             reorderDetails(areaId, written.size()));
-    co_return written;
+    // A client's drop is reported and audited by the server.
+    co_return co_await repository->reorderComandasInArea(areaId, orderedComandaIds);
 }
 
 QCoro::Task<std::vector<Comanda>> ComandaService::releaseBlockedDependents(QString preSaleId,

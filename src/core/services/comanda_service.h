@@ -17,7 +17,6 @@
 
 namespace brixo {
 
-class AuditService;
 class AuthSession;
 class CaptureRecorder;
 class ComandasRepository;
@@ -36,7 +35,7 @@ using ComandasRepositorySource = std::function<std::shared_ptr<ComandasRepositor
 class ComandaService {
 public:
     ComandaService(ComandasRepositorySource repositories, AuthSession& auth, const OperationModeHolder& mode,
-                   SyncInterceptor& interceptor, AuditService& audit);
+                   SyncInterceptor& interceptor);
 
     // The comandas the move released (as read, still "bloqueado"); only listo and entregado release.
     [[nodiscard]] QCoro::Task<std::vector<Comanda>> advanceStatus(Comanda comanda, ComandaStatus status);
@@ -49,7 +48,8 @@ public:
     // whoever works the cart, without the manage-status right: only an unstarted comanda of that cart's
     // pre-sale ("No se puede cancelar una comanda en estado " + status otherwise).
     [[nodiscard]] QCoro::Task<> cancelCartComanda(QString preSaleId, Comanda comanda, QString reason);
-    // The (id, priority) pairs that were written; an audit entry when there is at least one.
+    // The (id, priority) pairs that were written; an audit entry when there is at least one (on a client PC
+    // the server writes it).
     [[nodiscard]] QCoro::Task<std::vector<ComandaPriority>>
     reorderComandasInArea(QString areaId, QStringList orderedComandaIds);
     // For each product of the comanda, in item order, the comandas of the pre-sale that waited for it and
@@ -75,7 +75,6 @@ private:
     AuthSession& m_auth;
     const OperationModeHolder& m_mode;
     SyncInterceptor& m_interceptor;
-    AuditService& m_audit;
 };
 
 // The moves of a comanda card, as the comanda commands ask for them, made by the service.

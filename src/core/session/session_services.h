@@ -135,8 +135,10 @@ public:
     [[nodiscard]] virtual SyncClientState state() const = 0;
     // Whether a sync client exists (connected or trying to).
     [[nodiscard]] virtual bool hasClient() const = 0;
-    // Makes an existing, unconnected client reconnect at once; never fails.
+    // Makes an existing, unconnected client reconnect at once, also one the server sent away; never fails.
     virtual void forceReconnect() = 0;
+    // The server sent this PC away (from its list of devices): it does not reconnect by itself.
+    [[nodiscard]] virtual bool disconnectedByServer() const = 0;
     [[nodiscard]] virtual QCoro::Task<> connectTo(QString serverUrl) = 0;
     // The server of the signed-in connection, when connected.
     [[nodiscard]] virtual std::optional<DiscoveredServer> connectedServer() const = 0;

@@ -17,10 +17,10 @@ QColor argb(quint32 value) {
 }
 
 QCoro::Task<> runDelete(QPointer<ExpenseCategoriesModel> model, QPointer<ExpenseCategoryCommands> commands,
-                        QString id, QString name, std::function<void(std::optional<QString>)> done) {
+                        QString id, std::function<void(std::optional<QString>)> done) {
     std::optional<QString> failure;
     try {
-        QCoro::Task<> removing = commands->remove(std::move(id), std::move(name));
+        QCoro::Task<> removing = commands->remove(std::move(id));
         co_await std::move(removing);
     } catch (...) {
         failure = friendlyWriteFailure(std::current_exception());
@@ -58,7 +58,8 @@ QVariant ExpenseCategoriesModel::data(const QModelIndex& index, int role) const 
 }
 
 QHash<int, QByteArray> ExpenseCategoriesModel::roleNames() const {
-    return {{IdRole, "categoryId"}, {NameRole, "name"}, {IconCodeRole, "iconCode"}, {ColorRole, "categoryColor"}};
+    return {
+        {IdRole, "categoryId"}, {NameRole, "name"}, {IconCodeRole, "iconCode"}, {ColorRole, "categoryColor"}};
 }
 
 void ExpenseCategoriesModel::setState(ExpenseCategoryState* state) {
@@ -120,13 +121,13 @@ QVariantMap ExpenseCategoriesModel::categoryAt(int row) const {
     return values;
 }
 
-void ExpenseCategoriesModel::deleteCategory(const QString& id, const QString& name) {
+void ExpenseCategoriesModel::deleteCategory(const QString& id) {
     if (!m_commands || m_deleting)
         return;
     m_deleting = true;
     emit deletingChanged();
     QPointer<ExpenseCategoriesModel> self(this);
-    spawn(runDelete(self, m_commands, id, name, [self](std::optional<QString> failure) {
+    spawn(runDelete(self, m_commands, id, [self](std::optional<QString> failure) {
         self->m_deleting = false;
         emit self->deletingChanged();
         if (failure)
@@ -142,8 +143,9 @@ QVariantMap ExpenseCategoryLooks::of(ExpenseCategoryState* state, const QString&
     shown.name = name;
     if (state && state->loaded()) {
         const std::vector<ExpenseCategory>& categories = state->categories();
-        const auto found = std::find_if(categories.begin(), categories.end(),
-                                        [&name](const ExpenseCategory& category) { return category.name == name; });
+        const auto found =
+            std::find_if(categories.begin(), categories.end(),
+                         [&name](const ExpenseCategory& category) { return category.name == name; });
         if (found != categories.end())
             shown = *found;
     } else if (state) {

@@ -56,7 +56,7 @@ public:
     // The category of a row for the dialog: id, name, createdAt, and iconCode and colorValue when stored.
     [[nodiscard]] Q_INVOKABLE QVariantMap categoryAt(int row) const;
     // deleted() after the deletion; failed(message) leaves the confirmation open.
-    Q_INVOKABLE void deleteCategory(const QString& id, const QString& name);
+    Q_INVOKABLE void deleteCategory(const QString& id);
 
 signals:
     void stateChanged();

@@ -4,18 +4,15 @@
 #include "data/providers/repository_providers.h"
 #include "data/records/product_category.h"
 #include "data/repositories/product_category_repository.h"
-#include "network/commands/audit_service.h"
 #include "network/commands/command_gateway.h"
 
 #include <QDateTime>
 
 namespace brixo {
 
-ProductCategoryCommands::ProductCategoryCommands(RepositoryProviders& repositories, AuditService& audit,
-                                                 QObject* parent)
+ProductCategoryCommands::ProductCategoryCommands(RepositoryProviders& repositories, QObject* parent)
     : QObject(parent)
-    , m_repositories(repositories)
-    , m_audit(audit) {}
+    , m_repositories(repositories) {}
 
 QCoro::Task<> ProductCategoryCommands::save(std::optional<ProductCategory> existing, QString name,
                                             qint64 iconCode, qint64 colorValue) {
@@ -29,17 +26,9 @@ QCoro::Task<> ProductCategoryCommands::save(std::optional<ProductCategory> exist
     row.name = name.trimmed();
     row.iconCode = iconCode;
     row.colorValue = colorValue;
-    const bool client = m_repositories.clientMode();
     const auto repository = m_repositories.productCategoryRepository();
     auto write = existing ? repository->update(row) : repository->create(row);
     co_await orThrow(std::move(write));
-    if (!client)
-        co_return;
-    const AuditAction action = existing ? AuditAction::update : AuditAction::create;
-    const QString entityType = QStringLiteral("productCategory");
-    std::optional<QString> entityId = row.id;
-    std::optional<QString> details = row.name;
-    (void)co_await m_audit.log(action, entityType, std::move(entityId), std::move(details));
 }
 
 QCoro::Task<> ProductCategoryCommands::remove(QString id) {

@@ -7,7 +7,6 @@
 
 namespace brixo {
 
-class AuditService;
 class RepositoryProviders;
 struct ProductCategory;
 
@@ -17,12 +16,11 @@ class ProductCategoryCommands : public QObject {
     Q_OBJECT
 
 public:
-    ProductCategoryCommands(RepositoryProviders& repositories, AuditService& audit,
-                            QObject* parent = nullptr);
+    explicit ProductCategoryCommands(RepositoryProviders& repositories, QObject* parent = nullptr);
 
     // Creates the category when `existing` is none, else updates it with the new values (same id and
-    // creation time). The name is stored trimmed. One audit entry per save: on a server or local PC the
-    // repository's report writes it, so it is written here only on a client PC.
+    // creation time). The name is stored trimmed. The audit entry is the writer's: the repository's report
+    // on a server or local PC, the server on a client PC.
     [[nodiscard]] QCoro::Task<> save(std::optional<ProductCategory> existing, QString name, qint64 iconCode,
                                      qint64 colorValue);
     // Products of the category are left without one, in the same transaction.
@@ -32,7 +30,6 @@ public:
 
 private:
     RepositoryProviders& m_repositories;
-    AuditService& m_audit;
 };
 
 } // namespace brixo

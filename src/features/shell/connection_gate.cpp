@@ -21,6 +21,10 @@ bool ConnectionGate::blocking() const {
     return m_mode.mode() == SyncOperationMode::client && m_client.state() != SyncClientState::connected;
 }
 
+bool ConnectionGate::sentAway() const {
+    return blocking() && m_client.disconnectedByServer();
+}
+
 void ConnectionGate::retry() {
     if (m_client.state() == SyncClientState::connected)
         return;

@@ -29,6 +29,16 @@ QStringList localAddresses() {
     return addresses;
 }
 
+// The data file with its write-ahead log, whose pages are the file's until a checkpoint moves them in;
+// nothing when the file cannot be read.
+std::optional<qint64> databaseSize(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return std::nullopt;
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return file.size() + (log.isFile() ? log.size() : 0);
+}
+
 } // namespace
 
 SyncModeModel::SyncModeModel(QObject* parent)
@@ -136,14 +146,15 @@ void SyncModeModel::load() {
     } else {
         m_version = version;
     }
-    const QFileInfo file(m_databaseFile);
-    if (file.isFile() && file.isReadable()) {
-        m_databaseSize = formatBytes(file.size());
-    } else {
+    if (!databaseSize(m_databaseFile))
         AppLogger::warning(QStringLiteral("Error getting DB size: %1 cannot be read").arg(m_databaseFile));
-        m_databaseSize = QStringLiteral("N/A");
-    }
+    m_databaseSize = readDatabaseSize();
     emit loadedChanged();
+}
+
+QString SyncModeModel::readDatabaseSize() const {
+    const std::optional<qint64> size = databaseSize(m_databaseFile);
+    return size ? formatBytes(*size) : QStringLiteral("N/A");
 }
 
 void SyncModeModel::followState() {
@@ -164,15 +175,24 @@ void SyncModeModel::followClients() {
     QObject::disconnect(m_clientsConnection);
     WebSocketServer* stream = m_server ? m_server->clientsStream() : nullptr;
     if (stream)
-        m_clientsConnection = connect(stream, &WebSocketServer::clientsChanged, this, [this](const QList<ClientInfo>& clients) {
-            m_devices.setClients(clients, QDateTime::currentDateTime());
-        });
-    m_devices.setClients(m_server ? m_server->currentClients() : QList<ClientInfo>(), QDateTime::currentDateTime());
+        m_clientsConnection =
+            connect(stream, &WebSocketServer::clientsChanged, this, [this](const QList<ClientInfo>& clients) {
+                m_devices.setClients(clients, QDateTime::currentDateTime());
+            });
+    m_devices.setClients(m_server ? m_server->currentClients() : QList<ClientInfo>(),
+                         QDateTime::currentDateTime());
     emit stateChanged();
 }
 
+// The figures that move without a signal of their own: the traffic counters and the file's size.
 void SyncModeModel::tick() {
     m_devices.refreshTimes(QDateTime::currentDateTime());
+    if (m_server)
+        m_server->refreshState();
+    if (const QString size = readDatabaseSize(); size != m_databaseSize) {
+        m_databaseSize = size;
+        emit loadedChanged();
+    }
     emit ticked();
 }
 

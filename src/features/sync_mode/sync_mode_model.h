@@ -14,8 +14,9 @@ namespace brixo {
 class SyncSettingsControl;
 
 // The sync status screen's values: the server's state as of its last refresh, the name it is known by, the
-// values read once when the screen is shown (addresses, version, size of the data file) and the devices
-// connected. While the server runs a one-second tick moves the uptime and the devices' times.
+// values read when the screen is shown (addresses, version, size of the data file) and the devices
+// connected. While the server runs a one-second tick moves the uptime and the devices' times, and reads the
+// traffic counters and the file's size (its write-ahead log included) again.
 class SyncModeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -91,6 +92,7 @@ signals:
 
 private:
     [[nodiscard]] SyncServerState state() const;
+    [[nodiscard]] QString readDatabaseSize() const;
     void followState();
     void followClients();
     // Starts the server, or restarts it when again.

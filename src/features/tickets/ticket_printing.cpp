@@ -44,11 +44,20 @@ QCoro::Task<> AppTicketPrinter::printSaleTicket(std::vector<SaleItem> items, std
     const QString saleId = sale.id;
     // Each call is made before its co_await: GCC 12 destroys the temporaries of a co_await expression
     // twice, which releases the sale's id once too often.
-    QCoro::Task<> printing = printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
-                                          [saleId] { return saleFileName(saleId); });
-    co_await std::move(printing);
-    QCoro::Task<std::optional<QString>> logging = m_services.audit.log(
-        AuditAction::printTicket, QStringLiteral("sale"), saleId, currentL10n().sImprimirTicketDeVenta());
+    QCoro::Task<Handed> printing =
+        printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
+                     [saleId] { return saleFileName(saleId); });
+    const Handed handed = co_await std::move(printing);
+    co_await auditSale(saleId, handed);
+}
+
+QCoro::Task<> AppTicketPrinter::auditSale(QString saleId, Handed handed) {
+    if (handed == Handed::nothing)
+        co_return;
+    const QString details = handed == Handed::printed ? currentL10n().sImprimirTicketDeVenta()
+                                                      : currentL10n().sCompartirTicketDeVenta();
+    QCoro::Task<std::optional<QString>> logging =
+        m_services.audit.log(AuditAction::printTicket, QStringLiteral("sale"), saleId, details);
     co_await std::move(logging);
 }
 
@@ -59,10 +68,11 @@ QCoro::Task<> AppTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
                       QDateTime::currentDateTime(), l10nForLanguage(m_services.language.language()));
     // The file's time is read again when it is needed.
     auto clock = m_services.clock;
-    QCoro::Task<> printing = printOrShare(preSaleTicketJobName(clock()), std::move(document), [clock] {
+    QCoro::Task<Handed> printing = printOrShare(preSaleTicketJobName(clock()), std::move(document), [clock] {
         return preSaleTicketJobName(clock()) + QStringLiteral(".pdf");
     });
-    co_await std::move(printing);
+    if (co_await std::move(printing) == Handed::nothing)
+        co_return;
     QCoro::Task<std::optional<QString>> logging =
         m_services.audit.log(AuditAction::printTicket, QStringLiteral("pre_sale"), cartName,
                              currentL10n().sImprimirTicketDePreVenta());
@@ -74,14 +84,12 @@ QCoro::Task<> AppTicketPrinter::shareSaleTicket(std::vector<SaleItem> items, std
     const QString saleId = sale.id;
     const QByteArray bytes = TicketGenerator::pdf(saleDocument(items, products, sale));
     QCoro::Task<bool> sharing = m_services.sharing.shareFile(bytes, saleFileName(saleId));
-    co_await std::move(sharing);
-    QCoro::Task<std::optional<QString>> logging = m_services.audit.log(
-        AuditAction::printTicket, QStringLiteral("sale"), saleId, currentL10n().sCompartirTicketDeVenta());
-    co_await std::move(logging);
+    const bool shared = co_await std::move(sharing);
+    co_await auditSale(saleId, shared ? Handed::shared : Handed::nothing);
 }
 
-QCoro::Task<> AppTicketPrinter::printOrShare(QString jobName, TicketDocument document,
-                                             std::function<QString()> fileName) {
+QCoro::Task<AppTicketPrinter::Handed> AppTicketPrinter::printOrShare(QString jobName, TicketDocument document,
+                                                                     std::function<QString()> fileName) {
     const QByteArray bytes = TicketGenerator::pdf(document);
     PrintOutcome outcome = PrintOutcome::failed;
     try {
@@ -91,9 +99,9 @@ QCoro::Task<> AppTicketPrinter::printOrShare(QString jobName, TicketDocument doc
         outcome = PrintOutcome::failed;
     }
     if (outcome == PrintOutcome::printed)
-        co_return;
+        co_return Handed::printed;
     QCoro::Task<bool> sharing = m_services.sharing.shareFile(bytes, fileName());
-    co_await std::move(sharing);
+    co_return co_await std::move(sharing) ? Handed::shared : Handed::nothing;
 }
 
 } // namespace brixo

@@ -17,8 +17,9 @@ class TicketShareService;
 [[nodiscard]] TicketBusiness ticketBusiness(AppSettingsState& settings);
 
 // The counter's and the transaction screens' tickets: built from the stored business data and layout in
-// the chosen language, printed, or handed over as a PDF when nothing printed, then audited. A failure to
-// build or to hand over ends the call before its audit entry.
+// the chosen language, printed, or handed over as a PDF when nothing printed, then audited as what
+// happened: a print, a share, or nothing when both were cancelled. A failure to build or to hand over ends
+// the call before its audit entry.
 class AppTicketPrinter : public TicketPrinter {
 public:
     struct Services {
@@ -33,15 +34,20 @@ public:
 
     explicit AppTicketPrinter(Services services);
 
-    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
+    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override;
     QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) override;
-    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override;
 
 private:
     [[nodiscard]] TicketDocument saleDocument(const std::vector<SaleItem>& items,
                                               const std::vector<Product>& products, const Sale& sale);
+    enum class Handed { printed, shared, nothing };
     // Prints; when nothing printed, shares the bytes under the file name.
-    QCoro::Task<> printOrShare(QString jobName, TicketDocument document, std::function<QString()> fileName);
+    QCoro::Task<Handed> printOrShare(QString jobName, TicketDocument document,
+                                     std::function<QString()> fileName);
+    QCoro::Task<> auditSale(QString saleId, Handed handed);
 
     Services m_services;
 };

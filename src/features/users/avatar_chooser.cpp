@@ -36,12 +36,16 @@ QCoro::Task<> AvatarChooser::chooseFile(QString userId, QString path) {
     try {
         name = store.place(userId, path);
         const std::shared_ptr<UsersRepository> repository = m_repositories.usersRepository();
+        // A client PC's server audits the change in its own transaction.
+        const bool audited = m_repositories.clientMode();
         co_await repository->updateAvatarPath(userId, name);
-        QString entityType = QStringLiteral("user_avatar");
-        std::optional<QString> entityId = userId;
-        std::optional<QString> details = QStringLiteral("Avatar actualizado");
-        co_await m_audit.log(AuditAction::update, std::move(entityType), std::move(entityId),
-                             std::move(details));
+        if (!audited) {
+            QString entityType = QStringLiteral("user_avatar");
+            std::optional<QString> entityId = userId;
+            std::optional<QString> details = QStringLiteral("Avatar actualizado");
+            co_await m_audit.log(AuditAction::update, std::move(entityType), std::move(entityId),
+                                 std::move(details));
+        }
         store.removeOthers(userId, name);
     } catch (const AvatarError& error) {
         failure = error.text();

@@ -140,6 +140,7 @@ QCoro::Task<> SyncClient::connect() {
         co_return;
     const std::shared_ptr<bool> alive = m_alive;
     m_disconnectRequested = false;
+    m_disconnectedByServer = false;
     setState(SyncClientState::connecting);
     const QUrl url(m_serverUrl);
     try {
@@ -296,6 +297,7 @@ void SyncClient::receiveText(QWebSocket* socket, const QString& text) {
         break;
     case SyncMessageV2Type::disconnect:
         m_disconnectRequested = true;
+        m_disconnectedByServer = true;
         m_reconnectTimer.stop();
         break;
     case SyncMessageV2Type::error:
@@ -372,7 +374,8 @@ void SyncClient::scheduleReconnect() {
 }
 
 QCoro::Task<> SyncClient::forceReconnect() {
-    if (m_disposed || m_disconnectRequested || m_state == SyncClientState::connected)
+    if (m_disposed || (m_disconnectRequested && !m_disconnectedByServer) ||
+        m_state == SyncClientState::connected)
         co_return;
     const std::shared_ptr<bool> alive = m_alive;
     m_reconnectTimer.stop();
@@ -400,6 +403,7 @@ QCoro::Task<> SyncClient::forceReconnect() {
 QCoro::Task<> SyncClient::disconnect() {
     const std::shared_ptr<bool> alive = m_alive;
     m_disconnectRequested = true;
+    m_disconnectedByServer = false;
     m_reconnectTimer.stop();
     stopTimers();
     if (QWebSocket* socket = m_channel) {

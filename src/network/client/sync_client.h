@@ -34,7 +34,8 @@ public:
     // silent, answering with an error or something else than helloAck, or closing during the handshake.
     // A first connection is never retried; a lost one that had worked is.
     QCoro::Task<> connect();
-    // One attempt now, from a fresh count of attempts; never fails.
+    // One attempt now, from a fresh count of attempts; never fails. Also after the server disconnected
+    // this client (someone asks for it), not after this PC's own disconnect().
     QCoro::Task<> forceReconnect();
     // Says goodbye and closes; nothing reconnects until connect().
     QCoro::Task<> disconnect();
@@ -64,6 +65,9 @@ public:
     [[nodiscard]] qint64 lastSeq() const { return m_lastSeq; }
     [[nodiscard]] int reconnectAttempts() const { return m_reconnectAttempts; }
     [[nodiscard]] bool isReconnectPending() const { return m_reconnectTimer.isActive(); }
+    // The server sent this client away (a disconnect frame): nothing reconnects by itself until connect()
+    // or forceReconnect().
+    [[nodiscard]] bool disconnectedByServer() const { return m_disconnectedByServer; }
 
 signals:
     // Each change of state, never the same twice in a row.
@@ -97,6 +101,7 @@ private:
     SyncClientState m_state = SyncClientState::disconnected;
     bool m_disposed = false;
     bool m_disconnectRequested = false;
+    bool m_disconnectedByServer = false;
     bool m_hasConnected = false;
     int m_reconnectAttempts = 0;
     qint64 m_lastSeq = 0;

@@ -209,6 +209,10 @@ QCoro::Task<> SyncClientNotifier::disconnect() {
     m_discovery.startDiscovery();
 }
 
+bool SyncClientNotifier::disconnectedByServer() const {
+    return m_client && m_client->disconnectedByServer();
+}
+
 void SyncClientNotifier::forceReconnect() {
     spawn(reconnectNow());
 }

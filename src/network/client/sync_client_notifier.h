@@ -61,6 +61,7 @@ public:
     QCoro::Task<> connectTo(QString serverUrl) override;
     QCoro::Task<> disconnect() override;
     void forceReconnect() override;
+    [[nodiscard]] bool disconnectedByServer() const override;
     // One attempt now, awaited.
     QCoro::Task<> reconnectNow();
 

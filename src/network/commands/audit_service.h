@@ -11,12 +11,19 @@
 namespace brixo {
 
 class AppDatabase;
+class CommandGatewayProvider;
 class Connection;
+class OperationModeHolder;
 
-// Writes audit entries for the acting user; nothing while nobody is signed in.
+// Writes audit entries for the acting user; nothing while nobody is signed in. On a client PC the entries
+// are the server's: each goes there as a command, and the server stamps it with the user signed in on the
+// connection (the replica takes it back with the server's changes).
 class AuditService {
 public:
     AuditService(AppDatabase& database, const ActingUserContext& users);
+
+    // The mode that tells a client PC, and the gateway its entries leave by.
+    void setClientRoute(const OperationModeHolder& mode, const CommandGatewayProvider& gateways);
 
     // The new entry's id, or nullopt when nobody is signed in or the write failed (logged at debug level).
     QCoro::Task<std::optional<QString>> log(AuditAction action, QString entityType,
@@ -34,8 +41,15 @@ public:
     [[nodiscard]] std::optional<ActingUser> actingUser() const;
 
 private:
+    [[nodiscard]] QCoro::Task<std::optional<QString>> logOnServer(AuditAction action, QString entityType,
+                                                                  std::optional<QString> entityId,
+                                                                  std::optional<QString> details);
+    [[nodiscard]] bool isClient() const;
+
     AppDatabase& m_database;
     const ActingUserContext& m_users;
+    const OperationModeHolder* m_mode = nullptr;
+    const CommandGatewayProvider* m_gateways = nullptr;
 };
 
 } // namespace brixo

@@ -5,6 +5,8 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/acting_user.h"
 
+#include <iterator>
+
 namespace brixo {
 
 namespace {
@@ -105,6 +107,12 @@ MutationService::Outcome MutationService::run(Connection& connection, const Comm
     if (m_authorization)
         m_authorization(connection, command, actingUser.actingUser());
     auto [custom, operations] = collect(connection, command, actingUser);
+    if (m_audit) {
+        std::vector<Operation> audited =
+            m_audit(connection, command, CommandWork{custom, operations}, actingUser.actingUser());
+        operations.insert(operations.begin(), std::make_move_iterator(audited.begin()),
+                          std::make_move_iterator(audited.end()));
+    }
     Outcome outcome{std::move(custom), {}};
     for (Operation& operation : operations) {
         const qint64 seq =

@@ -29,10 +29,22 @@ public:
     using Authorization =
         std::function<void(Connection& connection, const Command& command, const std::optional<ActingUser>& user)>;
 
+    // What a command did, as its audit reads it: the custom action's result and the changes it describes.
+    struct CommandWork {
+        const std::optional<CustomCommandResult>& custom;
+        const std::vector<Operation>& changes;
+    };
+    // Writes the command's audit rows in its transaction, after its work, and returns their changes, which
+    // are journalled before the command's own.
+    using Audit =
+        std::function<std::vector<Operation>(Connection& connection, const Command& command,
+                                             const CommandWork& work, const std::optional<ActingUser>& user)>;
+
     explicit MutationService(AppDatabase& database);
 
     void setOnCommitted(CommitCallback callback) { m_onCommitted = std::move(callback); }
     void setAuthorization(Authorization authorization) { m_authorization = std::move(authorization); }
+    void setAudit(Audit audit) { m_audit = std::move(audit); }
     [[nodiscard]] DatabaseOperations& operations() { return m_operations; }
 
     // Never fails: every failure becomes an error result carrying the failure's text form. The acting user
@@ -59,6 +71,7 @@ private:
     ResultMemory m_results{resultMemorySize};
     CommitCallback m_onCommitted;
     Authorization m_authorization;
+    Audit m_audit;
 };
 
 // The text a failure is reported with: "Exception: ", "Bad state: " or "Unsupported operation: " and the

@@ -88,7 +88,7 @@ CustomActionOutcome createLog(const CustomActionCall& call) {
                            .userId = call.actingUser ? std::optional(call.actingUser->id)
                                                      : data.optionalText("userId"),
                            .userName = actingUserNameOr(call, "userName"),
-                           .userRole = std::nullopt};
+                           .userRole = call.actingUser ? std::optional(call.actingUser->role) : std::nullopt};
     return rowOutcome(EntityType::auditLog, call.database.auditLogsDao().log(call.connection, entry));
 }
 

@@ -21,6 +21,11 @@ QString twoDecimalsText(double value) {
     return QString::number(value, 'f', 2);
 }
 
+QString comandaReorderDetails(const QString& areaId, std::size_t reordered) {
+    return QStringLiteral("Área: ") + areaId + QStringLiteral(" - Comandas reordenadas: ") +
+           QString::number(reordered);
+}
+
 Json pickKeys(const Json& entity, std::initializer_list<const char*> keys) {
     Json data = Json::object();
     for (const char* key : keys)

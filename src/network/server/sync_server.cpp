@@ -101,7 +101,7 @@ void SyncServer::broadcastChange(const QString& commandType, const Json& data, c
         m_server->broadcastChange(commandType, data, entityId, entityType, seq);
 }
 
-void SyncServer::updateState() {
+SyncServerState SyncServer::readState() const {
     SyncServerState state;
     if (m_server) {
         state.isRunning = m_server->isRunning();
@@ -111,6 +111,19 @@ void SyncServer::updateState() {
         state.bytesSent = m_server->charactersSent();
         state.bytesReceived = m_server->charactersReceived();
     }
+    return state;
+}
+
+void SyncServer::refreshState() {
+    SyncServerState state = readState();
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+void SyncServer::updateState() {
+    const SyncServerState state = readState();
     m_state = state;
     AppLogger::debug(QStringLiteral("Sync server state: running %1, %2 clients")
                          .arg(state.isRunning)

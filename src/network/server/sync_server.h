@@ -52,9 +52,9 @@ struct SyncServerOptions {
 [[nodiscard]] quint16 syncServerPortFromEnvironment();
 
 // The server PC's sync server: the WebSocket server and its announcement on the network, started and
-// stopped together. Its state is refreshed when it starts and stops and when a device connects or leaves;
-// commands and traffic alone leave the counters as they were. The PC's own writes reach the connected
-// devices through it, and nothing goes out while it is stopped.
+// stopped together. Its state is refreshed when it starts and stops, when a device connects or leaves, and
+// when a screen asks (the status screen does every second, so that its traffic figures are current). The PC's
+// own writes reach the connected devices through it, and nothing goes out while it is stopped.
 class SyncServer : public QObject, public SyncServerControl, public ChangeBroadcaster {
     Q_OBJECT
     Q_PROPERTY(brixo::SyncServerState state READ state NOTIFY stateChanged)
@@ -83,6 +83,8 @@ public:
     [[nodiscard]] WebSocketServer* clientsStream() const { return m_server.get(); }
     // Nothing for an id that is not connected, or while stopped.
     void disconnectClient(const QString& connectionId);
+    // Reads the counters now; stateChanged only when something changed.
+    void refreshState();
 
     void broadcastCommittedChanges(const std::vector<CommittedChange>& changes) override;
     void broadcastChange(const QString& commandType, const Json& data, const QString& entityId,
@@ -94,6 +96,7 @@ signals:
     void clientsStreamChanged();
 
 private:
+    [[nodiscard]] SyncServerState readState() const;
     void updateState();
     void dropServices();
 

@@ -5,6 +5,7 @@
 #include "core/services/timer_durations.h"
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
+#include "network/server/command_audit.h"
 #include "network/server/command_rights.h"
 #include "network/server/query_service.h"
 #include "network/server/server_connection.h"
@@ -88,6 +89,10 @@ void WebSocketServer::start() {
                                                            const std::optional<ActingUser>& user) {
         requireCommandRight(connection, database, user, command);
     });
+    m_mutations->setAudit(
+        [audit = std::make_shared<CommandAudit>(m_database)](
+            Connection& connection, const Command& command, const MutationService::CommandWork& work,
+            const std::optional<ActingUser>& user) { return (*audit)(connection, command, work, user); });
     // Told after each commit, before the command's result is sent: the sender hears of its own changes
     // first. The sender is not left out.
     m_mutations->setOnCommitted([this, alive = std::weak_ptr<bool>(m_alive)](
@@ -338,6 +343,18 @@ void WebSocketServer::emitClients() {
 
 void WebSocketServer::pingAll() {
     const QDateTime pingTime = now();
+    // A device that left the last ping unanswered is frozen or gone, though its socket may look open: it is
+    // dropped rather than listed with the latency it had.
+    std::vector<ConnectionPtr> silent;
+    for (const ConnectionPtr& connection : m_connections)
+        if (connection->registered && connection->pingSentAt)
+            silent.push_back(connection);
+    for (const ConnectionPtr& connection : silent) {
+        AppLogger::info(
+            QStringLiteral("No pong from %1 since the last ping, disconnecting").arg(connection->id), logTag);
+        removeClient(*connection);
+        close(*connection);
+    }
     for (const ConnectionPtr& connection : m_connections) {
         if (!connection->registered)
             continue;

@@ -176,6 +176,13 @@ QCoro::Task<> MemorySyncClient::syncInitialData() {
 void MemorySyncClient::setState(SyncClientState state, bool hasClient) {
     m_state = state;
     m_hasClient = hasClient;
+    m_sentAway = false;
+    emit stateChanged();
+}
+
+void MemorySyncClient::sendAway() {
+    setState(SyncClientState::disconnected, true);
+    m_sentAway = true;
     emit stateChanged();
 }
 

@@ -107,6 +107,7 @@ public:
     [[nodiscard]] SyncClientState state() const override { return m_state; }
     [[nodiscard]] bool hasClient() const override { return m_hasClient; }
     void forceReconnect() override;
+    [[nodiscard]] bool disconnectedByServer() const override { return m_sentAway; }
     QCoro::Task<> connectTo(QString serverUrl) override;
     [[nodiscard]] std::optional<DiscoveredServer> connectedServer() const override { return std::nullopt; }
     QCoro::Task<> connectToServer(DiscoveredServer server) override;
@@ -115,12 +116,15 @@ public:
     QCoro::Task<> syncInitialData() override;
 
     void setState(SyncClientState state, bool hasClient);
+    // As a server's disconnect frame leaves it: disconnected, its client kept.
+    void sendAway();
     [[nodiscard]] int reconnectCount() const { return m_reconnects; }
     [[nodiscard]] QStringList connectCalls() const { return m_connects; }
 
 private:
     SyncClientState m_state = SyncClientState::disconnected;
     bool m_hasClient = false;
+    bool m_sentAway = false;
     int m_reconnects = 0;
     QStringList m_connects;
 };

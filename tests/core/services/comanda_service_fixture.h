@@ -145,7 +145,7 @@ protected:
                                ++repositoryRequests;
                                return repository;
                            },
-                           auth, mode, interceptor, audit};
+                           auth, mode, interceptor};
     std::vector<QString> syncFailures;
 };
 

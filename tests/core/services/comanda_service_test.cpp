@@ -199,7 +199,8 @@ struct ModeCase {
     bool reports;
 };
 
-TEST_F(ComandaServiceTest, ReportsFollowTheModeAndTheReorderAuditDoesNot) {
+// A client PC's server audits its moves and its reorder, in the commands' own transactions.
+TEST_F(ComandaServiceTest, ReportsAndTheReorderAuditFollowTheMode) {
     for (const ModeCase& c :
          {ModeCase{SyncOperationMode::server, true, true}, ModeCase{SyncOperationMode::local, false, true},
           ModeCase{SyncOperationMode::client, false, false}}) {
@@ -221,7 +222,8 @@ TEST_F(ComandaServiceTest, ReportsFollowTheModeAndTheReorderAuditDoesNot) {
         EXPECT_EQ(journal().size(), c.journals ? 5u : 0u);
         EXPECT_EQ(auditRows("comanda").size(), c.reports ? 5u : 0u);
         EXPECT_EQ(auditRows("comanda_priority"),
-                  std::vector<QString>{"comandaUpdate Área: kitchen - Comandas reordenadas: 2"});
+                  c.reports ? std::vector<QString>{"comandaUpdate Área: kitchen - Comandas reordenadas: 2"}
+                            : std::vector<QString>{});
     }
 }
 

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] SyncClientState state() const override { return m_state; }
     [[nodiscard]] bool hasClient() const override { return m_state != SyncClientState::disconnected; }
     void forceReconnect() override {}
+    [[nodiscard]] bool disconnectedByServer() const override { return false; }
     QCoro::Task<> connectTo(QString) override { co_return; }
     [[nodiscard]] std::optional<DiscoveredServer> connectedServer() const override { return server; }
     QCoro::Task<> connectToServer(DiscoveredServer target) override;
@@ -64,7 +65,8 @@ struct AuthScope {
     AuthActingUser actingUser;
     AuditService audit{db.app(), actingUser};
     SyncInterceptor interceptor{db.app(), audit, operationMode};
-    std::shared_ptr<LocalUsersRepository> users = std::make_shared<LocalUsersRepository>(db.app(), interceptor);
+    std::shared_ptr<LocalUsersRepository> users =
+        std::make_shared<LocalUsersRepository>(db.app(), interceptor);
     SyncModeNotifier mode;
     MemorySyncSettings settings;
     FakeSyncClient client;

@@ -51,7 +51,7 @@ struct CartFixture {
     NotificationCenter notifications;
     QStringList notices;
     ComandaService comandas{[this] { return repositories.comandasRepository(); }, auth, cartMode,
-                            scope.interceptor, scope.audit};
+                            scope.interceptor};
     // Replaced by a test to make the repositories fail.
     std::function<CartRepositories()> repositorySource;
 

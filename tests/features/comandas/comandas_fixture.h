@@ -49,7 +49,7 @@ struct ComandasFixture {
     NotificationCenter notifications;
     NoOpenCarts carts;
     ComandaService service{[this] { return repositories.comandasRepository(); }, auth, scope.mode,
-                           scope.interceptor, scope.audit};
+                           scope.interceptor};
     ComandaServiceMoves moves{service};
     ComandaCommands commands{repositories, moves};
     AreaCommands areaCommands{repositories, carts, moves};

@@ -76,15 +76,17 @@ protected:
                         {"e2", "Servicios", "Factura de luz", 123.45},
                         {"e3", "Transporte", "Taxi al proveedor", 12.5}};
         for (const auto& e : expenses)
-            scope.db.execute(QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, "
-                                            "created_at) VALUES (?, ?, ?, ?, 'admin', ?)"),
-                             {QString::fromLatin1(e.id), QString::fromUtf8(e.category),
-                              QString::fromUtf8(e.description), e.amount, dateTimeToSeconds(at)});
-        scope.db.execute(QStringLiteral("INSERT INTO sales (id, subtotal, total, amount_paid, change, working_turn_id, "
-                                        "payment_method, served_by_user_id, created_at, evidence, discount) VALUES "
-                                        "('5a1e0000-aaaa-4bbb-8ccc-000000000001', 110, 100, 120, 20, 't1', 'cash', "
-                                        "'admin', ?, 'REF-7', 10)"),
-                         {dateTimeToSeconds(at)});
+            scope.db.execute(
+                QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, "
+                               "created_at) VALUES (?, ?, ?, ?, 'admin', ?)"),
+                {QString::fromLatin1(e.id), QString::fromUtf8(e.category), QString::fromUtf8(e.description),
+                 e.amount, dateTimeToSeconds(at)});
+        scope.db.execute(
+            QStringLiteral("INSERT INTO sales (id, subtotal, total, amount_paid, change, working_turn_id, "
+                           "payment_method, served_by_user_id, created_at, evidence, discount) VALUES "
+                           "('5a1e0000-aaaa-4bbb-8ccc-000000000001', 110, 100, 120, 20, 't1', 'cash', "
+                           "'admin', ?, 'REF-7', 10)"),
+            {dateTimeToSeconds(at)});
     }
 
     std::unique_ptr<QQuickWindow> showPage(const QString& route, int width) {
@@ -96,7 +98,7 @@ protected:
     PaymentMethodStreams methods{providers};
     RecordingTicketPrinter printer;
     DialogRequests returns;
-    ExpenseCategoryCommands categoryCommands{providers, scope.audit};
+    ExpenseCategoryCommands categoryCommands{providers};
     ExpenseServices expenseServices{providers, auth, categories, users};
     TransactionServices transactionServices{providers, methods, users, currencies, printer, returns};
     ExpensesFilter expensesFilter;

@@ -68,8 +68,8 @@ protected:
             {"f1", "Alquiler", "Local comercial", 1500, "monthly", R"({"daysOfMonth":[1]})", true, true},
             {"f2", "Servicios", "Luz", 80.25, "monthly", R"({"daysOfMonth":[15]})", false, true},
             {"f3", "Salarios", "Limpieza", 45, "weekly", R"({"daysOfWeek":[1,5]})", true, false},
-            {"f4", "Seguros", "Seguro del local", 900, "annual", R"({"months":[1,7],"daysOfMonth":[5,15]})", true,
-             false},
+            {"f4", "Seguros", "Seguro del local", 900, "annual", R"({"months":[1,7],"daysOfMonth":[5,15]})",
+             true, false},
             {"f5", "Transporte", "Mensajería", 12, "daily", R"({"hours":[8,20]})", true, true},
         };
         for (const auto& r : rows)
@@ -79,7 +79,8 @@ protected:
                 "(?, ?, ?, ?, 'admin', ?, 1, ?, ?, ?, ?)",
                 {QString::fromLatin1(r.id), QString::fromUtf8(r.category), QString::fromUtf8(r.description),
                  r.amount, QString::fromLatin1(r.frequency), QString::fromLatin1(r.schedule),
-                 r.generated ? SqlValue(dateTimeToSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))) : SqlValue(),
+                 r.generated ? SqlValue(dateTimeToSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0))))
+                             : SqlValue(),
                  qint64(r.active ? 1 : 0), dateTimeToSeconds(QDateTime(QDate(2024, 1, 10), QTime(10, 30)))});
     }
 
@@ -94,7 +95,7 @@ protected:
 
     ExpenseCategoryState categories{providers};
     CurrencyState currencies{providers};
-    ExpenseCategoryCommands categoryCommands{providers, scope.audit};
+    ExpenseCategoryCommands categoryCommands{providers};
     FixedExpenseServices services{providers, auth, categories, currencies};
     FixedExpensesFilter filter;
     FixedExpenseScope facade;
@@ -141,7 +142,8 @@ TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInB
             for (int row = 0; row < 5; ++row) {
                 editRow(*window, row);
                 const int frequency = form->property("frequency").toInt();
-                ScreenHarness::screenshot(*window, QStringLiteral("fixed_expense_form_%1_").arg(frequency) + suffix);
+                ScreenHarness::screenshot(*window,
+                                          QStringLiteral("fixed_expense_form_%1_").arg(frequency) + suffix);
                 QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, QVariant()));
                 QTest::qWait(100);
             }

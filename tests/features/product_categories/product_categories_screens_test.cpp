@@ -61,7 +61,7 @@ protected:
 
     test::SyncTestScope scope;
     RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    ProductCategoryCommands commands{providers, scope.audit};
+    ProductCategoryCommands commands{providers};
     test::ScreenHarness harness;
 };
 

@@ -91,7 +91,7 @@ protected:
 
     test::SyncTestScope scope;
     RepositoryProviders providers{scope.db.app(), scope.interceptor, scope.mode};
-    ProductCategoryCommands commands{providers, scope.audit};
+    ProductCategoryCommands commands{providers};
     ProductCategoriesListModel model;
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
     ProductCategoryForm form;

@@ -200,6 +200,57 @@ TEST_F(EditorDialogsTest, EachOpeningShowsItsOwnValues) {
 
 // A new product's suggested sale price is selected when the field takes the focus, so typing replaces it;
 // from then on a change of the cost leaves the typed price alone.
+// The area and category lists arrive after the product's values: each opening still shows the stored ones,
+// the first one too.
+TEST_F(EditorDialogsTest, TheStoredAreaAndCategoryShowOnEveryOpening) {
+    scope.db.addArea(QStringLiteral("ar1"), QStringLiteral("Cocina"));
+    scope.db.execute(QStringLiteral("INSERT INTO product_categories (id, name) VALUES ('k1', 'Bebidas')"));
+    ProductForm form;
+    form.areaId = QStringLiteral("ar1");
+    form.categoryId = QStringLiteral("k1");
+    form.code = QStringLiteral("7501");
+    form.name = QStringLiteral("Café");
+    test::resultOf(commands.createProduct(form));
+    const std::vector<Product> rows = test::resultOf(repositories.productRepository()->getAll());
+    ASSERT_EQ(rows.size(), 1U);
+    const QString id = rows.front().id;
+
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QObject* dialog = dialogOf(*window);
+    const auto shown = [&](const char* field) {
+        QQuickItem* choice =
+            test::ScreenHarness::findNamed(window->contentItem(), QString::fromLatin1(field));
+        QQuickItem* box = choice
+                              ? test::ScreenHarness::findShown(
+                                    choice, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); })
+                              : nullptr;
+        return box ? box->property("displayText").toString() : QString();
+    };
+    const auto stored = [&] { QMetaObject::invokeMethod(dialog, "openStored", Q_ARG(QVariant, id)); };
+    const struct {
+        const char* opening;
+        std::function<void()> open;
+        QString area;
+        QString category;
+    } openings[] = {
+        {"stored", stored, QStringLiteral("Cocina"), QStringLiteral("Bebidas")},
+        {"new", [&] { QMetaObject::invokeMethod(dialog, "openNew", Q_ARG(QVariant, QString())); },
+         currentL10n().sSinArea(), currentL10n().sSinCategoria()},
+        {"stored again", stored, QStringLiteral("Cocina"), QStringLiteral("Bebidas")},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.opening);
+        o.open();
+        EXPECT_TRUE(waitUntil([&] { return shown("areaChoice") == o.area; }))
+            << shown("areaChoice").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return shown("categoryChoice") == o.category; }))
+            << shown("categoryChoice").toStdString();
+        QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, QVariant()));
+        QTest::qWait(50);
+    }
+}
+
 TEST_F(EditorDialogsTest, TypingReplacesTheSuggestedSalePrice) {
     auto window = showProductEditor();
     ASSERT_TRUE(window);

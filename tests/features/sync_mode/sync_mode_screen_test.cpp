@@ -2,13 +2,16 @@
 #include "core/security/password_hasher.h"
 #include "core/services/timer_durations.h"
 #include "core/session/sync_settings_notifier.h"
+#include "core/theme/brixo_theme.h"
+#include "features/sync_mode/sync_status_format.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
-#include "core/theme/brixo_theme.h"
 #include "network/server/sync_server.h"
 #include "network/server/sync_server_fixture.h"
 #include "screen_harness.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
@@ -44,7 +47,8 @@ SyncServerOptions loopbackOn(quint16 port) {
 
 QString statusName(quint16 port) {
     QNetworkAccessManager http;
-    QNetworkReply* reply = http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(port))));
+    QNetworkReply* reply =
+        http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(port))));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
         return {};
     const Json status = Json::parse(reply->readAll().toStdString(), nullptr, false);
@@ -74,14 +78,15 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> show(int width) {
-        auto window = harness.show("import Brixo.SyncMode",
-                                   "SnackbarHost { id: bars; z: 1 }\n"
-                                   "SyncModeView { objectName: 'view'; anchors.fill: parent; syncServer: testServer; "
-                                   "settings: testSettings; snackbars: bars; databaseFile: testFile }",
-                                   {{"testServer", QVariant::fromValue(&m_server)},
-                                    {"testFile", m_db.app().filePath()},
-                                    {"testSettings", QVariant::fromValue(static_cast<QObject*>(&m_settings))}},
-                                   {width, 800});
+        auto window =
+            harness.show("import Brixo.SyncMode",
+                         "SnackbarHost { id: bars; z: 1 }\n"
+                         "SyncModeView { objectName: 'view'; anchors.fill: parent; syncServer: testServer; "
+                         "settings: testSettings; snackbars: bars; databaseFile: testFile }",
+                         {{"testServer", QVariant::fromValue(&m_server)},
+                          {"testFile", m_db.app().filePath()},
+                          {"testSettings", QVariant::fromValue(static_cast<QObject*>(&m_settings))}},
+                         {width, 800});
         EXPECT_NE(ScreenHarness::find(*window, QStringLiteral("serverCard")), nullptr);
         m_view = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("view"));
         return window;
@@ -110,7 +115,8 @@ protected:
         return dialog && dialog->property("visible").toBool();
     }
     [[nodiscard]] static bool showsText(QQuickWindow& window, const QString& text) {
-        return QTest::qWaitFor([&] { return ScreenHarness::findText(window.contentItem(), text) != nullptr; }, 5000);
+        return QTest::qWaitFor([&] { return ScreenHarness::findText(window.contentItem(), text) != nullptr; },
+                               5000);
     }
     void connectDevices(int count) {
         for (int n = 0; n < count; ++n) {
@@ -119,7 +125,8 @@ protected:
         }
     }
     void expectNoWarnings() {
-        EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
+            << ScreenHarness::warnings().join(u'\n').toStdString();
     }
 
     DaoTestDatabase m_db;
@@ -165,7 +172,8 @@ TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
     press("startButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isRunning(); }, 5000));
     connectDevices(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, 5000)) << row("clientsRow").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, 5000))
+        << row("clientsRow").toStdString();
     EXPECT_EQ(named("statusChip")->property("text").toString(), "Active");
     EXPECT_FALSE(shown("startButton"));
     EXPECT_TRUE(shown("restartButton"));
@@ -176,9 +184,11 @@ TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
     EXPECT_TRUE(model()->property("ticking").toBool());
     const QList<ClientInfo> clients = m_server.currentClients();
     ASSERT_EQ(clients.size(), 3);
-    QQuickItem* first = ScreenHarness::findNamed(m_view, QStringLiteral("device_") + clients.front().connectionId);
+    QQuickItem* first =
+        ScreenHarness::findNamed(m_view, QStringLiteral("device_") + clients.front().connectionId);
     ASSERT_NE(first, nullptr);
-    const QString details = ScreenHarness::findNamed(first, QStringLiteral("deviceDetails"))->property("text").toString();
+    const QString details =
+        ScreenHarness::findNamed(first, QStringLiteral("deviceDetails"))->property("text").toString();
     EXPECT_TRUE(details.contains(QStringLiteral("Ping: —"))) << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("Last activity: now"))) << details.toStdString();
     EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("sync_mode_view_devices")));
@@ -203,11 +213,71 @@ TEST_F(SyncModeScreenTest, AStartThatFailsShowsItsError) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return ScreenHarness::findShown(window->contentItem(), [&](QQuickItem* item) {
-                       return item->property("text").toString().startsWith(QStringLiteral("Could not listen on port %1").arg(m_port));
+                       return item->property("text").toString().startsWith(
+                           QStringLiteral("Could not listen on port %1").arg(m_port));
                    }) != nullptr;
         },
         5000));
     EXPECT_EQ(named("statusChip")->property("text").toString(), "Stopped");
+    expectNoWarnings();
+}
+
+// The figures are those of now: the file with its write-ahead log, the traffic of a snapshot just sent,
+// and only the devices that answer the pings.
+TEST_F(SyncModeScreenTest, TheFiguresFollowTheFileTheTrafficAndTheDevicesThatAnswer) {
+    m_db.execute(
+        QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('u1', 'Ana', ?, 'admin')"),
+        {PasswordHasher::hash(QStringLiteral("1234"))});
+    QCoro::waitFor(m_server.start());
+    auto window = show(1280);
+    const QString file = m_db.app().filePath();
+    const auto onDisk = [&] {
+        return formatBytes(QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size());
+    };
+
+    // Half a megabyte more, all of it in the log until a checkpoint.
+    m_db.execute(QStringLiteral("UPDATE products SET description = ? WHERE id = 'p1'"),
+                 {QString(512 * 1024, QLatin1Char('x'))});
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 512 * 1024);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("databaseRow") == onDisk(); }, 5000))
+        << row("databaseRow").toStdString() << " for " << onDisk().toStdString();
+
+    {
+        TestClient till(quint16(m_server.port()));
+        till.hello(QStringLiteral("Caja 2"), QStringLiteral("device-2"));
+        till.signIn(QStringLiteral("Ana"), QStringLiteral("1234"));
+        till.send(SyncMessageV2::snapshotRequest());
+        while (const std::optional<SyncMessageV2> frame = till.next())
+            if (frame->type() == SyncMessageV2Type::snapshotEnd)
+                break;
+        const auto sent = [&] { return m_server.clientsStream()->charactersSent(); };
+        ASSERT_GT(sent(), 512 * 1024) << "the snapshot carries the product";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row("sentRow") == formatBytes(sent()); }, 5000))
+            << row("sentRow").toStdString();
+    }
+
+    // A frozen till keeps its socket open but answers nothing: it leaves the list, the answering one stays.
+    TimerDurations durations;
+    durations.syncServerPing = std::chrono::milliseconds(150);
+    setTimerDurations(durations);
+    QCoro::waitFor(m_server.restart());
+    TestClient till(quint16(m_server.port()));
+    till.hello(QStringLiteral("Caja 2"), QStringLiteral("device-2"));
+    TestClient frozen(quint16(m_server.port()));
+    frozen.hello(QStringLiteral("Caja 3"), QStringLiteral("device-3"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000)
+        if (const std::optional<SyncMessageV2> frame = till.next(20);
+            frame && frame->type() == SyncMessageV2Type::ping)
+            till.send(SyncMessageV2::pong());
+    EXPECT_TRUE(frozen.waitClosed(1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"1 / 20"; }, 5000))
+        << row("clientsRow").toStdString();
+    const QList<ClientInfo> listed = m_server.currentClients();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.front().name, "Caja 2");
+    EXPECT_TRUE(listed.front().latencyMs.has_value());
     expectNoWarnings();
 }
 
@@ -239,7 +309,11 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
     const auto rename = [&](const QString& text) {
         ASSERT_TRUE(ScreenHarness::click(*window, named("nameRow")));
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (field = ScreenHarness::find(*window, QStringLiteral("serverNameField"))) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (field = ScreenHarness::find(*window, QStringLiteral("serverNameField"))) != nullptr;
+            },
+            5000));
         field->setProperty("text", text);
         QMetaObject::invokeMethod(field, "textEdited");
         QMetaObject::invokeMethod(ScreenHarness::find(*window, QStringLiteral("saveServerName")), "clicked");
@@ -262,7 +336,11 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
     ASSERT_TRUE(ScreenHarness::click(*window, named("nameRow")));
     // Guarded from the end of its opening on.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("opened").toBool(); },
+        [&] {
+            return window->findChild<QObject*>(QStringLiteral("serverNameDialog"))
+                ->property("opened")
+                .toBool();
+        },
         5000));
     QQuickItem* field = ScreenHarness::find(*window, QStringLiteral("serverNameField"));
     ASSERT_NE(field, nullptr);
@@ -278,7 +356,8 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
             });
         },
         5000));
-    EXPECT_TRUE(window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("visible").toBool());
+    EXPECT_TRUE(
+        window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("visible").toBool());
     EXPECT_EQ(m_settings.localServerName(), QString());
     expectNoWarnings();
 }

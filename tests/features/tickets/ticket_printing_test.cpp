@@ -38,13 +38,15 @@ public:
             throw std::runtime_error("disk full");
         files << fileName;
         last = bytes;
-        co_return true;
+        co_return !cancels;
     }
     QCoro::Task<bool> shareText(QString, QString subject) override {
         files << subject;
         co_return true;
     }
     bool fails = false;
+    // As the save dialog's cancel button does.
+    bool cancels = false;
     QStringList files;
     QByteArray last;
 };
@@ -59,7 +61,8 @@ protected:
 
     QStringList audits() {
         QStringList rows;
-        const auto count = std::get<qint64>(scope.db.scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs")));
+        const auto count =
+            std::get<qint64>(scope.db.scalar(QStringLiteral("SELECT COUNT(*) FROM audit_logs")));
         for (qint64 row = 0; row < count; ++row)
             rows << std::get<QString>(scope.db.scalar(
                 QStringLiteral("SELECT action || ' ' || entity_type || ' ' || entity_id || ' ' || details "
@@ -92,31 +95,38 @@ protected:
     AppTicketPrinter printer{{settings, language, scope.audit, printing, sharing, [this] { return now++; }}};
 };
 
-TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndEveryTicketIsAudited) {
+TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndAuditedAsWhatHappened) {
+    const QString printed = QStringLiteral("printTicket sale S-9 Imprimir ticket de venta");
+    const QString shared = QStringLiteral("printTicket sale S-9 Compartir ticket de venta");
     const struct {
         const char* name;
         PrintOutcome outcome;
         bool throws;
         bool later;
-        bool shared;
-    } cases[] = {{"not printed", PrintOutcome::notPrinted, false, false, true},
-                 {"failed", PrintOutcome::failed, false, false, true},
-                 {"throws", PrintOutcome::printed, true, false, true},
-                 {"printed", PrintOutcome::printed, false, false, false},
-                 {"not printed, answered later", PrintOutcome::notPrinted, false, true, true},
-                 {"printed, answered later", PrintOutcome::printed, false, true, false}};
-    int audited = 0;
+        bool shareCancelled;
+        bool offeredShare;
+        QString audited;
+    } cases[] = {
+        {"not printed", PrintOutcome::notPrinted, false, false, false, true, shared},
+        {"failed", PrintOutcome::failed, false, false, false, true, shared},
+        {"throws", PrintOutcome::printed, true, false, false, true, shared},
+        {"printed", PrintOutcome::printed, false, false, false, false, printed},
+        {"not printed, answered later", PrintOutcome::notPrinted, false, true, false, true, shared},
+        {"printed, answered later", PrintOutcome::printed, false, true, false, false, printed},
+        {"print and share cancelled", PrintOutcome::notPrinted, false, false, true, true, QString()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        scope.db.execute(QStringLiteral("DELETE FROM audit_logs"));
         printing.outcome = c.outcome;
         printing.throws = c.throws;
         printing.answersLater = c.later;
+        sharing.cancels = c.shareCancelled;
         sharing.files.clear();
         run(printer.printSaleTicket({}, {}, sale()));
         EXPECT_EQ(printing.jobs.takeLast(), QStringLiteral("ticket_S-9"));
-        EXPECT_EQ(sharing.files, c.shared ? QStringList{QStringLiteral("ticket_S-9.pdf")} : QStringList{});
-        EXPECT_EQ(audits().size(), ++audited);
-        EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Imprimir ticket de venta"));
+        EXPECT_EQ(sharing.files,
+                  c.offeredShare ? QStringList{QStringLiteral("ticket_S-9.pdf")} : QStringList{});
+        EXPECT_EQ(audits(), c.audited.isEmpty() ? QStringList{} : QStringList{c.audited});
         // Every copy of the id the call made goes, and none too many: the fixture's is left intact and alone
         // once the database thread has dropped the audit job's.
         EXPECT_EQ(saleId, QStringLiteral("S-9"));
@@ -141,6 +151,13 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
     EXPECT_EQ(audits().back(), QStringLiteral("printTicket sale S-9 Compartir ticket de venta"));
     EXPECT_TRUE(detaches(saleId));
 
+    // What nobody printed or saved is not audited.
+    sharing.cancels = true;
+    run(printer.shareSaleTicket({}, {}, sale()));
+    run(printer.printPreSaleTicket(PreSaleTicket{}));
+    EXPECT_EQ(audits().size(), 2);
+    sharing.cancels = false;
+
     sharing.fails = true;
     EXPECT_EQ(test::failureOf(printer.shareSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
     EXPECT_EQ(test::failureOf(printer.printSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
@@ -150,7 +167,8 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
 TEST_F(TicketPrintingTest, BusinessLinesComeOnlyFromALoadedMap) {
     scope.db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('businessName', 'Sol'), "
                                     "('businessLogo', '@@not base64@@')"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.value(QStringLiteral("businessName")).has_value(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return settings.value(QStringLiteral("businessName")).has_value(); }, 5000));
     const TicketBusiness business = ticketBusiness(settings);
     EXPECT_EQ(business.name, QStringLiteral("Sol"));
     EXPECT_EQ(business.logo, std::nullopt);

@@ -200,7 +200,9 @@ TEST_F(SyncClientTest, TheFirstRetryWaitsTwoSecondsAtFullLength) {
     setTimerDurations(clientDurations());
 }
 
-TEST_F(SyncClientTest, ADisconnectFrameFromTheServerEndsAllRetries) {
+// Sent away, the client waits for someone to ask; a retry asked for connects again, while after the PC's
+// own disconnect nothing does.
+TEST_F(SyncClientTest, ADisconnectFrameFromTheServerEndsAllRetriesUntilOneIsAskedFor) {
     SyncClient& sync = connected();
     m_server->disconnectClient(*sync.connectionId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.state() == SyncClientState::disconnected; }, 2000));
@@ -208,6 +210,17 @@ TEST_F(SyncClientTest, ADisconnectFrameFromTheServerEndsAllRetries) {
     EXPECT_FALSE(sync.isReconnectPending());
     EXPECT_EQ(sync.state(), SyncClientState::disconnected);
     EXPECT_TRUE(recorder.matching("Reconnecting in").isEmpty());
+    EXPECT_TRUE(sync.disconnectedByServer());
+
+    QCoro::waitFor(sync.forceReconnect());
+    EXPECT_EQ(sync.state(), SyncClientState::connected);
+    EXPECT_FALSE(sync.disconnectedByServer());
+    EXPECT_EQ(m_server->clientCount(), 1);
+
+    QCoro::waitFor(sync.disconnect());
+    EXPECT_FALSE(sync.disconnectedByServer());
+    QCoro::waitFor(sync.forceReconnect());
+    EXPECT_EQ(sync.state(), SyncClientState::disconnected);
 }
 
 TEST_F(SyncClientTest, TheAcknowledgedSequenceNeverGoesDown) {

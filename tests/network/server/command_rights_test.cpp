@@ -137,7 +137,12 @@ TEST_F(CommandRightsTest, RowsNamingAnotherUserAreStoredForTheConnectionsUser) {
     EXPECT_EQ(outcome("waiter", auditEntry("admin")), "");
     EXPECT_EQ(outcome("cashier", auditEntry("admin")), "");
     EXPECT_EQ(outcome("waiter", auditEntry("cashier")), "");
-    EXPECT_EQ(m_db.scalar("SELECT group_concat(user_id, ' ') FROM (SELECT user_id FROM audit_logs ORDER BY rowid)"),
+    // The sale's own rows are the waiter's too.
+    EXPECT_EQ(
+        m_db.scalar("SELECT group_concat(DISTINCT user_id) FROM audit_logs WHERE action <> 'printTicket'"),
+        SqlValue(QStringLiteral("waiter")));
+    EXPECT_EQ(m_db.scalar("SELECT group_concat(user_id, ' ') FROM (SELECT user_id FROM audit_logs "
+                          "WHERE action = 'printTicket' ORDER BY rowid)"),
               SqlValue(QStringLiteral("waiter cashier waiter")));
 }
 

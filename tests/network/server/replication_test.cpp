@@ -209,10 +209,12 @@ TEST_F(ReplicationTest, CommittedChangesReachEverySignedInClientBeforeTheSenders
         senderEvents.emplace_back(frame->entityType()->toStdString(), *frame->seq());
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->type(), SyncMessageV2Type::commandResult);
-    ASSERT_EQ(senderEvents.size(), 3u);
-    EXPECT_EQ(senderEvents[0].first, "cartInstance");
-    EXPECT_EQ(senderEvents[1].second, senderEvents[0].second + 1);
-    EXPECT_EQ(senderEvents[2].second, frame->commandResult()->seq());
+    // The cart action's audit row is journalled with it, first.
+    ASSERT_EQ(senderEvents.size(), 4u);
+    EXPECT_EQ(senderEvents[0].first, "auditLog");
+    EXPECT_EQ(senderEvents[1].first, "cartInstance");
+    EXPECT_EQ(senderEvents[2].second, senderEvents[1].second + 1);
+    EXPECT_EQ(senderEvents[3].second, frame->commandResult()->seq());
     for (const auto& [entity, seq] : senderEvents) {
         const SyncMessageV2 event = watcher->expect(SyncMessageV2Type::changeEvent);
         EXPECT_EQ(event.entityType(), QString::fromStdString(entity));
@@ -221,7 +223,8 @@ TEST_F(ReplicationTest, CommittedChangesReachEverySignedInClientBeforeTheSenders
     EXPECT_TRUE(greeted->quietFor(100));
     // Three clients listed, so each event counts three times besides the result.
     EXPECT_GE(m_server->charactersSent() - sentBefore, 3 * 3 * 100);
-    EXPECT_EQ(m_queries->notified, (std::vector<std::string>{"cartInstance", "cartItem", "preSale", "cartItem", "cartItem"}));
+    EXPECT_EQ(m_queries->notified, (std::vector<std::string>{"auditLog", "cartInstance", "cartItem", "preSale",
+                                                             "cartItem", "cartItem"}));
 }
 
 TEST_F(ReplicationTest, ASingleChangeIsSanitizedAndMarksItsSideEffects) {

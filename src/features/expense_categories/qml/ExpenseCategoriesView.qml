@@ -158,6 +158,6 @@ Item {
         negativeButton: L10n.t.commonCancel
         positiveButton: L10n.t.commonDelete
         onNegative: close()
-        onPositive: if (!categories.deleting) categories.deleteCategory(category.id, category.name)
+        onPositive: if (!categories.deleting) categories.deleteCategory(category.id)
     }
 }

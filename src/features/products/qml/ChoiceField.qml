@@ -15,6 +15,16 @@ RowLayout {
     property string infoMessage: ""
     property var choices: []
     readonly property var entries: [{ value: "", name: noneLabel }].concat(choices)
+    // The entry of the control's value, looked up in the entries themselves: the choices usually arrive
+    // after the value, and the stored value must show once they do.
+    readonly property int selectedIndex: {
+        const value = control ? (control.value ?? "") : ""
+        for (let i = 0; i < entries.length; ++i) {
+            if (entries[i].value === value)
+                return i
+        }
+        return 0
+    }
 
     Layout.fillWidth: true
     spacing: 8
@@ -22,14 +32,18 @@ RowLayout {
     ComboBox {
         Accessible.name: displayText
         id: box
+        objectName: root.objectName + "Box"
         Layout.fillWidth: true
         model: root.entries
         textRole: "name"
         valueRole: "value"
-        currentIndex: Math.max(0, indexOfValue(root.control ? (root.control.value ?? "") : ""))
+        currentIndex: root.selectedIndex
+        // The box moves its own index on a new model and on a choice; the value's entry is bound again.
+        onModelChanged: currentIndex = Qt.binding(() => root.selectedIndex)
         onActivated: index => {
             if (root.control)
                 root.control.value = index === 0 ? null : root.entries[index].value
+            currentIndex = Qt.binding(() => root.selectedIndex)
         }
     }
     InfoIcon { title: root.label; message: root.infoMessage }

@@ -289,6 +289,7 @@ Page {
     }
     BinaryDialog {
         id: gateSignOutDialog
+        objectName: "gateSignOutDialog"
         title: L10n.t.sCerrarSesion
         message: L10n.t.sEstasSeguroDeCerrarSesion
         onNegative: close()
@@ -309,9 +310,6 @@ Page {
     }
 
     ConnectionGateOverlay {
-        parent: Overlay.overlay
-        anchors.fill: parent
-        z: 1000
         gate: root.gate
         onSignOutRequested: gateSignOutDialog.open()
     }
