@@ -15,7 +15,8 @@ class ReportProviders;
 
 // A report component's reader of one figure, by its provider name: while active (shown) the figure's
 // watch runs, and the shared date range lives as long as the reader. It shows the figure's three states;
-// value is the figure as QML reads it (a map of its fields, a list of such maps).
+// value is the figure as QML reads it (a map of its fields, a list of such maps). QML falls back from a
+// missing value with `||`, not `??`: Qt 6.4's compiled `??` takes every list and object for null.
 class ReportWatch : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -228,7 +228,7 @@ Item {
                 anchors.rightMargin: 16 + (cell.column < root.widths.length - 1 ? 4 : 0)
                 anchors.topMargin: 12
                 anchors.bottomMargin: 12
-                sourceComponent: root.cellDelegate ?? plainCell
+                sourceComponent: root.cellDelegate || plainCell
                 onLoaded: {
                     if (root.cellDelegate) {
                         item.cellText = Qt.binding(() => cell.text)

@@ -8,5 +8,5 @@ AuditLogView {
     filter: scope.auditLogFilter
     repositories: scope.repositories
     users: scope.userList
-    saveFiles: scope.saveFiles ?? null
+    saveFiles: scope.saveFiles || null
 }

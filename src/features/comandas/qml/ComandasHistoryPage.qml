@@ -26,9 +26,9 @@ Item {
     }
     TableExporter {
         table: history.table
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 
     ColumnLayout {
         anchors.fill: parent

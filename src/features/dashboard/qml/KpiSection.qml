@@ -71,7 +71,7 @@ Item {
                 Component {
                     id: methodChart
                     PaymentTrendChart {
-                        history: root.dashboard.methodHistories[kpi.modelData.id] ?? []
+                        history: root.dashboard.methodHistories[kpi.modelData.id] || []
                         colorValue: kpi.modelData.colorValue
                     }
                 }

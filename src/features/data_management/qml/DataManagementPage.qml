@@ -10,7 +10,7 @@ DataManagementView {
     required property var scope
 
     repositories: scope.repositories
-    exports: scope.dataExports ?? null
+    exports: scope.dataExports || null
 
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 }

@@ -55,9 +55,9 @@ Item {
     }
     TableExporter {
         table: expenses.table
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 
     ColumnLayout {
         anchors.fill: parent

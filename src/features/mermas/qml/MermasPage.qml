@@ -58,9 +58,9 @@ Item {
     }
     TableExporter {
         table: mermas.table
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 
     ColumnLayout {
         anchors.fill: parent

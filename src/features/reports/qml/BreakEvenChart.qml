@@ -7,7 +7,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property list<var> rows: watch.value ?? []
+    readonly property list<var> rows: watch.value || []
     readonly property real largest: FinanceCharts.breakEven(rows).largest
 
     implicitHeight: stateBox.shown ? 200 : 280

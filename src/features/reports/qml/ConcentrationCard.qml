@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var concentration: watch.value ?? ({})
+    readonly property var concentration: watch.value || ({})
     readonly property real pct: concentration.pct ?? 0
     readonly property bool concentrated: pct >= 60
     readonly property color statusColor: concentrated ? ReportRules.orange : ReportRules.green

@@ -12,7 +12,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var stats: watch.value ?? ({})
+    readonly property var stats: watch.value || ({})
     readonly property bool shownCard: watch.ready && (stats.totalSales ?? 0) > 0
     readonly property real rate: stats.assignmentRate ?? 0
     readonly property int level: SalesCharts.assignmentLevel(rate)

@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var rows: watch.value ?? []
+    readonly property var rows: watch.value || []
     readonly property int shownCount: Math.min(rows.length, 10)
 
     implicitHeight: watch.ready ? (rows.length === 0 ? allSold.implicitHeight : card.implicitHeight) : 80

@@ -11,7 +11,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var rows: watch.value ?? []
+    readonly property var rows: watch.value || []
     readonly property var bars: FinanceCharts.expenseBars(rows)
 
     implicitHeight: stateBox.shown ? 80 : content.implicitHeight

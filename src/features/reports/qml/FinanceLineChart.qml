@@ -56,8 +56,8 @@ Item {
     function rebuild() {
         const series = [line0, line1, line2]
         for (let i = 0; i < series.length; ++i)
-            FinanceCharts.fill(series[i], lines[i]?.values ?? [])
-        const filled = lines[areaLine]?.values ?? []
+            FinanceCharts.fill(series[i], lines[i]?.values || [])
+        const filled = lines[areaLine]?.values || []
         FinanceCharts.fill(areaUpper, filled)
         FinanceCharts.fillLevel(areaLower, filled.length, 0)
         levelLine.clear()
@@ -137,21 +137,21 @@ Item {
             id: line0
             axisX: xAxis
             axisY: yAxis
-            color: root.lines[0]?.color ?? "transparent"
+            color: root.lines[0]?.color || "transparent"
             width: root.lines[0]?.width ?? 2
         }
         SplineSeries {
             id: line1
             axisX: xAxis
             axisY: yAxis
-            color: root.lines[1]?.color ?? "transparent"
+            color: root.lines[1]?.color || "transparent"
             width: root.lines[1]?.width ?? 2
         }
         SplineSeries {
             id: line2
             axisX: xAxis
             axisY: yAxis
-            color: root.lines[2]?.color ?? "transparent"
+            color: root.lines[2]?.color || "transparent"
             width: root.lines[2]?.width ?? 2
         }
     }

@@ -11,7 +11,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var growth: watch.value ?? ({})
+    readonly property var growth: watch.value || ({})
     readonly property bool growing: (growth.growthPct ?? 0) >= 0
     readonly property color statusColor: growing ? ReportRules.green : ReportRules.red
 

@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var inventory: watch.value ?? ({})
+    readonly property var inventory: watch.value || ({})
     readonly property real productsValue: inventory.productsValue ?? 0
     readonly property real ingredientsValue: inventory.ingredientsValue ?? 0
     readonly property real total: productsValue + ingredientsValue

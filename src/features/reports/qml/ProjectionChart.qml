@@ -19,7 +19,7 @@ Item {
     }
     ProjectionChartModel {
         id: series
-        projection: watch.value ?? null
+        projection: watch.value || null
         days: root.days
     }
     ReportStateBox {

@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var rows: watch.value ?? []
+    readonly property var rows: watch.value || []
     readonly property real largest: {
         let top = 0
         for (const row of rows)

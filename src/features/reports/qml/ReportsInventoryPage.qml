@@ -10,7 +10,7 @@ ReportsInventoryView {
 
     objectName: "reportsInventoryPage"
     providers: scope.reports
-    saveFiles: scope.saveFiles ?? null
+    saveFiles: scope.saveFiles || null
 
     SaveFileDialog { requests: page.saveFiles }
 }

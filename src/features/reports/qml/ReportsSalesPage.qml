@@ -7,5 +7,5 @@ ReportsSalesView {
 
     objectName: "reportsSalesPage"
     providers: scope.reports
-    paymentMethods: scope.paymentMethods ?? null
+    paymentMethods: scope.paymentMethods || null
 }

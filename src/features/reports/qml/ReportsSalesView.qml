@@ -17,7 +17,7 @@ ReportViewFrame {
     SalesMethodTiles {
         id: methodLooks
         methods: root.paymentMethods
-        byMethod: sales.value?.byMethod ?? ({})
+        byMethod: sales.value?.byMethod || ({})
     }
 
     // One tile per payment-method key of the sales, with the method's own icon when it is known.

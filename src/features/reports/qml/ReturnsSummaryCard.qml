@@ -12,7 +12,7 @@ Item {
 
     required property ReportProviders providers
     // The watched summary; whether anything came back is its count, whatever its reasons say.
-    property var summary: watch.value ?? ({ count: 0, totalReturns: 0, byReason: [] })
+    property var summary: watch.value || ({ count: 0, totalReturns: 0, byReason: [] })
     readonly property bool none: summary.count === 0
 
     implicitHeight: watch.ready ? (none ? noReturns.implicitHeight : card.implicitHeight) : 80

@@ -11,7 +11,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var rows: watch.value ?? []
+    readonly property var rows: watch.value || []
     readonly property real best: rows.length > 0 ? rows[0].totalSpent : 0
 
     implicitHeight: watch.ready ? card.implicitHeight : 80

@@ -11,7 +11,7 @@ Item {
     id: root
 
     required property ReportProviders providers
-    readonly property var rows: watch.value ?? []
+    readonly property var rows: watch.value || []
     readonly property var columns: SalesCharts.weekdayColumns(rows, L10n.localeName)
     readonly property real largest: {
         let top = 0

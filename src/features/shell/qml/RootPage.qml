@@ -156,7 +156,7 @@ Page {
                         target: root.model.tabs
                         function onActiveIndexChanged() { tabLoader.showIfActive() }
                     }
-                    sourceComponent: moduleViews[modelData] ?? featurePage
+                    sourceComponent: moduleViews[modelData] || featurePage
                     readonly property var moduleViews: ({ ManagementRoute: management, ReportsRoute: reports,
                                                           StocksRoute: stocks, SettingsRoute: settings })
                     Component {

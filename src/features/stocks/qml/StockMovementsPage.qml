@@ -24,9 +24,9 @@ Item {
     }
     TableExporter {
         table: movements.table
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 
     ColumnLayout {
         anchors.fill: parent

@@ -6,6 +6,6 @@ SyncModeView {
     required property var scope
 
     objectName: "syncModeView"
-    syncServer: scope.syncServer ?? null
-    settings: scope.syncSettings ?? null
+    syncServer: scope.syncServer || null
+    settings: scope.syncSettings || null
 }

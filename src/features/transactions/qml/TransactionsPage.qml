@@ -34,9 +34,9 @@ Item {
     }
     TableExporter {
         table: transactions.table
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 
     ColumnLayout {
         anchors.fill: parent

@@ -59,7 +59,7 @@ DialogFrame {
                 Layout.leftMargin: 28
                 spacing: 8
                 Repeater {
-                    model: root.user.moduleLabels ?? []
+                    model: root.user.moduleLabels || []
                     Rectangle {
                         required property string modelData
                         radius: 16

@@ -68,7 +68,7 @@ ResponsiveDialog {
                 Layout.fillWidth: true
                 visible: form.showsAreas
                 repositories: root.repositories
-                selectedIds: form.form.control("areaIds").value ?? []
+                selectedIds: form.form.control("areaIds").value || []
                 onToggled: (areaId, selected) => form.setAreaSelected(areaId, selected)
             }
         }

@@ -70,7 +70,7 @@ Item {
             title: L10n.t.sModulosAsignados
             iconName: "apps"
             Label {
-                visible: (root.user?.moduleLabels ?? []).length === 0
+                visible: (root.user?.moduleLabels || []).length === 0
                 text: L10n.t.sSinModulosAsignados
                 color: BrixoTheme.onSurfaceVariant
             }
@@ -78,7 +78,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8
                 Repeater {
-                    model: root.user?.moduleLabels ?? []
+                    model: root.user?.moduleLabels || []
                     Rectangle {
                         required property string modelData
                         radius: 16
@@ -140,7 +140,7 @@ Item {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: L10n.t.sArg0Modulos((root.user?.moduleLabels ?? []).length)
+                    text: L10n.t.sArg0Modulos((root.user?.moduleLabels || []).length)
                     color: BrixoTheme.onSurfaceVariant
                 }
                 RowLayout {

@@ -13,7 +13,7 @@ WorkingTurnsHistoryView {
 
     TableExporter {
         table: root.history
-        saveFiles: root.scope.saveFiles ?? null
+        saveFiles: root.scope.saveFiles || null
     }
-    SaveFileDialog { requests: root.scope.saveFiles ?? null }
+    SaveFileDialog { requests: root.scope.saveFiles || null }
 }
