@@ -10,6 +10,7 @@
 #include "data/daos/dao_test_database.h"
 #include "data/enums/stored_enum.h"
 #include "data/repositories/product_repository.h"
+#include "features/auth/auth_page_model.h"
 #include "features/pos/pos_payment_flow.h"
 #include "network/server/web_socket_server.h"
 
@@ -56,15 +57,17 @@ protected:
 
     ClientPcTest() {
         m_serverFile.execute(
-            QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('m1', 'Marta', ?, 'manager')"),
+            QStringLiteral(
+                "INSERT INTO users (id, name, password, role) VALUES ('m1', 'Marta', ?, 'manager')"),
             {PasswordHasher::hash(QStringLiteral("clave1"))});
         // With an administrator on file a manager may not make another (the first one anybody may).
         m_serverFile.execute(
             QStringLiteral("INSERT INTO users (id, name, password, role) VALUES ('u0', 'Ana', ?, 'admin')"),
             {PasswordHasher::hash(QStringLiteral("clave2"))});
         for (const BrixoModules module : defaultModules(UserRole::manager))
-            m_serverFile.execute(QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES (?, 'm1', ?)"),
-                                 {QStringLiteral("m1-") + toName(module), toName(module)});
+            m_serverFile.execute(
+                QStringLiteral("INSERT INTO permissions (id, user_id, module) VALUES (?, 'm1', ?)"),
+                {QStringLiteral("m1-") + toName(module), toName(module)});
         m_serverFile.addArea(QStringLiteral("a1"), QStringLiteral("Terraza"));
         m_serverFile.addProduct(QStringLiteral("p1"), 5, 1.0);
         m_serverFile.execute(QStringLiteral("UPDATE products SET name = 'Té', unitary_price_sell = 2.5"));
@@ -94,6 +97,35 @@ protected:
         test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
         ASSERT_TRUE(m_scope.signIn()->userNow());
         ASSERT_TRUE(m_scope.repositories()->clientMode());
+    }
+
+    // Opens a turn, adds a tea at the counter and pays it in cash; the sale is stored on the server. The
+    // window declines the ticket (test::declineTickets, once a window).
+    void sellATea(Window& window) {
+        if (onServer(QStringLiteral("SELECT COUNT(*) FROM working_turns WHERE end_time IS NULL")) == 0) {
+            ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scope.workingTurn()->open(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::cartBuilt(m_scope); }, 10000));
+        const qint64 sales = onServer(QStringLiteral("SELECT COUNT(*) FROM sales"));
+        const std::optional<Product> tea =
+            QCoro::waitFor(m_scope.repositories()->productRepository()->getById(QStringLiteral("p1")));
+        ASSERT_TRUE(tea);
+        ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea))));
+        m_scope.rootView()->tabs()->activateRoute(routes::pos);
+        QQuickItem* counter = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, 5000));
+        auto* flow = counter->findChild<PosPaymentFlow*>();
+        ASSERT_NE(flow, nullptr);
+        flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == sales + 1; }, 10000));
+    }
+    // The cart's currencies are loaded, as the footer needs them for its total and its "Pagar".
+    void expectCurrenciesLoaded() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_scope.currencies()->loaded(); }, 5000));
+        EXPECT_EQ(m_scope.currencies()->error(), QString());
     }
 
     [[nodiscard]] qint64 onServer(const QString& sql, const std::vector<SqlValue>& args = {}) {
@@ -139,12 +171,15 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea))));
     const auto lines = [&] {
         const CartStateViewModel state = m_scope.cart()->stateForQml();
-        const auto active = std::find_if(state.instances.cbegin(), state.instances.cend(),
-                                         [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
+        const auto active =
+            std::find_if(state.instances.cbegin(), state.instances.cend(),
+                         [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
         return active == state.instances.cend() ? qsizetype(-1) : active->items.size();
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 5000)) << lines();
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM cart_items WHERE product_id = 'p1' AND quantity = 1")), 1);
+    EXPECT_EQ(
+        onServer(QStringLiteral("SELECT COUNT(*) FROM cart_items WHERE product_id = 'p1' AND quantity = 1")),
+        1);
 
     m_scope.rootView()->tabs()->activateRoute(routes::pos);
     QQuickItem* counter = nullptr;
@@ -155,13 +190,69 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     ASSERT_NE(flow, nullptr);
     test::declineTickets(m_scope, window);
     flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == 1; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == 1; }, 10000));
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sales WHERE served_by_user_id = 'm1' AND "
                                       "payment_method = 'cash' AND total = 2.5")),
               1);
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = 'p1' AND quantity = 1")), 1);
+    EXPECT_EQ(
+        onServer(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = 'p1' AND quantity = 1")),
+        1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")), 4);
     EXPECT_EQ(logLines(QStringLiteral("RemoteQueryManager not available")), QStringList());
+}
+
+TEST_F(ClientPcTest, ATillSignedInAfterItsConnectionCameUpHasItsCurrenciesAndSells) {
+    m_serverFile.execute(
+        QStringLiteral("INSERT INTO currencies (id, code, name, symbol, exchange_rate, is_base) "
+                       "VALUES ('usd', 'USD', 'Dólar', '$', 1, 1)"));
+    Window window;
+    test::declineTickets(m_scope, window);
+    m_scope.start();
+    test::connectToServer(window, m_server->port());
+    // The cashier takes a moment: the screens have asked the server meanwhile.
+    QTest::qWait(500);
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    expectCurrenciesLoaded();
+    sellATea(window);
+    EXPECT_EQ(logLines(QStringLiteral("Authentication required")), QStringList());
+    EXPECT_EQ(logLines(QStringLiteral("queryOnce timeout")), QStringList());
+}
+
+TEST_F(ClientPcTest, ASignOutAndASecondSignInOnTheSameTillSellsAgain) {
+    Window window;
+    test::declineTickets(m_scope, window);
+    signInAsManager(window);
+    sellATea(window);
+    m_scope.rootView()->logout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") == nullptr; }, 10000));
+    const qsizetype before = logLines(QStringLiteral("RemoteQueryManager not available")).size();
+    test::connectToServer(window, m_server->port());
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    expectCurrenciesLoaded();
+    sellATea(window);
+    for (const QString& route : m_scope.rootView()->tabRoutes()) {
+        SCOPED_TRACE(route.toStdString());
+        m_scope.rootView()->tabs()->activateRoute(route);
+        QTest::qWait(300);
+        EXPECT_FALSE(showsText(window.window()->contentItem(), QStringLiteral("RemoteQueryManager")));
+    }
+    EXPECT_EQ(logLines(QStringLiteral("RemoteQueryManager not available")).size(), before)
+        << "nothing failed for want of the connection once connected again";
+}
+
+TEST_F(ClientPcTest, ChangingTheModeOfAConnectedTillLeadsToTheServersSignInAgain) {
+    Window window;
+    m_scope.start();
+    test::connectToServer(window, m_server->port());
+    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(auth, nullptr);
+    auth->back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("AuthRoute") == nullptr; }, 10000));
+    test::connectToServer(window, m_server->port());
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    ASSERT_TRUE(m_scope.signIn()->userNow());
+    EXPECT_EQ(m_server->clientCount(), 1) << "the first connection was closed";
 }
 
 TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin) {
@@ -169,13 +260,15 @@ TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin
     signInAsManager(window);
     const qint64 users = onServer(QStringLiteral("SELECT COUNT(*) FROM users"));
 
-    ASSERT_EQ(failureOf(m_scope.userCommands()->createUser({.areaIds = {QStringLiteral("a1")},
-                                                            .modules = {BrixoModules::pos, BrixoModules::comandas},
-                                                            .name = QStringLiteral("Caja"),
-                                                            .password = QStringLiteral("1111"),
-                                                            .role = UserRole::cashier})),
-              QString());
-    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = 'Caja' AND role = 'cashier'")), 1);
+    ASSERT_EQ(
+        failureOf(m_scope.userCommands()->createUser({.areaIds = {QStringLiteral("a1")},
+                                                      .modules = {BrixoModules::pos, BrixoModules::comandas},
+                                                      .name = QStringLiteral("Caja"),
+                                                      .password = QStringLiteral("1111"),
+                                                      .role = UserRole::cashier})),
+        QString());
+    EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = 'Caja' AND role = 'cashier'")),
+              1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM permissions p JOIN users u ON u.id = p.user_id "
                                       "WHERE u.name = 'Caja' AND p.module IN ('pos', 'comandas')")),
               2);
@@ -195,11 +288,12 @@ TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin
 TEST_F(ClientPcTest, AProductCategorySaveLeavesOneAuditRow) {
     Window window;
     signInAsManager(window);
-    ASSERT_EQ(failureOf(m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Bebidas"), 0xe541,
-                                                                0xFF795548)),
+    ASSERT_EQ(failureOf(m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Bebidas"),
+                                                                0xe541, 0xFF795548)),
               QString());
     // The client's own entry and any the server wrote, together.
-    const QString audit = QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE entity_type = 'productCategory'");
+    const QString audit =
+        QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE entity_type = 'productCategory'");
     const auto audited = [&] {
         const qint64 here = QCoro::waitFor(m_scope.database().database().run([audit](Connection& connection) {
             return std::get<qint64>(connection.select(audit).front().value(0));
