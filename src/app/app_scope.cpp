@@ -69,7 +69,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
                                   [this](QString turnId) { return pendingComandas(std::move(turnId)); },
                                   [this](QString turnId) { return zReport(std::move(turnId)); }})
-    , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_syncSettings, m_notifications})
+    , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_client, m_syncSettings,
+                                m_notifications})
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)
@@ -112,7 +113,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     // carts follow what the replica takes from the server.
     m_interceptor.setSyncClientLink(&m_client);
     m_commandGateways.setSyncClientLink(&m_client);
-    connect(&m_client, &SyncClientControl::stateChanged, &m_commandGateways, &CommandGatewayProvider::refresh);
+    connect(&m_client, &SyncClientControl::stateChanged, &m_commandGateways,
+            &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::commandGatewayChanged, &m_commandGateways,
             &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::replicaChanged, &m_cart, &CartNotifier::replicaChanged);
@@ -258,7 +260,8 @@ QCoro::Task<> AppScope::resumeServerMode() {
         co_return;
     }
     m_mode.setServerMode();
-    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()), QStringLiteral("sync"));
+    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()),
+                    QStringLiteral("sync"));
 }
 
 void AppScope::retryOpen() {
@@ -301,8 +304,9 @@ QCoro::Task<> AppScope::checkFileInBackground() {
     if (problems.isEmpty())
         co_return;
     const QString file = m_database.filePath();
-    AppLogger::error(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
-                     QStringLiteral("brixo.db"));
+    AppLogger::error(
+        QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
+        QStringLiteral("brixo.db"));
     m_damagedFileNotice = currentL10n().databaseDamagedNotice(
         QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     emit damagedFileNoticeChanged();
