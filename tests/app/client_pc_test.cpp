@@ -252,8 +252,29 @@ TEST_F(ClientPcTest, ASignOutAndASecondSignInOnTheSameTillSellsAgain) {
     }
 }
 
+TEST_F(ClientPcTest, ATillWhoseServerWentAndCameBackSellsAgain) {
+    Window window;
+    test::declineTickets(m_scope, window);
+    signInAsManager(window);
+    sellATea(window);
+    const quint16 port = m_server->port();
+    m_server->stop();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_scope.syncClient().state() != SyncClientState::connected; }, 10000));
+    WebSocketServerOptions options;
+    options.port = port;
+    options.address = QHostAddress::LocalHost;
+    m_server = std::make_unique<WebSocketServer>(m_serverFile.app(), std::move(options));
+    m_server->start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_scope.syncClient().state() == SyncClientState::connected; }, 20000));
+    sellATea(window);
+    EXPECT_FALSE(showsText(window.window()->contentItem(), QStringLiteral("RemoteQueryManager")));
+}
+
 TEST_F(ClientPcTest, ChangingTheModeOfAConnectedTillLeadsToTheServersSignInAgain) {
     Window window;
+    test::declineTickets(m_scope, window);
     m_scope.start();
     test::connectToServer(window, m_server->port());
     auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
@@ -264,6 +285,7 @@ TEST_F(ClientPcTest, ChangingTheModeOfAConnectedTillLeadsToTheServersSignInAgain
     test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
     ASSERT_TRUE(m_scope.signIn()->userNow());
     EXPECT_EQ(m_server->clientCount(), 1) << "the first connection was closed";
+    sellATea(window);
 }
 
 TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin) {
