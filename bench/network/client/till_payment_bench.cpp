@@ -3,6 +3,7 @@
 // in the same run: the same checkout, the till's own repository call, executed in process by the server's
 // mutation service, plus a bare WebSocket round trip on loopback carrying a command and a result frame of
 // the sizes that checkout sends.
+#include "core/logging/app_logger.h"
 #include "core/security/password_hasher.h"
 #include "data/app_database/app_database.h"
 #include "network/client/sync_client.h"
@@ -234,5 +235,7 @@ BENCHMARK(BM_TillPayment_BareRoundTripPlusLocalCheckout)->Unit(benchmark::kMicro
 } // namespace
 
 int main(int argc, char** argv) {
+    // The sync log lines of every payment would be timed on one side only.
+    brixo::AppLogger::setSink([](const brixo::LogRecord&) {});
     return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }
