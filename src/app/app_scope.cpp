@@ -69,7 +69,8 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     , m_turns(WorkingTurnServices{m_auth, [this] { return m_repositories.workingTurnRepository(); },
                                   [this](QString turnId) { return pendingComandas(std::move(turnId)); },
                                   [this](QString turnId) { return zReport(std::move(turnId)); }})
-    , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_syncSettings, m_notifications})
+    , m_appRouter(GuardServices{m_auth, m_turns, m_users, m_mode, m_server, m_client, m_syncSettings,
+                                m_notifications})
     , m_rootView(m_auth, m_turns, m_notifications, m_appRouter.router())
     , m_connectionGate(m_mode, m_client, m_syncSettings, m_auth)
     , m_supportLinks(m_launcher)

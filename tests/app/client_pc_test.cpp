@@ -12,6 +12,9 @@
 #include "data/daos/dao_test_database.h"
 #include "data/enums/stored_enum.h"
 #include "data/repositories/product_repository.h"
+#include "features/auth/auth_page_model.h"
+#include "features/auth/client_setup_page_model.h"
+#include "features/auth/startup_mode_page_model.h"
 #include "features/pos/pos_payment_flow.h"
 #include "network/server/web_socket_server.h"
 #include "screen_harness.h"
@@ -102,6 +105,35 @@ protected:
         ASSERT_TRUE(m_scope.repositories()->clientMode());
     }
 
+    // Opens a turn, adds a tea at the counter and pays it in cash; the sale is stored on the server. The
+    // window declines the ticket (test::declineTickets, once a window).
+    void sellATea(Window& window) {
+        if (onServer(QStringLiteral("SELECT COUNT(*) FROM working_turns WHERE end_time IS NULL")) == 0) {
+            ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scope.workingTurn()->open(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::cartBuilt(m_scope); }, 10000));
+        const qint64 sales = onServer(QStringLiteral("SELECT COUNT(*) FROM sales"));
+        const std::optional<Product> tea =
+            QCoro::waitFor(m_scope.repositories()->productRepository()->getById(QStringLiteral("p1")));
+        ASSERT_TRUE(tea);
+        ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea))));
+        m_scope.rootView()->tabs()->activateRoute(routes::pos);
+        QQuickItem* counter = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, 5000));
+        auto* flow = counter->findChild<PosPaymentFlow*>();
+        ASSERT_NE(flow, nullptr);
+        flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return onServer(QStringLiteral("SELECT COUNT(*) FROM sales")) == sales + 1; }, 10000));
+    }
+    // The cart's currencies are loaded, as the footer needs them for its total and its "Pagar".
+    void expectCurrenciesLoaded() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_scope.currencies()->loaded(); }, 5000));
+        EXPECT_EQ(m_scope.currencies()->error(), QString());
+    }
+
     [[nodiscard]] qint64 onServer(const QString& sql, const std::vector<SqlValue>& args = {}) {
         return std::get<qint64>(m_serverFile.scalar(sql, args));
     }
@@ -188,6 +220,90 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
         1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")), 4);
     EXPECT_EQ(logLines(QStringLiteral("RemoteQueryManager not available")), QStringList());
+}
+
+TEST_F(ClientPcTest, ATillSignedInAfterItsConnectionCameUpHasItsCurrenciesAndSells) {
+    m_serverFile.execute(
+        QStringLiteral("INSERT INTO currencies (id, code, name, symbol, exchange_rate, is_base) "
+                       "VALUES ('usd', 'USD', 'Dólar', '$', 1, 1)"));
+    Window window;
+    test::declineTickets(m_scope, window);
+    m_scope.start();
+    test::connectToServer(window, m_server->port());
+    // The cashier takes a moment: the screens have asked the server meanwhile.
+    QTest::qWait(500);
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    expectCurrenciesLoaded();
+    sellATea(window);
+    EXPECT_EQ(logLines(QStringLiteral("Authentication required")), QStringList());
+    EXPECT_EQ(logLines(QStringLiteral("queryOnce timeout")), QStringList());
+}
+
+TEST_F(ClientPcTest, ASignOutAndASecondSignInOnTheSameTillSellsAgain) {
+    Window window;
+    test::declineTickets(m_scope, window);
+    signInAsManager(window);
+    sellATea(window);
+    m_scope.rootView()->logout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("rootPage") == nullptr; }, 10000));
+    // As a cashier goes: client mode, a look at the list of servers, the server, a moment, the sign-in. The
+    // screens the first session started ask again meanwhile, before there is a connection.
+    auto* mode = routeModel<StartupModePageModel>(window, "StartupModeRoute");
+    ASSERT_NE(mode, nullptr);
+    mode->chooseClient();
+    auto* setup = routeModel<ClientSetupPageModel>(window, "ClientSetupRoute");
+    ASSERT_NE(setup, nullptr);
+    QTest::qWait(700);
+    setup->setManual(true);
+    setup->setServerAddress(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    setup->connectToTyped();
+    ASSERT_NE(routeModel<AuthPageModel>(window, "AuthRoute"), nullptr) << setup->errorMessage().toStdString();
+    QTest::qWait(700);
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    expectCurrenciesLoaded();
+    sellATea(window);
+    for (const QString& route : m_scope.rootView()->tabRoutes()) {
+        SCOPED_TRACE(route.toStdString());
+        m_scope.rootView()->tabs()->activateRoute(route);
+        QTest::qWait(300);
+        EXPECT_FALSE(showsText(window.window()->contentItem(), QStringLiteral("RemoteQueryManager")));
+    }
+}
+
+TEST_F(ClientPcTest, ATillWhoseServerWentAndCameBackSellsAgain) {
+    Window window;
+    test::declineTickets(m_scope, window);
+    signInAsManager(window);
+    sellATea(window);
+    const quint16 port = m_server->port();
+    m_server->stop();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_scope.syncClient().state() != SyncClientState::connected; }, 10000));
+    WebSocketServerOptions options;
+    options.port = port;
+    options.address = QHostAddress::LocalHost;
+    m_server = std::make_unique<WebSocketServer>(m_serverFile.app(), std::move(options));
+    m_server->start();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_scope.syncClient().state() == SyncClientState::connected; }, 20000));
+    sellATea(window);
+    EXPECT_FALSE(showsText(window.window()->contentItem(), QStringLiteral("RemoteQueryManager")));
+}
+
+TEST_F(ClientPcTest, ChangingTheModeOfAConnectedTillLeadsToTheServersSignInAgain) {
+    Window window;
+    test::declineTickets(m_scope, window);
+    m_scope.start();
+    test::connectToServer(window, m_server->port());
+    auto* auth = routeModel<AuthPageModel>(window, "AuthRoute");
+    ASSERT_NE(auth, nullptr);
+    auth->back();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("AuthRoute") == nullptr; }, 10000));
+    test::connectToServer(window, m_server->port());
+    test::signIn(window, QStringLiteral("Marta"), QStringLiteral("clave1"));
+    ASSERT_TRUE(m_scope.signIn()->userNow());
+    EXPECT_EQ(m_server->clientCount(), 1) << "the first connection was closed";
+    sellATea(window);
 }
 
 TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin) {

@@ -1,6 +1,7 @@
 // A client PC's replica: a 50,000-row snapshot applied over a filled replica, and one page of 500 mixed
 // delta entries in one transaction, each against the same rows written by bare sqlite3 prepared statements
-// in one transaction in the same run. The snapshot also reports the peak memory it adds to the process.
+// in one transaction in the same run, and a page of 500 partial comanda rows against bare UPDATEs. The
+// snapshot also reports the peak memory it adds to the process.
 #include "data/app_database/app_database.h"
 #include "network/commands/operation.h"
 #include "network/replica/client_database_operations.h"
@@ -347,6 +348,100 @@ void BM_BareSqliteDeltaPage(benchmark::State& state) {
     state.counters["entries"] = double(page.size());
 }
 BENCHMARK(BM_BareSqliteDeltaPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A kitchen's evening on a replica: 500 comandas, then 500 partial rows as the server journals a status
+// step, a priority change or a cancellation (only the columns that changed, with the id).
+constexpr int comandaCount = 500;
+
+void addComandas(Replica& replica) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto create = [&](const char* entity, const std::string& key, Json data) {
+        replica.database.database().runSync([&](brixo::Connection& c) {
+            replica.operations.applyOperation(
+                c, brixo::Operation(QStringLiteral("op"), brixo::OperationType::create,
+                                    QString::fromUtf8(entity), QString::fromStdString(key), data, now));
+        });
+    };
+    create("area", "a1",
+           {{"id", "a1"}, {"name", "Cocina"}, {"active", true}, {"createdAt", iso(1735689600)}});
+    for (int n = 0; n < comandaCount; ++n) {
+        create("preSale", id("ps", n),
+               {{"id", id("ps", n)}, {"status", "active"}, {"createdAt", iso(1735689600)}});
+        create("comanda", id("c", n),
+               {{"id", id("c", n)},
+                {"areaId", "a1"},
+                {"preSaleId", id("ps", n)},
+                {"workingTurnId", "w1"},
+                {"status", "pendiente"},
+                {"turnNumber", n + 1},
+                {"priority", 0},
+                {"createdAt", iso(1735689600 + n)}});
+    }
+}
+
+std::vector<brixo::Operation> comandaSteps(int round) {
+    static const char* const steps[] = {"enPreparacion", "listo", "entregado", "pendiente"};
+    std::vector<brixo::Operation> page;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int n = 0; n < comandaCount; ++n) {
+        Json data = {{"id", id("c", n)}};
+        if (n % 10 == 9)
+            data["priority"] = round % 2 == 0 ? 1 : 0;
+        else
+            data["status"] = steps[(round + n) % 4];
+        page.emplace_back(QStringLiteral("op"), brixo::OperationType::update, QStringLiteral("comanda"),
+                          QString::fromStdString(id("c", n)), std::move(data), now);
+    }
+    return page;
+}
+
+void BM_ComandaPartialUpdates(benchmark::State& state) {
+    Replica replica;
+    addComandas(replica);
+    const std::vector<brixo::Operation> pages[] = {comandaSteps(0), comandaSteps(1)};
+    int round = 0;
+    for (auto _ : state) {
+        const std::vector<brixo::Operation>& page = pages[round++ % 2];
+        replica.database.database().runSync([&](brixo::Connection& c) {
+            c.transaction([&] {
+                for (const brixo::Operation& operation : page)
+                    replica.operations.applyOperation(c, operation);
+            });
+        });
+    }
+    state.counters["entries"] = comandaCount;
+}
+BENCHMARK(BM_ComandaPartialUpdates)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same steps bare: one UPDATE of the sent column and the time of the change, by id.
+void BM_BareSqliteComandaUpdates(benchmark::State& state) {
+    Replica replica;
+    addComandas(replica);
+    replica.database.close();
+    BareDatabase db(replica.database.filePath());
+    sqlite3_stmt* status = db.prepare("UPDATE comandas SET status = ?, updated_at = ? WHERE id = ?");
+    sqlite3_stmt* priority = db.prepare("UPDATE comandas SET priority = ?, updated_at = ? WHERE id = ?");
+    const std::vector<brixo::Operation> pages[] = {comandaSteps(0), comandaSteps(1)};
+    int round = 0;
+    for (auto _ : state) {
+        const std::vector<brixo::Operation>& page = pages[round++ % 2];
+        db.exec("BEGIN IMMEDIATE");
+        bool ok = true;
+        for (const brixo::Operation& operation : page) {
+            const Json& d = *operation.data();
+            const qint64 at = QDateTime::currentSecsSinceEpoch();
+            ok = ok && (d.contains("status") ? db.step(status, {d["status"], at, d["id"]})
+                                             : db.step(priority, {d["priority"], at, d["id"]}));
+        }
+        db.exec(ok ? "COMMIT" : "ROLLBACK");
+        if (!ok) {
+            state.SkipWithError(db.error());
+            break;
+        }
+    }
+    state.counters["entries"] = comandaCount;
+}
+BENCHMARK(BM_BareSqliteComandaUpdates)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

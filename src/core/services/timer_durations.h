@@ -49,11 +49,13 @@ struct TimerDurations {
     std::chrono::milliseconds syncClientReconnectFirst{2'000};
     std::chrono::milliseconds syncClientReconnectMax{60'000};
     std::chrono::milliseconds syncClientSignIn{10'000};
-    // Sync controller: the wait for a requested snapshot, for the catch-up after a reconnection, and for
-    // the change events missing below a held one before a delta is asked for.
+    // Sync controller: the wait for a requested snapshot, for the catch-up after a reconnection, for the
+    // change events missing below a held one before a delta is asked for, and before a change event the
+    // replica could not apply is tried again when no later one comes first.
     std::chrono::milliseconds syncClientSnapshotWait{30'000};
     std::chrono::milliseconds syncClientCatchUpWait{30'000};
     std::chrono::milliseconds syncClientEventGap{2'000};
+    std::chrono::milliseconds syncClientEventRetry{2'000};
     // A one-shot remote query gives up when its first answer has not come within this wait.
     std::chrono::milliseconds remoteQueryOnce{10'000};
     // Discovery: the discover requests and the server's announcements, the sweep of the list and the age

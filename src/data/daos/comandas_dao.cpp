@@ -100,16 +100,15 @@ QString ComandasDao::createComanda(Connection& connection, const NewComanda& com
                 {comanda.areaId});
             priority = top.empty() ? 0 : dao::integerValue(top.front().value(0)) + 1;
         }
-        insertRow(connection, ComandasCompanion::insert(comanda.areaId, comanda.preSaleId,
-                                                        comanda.workingTurnId, comanda.status,
-                                                        {.id = id,
-                                                         .saleId = comanda.saleId
-                                                                       ? comanda.saleId
-                                                                       : saleOfPaidPreSale(connection,
-                                                                                           comanda.preSaleId),
-                                                         .dependsOnProductId = comanda.dependsOnProductId,
-                                                         .turnNumber = std::optional<qint64>(turnNumber),
-                                                         .priority = priority}));
+        insertRow(
+            connection,
+            ComandasCompanion::insert(
+                comanda.areaId, comanda.preSaleId, comanda.workingTurnId, comanda.status,
+                {.id = id,
+                 .saleId = comanda.saleId ? comanda.saleId : saleOfPaidPreSale(connection, comanda.preSaleId),
+                 .dependsOnProductId = comanda.dependsOnProductId,
+                 .turnNumber = std::optional<qint64>(turnNumber),
+                 .priority = priority}));
         for (const NewComandaItem& item : comanda.items)
             insertRow(connection, ComandaItemsCompanion::insert(id, item.productId, item.quantity,
                                                                 {.id = generateUuid(), .notes = item.notes}));
@@ -265,6 +264,11 @@ int ComandasDao::deleteComanda(Connection& connection, const QString& id) const 
 
 void ComandasDao::upsertComandaRow(Connection& connection, const ComandasCompanion& companion) const {
     upsertRow(connection, companion);
+}
+
+int ComandasDao::updateComandaColumns(Connection& connection, const QString& id,
+                                      const ComandasCompanion& changes) const {
+    return updateRows(connection, changes, QStringLiteral("id = ?"), {id});
 }
 
 void ComandasDao::upsertComandaItemRow(Connection& connection, const ComandaItemsCompanion& companion) const {

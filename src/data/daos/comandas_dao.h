@@ -79,6 +79,9 @@ public:
     int deleteComanda(Connection& connection, const QString& id) const;
     // The rows as given: inserted, or the given columns set on the row with the same id.
     void upsertComandaRow(Connection& connection, const ComandasCompanion& companion) const;
+    // The given columns set on the comanda with that id; the number of rows written (0 or 1).
+    int updateComandaColumns(Connection& connection, const QString& id,
+                             const ComandasCompanion& changes) const;
     void upsertComandaItemRow(Connection& connection, const ComandaItemsCompanion& companion) const;
     int deleteComandaItem(Connection& connection, const QString& id) const;
 

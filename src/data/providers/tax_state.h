@@ -27,6 +27,9 @@ public:
     [[nodiscard]] const std::vector<Tax>& activeTaxes();
     [[nodiscard]] bool loaded() const { return m_taxes.loaded && m_active.loaded; }
     [[nodiscard]] QString error() const { return m_taxes.error.isEmpty() ? m_active.error : m_taxes.error; }
+    // The stream of the taxes in force started again (another connection, the clock) and has delivered
+    // nothing yet: the list and the error are still the former stream's.
+    [[nodiscard]] bool activeLoading() const { return m_active.loading; }
 
 signals:
     void taxesChanged();

@@ -20,7 +20,7 @@ QString cashText(double amount) {
     return QString::number(amount, 'f', 2);
 }
 
-// The closing as stored: the end time, the declared cash and the notes.
+// The closing as stored: the end time, who closed the turn, the declared cash and the notes.
 Capture turnClosed(const WorkingTurn& turn) {
     return [turn](CaptureRecorder& recorder) {
         recorder.logAudit(AuditAction::closeWorkingTurn, turn.id, entityType,
@@ -28,15 +28,17 @@ Capture turnClosed(const WorkingTurn& turn) {
         recorder.route(capturedOperation(OperationType::update, entityType, turn.id,
                                          Json::object({{"id", toJsonValue(turn.id)},
                                                        {"endTime", syncDateJson(turn.endTime)},
+                                                       {"closedByUserId", toJsonValue(turn.closedByUserId)},
                                                        {"declaredCash", toJsonValue(turn.declaredCash)},
                                                        {"notes", toJsonValue(turn.notes)}})));
     };
 }
 
 Capture turnSalesChanged(const WorkingTurn& turn) {
-    return routeOperations({capturedOperation(
-        OperationType::update, entityType, turn.id,
-        Json::object({{"id", toJsonValue(turn.id)}, {"accumulatedSales", toJsonValue(turn.accumulatedSales)}}))});
+    return routeOperations(
+        {capturedOperation(OperationType::update, entityType, turn.id,
+                           Json::object({{"id", toJsonValue(turn.id)},
+                                         {"accumulatedSales", toJsonValue(turn.accumulatedSales)}}))});
 }
 
 } // namespace
@@ -62,8 +64,8 @@ QCoro::Task<std::optional<WorkingTurn>> LocalWorkingTurnRepository::getById(QStr
 
 QCoro::Task<CommandResult> LocalWorkingTurnRepository::create(WorkingTurn turn) {
     auto open = [this, &turn](Connection& connection) {
-        const QString id =
-            m_database.workingTurnsDao().openWorkingTurn(connection, turn.openedByUserId, turn.initialCash, turn.notes);
+        const QString id = m_database.workingTurnsDao().openWorkingTurn(connection, turn.openedByUserId,
+                                                                        turn.initialCash, turn.notes);
         return Reported<QString>{id, m_writer.interceptor().syncWorkingTurnOpen(id)};
     };
     const QString id = co_await m_writer.writeWithResult<QString>(std::move(open));
@@ -95,7 +97,9 @@ QCoro::Task<> LocalWorkingTurnRepository::updateWorkingTurnSales(QString turnId,
 }
 
 QCoro::Task<std::optional<WorkingTurn>> LocalWorkingTurnRepository::getOpenTurn() {
-    auto read = [this](Connection& connection) { return m_database.workingTurnsDao().getOpenWorkingTurn(connection); };
+    auto read = [this](Connection& connection) {
+        return m_database.workingTurnsDao().getOpenWorkingTurn(connection);
+    };
     co_return co_await m_database.database().run(std::move(read));
 }
 
@@ -103,7 +107,8 @@ WatchStream<std::optional<WorkingTurn>> LocalWorkingTurnRepository::watchOpenTur
     return databaseStream(m_database.database(), m_database.workingTurnsDao().watchOpenWorkingTurn());
 }
 
-WatchStream<std::vector<WorkingTurnWithUser>> LocalWorkingTurnRepository::watchWorkingTurns(WorkingTurnFilters filters) {
+WatchStream<std::vector<WorkingTurnWithUser>>
+LocalWorkingTurnRepository::watchWorkingTurns(WorkingTurnFilters filters) {
     return databaseStream(m_database.database(), m_database.workingTurnsDao().watchWorkingTurns(filters));
 }
 

@@ -104,7 +104,9 @@ void CartNotifier::replicaChanged(const QStringList& entityTypes) {
 
 void CartNotifier::taxesMayHaveChanged() {
     m_activeTaxesSeen = true;
-    if (m_builtTaxes && *m_builtTaxes != taxList(m_services.taxes.activeTaxes()))
+    // A build that failed for want of the taxes is tried again once they come.
+    const bool failed = m_status == Status::error && m_services.taxes.error().isEmpty();
+    if (failed || (m_builtTaxes && *m_builtTaxes != taxList(m_services.taxes.activeTaxes())))
         rebuild();
 }
 
@@ -152,7 +154,8 @@ QCoro::Task<QList<Tax>> CartNotifier::firstActiveTaxes() {
     TaxState& taxes = m_services.taxes;
     // Starts the streams on the first read.
     static_cast<void>(taxes.activeTaxes());
-    while (!m_activeTaxesSeen) {
+    // A stream started again for another connection still holds the former one's failure.
+    while (!m_activeTaxesSeen || taxes.activeLoading()) {
         // Resumed only while this notifier lives.
         SignalWait changed(&taxes, &TaxState::activeTaxesChanged, this);
         co_await changed;

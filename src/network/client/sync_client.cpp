@@ -132,6 +132,9 @@ void SyncClient::setState(SyncClientState state) {
     if (m_disposed || m_state == state)
         return;
     m_state = state;
+    // A connection starts unsigned; a new one after a loss too.
+    if (state != SyncClientState::connected)
+        m_signedIn = false;
     emit stateChanged(state);
 }
 
@@ -300,9 +303,15 @@ void SyncClient::receiveText(QWebSocket* socket, const QString& text) {
         m_disconnectedByServer = true;
         m_reconnectTimer.stop();
         break;
+    case SyncMessageV2Type::authResponse:
+        if (message->payload() && message->payload()->value("success", Json()) == true)
+            m_signedIn = true;
+        break;
     case SyncMessageV2Type::error:
         AppLogger::warning(QStringLiteral("Server error: ") + message->errorMessage().value_or(QString()),
                            logTag);
+        if (message->errorMessage() == QStringLiteral("Authentication required"))
+            m_signedIn = false;
         break;
     case SyncMessageV2Type::commandResult:
         if (message->commandResult()) {

@@ -60,6 +60,9 @@ public:
     void unsubscribeResults(int subscription) override;
 
     [[nodiscard]] SyncClientState state() const { return m_state; }
+    // The server accepted a sign-in on the current connection and has not refused one of its requests
+    // for want of one since.
+    [[nodiscard]] bool isSignedIn() const { return m_signedIn; }
     [[nodiscard]] const std::optional<QString>& connectionId() const { return m_connectionId; }
     [[nodiscard]] const QString& serverUrl() const { return m_serverUrl; }
     [[nodiscard]] qint64 lastSeq() const { return m_lastSeq; }
@@ -103,6 +106,7 @@ private:
     bool m_disconnectRequested = false;
     bool m_disconnectedByServer = false;
     bool m_hasConnected = false;
+    bool m_signedIn = false;
     int m_reconnectAttempts = 0;
     qint64 m_lastSeq = 0;
     std::optional<QString> m_connectionId;

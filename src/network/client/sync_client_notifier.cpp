@@ -58,6 +58,11 @@ SyncClientNotifier::SyncClientNotifier(AppDatabase& database, SyncSettingsContro
     , m_connectivity(connectivity) {
     m_gapTimer.setSingleShot(true);
     QObject::connect(&m_gapTimer, &QTimer::timeout, this, &SyncClientNotifier::gapTimedOut);
+    m_retryTimer.setSingleShot(true);
+    QObject::connect(&m_retryTimer, &QTimer::timeout, this, [this] {
+        m_retryDue = true;
+        spawn(processMessageQueue(m_session));
+    });
 }
 
 SyncClientNotifier::~SyncClientNotifier() {
@@ -171,6 +176,8 @@ void SyncClientNotifier::releaseSession() {
     m_processing = false;
     m_pending.reset();
     m_pendingRetries = 0;
+    m_retryTimer.stop();
+    m_retryDue = false;
     m_held.clear();
     m_heldUnnumbered.clear();
     m_lastAppliedSeq = 0;

@@ -123,6 +123,8 @@ private:
     QCoro::Task<> handleSnapshotEnd(SyncMessageV2 message);
     QCoro::Task<> handleDeltaResponse(SyncMessageV2 message);
     QCoro::Task<> handleChangeEvent(SyncMessageV2 message);
+    // The event that failed, tried again before any later one; the third failed retry takes a snapshot.
+    QCoro::Task<> retryPendingEvent();
     // Applies one event; the failure's text when its database work failed.
     QCoro::Task<std::optional<QString>> applyChangeEvent(SyncMessageV2 message);
     // Applies the held events that connect to the cursor, in sequence, until one is missing or fails.
@@ -155,6 +157,9 @@ private:
     // A delta asked for because held events did not connect; its pages end it.
     bool m_gapDeltaAsked = false;
     QTimer m_gapTimer;
+    // Tries the failed event again when no later event comes to do it; the queue runs the retry.
+    QTimer m_retryTimer;
+    bool m_retryDue = false;
     std::optional<std::pair<QString, QString>> m_credentials;
 
     std::deque<SyncMessageV2> m_queue;

@@ -85,7 +85,13 @@ QCoro::Task<> SyncClientNotifier::processMessageQueue(quint64 session) {
         co_return;
     const std::shared_ptr<bool> alive = m_alive;
     m_processing = true;
-    while (!m_queue.empty()) {
+    while (!m_queue.empty() || m_retryDue) {
+        if (std::exchange(m_retryDue, false)) {
+            co_await retryPendingEvent();
+            if (!*alive || session != m_session)
+                co_return;
+            continue;
+        }
         SyncMessageV2 message = std::move(m_queue.front());
         m_queue.pop_front();
         const SyncMessageV2Type type = message.type();
@@ -210,6 +216,7 @@ QCoro::Task<> SyncClientNotifier::handleSnapshotEnd(SyncMessageV2 message) {
         m_lastAppliedSeq = *message.seq();
     m_pending.reset();
     m_pendingRetries = 0;
+    m_retryTimer.stop();
     if (message.seq() && m_client)
         m_client->acknowledgeSeq(*message.seq());
     if (m_snapshot == snapshot)
@@ -270,12 +277,14 @@ QCoro::Task<> SyncClientNotifier::handleDeltaResponse(SyncMessageV2 message) {
     } catch (...) {
         if (!*alive || session != m_session)
             co_return;
-        AppLogger::error(
-            QStringLiteral("Error applying deltaResponse: ") + errorText(std::current_exception()), logTag);
-        m_gapDeltaAsked = false;
-        if (m_catchUp)
-            std::exchange(m_catchUp, nullptr)->fail(std::current_exception());
-        if (heldEventCount() > 0 && !m_gapTimer.isActive())
+        // Asking for the same page again would fail the same way: a snapshot replaces the replica instead,
+        // and the catch-up it ends holds the events for it, as after a stale cursor.
+        AppLogger::error(QStringLiteral("Error applying deltaResponse: %1, requesting snapshot")
+                             .arg(errorText(std::current_exception())),
+                         logTag);
+        requestSnapshotResync();
+        finishCatchUp();
+        if (!m_snapshot && heldEventCount() > 0 && !m_gapTimer.isActive())
             m_gapTimer.start(timerDurations().syncClientEventGap);
         co_return;
     }
@@ -326,7 +335,13 @@ QCoro::Task<> SyncClientNotifier::handleChangeEvent(SyncMessageV2 message) {
             co_await applyHeldEvents();
         co_return;
     }
-    // The waiting event goes first; later ones stay held until it is in.
+    co_await retryPendingEvent();
+}
+
+QCoro::Task<> SyncClientNotifier::retryPendingEvent() {
+    if (!m_pending)
+        co_return;
+    m_retryTimer.stop();
     const std::shared_ptr<bool> alive = m_alive;
     const quint64 session = m_session;
     const SyncMessageV2 pending = *m_pending;
@@ -348,6 +363,7 @@ QCoro::Task<> SyncClientNotifier::handleChangeEvent(SyncMessageV2 message) {
                                .arg(heldEventCount())
                                .arg(*failure),
                            logTag);
+        m_retryTimer.start(timerDurations().syncClientEventRetry);
         co_return;
     }
     AppLogger::error(QStringLiteral("changeEvent seq=%1 failed %2 times, forcing snapshot resync: %3")
@@ -392,6 +408,7 @@ QCoro::Task<> SyncClientNotifier::applyHeldEvents() {
                              logTag);
             m_pending = std::move(next);
             m_pendingRetries = 0;
+            m_retryTimer.start(timerDurations().syncClientEventRetry);
         }
     }
     if (m_held.empty() && m_heldUnnumbered.empty())

@@ -30,8 +30,11 @@ DiscoveryNetwork loopbackDiscoveryNetwork() {
     const QHostAddress loopback(QHostAddress::LocalHost);
     DiscoveryNetwork network;
     network.broadcastTarget = loopback;
+    network.searchPort = 0;
     network.interfaceAddresses = [] { return QList<QHostAddress>{}; };
-    network.route = [loopback](const NetworkEndpoint& meant) { return NetworkEndpoint{loopback, meant.port}; };
+    network.route = [loopback](const NetworkEndpoint& meant) {
+        return NetworkEndpoint{loopback, meant.port};
+    };
     return network;
 }
 
@@ -58,9 +61,10 @@ QList<QHostAddress> DiscoveryNetwork::datagramTargets() const {
         const QString broadcast = subnetBroadcast(address);
         if (broadcast.isEmpty())
             continue;
-        AppLogger::warning(QStringLiteral("Broadcast address calculated assuming /24 mask for ") + address.toString() +
-                               QStringLiteral(". Discovery may fail on networks with different subnet masks."),
-                           QStringLiteral("discovery"));
+        AppLogger::warning(
+            QStringLiteral("Broadcast address calculated assuming /24 mask for ") + address.toString() +
+                QStringLiteral(". Discovery may fail on networks with different subnet masks."),
+            QStringLiteral("discovery"));
         const QHostAddress target(broadcast);
         if (!targets.contains(target))
             targets.append(target);

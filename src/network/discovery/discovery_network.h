@@ -19,9 +19,13 @@ struct DiscoveryNetwork {
     static constexpr quint16 udpPort = 45454;
     static constexpr quint16 syncPort = 8080;
 
-    // Where this side's UDP socket listens and where its datagrams go.
+    // Where the server's UDP socket listens and where both sides' datagrams go.
     quint16 listenPort = udpPort;
     quint16 peerPort = udpPort;
+    // Where a searching PC's UDP socket listens: the discovery port on a shop's network, where the
+    // announcements are broadcast; any free port (0) on one machine, where a datagram sent to a port
+    // shared by several sockets reaches only one of them, so the server answers the search's own port.
+    quint16 searchPort = udpPort;
     // Where the servers answer the status probe.
     quint16 statusPort = syncPort;
     // The datagrams' first target, before each address's /24 broadcast.

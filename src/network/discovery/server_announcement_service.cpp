@@ -55,7 +55,8 @@ void ServerAnnouncementService::start(const std::optional<QString>& serverName, 
         m_sendSocket = bound(this, 0);
         m_listenSocket = bound(this, m_network.listenPort);
     } catch (const std::exception& error) {
-        AppLogger::error(QStringLiteral("❌ Server announcement could not bind: ") + QString::fromUtf8(error.what()),
+        AppLogger::error(QStringLiteral("❌ Server announcement could not bind: ") +
+                             QString::fromUtf8(error.what()),
                          logTag);
         closeSockets();
         throw;
@@ -64,12 +65,13 @@ void ServerAnnouncementService::start(const std::optional<QString>& serverName, 
     m_running = true;
     m_timer.start(timerDurations().discoveryAnnounce);
     announce();
-    AppLogger::info(QStringLiteral("✅ Server announcement service started (broadcast port %1, server port %2, "
-                                   "name %3)")
-                        .arg(m_network.peerPort)
-                        .arg(m_port)
-                        .arg(m_name),
-                    logTag);
+    AppLogger::info(
+        QStringLiteral("✅ Server announcement service started (broadcast port %1, server port %2, "
+                       "name %3)")
+            .arg(m_network.peerPort)
+            .arg(m_port)
+            .arg(m_name),
+        logTag);
 }
 
 void ServerAnnouncementService::stop() {
@@ -110,8 +112,9 @@ void ServerAnnouncementService::sendTo(const QByteArray& bytes, const NetworkEnd
                            logTag);
         return;
     }
-    AppLogger::debug(QStringLiteral("📢 Announcement sent to %1:%2").arg(target.address.toString()).arg(target.port),
-                     logTag);
+    AppLogger::debug(
+        QStringLiteral("📢 Announcement sent to %1:%2").arg(target.address.toString()).arg(target.port),
+        logTag);
 }
 
 void ServerAnnouncementService::receive() {
@@ -120,12 +123,16 @@ void ServerAnnouncementService::receive() {
         if (!request.isValid() || !isDiscoverRequest(request.data()))
             continue;
         const QHostAddress sender(request.senderAddress().toIPv4Address());
-        AppLogger::debug(QStringLiteral("📥 DISCOVER from %1:%2").arg(sender.toString()).arg(request.senderPort()),
-                         logTag);
+        AppLogger::debug(
+            QStringLiteral("📥 DISCOVER from %1:%2").arg(sender.toString()).arg(request.senderPort()), logTag);
         if (!m_sendSocket)
             continue;
-        // The client listens on the discovery port, whatever port its request left from.
-        sendTo(datagram(), m_network.routed(sender, m_network.peerPort));
+        // The searching PC listens on the port its request left from, or on the discovery port when it
+        // asked from another socket.
+        const QByteArray answer = datagram();
+        sendTo(answer, m_network.routed(sender, request.senderPort()));
+        if (request.senderPort() != m_network.peerPort)
+            sendTo(answer, m_network.routed(sender, m_network.peerPort));
     }
 }
 

@@ -49,7 +49,7 @@ void ServerDiscoveryService::startDiscovery() {
         return;
     }
     auto socket = std::make_unique<QUdpSocket>(this);
-    if (!socket->bind(QHostAddress::AnyIPv4, m_network.listenPort,
+    if (!socket->bind(QHostAddress::AnyIPv4, m_network.searchPort,
                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         const QString error = socket->errorString();
         AppLogger::error(QStringLiteral("❌ Failed to start discovery: ") + error, logTag);
@@ -146,7 +146,8 @@ void ServerDiscoveryService::sweep() {
     const qint64 time = now();
     std::erase_if(m_entries, [time, limit](const auto& entry) {
         bool number = false;
-        const qint64 lastSeen = entry.second.metadata.value(QStringLiteral("lastSeen")).toString().toLongLong(&number);
+        const qint64 lastSeen =
+            entry.second.metadata.value(QStringLiteral("lastSeen")).toString().toLongLong(&number);
         return time - (number ? lastSeen : 0) > limit;
     });
     publish();

@@ -23,12 +23,14 @@ public:
 
     virtual ~RemoteQueries() = default;
 
-    // Registers the query and sends its request; fails at once when the request cannot be sent. Only the
-    // lists that arrive afterwards are delivered; stopping the handle ends the query on the server. An
-    // error of the query reaches onError and ends it.
+    // Registers the query and sends its request, at once on a signed-in connection, else once the server
+    // has accepted the connection's sign-in; fails at once when there is no connection to send it on.
+    // Only the lists that arrive afterwards are delivered; stopping the handle ends the query on the
+    // server. An error of the query reaches onError and ends it.
     [[nodiscard]] virtual WatchHandle watchQuery(QString queryType, std::optional<Json> params,
                                                  RowsHandler onRows, ErrorHandler onError) = 0;
-    // The first answer; fails with "queryOnce timeout for " + queryType when none comes in time.
+    // The first answer; fails with "queryOnce timeout for " + queryType when none comes in time after the
+    // request went out.
     [[nodiscard]] virtual QCoro::Task<QueryRows> queryOnce(QString queryType, std::optional<Json> params) = 0;
 };
 

@@ -9,9 +9,10 @@
 #include <QCoroSignal>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace brixo {
 
@@ -154,9 +155,13 @@ struct RemoteQueryManager::Subscription {
     QString queryType;
     std::optional<Json> params;
     QueryRows rows;
+    // The server holds the query: its request went out on the current signed-in connection.
+    bool sent = false;
     bool unwatched = false;
     RowsHandler onRows;
     ErrorHandler onError;
+    // Told once, when the request first goes out.
+    std::function<void()> onSent;
 };
 
 RemoteQueryManager::RemoteQueryManager(SyncClient& client, QObject* parent)
@@ -167,7 +172,8 @@ RemoteQueryManager::RemoteQueryManager(SyncClient& client, QObject* parent)
                               },
                               [client = QPointer(&client)] {
                                   return client ? client->state() : SyncClientState::disconnected;
-                              }},
+                              },
+                              [client = QPointer(&client)] { return client && client->isSignedIn(); }},
                          parent) {
     connect(&client, &SyncClient::messageReceived, this, &RemoteQueryManager::handleMessage);
     connect(&client, &SyncClient::stateChanged, this, &RemoteQueryManager::handleStateChange);
@@ -175,7 +181,8 @@ RemoteQueryManager::RemoteQueryManager(SyncClient& client, QObject* parent)
 
 RemoteQueryManager::RemoteQueryManager(Link link, QObject* parent)
     : QObject(parent)
-    , m_link(std::move(link)) {}
+    , m_link(std::move(link))
+    , m_signedIn(!m_link.signedIn || m_link.signedIn()) {}
 
 RemoteQueryManager::~RemoteQueryManager() = default;
 
@@ -186,44 +193,73 @@ QString RemoteQueryManager::nextQueryId() {
     return QStringLiteral("q_%1_%2").arg(micros).arg(m_queryCounter++);
 }
 
-void RemoteQueryManager::registerAndSend(const std::shared_ptr<Subscription>& subscription) {
-    m_subscriptions[subscription->queryId] = subscription;
-    try {
-        m_link.send(SyncMessageV2::watchQueryRequest(subscription->queryId, subscription->queryType,
-                                                     subscription->params));
-    } catch (...) {
-        // Nothing reached the server, so there is nothing to unwatch.
-        subscription->unwatched = true;
-        m_subscriptions.erase(subscription->queryId);
-        throw;
-    }
+bool RemoteQueryManager::maySend() const {
+    return m_signedIn && m_link.state() == SyncClientState::connected;
 }
 
-WatchHandle RemoteQueryManager::watchQuery(QString queryType, std::optional<Json> params, RowsHandler onRows,
-                                           ErrorHandler onError) {
+void RemoteQueryManager::send(Subscription& subscription) {
+    m_link.send(
+        SyncMessageV2::watchQueryRequest(subscription.queryId, subscription.queryType, subscription.params));
+    subscription.sent = true;
+    if (std::function<void()> onSent = std::exchange(subscription.onSent, nullptr))
+        onSent();
+}
+
+WatchHandle RemoteQueryManager::watch(QString queryType, std::optional<Json> params, RowsHandler onRows,
+                                      ErrorHandler onError, std::function<void()> onSent) {
     auto subscription = std::make_shared<Subscription>();
     subscription->queryId = nextQueryId();
     subscription->queryType = std::move(queryType);
     subscription->params = std::move(params);
     subscription->onRows = std::move(onRows);
     subscription->onError = std::move(onError);
-    registerAndSend(subscription);
+    subscription->onSent = std::move(onSent);
+    if (!maySend() && m_link.state() == SyncClientState::disconnected)
+        throw StateError(QStringLiteral("Not connected to server"));
+    m_subscriptions[subscription->queryId] = subscription;
+    if (maySend()) {
+        try {
+            send(*subscription);
+        } catch (...) {
+            // Nothing reached the server, so there is nothing to unwatch.
+            subscription->unwatched = true;
+            m_subscriptions.erase(subscription->queryId);
+            throw;
+        }
+    }
     return WatchHandle::onStop([self = QPointer(this), id = subscription->queryId] {
         if (self)
             self->cleanup(id);
     });
 }
 
+WatchHandle RemoteQueryManager::watchQuery(QString queryType, std::optional<Json> params, RowsHandler onRows,
+                                           ErrorHandler onError) {
+    return watch(std::move(queryType), std::move(params), std::move(onRows), std::move(onError), {});
+}
+
 QCoro::Task<QueryRows> RemoteQueryManager::queryOnce(QString queryType, std::optional<Json> params) {
     auto wait = std::make_shared<RowsWait>();
     const QString type = queryType;
-    WatchHandle handle = watchQuery(std::move(queryType), std::move(params), rowsInto(wait), errorInto(wait));
-    QTimer::singleShot(
-        timerDurations().remoteQueryOnce, Qt::PreciseTimer, wait.get(), [weak = std::weak_ptr(wait), type] {
-            if (const std::shared_ptr<RowsWait> pending = weak.lock())
-                errorInto(pending)(
+    // The wait for the answer starts when the request goes out, which may be at a later sign-in.
+    auto startClock = [weak = std::weak_ptr(wait), type] {
+        const std::shared_ptr<RowsWait> pending = weak.lock();
+        if (!pending)
+            return;
+        QTimer::singleShot(timerDurations().remoteQueryOnce, Qt::PreciseTimer, pending.get(), [weak, type] {
+            if (const std::shared_ptr<RowsWait> late = weak.lock())
+                errorInto(late)(
                     std::make_exception_ptr(PlainError(QStringLiteral("queryOnce timeout for ") + type)));
         });
+    };
+    // A connection that ends before the request went out answers nothing.
+    connect(this, &QObject::destroyed, wait.get(), [weak = std::weak_ptr(wait)] {
+        if (const std::shared_ptr<RowsWait> pending = weak.lock())
+            errorInto(pending)(
+                std::make_exception_ptr(StateError(QStringLiteral("Not connected to server"))));
+    });
+    WatchHandle handle = watch(std::move(queryType), std::move(params), rowsInto(wait), errorInto(wait),
+                               std::move(startClock));
     QCoro::Task<QueryRows> answer = awaitRows(wait, std::move(handle));
     co_return co_await std::move(answer);
 }
@@ -238,8 +274,8 @@ void RemoteQueryManager::publish(const std::shared_ptr<Subscription>& subscripti
 void RemoteQueryManager::handleMessage(const SyncMessageV2& message) {
     switch (message.type()) {
     case SyncMessageV2Type::authResponse:
-        if (m_needsResubscribe && message.payload() && message.payload()->value("success", Json()) == true) {
-            m_needsResubscribe = false;
+        if (message.payload() && message.payload()->value("success", Json()) == true) {
+            m_signedIn = true;
             resubscribeAll();
         }
         return;
@@ -251,8 +287,15 @@ void RemoteQueryManager::handleMessage(const SyncMessageV2& message) {
         return;
     }
     const std::optional<QString> queryId = queryIdOf(message);
-    if (!queryId)
+    if (!queryId) {
+        // The server refused a request for want of a sign-in: the queries go out again after the next one.
+        if (message.type() == SyncMessageV2Type::error &&
+            message.errorMessage() == QStringLiteral("Authentication required")) {
+            m_signedIn = false;
+            forgetSent();
+        }
         return;
+    }
     const auto found = m_subscriptions.find(*queryId);
     if (found == m_subscriptions.end())
         return;
@@ -275,21 +318,30 @@ void RemoteQueryManager::handleMessage(const SyncMessageV2& message) {
 }
 
 void RemoteQueryManager::handleStateChange(SyncClientState state) {
-    if (state != SyncClientState::connected)
-        m_needsResubscribe = true;
+    if (state == SyncClientState::connected)
+        return;
+    m_signedIn = false;
+    forgetSent();
+}
+
+void RemoteQueryManager::forgetSent() {
+    for (auto& [id, subscription] : m_subscriptions)
+        subscription->sent = false;
+}
+
+bool RemoteQueryManager::needsResubscribe() const {
+    return std::any_of(m_subscriptions.cbegin(), m_subscriptions.cend(),
+                       [](const auto& entry) { return !entry.second->sent; });
 }
 
 void RemoteQueryManager::resubscribeAll() {
     const auto registered = m_subscriptions;
     for (const auto& [id, subscription] : registered) {
-        if (m_link.state() != SyncClientState::connected) {
-            m_needsResubscribe = true;
+        if (subscription->sent || !maySend())
             continue;
-        }
         try {
-            m_link.send(SyncMessageV2::watchQueryRequest(id, subscription->queryType, subscription->params));
+            send(*subscription);
         } catch (const std::exception& error) {
-            m_needsResubscribe = true;
             AppLogger::warning(
                 QStringLiteral("Resubscribe of %1 failed: %2").arg(id, QString::fromUtf8(error.what())),
                 logTag);
@@ -306,7 +358,8 @@ void RemoteQueryManager::cleanup(const QString& queryId) {
     // The handlers may hold the last owner of this manager: they go at the end, when nothing here is used.
     const RowsHandler onRows = std::exchange(subscription->onRows, nullptr);
     const ErrorHandler onError = std::exchange(subscription->onError, nullptr);
-    if (subscription->unwatched)
+    // A query the server does not hold needs no unwatch.
+    if (subscription->unwatched || !subscription->sent)
         return;
     subscription->unwatched = true;
     try {

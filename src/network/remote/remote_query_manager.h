@@ -18,8 +18,9 @@ class SyncMessageV2;
 [[nodiscard]] QueryRows mergeQueryDelta(const QueryRows& rows, const Json& payload);
 
 // The client side of the live queries of one connection: each query under its own id, the server's full
-// and delta updates turned into complete row lists, one unwatch when a query ends, and every live query
-// registered again after the sign-in that follows a lost connection.
+// and delta updates turned into complete row lists, one unwatch when a query ends. The server answers a
+// query only on a signed-in connection, so a query goes out once the sign-in is accepted, and every live
+// query is registered again after the sign-in that follows a lost connection or a refusal for want of one.
 class RemoteQueryManager final : public QObject, public RemoteQueries {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
         // Fails when the frame cannot be sent.
         std::function<void(const SyncMessageV2&)> send;
         std::function<SyncClientState()> state;
+        // Whether the server accepted a sign-in on the current connection; signed in when not given.
+        std::function<bool()> signedIn;
     };
 
     // Follows the client's frames and states for its whole life.
@@ -39,28 +42,34 @@ public:
     [[nodiscard]] WatchHandle watchQuery(QString queryType, std::optional<Json> params, RowsHandler onRows,
                                          ErrorHandler onError) override;
     [[nodiscard]] QCoro::Task<QueryRows> queryOnce(QString queryType, std::optional<Json> params) override;
-    // Sends every registered query again under its id; a query that cannot be sent leaves the manager
-    // waiting for the next successful sign-in.
+    // Sends every registered query the server does not hold yet under its id; a query that cannot be sent
+    // waits for the next successful sign-in.
     void resubscribeAll();
 
     void handleMessage(const SyncMessageV2& message);
     void handleStateChange(SyncClientState state);
 
     [[nodiscard]] std::size_t subscriptionCount() const { return m_subscriptions.size(); }
-    [[nodiscard]] bool needsResubscribe() const { return m_needsResubscribe; }
+    // Some registered query waits to be sent.
+    [[nodiscard]] bool needsResubscribe() const;
 
 private:
     struct Subscription;
 
     [[nodiscard]] QString nextQueryId();
-    // Registers and sends; on a failed send the subscription goes again and the failure passes on.
-    void registerAndSend(const std::shared_ptr<Subscription>& subscription);
+    // Registers and sends when the connection may; a failed send fails the watch and leaves nothing.
+    WatchHandle watch(QString queryType, std::optional<Json> params, RowsHandler onRows, ErrorHandler onError,
+                      std::function<void()> onSent);
+    void send(Subscription& subscription);
+    [[nodiscard]] bool maySend() const;
+    // The server holds none of the queries any more: each waits for the next sign-in.
+    void forgetSent();
     void publish(const std::shared_ptr<Subscription>& subscription);
     void cleanup(const QString& queryId);
 
     Link m_link;
     std::map<QString, std::shared_ptr<Subscription>> m_subscriptions;
-    bool m_needsResubscribe = false;
+    bool m_signedIn = true;
     qint64 m_queryCounter = 0;
 };
 

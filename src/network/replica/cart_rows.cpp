@@ -1,3 +1,4 @@
+#include "core/exceptions/dao_errors.h"
 #include "data/app_database/app_database.h"
 #include "network/commands/operation_data.h"
 #include "network/replica/replica_rows.h"
@@ -71,6 +72,38 @@ void upsertComandaRow(const ReplicaStore& store, const Json& row) {
     comanda.createdAt = fields.lenientDate("createdAt").value_or(QDateTime::currentDateTime());
     comanda.updatedAt = fields.lenientDate("updatedAt");
     store.database.comandasDao().upsertComandaRow(store.connection, comanda);
+}
+
+void updateComandaColumns(const ReplicaStore& store, const Json& row) {
+    const OperationData fields(row);
+    const std::optional<QString> id = fields.optionalText("id");
+    if (!id)
+        return;
+    ComandasCompanion changes;
+    if (fields.containsKey("areaId"))
+        changes.areaId = fields.requiredText("areaId");
+    if (fields.containsKey("preSaleId"))
+        changes.preSaleId = fields.requiredText("preSaleId");
+    if (fields.containsKey("workingTurnId"))
+        changes.workingTurnId = fields.requiredText("workingTurnId");
+    if (fields.containsKey("saleId"))
+        changes.saleId = fields.optionalText("saleId");
+    if (fields.containsKey("status"))
+        changes.status = fields.enumName<ComandaStatus>("status").value_or(ComandaStatus::pendiente);
+    if (fields.containsKey("dependsOnProductId"))
+        changes.dependsOnProductId = fields.optionalText("dependsOnProductId");
+    if (fields.containsKey("cancellationReason"))
+        changes.cancellationReason = fields.optionalText("cancellationReason");
+    if (fields.containsKey("turnNumber"))
+        changes.turnNumber = fields.strictInteger("turnNumber");
+    if (fields.containsKey("priority"))
+        changes.priority = fields.integer("priority", 0);
+    if (fields.containsKey("createdAt"))
+        changes.createdAt = fields.lenientDate("createdAt").value_or(QDateTime::currentDateTime());
+    changes.updatedAt =
+        fields.containsKey("updatedAt") ? fields.lenientDate("updatedAt") : QDateTime::currentDateTime();
+    if (store.database.comandasDao().updateComandaColumns(store.connection, *id, changes) == 0)
+        throw StateError(QStringLiteral("Comanda no encontrada: ") + *id);
 }
 
 void upsertComandaItemRow(const ReplicaStore& store, const Json& row) {

@@ -104,10 +104,21 @@ void applyPreSaleOperation(const ReplicaStore& store, const Operation& operation
         upsertPreSaleRow(store, *data);
 }
 
+// The server reports a status step, a priority or a cancellation with the keys it changed only; a row
+// with its area, pre-sale and turn is a whole one.
 void applyComandaOperation(const ReplicaStore& store, const Operation& operation) {
-    if (operation.type() == OperationType::delete_)
+    if (operation.type() == OperationType::delete_) {
         store.database.comandasDao().deleteComanda(store.connection, operation.entityId());
-    else if (const Json* data = changeData(operation))
+        return;
+    }
+    const Json* data = changeData(operation);
+    if (!data)
+        return;
+    const OperationData fields(*data);
+    const bool whole = fields.has("areaId") && fields.has("preSaleId") && fields.has("workingTurnId");
+    if (operation.type() == OperationType::update && !whole)
+        updateComandaColumns(store, *data);
+    else
         upsertComandaRow(store, *data);
 }
 

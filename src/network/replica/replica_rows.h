@@ -55,6 +55,9 @@ void upsertCartInstanceRow(const ReplicaStore& store, const Json& row);
 void upsertCartItemRow(const ReplicaStore& store, const Json& row);
 void upsertPreSaleRow(const ReplicaStore& store, const Json& row);
 void upsertComandaRow(const ReplicaStore& store, const Json& row);
+// A change that names only some keys of a stored comanda (a status step, a priority, a cancellation): those
+// columns, and updated-at at the apply time unless sent. Fails when the replica has no such comanda.
+void updateComandaColumns(const ReplicaStore& store, const Json& row);
 void upsertComandaItemRow(const ReplicaStore& store, const Json& row);
 
 } // namespace replica

@@ -11,6 +11,9 @@ SocketThread::SocketThread(std::unique_ptr<QWebSocket> socket, QTcpSocket* trans
     : m_socket(socket.release()) {
     if (!transport)
         return;
+    // A command's answer follows its change events at once: without this the answer waits for the
+    // till's delayed acknowledgement of the events (tens of milliseconds on every payment).
+    transport->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // The upgrade leaves the TCP socket with the listener; as the socket's child it moves along and is
     // deleted with it.
     transport->setParent(m_socket);

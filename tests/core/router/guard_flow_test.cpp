@@ -58,8 +58,9 @@ protected:
     MemoryWorkingTurnSource turns;
     MemoryUsersDirectory users;
     MemorySyncServer server;
+    MemorySyncClient client;
     NotificationCenter notifications;
-    AppRouter app{GuardServices{auth, turns, users, mode, server, syncSettings, notifications}};
+    AppRouter app{GuardServices{auth, turns, users, mode, server, client, syncSettings, notifications}};
     QStringList notices;
 };
 
@@ -239,8 +240,13 @@ struct AccessCase {
 };
 
 WorkingTurnViewModel openTurn() {
-    return WorkingTurnViewModel{
-        QStringLiteral("t1"), QStringLiteral("u1"), std::nullopt, QDateTime::currentDateTime(), std::nullopt, 100, 0};
+    return WorkingTurnViewModel{QStringLiteral("t1"),
+                                QStringLiteral("u1"),
+                                std::nullopt,
+                                QDateTime::currentDateTime(),
+                                std::nullopt,
+                                100,
+                                0};
 }
 
 WorkingTurnViewModel closedTurn() {

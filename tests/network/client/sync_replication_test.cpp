@@ -304,6 +304,27 @@ TEST_F(SyncReplicationTest, TheThirdFailedRetryDropsTheHeldEventsAndTakesASnapsh
     EXPECT_EQ(pc.notifier.heldEventCount(), 0);
 }
 
+TEST_F(SyncReplicationTest, AnEventThatKeepsFailingWithNothingAfterItIsRetriedAndThenTakesASnapshot) {
+    TimerDurations durations = timerDurations();
+    durations.syncClientEventRetry = std::chrono::milliseconds(50);
+    setTimerDurations(durations);
+    signedIn();
+    syncedAt(5);
+    refuseProduct("p9");
+    server.send(changeEvent(6, "product", product("p9", "Rechazado")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+    EXPECT_EQ(log.matching("changeEvent seq=6 failed again (").size(), 2);
+    EXPECT_EQ(log.matching("changeEvent seq=6 failed 3 times, forcing snapshot resync: ").size(), 1);
+    EXPECT_FALSE(pc.notifier.hasPendingChangeEvent());
+    sendChunks();
+    server.send(SyncMessageV2::snapshotEnd(6));
+    ASSERT_TRUE(waitForSeq(6));
+    settle(200);
+    EXPECT_EQ(server.framesOf(SyncMessageV2Type::snapshotRequest).size(), 2u)
+        << "no retry after the snapshot";
+}
+
 TEST_F(SyncReplicationTest, ADeltaPageSkipsWhatIsInAndAppliesTheRestInOneTransaction) {
     signedIn();
     syncedAt(11);
@@ -412,6 +433,26 @@ TEST_F(SyncCatchUpTest, ACatchUpThatDoesNotEndTakesASnapshotBeforeConnected) {
     server.send(SyncMessageV2::snapshotEnd(20));
     ASSERT_TRUE(pc.waitFor(SyncClientState::connected));
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 20);
+}
+
+TEST_F(SyncCatchUpTest, APageTheReplicaCannotApplyIsReplacedByASnapshotAndTheLinkStaysUp) {
+    reconnectAfterSync(5);
+    refuseProduct("p9");
+    server.send(SyncMessageV2::deltaResponse(
+        Json::array({deltaEntry(6, product("p1", "Pan")), deltaEntry(7, product("p9", "Rechazado"))}), 5, 7,
+        false));
+    ASSERT_TRUE(pc.waitFor(SyncClientState::connected));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+    EXPECT_EQ(log.matching("Error applying deltaResponse: ").size(), 1);
+    EXPECT_TRUE(log.matching("Error applying deltaResponse: ").value(0).endsWith(", requesting snapshot"));
+    EXPECT_EQ(productName("p1"), "<none>") << "the page is undone whole";
+    server.send(changeEvent(8, "product", product("p2", "Leche")));
+    sendChunks();
+    server.send(SyncMessageV2::snapshotEnd(7));
+    ASSERT_TRUE(waitForSeq(8));
+    EXPECT_EQ(productName("p2"), "Leche");
+    EXPECT_EQ(pc.notifier.state(), SyncClientState::connected);
 }
 
 TEST_F(SyncCatchUpTest, AStaleCursorEndsTheCatchUpWithASnapshotAndHoldsTheEventsForIt) {

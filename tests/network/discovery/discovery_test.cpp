@@ -38,7 +38,8 @@ std::optional<QNetworkDatagram> nextDatagram(QUdpSocket& socket, int waitMs = 20
 
 // Every datagram and probe goes to 127.0.0.1, whatever address it was meant for: the PC's addresses that
 // a test names are data only.
-NetworkEndpoint toLoopback(const NetworkEndpoint& meant, std::function<quint16(const QHostAddress&)> port = {}) {
+NetworkEndpoint toLoopback(const NetworkEndpoint& meant,
+                           std::function<quint16(const QHostAddress&)> port = {}) {
     return {loopback, port ? port(meant.address) : meant.port};
 }
 
@@ -62,11 +63,15 @@ TEST_P(AnnouncementReading, TakesOnlyCompleteServerAnnouncements) {
 INSTANTIATE_TEST_SUITE_P(
     Datagrams, AnnouncementReading,
     testing::Values(
-        AnnouncementCase{"complete", R"({"magic":"BRIXO_SERVER","name":"S1","port":8080,"timestamp":17})", true},
+        AnnouncementCase{"complete", R"({"magic":"BRIXO_SERVER","name":"S1","port":8080,"timestamp":17})",
+                         true},
         AnnouncementCase{"noTimestamp", R"({"magic":"BRIXO_SERVER","name":"S1","port":8080})", false},
-        AnnouncementCase{"portAsText", R"({"magic":"BRIXO_SERVER","name":"S1","port":"8080","timestamp":1})", false},
-        AnnouncementCase{"realPort", R"({"magic":"BRIXO_SERVER","name":"S1","port":8080.5,"timestamp":1})", false},
-        AnnouncementCase{"nameNotText", R"({"magic":"BRIXO_SERVER","name":7,"port":8080,"timestamp":1})", false},
+        AnnouncementCase{"portAsText", R"({"magic":"BRIXO_SERVER","name":"S1","port":"8080","timestamp":1})",
+                         false},
+        AnnouncementCase{"realPort", R"({"magic":"BRIXO_SERVER","name":"S1","port":8080.5,"timestamp":1})",
+                         false},
+        AnnouncementCase{"nameNotText", R"({"magic":"BRIXO_SERVER","name":7,"port":8080,"timestamp":1})",
+                         false},
         AnnouncementCase{"request", R"({"magic":"BRIXO_DISCOVER"})", false},
         AnnouncementCase{"notJson", "BRIXO_SERVER S1 8080", false},
         AnnouncementCase{"array", R"([{"magic":"BRIXO_SERVER"}])", false}),
@@ -74,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DiscoveryDatagrams, AreCompactJsonWithTheKeysInOrder) {
     EXPECT_EQ(discoverRequest(), QByteArray(R"({"magic":"BRIXO_DISCOVER"})"));
-    EXPECT_EQ(announcementDatagram(QStringLiteral("Caja ñ"), 8080, 1700000000123),
-              QByteArray(R"({"magic":"BRIXO_SERVER","name":"Caja ñ","port":8080,"timestamp":1700000000123})"));
+    EXPECT_EQ(
+        announcementDatagram(QStringLiteral("Caja ñ"), 8080, 1700000000123),
+        QByteArray(R"({"magic":"BRIXO_SERVER","name":"Caja ñ","port":8080,"timestamp":1700000000123})"));
     EXPECT_TRUE(isDiscoverRequest(R"({"magic":"BRIXO_DISCOVER","from":"x"})"));
     EXPECT_FALSE(isDiscoverRequest(R"({"magic":"BRIXO_DISCOVERY"})"));
     EXPECT_FALSE(isDiscoverRequest("{not json"));
@@ -109,19 +115,20 @@ TEST_P(Subnets, GiveTheHostsToScanAndTheBroadcastTargets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, Subnets,
-    testing::Values(
-        SubnetCase{"twoOfOneSubnet",
-                   {QHostAddress("192.168.1.20"), QHostAddress("192.168.1.21")},
-                   254,
-                   {QHostAddress(QHostAddress::Broadcast), QHostAddress("192.168.1.255")}},
-        SubnetCase{"twoSubnets",
-                   {QHostAddress("192.168.1.20"), QHostAddress("10.0.3.4")},
-                   508,
-                   {QHostAddress(QHostAddress::Broadcast), QHostAddress("192.168.1.255"), QHostAddress("10.0.3.255")}},
-        SubnetCase{"loopbackAndIpv6Only",
-                   {QHostAddress::LocalHost, QHostAddress("fe80::1"), QHostAddress::LocalHostIPv6},
-                   0,
-                   {QHostAddress(QHostAddress::Broadcast)}}),
+    testing::Values(SubnetCase{"twoOfOneSubnet",
+                               {QHostAddress("192.168.1.20"), QHostAddress("192.168.1.21")},
+                               254,
+                               {QHostAddress(QHostAddress::Broadcast), QHostAddress("192.168.1.255")}},
+                    SubnetCase{"twoSubnets",
+                               {QHostAddress("192.168.1.20"), QHostAddress("10.0.3.4")},
+                               508,
+                               {QHostAddress(QHostAddress::Broadcast), QHostAddress("192.168.1.255"),
+                                QHostAddress("10.0.3.255")}},
+                    SubnetCase{
+                        "loopbackAndIpv6Only",
+                        {QHostAddress::LocalHost, QHostAddress("fe80::1"), QHostAddress::LocalHostIPv6},
+                        0,
+                        {QHostAddress(QHostAddress::Broadcast)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The client's discovery against a peer socket that plays the servers, all on 127.0.0.1.
@@ -134,14 +141,12 @@ protected:
         durations.discoveryScan = std::chrono::hours(1);
         durations.discoveryProbeStep = std::chrono::milliseconds(200);
         setTimerDurations(durations);
-        network.listenPort = freeUdpPort();
+        network.searchPort = freeUdpPort();
         network.peerPort = peer->localPort();
     }
     ~ServerDiscoveryTest() override { setTimerDurations({}); }
 
-    void announce(const QByteArray& datagram) {
-        peer->writeDatagram(datagram, loopback, network.listenPort);
-    }
+    void announce(const QByteArray& datagram) { peer->writeDatagram(datagram, loopback, network.searchPort); }
     [[nodiscard]] ServerDiscoveryService& started() {
         service = std::make_unique<ServerDiscoveryService>(network, [this] { return clock; });
         service->startDiscovery();
@@ -242,7 +247,8 @@ protected:
     ~TcpScanTest() override { setTimerDurations({}); }
 
     std::vector<DiscoveredServer> scan(const QList<QHostAddress>& addresses,
-                                       std::function<quint16(const QHostAddress&)> port, int* peak = nullptr) {
+                                       std::function<quint16(const QHostAddress&)> port,
+                                       int* peak = nullptr) {
         DiscoveryNetwork network = loopbackDiscoveryNetwork();
         network.interfaceAddresses = [addresses] { return addresses; };
         network.route = [port](const NetworkEndpoint& meant) { return toLoopback(meant, port); };
@@ -261,7 +267,9 @@ TEST_F(TcpScanTest, AnswersAreReadAsTheStatusRouteGivesThem) {
     foreign.serve(QStringLiteral("/api/status"), {.body = R"({"status":"ready","name":"Other"})"});
     LocalHttpServer broken;
     broken.serve(QStringLiteral("/api/status"), {.body = "<html>"});
-    const auto portOf = [](const LocalHttpServer& server) { return static_cast<quint16>(server.url({}).port()); };
+    const auto portOf = [](const LocalHttpServer& server) {
+        return static_cast<quint16>(server.url({}).port());
+    };
     const std::vector<DiscoveredServer> found =
         scan({QHostAddress("192.168.7.20")}, [&](const QHostAddress& host) -> quint16 {
             const QString last = host.toString().section(QLatin1Char('.'), 3);
@@ -285,8 +293,8 @@ TEST_F(TcpScanTest, NeverMoreThanThirtyTwoProbesAreUnderWay) {
     silent.serve(QStringLiteral("/api/status"), {.answer = false});
     const quint16 port = static_cast<quint16>(silent.url({}).port());
     int peak = 0;
-    const std::vector<DiscoveredServer> found =
-        scan({QHostAddress("192.168.9.4")}, [port](const QHostAddress&) { return port; }, &peak);
+    const std::vector<DiscoveredServer> found = scan(
+        {QHostAddress("192.168.9.4")}, [port](const QHostAddress&) { return port; }, &peak);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(peak, TcpDiscoveryService::maxProbes);
 }
@@ -299,7 +307,7 @@ TEST_F(TcpScanTest, LoopbackOrIpv6AddressesOnlyScanNothing) {
 
 TEST(NetworkServerDiscoveryTest, StartingTwiceKeepsOneServiceAndStoppingEmptiesTheList) {
     DiscoveryNetwork network = loopbackDiscoveryNetwork();
-    network.listenPort = freeUdpPort();
+    network.searchPort = freeUdpPort();
     network.peerPort = freeUdpPort();
     NetworkServerDiscovery discovery([network] { return network; });
 
@@ -310,7 +318,7 @@ TEST(NetworkServerDiscoveryTest, StartingTwiceKeepsOneServiceAndStoppingEmptiesT
     EXPECT_EQ(discovery.service(), first);
 
     QUdpSocket server;
-    server.writeDatagram(announcementDatagram(QStringLiteral("S1"), 8080, 1), loopback, network.listenPort);
+    server.writeDatagram(announcementDatagram(QStringLiteral("S1"), 8080, 1), loopback, network.searchPort);
     ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.servers().size() == 1; }, 2000));
     int published = 0;
     QObject::connect(&discovery, &ServerDiscovery::serversChanged, [&published] { ++published; });
@@ -324,7 +332,7 @@ TEST(NetworkServerDiscoveryTest, APortThatCannotBeBoundLeavesDiscoveryIdle) {
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
     DiscoveryNetwork network = loopbackDiscoveryNetwork();
-    network.listenPort = holder.localPort();
+    network.searchPort = holder.localPort();
     NetworkServerDiscovery discovery([network] { return network; });
     discovery.startDiscovery();
     EXPECT_FALSE(discovery.isRunning());
@@ -348,7 +356,8 @@ protected:
     std::unique_ptr<ServerAnnouncementService> announcer;
     ServerAnnouncementService& service() {
         if (!announcer)
-            announcer = std::make_unique<ServerAnnouncementService>(network, [] { return qint64(1700000000123); });
+            announcer =
+                std::make_unique<ServerAnnouncementService>(network, [] { return qint64(1700000000123); });
         return *announcer;
     }
 };
@@ -358,11 +367,12 @@ TEST_F(AnnouncementTest, AnnouncesAtOnceAndThenRepeatedlyUnderTheDefaultName) {
     const std::optional<QNetworkDatagram> first = nextDatagram(*client);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->data(),
-              QByteArray(R"({"magic":"BRIXO_SERVER","name":"Brixo Server","port":8080,"timestamp":1700000000123})"));
+              QByteArray(
+                  R"({"magic":"BRIXO_SERVER","name":"Brixo Server","port":8080,"timestamp":1700000000123})"));
     EXPECT_TRUE(nextDatagram(*client, 1000)) << "the periodic announcement";
 }
 
-TEST_F(AnnouncementTest, ADiscoverRequestIsAnsweredToTheDiscoveryPortOfItsSender) {
+TEST_F(AnnouncementTest, ADiscoverRequestIsAnsweredToItsOwnPortAndToTheDiscoveryPortOfItsSender) {
     TimerDurations durations;
     durations.discoveryAnnounce = std::chrono::hours(1);
     setTimerDurations(durations);
@@ -376,10 +386,11 @@ TEST_F(AnnouncementTest, ADiscoverRequestIsAnsweredToTheDiscoveryPortOfItsSender
     EXPECT_FALSE(nextDatagram(*client, 200)) << "only a discover request is answered";
 
     requester.writeDatagram(discoverRequest(), loopback, network.listenPort);
-    const std::optional<QNetworkDatagram> answer = nextDatagram(*client);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(readAnnouncement(answer->data())->name, "Caja");
-    EXPECT_FALSE(requester.hasPendingDatagrams()) << "not to the port the request left from";
+    for (QUdpSocket* listener : {client.get(), &requester}) {
+        const std::optional<QNetworkDatagram> answer = nextDatagram(*listener);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(readAnnouncement(answer->data())->name, "Caja");
+    }
 }
 
 TEST_F(AnnouncementTest, StartingOrStoppingTwiceChangesNothing) {
@@ -393,6 +404,37 @@ TEST_F(AnnouncementTest, StartingOrStoppingTwiceChangesNothing) {
     // Its port is free again.
     QUdpSocket reuse;
     EXPECT_TRUE(reuse.bind(QHostAddress::AnyIPv4, network.listenPort));
+}
+
+// The one-machine trial: a server and two tills on 127.0.0.1 with one discovery port between them, as the
+// application runs them on loopback; a datagram to a port several sockets share reaches only one of them.
+TEST(OneMachineDiscoveryTest, EveryTillListsTheServerWhicheverStartsFirst) {
+    TimerDurations durations;
+    durations.discoveryAnnounce = std::chrono::milliseconds(100);
+    durations.discoveryScan = std::chrono::hours(1);
+    setTimerDurations(durations);
+    for (const bool tillsFirst : {true, false}) {
+        SCOPED_TRACE(tillsFirst ? "tills first" : "server first");
+        DiscoveryNetwork network = loopbackDiscoveryNetwork();
+        network.listenPort = network.peerPort = freeUdpPort();
+        ServerAnnouncementService server(network);
+        ServerDiscoveryService first(network);
+        ServerDiscoveryService second(network);
+        if (!tillsFirst)
+            server.start(QStringLiteral("Caja"));
+        first.startDiscovery();
+        second.startDiscovery();
+        QTest::qWait(250);
+        if (tillsFirst)
+            server.start(QStringLiteral("Caja"));
+        for (ServerDiscoveryService* till : {&first, &second}) {
+            EXPECT_TRUE(QTest::qWaitFor([till] { return till->discoveredServers().size() == 1; }, 3000));
+            if (!till->discoveredServers().empty()) {
+                EXPECT_EQ(till->discoveredServers().front().name, "Caja");
+            }
+        }
+    }
+    setTimerDurations({});
 }
 
 } // namespace

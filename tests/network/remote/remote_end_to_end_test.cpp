@@ -60,11 +60,15 @@ protected:
             m_client->dispose();
     }
 
-    void signIn(const QString& name, const QString& password) {
+    // Connected, not signed in yet.
+    void connectOnly() {
         m_client = std::make_unique<SyncClient>(QStringLiteral("client_1"), QStringLiteral("Caja 2"),
                                                 QStringLiteral("device-2"),
                                                 QStringLiteral("ws://127.0.0.1:%1/ws").arg(port()));
         run(m_client->connect());
+    }
+    void signIn(const QString& name, const QString& password) {
+        connectOnly();
         (void)valueOf(m_client->authRequest(password, name));
         m_queries = std::make_shared<RemoteQueryManager>(*m_client);
         m_gateway = std::make_shared<ClientCommandGateway>(*m_client);
@@ -160,6 +164,36 @@ TEST_F(RemoteEndToEndTest, ASaleMadeAtAClientMovesItsSummaryStream) {
         valueOf(repos().sales->getTransactionById(paid.saleId));
     ASSERT_TRUE(transaction);
     EXPECT_EQ(transaction->itemCount, 1);
+}
+
+// A till's screens ask as soon as the connection is up, long before the cashier has signed in.
+TEST_F(RemoteEndToEndTest, ReadsAskedForBeforeTheSignInAreAnsweredOnceItIsAccepted) {
+    TimerDurations durations = timerDurations();
+    durations.remoteQueryOnce = std::chrono::milliseconds(300);
+    setTimerDurations(durations);
+    m_db.execute(QStringLiteral("INSERT INTO currencies (id, code, name, symbol, exchange_rate, is_base) "
+                                "VALUES ('usd', 'USD', 'Dólar', '$', 1, 1)"));
+    connectOnly();
+    RemoteQueryManager queries(*m_client);
+    std::optional<QueryRows> currencies;
+    QString failure;
+    QCoro::Task<> asking =
+        into(queries.queryOnce(QStringLiteral("watchAll:currency"), std::nullopt), currencies, failure);
+    std::vector<QueryRows> products;
+    WatchHandle live = queries.watchQuery(QStringLiteral("watchAll:product"), std::nullopt,
+                                          [&products](QueryRows rows) { products.push_back(rows); }, {});
+    QTest::qWait(600);
+    EXPECT_EQ(failure, QString()) << "no wait runs before the request goes out";
+    EXPECT_TRUE(products.empty());
+
+    (void)valueOf(m_client->authRequest(QStringLiteral("1234"), QStringLiteral("admin")));
+    QCoro::waitFor(std::move(asking));
+    EXPECT_EQ(failure, QString());
+    ASSERT_TRUE(currencies);
+    ASSERT_EQ(currencies->size(), 1u);
+    EXPECT_EQ(currencies->front().at("code"), "USD");
+    ASSERT_TRUE(QTest::qWaitFor([&products] { return !products.empty(); }, 5000));
+    EXPECT_EQ(products.front().size(), 2u);
 }
 
 TEST_F(RemoteEndToEndTest, AManagerCannotMakeAnAdminAndNothingIsStored) {

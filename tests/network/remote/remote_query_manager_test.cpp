@@ -21,7 +21,7 @@ protected:
                                                        QStringLiteral("Not connected to server"));
                                                sent.push_back(frame);
                                            },
-                                           [this] { return state; }}) {}
+                                           [this] { return state; }, [this] { return signedIn; }}) {}
 
     WatchHandle watch(const QString& type, std::optional<Json> params = std::nullopt) {
         return manager.watchQuery(
@@ -46,6 +46,7 @@ protected:
     }
 
     SyncClientState state = SyncClientState::connected;
+    bool signedIn = true;
     std::vector<SyncMessageV2> sent;
     RemoteQueryManager manager;
     std::vector<QueryRows> lists;
@@ -127,7 +128,8 @@ TEST_F(QueryManagerTest, StoppingAWatchSendsOneUnwatch) {
 // manager ends inside its own clean-up, whose unwatch must go out before the connection's link is gone.
 TEST(QueryManagerOwnershipTest, AWatchWhoseHandlerOwnsTheManagerSendsItsUnwatchBeforeTheManagerGoes) {
     struct LinkEnd {
-        explicit LinkEnd(std::vector<QString>* log) : events(log) {}
+        explicit LinkEnd(std::vector<QString>* log)
+            : events(log) {}
         LinkEnd(const LinkEnd&) = delete;
         LinkEnd& operator=(const LinkEnd&) = delete;
         std::vector<QString>* events;
@@ -140,8 +142,8 @@ TEST(QueryManagerOwnershipTest, AWatchWhoseHandlerOwnsTheManagerSendsItsUnwatchB
         [] { return SyncClientState::connected; }});
     end.reset();
     const QPointer<RemoteQueryManager> alive(manager.get());
-    WatchHandle handle =
-        manager->watchQuery(QStringLiteral("watchAll:user"), std::nullopt, [owner = manager](QueryRows) {}, {});
+    WatchHandle handle = manager->watchQuery(QStringLiteral("watchAll:user"), std::nullopt,
+                                             [owner = manager](QueryRows) {}, {});
     manager.reset();
     ASSERT_TRUE(alive);
     handle.stop();
@@ -162,9 +164,67 @@ TEST_F(QueryManagerTest, AQueryErrorWithoutTextIsQueryErrorAndEndsTheQuery) {
 }
 
 TEST_F(QueryManagerTest, AWatchThatCannotBeSentFailsAtOnceAndLeavesNothing) {
-    state = SyncClientState::reconnecting;
+    state = SyncClientState::disconnected;
     EXPECT_THROW((void)watch(QStringLiteral("watchAll:product")), StateError);
     EXPECT_EQ(manager.subscriptionCount(), 0u);
+}
+
+// The manager of a connection that has not signed in yet, or that is coming back after a loss.
+class QueryManagerBeforeSignInTest : public QueryManagerTest {
+protected:
+    QueryManagerBeforeSignInTest() {
+        signedIn = false;
+        manager.handleStateChange(SyncClientState::connecting);
+    }
+};
+
+TEST_F(QueryManagerBeforeSignInTest, AQueryWaitsForTheSignInAndItsTimeStartsWhenItGoesOut) {
+    TimerDurations durations;
+    durations.remoteQueryOnce = std::chrono::milliseconds(100);
+    setTimerDurations(durations);
+    for (const SyncClientState waiting : {SyncClientState::connected, SyncClientState::reconnecting}) {
+        state = waiting;
+        QueryRows answer;
+        QString failure;
+        auto ask = [this, &answer, &failure]() -> QCoro::Task<> {
+            try {
+                QCoro::Task<QueryRows> reading =
+                    manager.queryOnce(QStringLiteral("watchAll:currency"), std::nullopt);
+                answer = co_await std::move(reading);
+            } catch (const TextFormError& error) {
+                failure = error.message();
+            }
+        };
+        QCoro::Task<> asking = ask();
+        QTest::qWait(250);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(failure, QString());
+        state = SyncClientState::connected;
+        receive(SyncMessageV2::authResponse(false));
+        EXPECT_TRUE(sent.empty()) << "a refused sign-in sends nothing";
+        receive(SyncMessageV2::authResponse(true));
+        ASSERT_EQ(sentTypes(), std::vector{SyncMessageV2Type::watchQueryRequest});
+        receive(SyncMessageV2::queryUpdate(lastQueryId(), Json::parse(R"([{"id":"usd"}])")));
+        QCoro::waitFor(std::move(asking));
+        EXPECT_EQ(Json(answer).dump(), R"([{"id":"usd"}])");
+        sent.clear();
+        manager.handleStateChange(SyncClientState::reconnecting);
+    }
+    setTimerDurations({});
+}
+
+TEST_F(QueryManagerTest, ARefusalForWantOfASignInSendsTheQueriesAgainAfterTheNextOne) {
+    WatchHandle products = watch(QStringLiteral("watchAll:product"));
+    const QString id = lastQueryId();
+    receive(SyncMessageV2::error(QStringLiteral("Authentication required")));
+    EXPECT_TRUE(errors.isEmpty()) << "not the query's failure";
+    EXPECT_TRUE(manager.needsResubscribe());
+    WatchHandle later = watch(QStringLiteral("watchAll:area"));
+    EXPECT_EQ(sent.size(), 1u) << "held until the sign-in";
+    receive(SyncMessageV2::authResponse(true));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].payload()->at("queryId"), id.toStdString()) << "under its own id";
+    EXPECT_FALSE(manager.needsResubscribe());
 }
 
 TEST_F(QueryManagerTest, QueryOnceWithoutAnswerTimesOutAndUnwatches) {

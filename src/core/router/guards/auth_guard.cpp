@@ -117,6 +117,10 @@ QCoro::Task<> AuthGuard::backOut(std::shared_ptr<PendingNavigation> navigation, 
                                  QStringList removed) {
     if (m_services.server.isRunning())
         co_await m_services.server.stop();
+    // A connection of the mode left behind would make the client setup page find itself connected
+    // already, with nothing left to report.
+    if (m_services.client.hasClient())
+        co_await m_services.client.disconnect();
     m_services.mode.setLocalMode();
     co_await m_services.syncSettings.clearSettings();
     router.removeWhere(removed);

@@ -4,6 +4,7 @@ namespace brixo {
 
 class AuthSession;
 class NotificationCenter;
+class SyncClientControl;
 class SyncModeNotifier;
 class SyncServerControl;
 class SyncSettingsControl;
@@ -17,6 +18,7 @@ struct GuardServices {
     UsersDirectory& users;
     SyncModeNotifier& mode;
     SyncServerControl& server;
+    SyncClientControl& client;
     SyncSettingsControl& syncSettings;
     NotificationCenter& notifications;
 };
