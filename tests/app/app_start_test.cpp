@@ -1,8 +1,8 @@
 #include "app_process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -19,8 +19,8 @@ TEST(AppStartTest, CreatesTheDatabaseAtStartAndKeepsRunning) {
     AppProcess app(dataHome.path());
     ASSERT_TRUE(app.started());
 
-    EXPECT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !app.running(); }));
-    EXPECT_EQ(userVersion(databaseFile(dataHome)), 48);
+    EXPECT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !app.running(); }));
+    EXPECT_EQ(userVersion(databaseFile(dataHome)), 49);
     EXPECT_TRUE(app.running());
 }
 
@@ -38,7 +38,7 @@ TEST(AppStartTest, SecondInstanceOnTheSameFolderExitsUntouched) {
         ASSERT_TRUE(app->started());
 
     const auto oneExited = [&] { return !apps[0]->running() || !apps[1]->running(); };
-    EXPECT_TRUE(waitFor([&] { return oneExited() && userVersion(databaseFile(dataHome)) == 48; }));
+    EXPECT_TRUE(waitFor([&] { return oneExited() && userVersion(databaseFile(dataHome)) == 49; }));
     ASSERT_TRUE(oneExited());
     AppProcess& second = apps[0]->running() ? *apps[1] : *apps[0];
     AppProcess& first = apps[0]->running() ? *apps[0] : *apps[1];
@@ -99,8 +99,9 @@ TEST_P(StaleLockTest, IsTakenOver) {
 
     AppProcess app(dataHome.path());
     ASSERT_TRUE(app.started());
-    EXPECT_TRUE(waitFor([&] { return app.output().contains(QStringLiteral("Settings read")) || !app.running(); }))
-        << app.output().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return app.output().contains(QStringLiteral("Settings read")) || !app.running();
+    })) << app.output().toStdString();
     EXPECT_TRUE(app.running()) << app.output().toStdString();
 }
 
@@ -112,7 +113,7 @@ TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
     {
         AppProcess killed(dataHome.path());
         ASSERT_TRUE(killed.started());
-        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !killed.running(); }));
+        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !killed.running(); }));
         killed.kill();
     }
     ASSERT_TRUE(QFile::exists(QDir(dataFolder(dataHome)).filePath(QStringLiteral("brixo.lock"))));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/daos/command_results_dao.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/command.h"
 #include "network/commands/command_result.h"
@@ -14,20 +15,21 @@ namespace brixo {
 
 class AppDatabase;
 
-// The server's command executor: one command in one transaction on the database worker, one sync-log row
-// per canonical change, the committed changes handed on before the result returns, and the results of the
-// last 200 successes remembered so that a command sent again is not executed twice.
+// The server's command executor: one command checked, then run in one transaction on the database worker,
+// one sync-log row per canonical change, the committed changes handed on before the result returns, and the
+// results of the last 200 successes remembered (in the database, with each command's writes) so that a
+// command sent again is not executed twice.
 class MutationService {
 public:
-    static constexpr int resultMemorySize = 200;
+    static constexpr int resultMemorySize = CommandResultsDao::kept;
 
     using CommitCallback = std::function<void(const std::vector<CommittedChange>& changes,
                                               const std::optional<QString>& connectionId)>;
 
     // Throws when the acting user may not send the command; runs in the command's transaction before the
     // command's work, so a refused command changes nothing and leaves no sync-log row.
-    using Authorization =
-        std::function<void(Connection& connection, const Command& command, const std::optional<ActingUser>& user)>;
+    using Authorization = std::function<void(Connection& connection, const Command& command,
+                                             const std::optional<ActingUser>& user)>;
 
     explicit MutationService(AppDatabase& database);
 
@@ -42,7 +44,7 @@ public:
 
 private:
     struct Outcome {
-        std::optional<CustomCommandResult> custom;
+        CommandResult result;
         std::vector<CommittedChange> changes;
     };
 
@@ -56,7 +58,7 @@ private:
 
     AppDatabase& m_database;
     DatabaseOperations m_operations;
-    ResultMemory m_results{resultMemorySize};
+    ResultMemory m_results;
     CommitCallback m_onCommitted;
     Authorization m_authorization;
 };
