@@ -11,6 +11,7 @@
 #include "data/enums/stored_enum.h"
 #include "data/repositories/product_repository.h"
 #include "features/pos/pos_payment_flow.h"
+#include "network/commands/mutation_service.h"
 #include "network/server/web_socket_server.h"
 
 #include <QTemporaryDir>
@@ -162,6 +163,34 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     EXPECT_EQ(onServer(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE product_id = 'p1' AND quantity = 1")), 1);
     EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")), 4);
     EXPECT_EQ(logLines(QStringLiteral("RemoteQueryManager not available")), QStringList());
+}
+
+// The client stops right after the server stored its first write for an added line, as a PC switched off at
+// that moment would: whatever was stored, no unit stays reserved for a line that is not there.
+TEST_F(ClientPcTest, AClientStoppedAfterItsFirstWriteOfALineLeavesNoUnitReservedForNoLine) {
+    Window window;
+    signInAsManager(window);
+    ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::cartBuilt(m_scope); }, 10000));
+    const auto stopped = std::make_shared<bool>(false);
+    WebSocketServer& server = *m_server;
+    server.mutationService()->setOnCommitted(
+        [&server, stopped](const std::vector<CommittedChange>& changes, const std::optional<QString>& connectionId) {
+            server.broadcastCommittedChanges(changes);
+            if (*stopped || !connectionId)
+                return;
+            *stopped = true;
+            server.disconnectClient(*connectionId);
+        });
+
+    const std::optional<Product> tea =
+        QCoro::waitFor(m_scope.repositories()->productRepository()->getById(QStringLiteral("p1")));
+    ASSERT_TRUE(tea);
+    (void)QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea)));
+    ASSERT_TRUE(*stopped);
+    EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")) +
+                  onServer(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM cart_items WHERE product_id = 'p1'")),
+              5);
 }
 
 TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin) {

@@ -51,6 +51,17 @@ QString refusalText(const CommandResult& result) {
 
 } // namespace
 
+Capture both(Capture first, Capture second) {
+    if (!first)
+        return second;
+    if (!second)
+        return first;
+    return [first = std::move(first), second = std::move(second)](CaptureRecorder& recorder) {
+        first(recorder);
+        second(recorder);
+    };
+}
+
 CaptureRecorder::CaptureRecorder(const SyncInterceptor& interceptor, Connection& connection,
                                  const CaptureContext& context)
     : m_interceptor(interceptor)
