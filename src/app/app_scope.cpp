@@ -105,14 +105,18 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     m_lifecycle.addFirstFrameStart([this] { spawn(m_updates.start()); });
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
-    // Server mode: the PC's own writes reach the connected devices through the running server.
+    // Server mode: the PC's own writes reach the connected devices through the running server, and a full
+    // disk that refuses theirs is told on this PC's screen.
     m_interceptor.setChangeBroadcaster(&m_server);
+    connect(&m_server, &SyncServer::storageFull, this,
+            [this] { m_notifications.tell(currentL10n().serverDiskFull()); });
     m_commandGateways.setChangeBroadcaster(&m_server);
     // Client mode: writes go to the server through the connection's gateway while it is connected, and the
     // carts follow what the replica takes from the server.
     m_interceptor.setSyncClientLink(&m_client);
     m_commandGateways.setSyncClientLink(&m_client);
-    connect(&m_client, &SyncClientControl::stateChanged, &m_commandGateways, &CommandGatewayProvider::refresh);
+    connect(&m_client, &SyncClientControl::stateChanged, &m_commandGateways,
+            &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::commandGatewayChanged, &m_commandGateways,
             &CommandGatewayProvider::refresh);
     connect(&m_client, &SyncClientNotifier::replicaChanged, &m_cart, &CartNotifier::replicaChanged);
@@ -258,7 +262,8 @@ QCoro::Task<> AppScope::resumeServerMode() {
         co_return;
     }
     m_mode.setServerMode();
-    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()), QStringLiteral("sync"));
+    AppLogger::info(QStringLiteral("Server mode resumed on port %1").arg(m_server.port()),
+                    QStringLiteral("sync"));
 }
 
 void AppScope::retryOpen() {
@@ -301,8 +306,9 @@ QCoro::Task<> AppScope::checkFileInBackground() {
     if (problems.isEmpty())
         co_return;
     const QString file = m_database.filePath();
-    AppLogger::error(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
-                     QStringLiteral("brixo.db"));
+    AppLogger::error(
+        QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; "))),
+        QStringLiteral("brixo.db"));
     m_damagedFileNotice = currentL10n().databaseDamagedNotice(
         QDir::toNativeSeparators(file), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     emit damagedFileNoticeChanged();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +126,53 @@ TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
     })) << next.output().toStdString();
     EXPECT_TRUE(next.running()) << next.output().toStdString();
     EXPECT_FALSE(next.output().contains(QStringLiteral("already running")));
+}
+
+// The data folder made read-only for the process started through it: root writes past any permission, so for
+// root the folder is mounted read-only in a mount namespace of the process's own; anyone else loses the right
+// to write it until the end of the test.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString folder)
+        : m_folder(std::move(folder)) {
+        if (geteuid() != 0)
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder() {
+        if (geteuid() != 0)
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    [[nodiscard]] QStringList launcher() const {
+        if (geteuid() != 0)
+            return {};
+        return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && exec \"$0\"")
+                    .arg(m_folder)};
+    }
+
+private:
+    QString m_folder;
+};
+
+TEST(AppStartTest, LockLeftInAFolderThatCannotBeWrittenIsNotTakenForARunningInstance) {
+    QTemporaryDir dataHome;
+    {
+        AppProcess killed(dataHome.path());
+        ASSERT_TRUE(killed.started());
+        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !killed.running(); }));
+        killed.kill();
+    }
+    const ReadOnlyFolder folder(dataFolder(dataHome));
+
+    AppProcess next(dataHome.path(), {}, folder.launcher());
+    ASSERT_TRUE(next.started());
+    EXPECT_TRUE(waitFor([&] {
+        return next.output().contains(QStringLiteral("read-only")) || !next.running();
+    })) << next.output().toStdString();
+    EXPECT_TRUE(next.running()) << next.output().toStdString();
+    EXPECT_FALSE(next.output().contains(QStringLiteral("already running"))) << next.output().toStdString();
 }
 
 } // namespace

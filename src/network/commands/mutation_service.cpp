@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/logging/app_logger.h"
 #include "data/app_database/app_database.h"
+#include "data/database/database_error.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/command_checks.h"
 
@@ -50,6 +51,16 @@ SyncLogEntry logEntryOf(const Command& command, const Operation& operation,
             user ? std::optional(user->id) : std::nullopt};
 }
 
+bool isStorageFull(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError& error) {
+        return error.isStorageFull();
+    } catch (...) {
+        return false;
+    }
+}
+
 // A result travels back and may be logged: it never carries the password its command sent.
 std::optional<Json> withoutPassword(std::optional<Json> data) {
     if (data && data->is_object())
@@ -89,7 +100,10 @@ QCoro::Task<CommandResult> MutationService::execute(Command command, const Actin
         notifyCommitted(outcome.changes, connectionId);
         co_return outcome.result;
     } catch (...) {
-        co_return CommandResult::error(command.id(), failureText(std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (m_onStorageFull && isStorageFull(failure))
+            m_onStorageFull();
+        co_return CommandResult::error(command.id(), failureText(failure));
     }
 }
 

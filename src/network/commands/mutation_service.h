@@ -35,6 +35,8 @@ public:
 
     void setOnCommitted(CommitCallback callback) { m_onCommitted = std::move(callback); }
     void setAuthorization(Authorization authorization) { m_authorization = std::move(authorization); }
+    // Told each time a command fails for want of room on the disk.
+    void setOnStorageFull(std::function<void()> callback) { m_onStorageFull = std::move(callback); }
     [[nodiscard]] DatabaseOperations& operations() { return m_operations; }
 
     // Never fails: every failure becomes an error result carrying the failure's text form. The acting user
@@ -60,6 +62,7 @@ private:
     DatabaseOperations m_operations;
     ResultMemory m_results;
     CommitCallback m_onCommitted;
+    std::function<void()> m_onStorageFull;
     Authorization m_authorization;
 };
 

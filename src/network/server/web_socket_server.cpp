@@ -91,6 +91,10 @@ void WebSocketServer::start() {
                                                            const std::optional<ActingUser>& user) {
         requireCommandRight(connection, database, user, command);
     });
+    m_mutations->setOnStorageFull([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            reportStorageFull();
+    });
     // Told after each commit, before the command's result is sent: the sender hears of its own changes
     // first. The sender is not left out.
     m_mutations->setOnCommitted(
@@ -385,6 +389,15 @@ void WebSocketServer::setUser(ServerConnection& connection, std::optional<Acting
         connection.signInWait.stop();
     else
         connection.signInWait.start(timerDurations().syncServerSignInWait);
+}
+
+void WebSocketServer::reportStorageFull() {
+    AppLogger::error(QStringLiteral("Database or disk is full: a client's command was not saved"), logTag);
+    const std::chrono::steady_clock::time_point at = steadyNow();
+    if (m_storageFullReported && at - *m_storageFullReported < std::chrono::minutes(1))
+        return;
+    m_storageFullReported = at;
+    emit storageFull();
 }
 
 void WebSocketServer::cleanupInactive() {

@@ -101,6 +101,8 @@ signals:
     void clientsChanged(const QList<ClientInfo>& clients);
     void clientConnected(const QString& connectionId);
     void clientDisconnected(const QString& connectionId);
+    // A client's command could not be saved for want of room on the disk; at most once a minute.
+    void storageFull();
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -160,6 +162,7 @@ private:
 
     void pingAll();
     void cleanupInactive();
+    void reportStorageFull();
 
     AppDatabase& m_database;
     WebSocketServerOptions m_options;
@@ -170,6 +173,7 @@ private:
     qint64 m_charactersSent = 0;
     qint64 m_charactersReceived = 0;
     qint64 m_registrations = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_storageFullReported;
     QTimer m_cleanupTimer;
     QTimer m_pingTimer;
     QHash<QString, QString> m_deviceNames;
