@@ -106,8 +106,11 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     m_lifecycle.addFirstFrameStart([this] { spawn(m_updates.start()); });
     // Comandas: idle until somebody signs in.
     m_lifecycle.addFirstFrameStart([this] { m_comandaReadyWatcher.start(); });
-    // Server mode: the PC's own writes reach the connected devices through the running server.
+    // Server mode: the PC's own writes reach the connected devices through the running server, and a full
+    // disk that refuses theirs is told on this PC's screen.
     m_interceptor.setChangeBroadcaster(&m_server);
+    connect(&m_server, &SyncServer::storageFull, this,
+            [this] { m_notifications.tell(currentL10n().serverDiskFull()); });
     m_commandGateways.setChangeBroadcaster(&m_server);
     // Client mode: writes and audit entries go to the server through the connection's gateway while it is
     // connected, and the carts follow what the replica takes from the server.

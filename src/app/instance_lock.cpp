@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QTemporaryFile>
 #include <optional>
 #include <sqlite3.h>
 
@@ -31,10 +32,17 @@ std::optional<QString> storedLocale(const QString& databaseFile) {
     return locale;
 }
 
+// Whether a file can be made there: permissions alone don't tell of a read-only file system.
+bool canWriteIn(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("brixo-write-check-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString& folder)
-    : m_lock(QDir(folder).filePath(QStringLiteral("brixo.lock"))) {
+    : m_folder(folder)
+    , m_lock(QDir(folder).filePath(QStringLiteral("brixo.lock"))) {
     m_lock.setStaleLockTime(0);
 }
 
@@ -51,7 +59,7 @@ InstanceLock::Outcome InstanceLock::acquire() {
     QString application;
     if (!m_lock.getLockInfo(&pid, &host, &application) && m_lock.removeStaleLockFile() && m_lock.tryLock(0))
         return Outcome::Locked;
-    return Outcome::HeldByAnother;
+    return canWriteIn(m_folder) ? Outcome::HeldByAnother : Outcome::Unlockable;
 }
 
 void showAlreadyRunning(const QString& databaseFile) {

@@ -14,12 +14,14 @@ public:
     explicit InstanceLock(const QString& folder);
 
     // A lock whose content names no live Brixo process (empty, unreadable, a dead or foreign process id)
-    // is stale and taken over; its age alone never makes it stale.
+    // is stale and taken over; its age alone never makes it stale. A lock that can't be taken in a folder
+    // that can't be written is unlockable, whatever it names: a stale one can't be taken over there either.
     [[nodiscard]] Outcome acquire();
     // Lets go before a relaunch, so the new instance can take the folder.
     void unlock() { m_lock.unlock(); }
 
 private:
+    QString m_folder;
     QLockFile m_lock;
 };
 

@@ -38,14 +38,19 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
     return condition();
 }
 
-AppProcess::AppProcess(const QString& dataHome, const QProcessEnvironment& extra) {
+AppProcess::AppProcess(const QString& dataHome, const QProcessEnvironment& extra,
+                       const QStringList& launcher) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(qEnvironmentVariable("BRIXO_EXECUTABLE"), {});
+    const QString executable = qEnvironmentVariable("BRIXO_EXECUTABLE");
+    if (launcher.isEmpty())
+        m_process.start(executable, {});
+    else
+        m_process.start(launcher.first(), launcher.mid(1) << executable);
 }
 
 AppProcess::~AppProcess() {

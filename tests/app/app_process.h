@@ -15,10 +15,12 @@ bool runScript(const QString& path, const char* script);
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000);
 
 // The application on the offscreen platform, with its data under a folder of the test and the variables
-// given added to the environment.
+// given added to the environment; started through the launcher's program and arguments, when given, with the
+// application's path last.
 class AppProcess {
 public:
-    explicit AppProcess(const QString& dataHome, const QProcessEnvironment& extra = {});
+    explicit AppProcess(const QString& dataHome, const QProcessEnvironment& extra = {},
+                        const QStringList& launcher = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

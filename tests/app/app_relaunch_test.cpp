@@ -56,7 +56,7 @@ TEST(AppRelaunchTest, RelaunchedApplicationComesBackOnItsDataFolder) {
     EXPECT_TRUE(waitFor([&] {
         relaunched = lockHolder(dataHome);
         return relaunched != first.processId() && alive(relaunched) &&
-               userVersion(databaseFile(dataHome)) == 48;
+               userVersion(databaseFile(dataHome)) == 49;
     })) << "lock held by "
         << relaunched;
     {

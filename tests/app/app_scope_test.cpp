@@ -137,7 +137,7 @@ void PrintTo(const BadFile& bad, std::ostream* out) {
 void writeNewerVersion(const QString& directory) {
     auto db = testing::openFile(directory);
     db->executeScript(QStringLiteral(
-        "PRAGMA journal_mode = DELETE; CREATE TABLE future (x TEXT); PRAGMA user_version = 49;"));
+        "PRAGMA journal_mode = DELETE; CREATE TABLE future (x TEXT); PRAGMA user_version = 50;"));
 }
 
 void writeNotADatabase(const QString& directory) {

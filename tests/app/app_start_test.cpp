@@ -1,14 +1,15 @@
 #include "app_process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -19,8 +20,8 @@ TEST(AppStartTest, CreatesTheDatabaseAtStartAndKeepsRunning) {
     AppProcess app(dataHome.path());
     ASSERT_TRUE(app.started());
 
-    EXPECT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !app.running(); }));
-    EXPECT_EQ(userVersion(databaseFile(dataHome)), 48);
+    EXPECT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !app.running(); }));
+    EXPECT_EQ(userVersion(databaseFile(dataHome)), 49);
     EXPECT_TRUE(app.running());
 }
 
@@ -38,7 +39,7 @@ TEST(AppStartTest, SecondInstanceOnTheSameFolderExitsUntouched) {
         ASSERT_TRUE(app->started());
 
     const auto oneExited = [&] { return !apps[0]->running() || !apps[1]->running(); };
-    EXPECT_TRUE(waitFor([&] { return oneExited() && userVersion(databaseFile(dataHome)) == 48; }));
+    EXPECT_TRUE(waitFor([&] { return oneExited() && userVersion(databaseFile(dataHome)) == 49; }));
     ASSERT_TRUE(oneExited());
     AppProcess& second = apps[0]->running() ? *apps[1] : *apps[0];
     AppProcess& first = apps[0]->running() ? *apps[0] : *apps[1];
@@ -99,8 +100,9 @@ TEST_P(StaleLockTest, IsTakenOver) {
 
     AppProcess app(dataHome.path());
     ASSERT_TRUE(app.started());
-    EXPECT_TRUE(waitFor([&] { return app.output().contains(QStringLiteral("Settings read")) || !app.running(); }))
-        << app.output().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return app.output().contains(QStringLiteral("Settings read")) || !app.running();
+    })) << app.output().toStdString();
     EXPECT_TRUE(app.running()) << app.output().toStdString();
 }
 
@@ -112,7 +114,7 @@ TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
     {
         AppProcess killed(dataHome.path());
         ASSERT_TRUE(killed.started());
-        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 48 || !killed.running(); }));
+        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !killed.running(); }));
         killed.kill();
     }
     ASSERT_TRUE(QFile::exists(QDir(dataFolder(dataHome)).filePath(QStringLiteral("brixo.lock"))));
@@ -124,6 +126,53 @@ TEST(AppStartTest, LockOfAKilledInstanceIsTakenOver) {
     })) << next.output().toStdString();
     EXPECT_TRUE(next.running()) << next.output().toStdString();
     EXPECT_FALSE(next.output().contains(QStringLiteral("already running")));
+}
+
+// The data folder made read-only for the process started through it: root writes past any permission, so for
+// root the folder is mounted read-only in a mount namespace of the process's own; anyone else loses the right
+// to write it until the end of the test.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString folder)
+        : m_folder(std::move(folder)) {
+        if (geteuid() != 0)
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder() {
+        if (geteuid() != 0)
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    [[nodiscard]] QStringList launcher() const {
+        if (geteuid() != 0)
+            return {};
+        return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && exec \"$0\"")
+                    .arg(m_folder)};
+    }
+
+private:
+    QString m_folder;
+};
+
+TEST(AppStartTest, LockLeftInAFolderThatCannotBeWrittenIsNotTakenForARunningInstance) {
+    QTemporaryDir dataHome;
+    {
+        AppProcess killed(dataHome.path());
+        ASSERT_TRUE(killed.started());
+        ASSERT_TRUE(waitFor([&] { return userVersion(databaseFile(dataHome)) == 49 || !killed.running(); }));
+        killed.kill();
+    }
+    const ReadOnlyFolder folder(dataFolder(dataHome));
+
+    AppProcess next(dataHome.path(), {}, folder.launcher());
+    ASSERT_TRUE(next.started());
+    EXPECT_TRUE(waitFor([&] {
+        return next.output().contains(QStringLiteral("read-only")) || !next.running();
+    })) << next.output().toStdString();
+    EXPECT_TRUE(next.running()) << next.output().toStdString();
+    EXPECT_FALSE(next.output().contains(QStringLiteral("already running"))) << next.output().toStdString();
 }
 
 } // namespace

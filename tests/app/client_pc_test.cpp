@@ -16,6 +16,7 @@
 #include "features/auth/client_setup_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
 #include "features/pos/pos_payment_flow.h"
+#include "network/commands/mutation_service.h"
 #include "network/server/web_socket_server.h"
 #include "screen_harness.h"
 
@@ -304,6 +305,34 @@ TEST_F(ClientPcTest, ChangingTheModeOfAConnectedTillLeadsToTheServersSignInAgain
     ASSERT_TRUE(m_scope.signIn()->userNow());
     EXPECT_EQ(m_server->clientCount(), 1) << "the first connection was closed";
     sellATea(window);
+}
+
+// The client stops right after the server stored its first write for an added line, as a PC switched off at
+// that moment would: whatever was stored, no unit stays reserved for a line that is not there.
+TEST_F(ClientPcTest, AClientStoppedAfterItsFirstWriteOfALineLeavesNoUnitReservedForNoLine) {
+    Window window;
+    signInAsManager(window);
+    ASSERT_EQ(failureOf(m_scope.workingTurn()->openTurn(100, std::nullopt)), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::cartBuilt(m_scope); }, 10000));
+    const auto stopped = std::make_shared<bool>(false);
+    WebSocketServer& server = *m_server;
+    server.mutationService()->setOnCommitted(
+        [&server, stopped](const std::vector<CommittedChange>& changes, const std::optional<QString>& connectionId) {
+            server.broadcastCommittedChanges(changes);
+            if (*stopped || !connectionId)
+                return;
+            *stopped = true;
+            server.disconnectClient(*connectionId);
+        });
+
+    const std::optional<Product> tea =
+        QCoro::waitFor(m_scope.repositories()->productRepository()->getById(QStringLiteral("p1")));
+    ASSERT_TRUE(tea);
+    (void)QCoro::waitFor(m_scope.cart()->addToCart(ProductViewModel::fromEntity(*tea)));
+    ASSERT_TRUE(*stopped);
+    EXPECT_EQ(onServer(QStringLiteral("SELECT stock FROM products WHERE id = 'p1'")) +
+                  onServer(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM cart_items WHERE product_id = 'p1'")),
+              5);
 }
 
 TEST_F(ClientPcTest, AManagerSavesACashierWithModulesAndAreasAndIsRefusedAnAdmin) {

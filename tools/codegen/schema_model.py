@@ -1,4 +1,4 @@
-"""Loads and validates src/data/tables/schema.json, the one declaration of the 34 tables.
+"""Loads and validates src/data/tables/schema.json, the one declaration of the 35 tables.
 
 Every generator that needs the tables imports this module (`from schema_model import load_schema`).
 

@@ -11,7 +11,7 @@ void openAndClose(const QString& directory) {
     database.close();
 }
 
-// Creation of the 34 tables plus the maintenance at open, on a new file each time.
+// Creation of the 35 tables plus the maintenance at open, on a new file each time.
 void BM_FirstOpenOfNewFile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,4 +7,8 @@ void NotificationCenter::notify(const AppException& exception) {
     emit notice(exception.message());
 }
 
+void NotificationCenter::tell(const QString& message) {
+    emit notice(message);
+}
+
 } // namespace brixo

@@ -20,6 +20,8 @@ public:
     using QObject::QObject;
 
     void notify(const AppException& exception);
+    // A notice of this PC's own state, not the failure of something the user did: only the snackbar hears it.
+    void tell(const QString& message);
 
 signals:
     void notified(const brixo::AppException& exception);

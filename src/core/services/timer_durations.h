@@ -15,10 +15,10 @@ struct TimerDurations {
     // Barcode input: a scanned code without Enter ends after this pause after its last key.
     std::chrono::milliseconds barcodePause{100};
     // The sync server pings every registered connection, looks for idle ones, and closes a socket that has
-    // not said hello within the wait.
+    // not signed in within the wait.
     std::chrono::milliseconds syncServerPing{30'000};
     std::chrono::milliseconds syncServerCleanup{300'000};
-    std::chrono::milliseconds syncServerHelloWait{10'000};
+    std::chrono::milliseconds syncServerSignInWait{15'000};
     // After repeated failed sign-ins from one address each answer waits twice as long as the last.
     std::chrono::milliseconds signInBackoffFirst{1'000};
     std::chrono::milliseconds signInBackoffMax{60'000};

@@ -2,6 +2,7 @@
 
 #include "core/l10n/l10n.h"
 #include "core/update/update_errors.h"
+#include "data/records/json_reader.h"
 
 #include <QHashFunctions>
 #include <QStringList>
@@ -118,8 +119,10 @@ UpdateManifest::UpdateManifest(QString latestVersion, TextMap releaseNotes, Text
 UpdateManifest UpdateManifest::parse(const QByteArray& text) {
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error&) {
+        json = readJson(std::string_view(text.constData(), std::size_t(text.size())));
+    } catch (const Json::exception&) {
+        json = nullptr;
+    } catch (const JsonLimitError&) {
         json = nullptr;
     }
     if (!json.is_object())

@@ -5,6 +5,7 @@
 #include "data/daos/audit_logs_dao.h"
 #include "data/daos/cart_dao.h"
 #include "data/daos/comandas_dao.h"
+#include "data/daos/command_results_dao.h"
 #include "data/daos/currencies_dao.h"
 #include "data/daos/customers_dao.h"
 #include "data/daos/exchange_rates_dao.h"
@@ -44,7 +45,7 @@ class Connection;
 // the object touches no file. A failed open reaches the request as a DatabaseOpenError (already logged).
 class AppDatabase {
 public:
-    static constexpr int schemaVersion = 48;
+    static constexpr int schemaVersion = 49;
     static constexpr auto fileName = "my_database.sqlite";
 
     // busyTimeouts: how long the open waits for a file another process holds (tests shorten it).
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] AuditLogsDao& auditLogsDao() { return m_auditLogsDao; }
     [[nodiscard]] CartDao& cartDao() { return m_cartDao; }
     [[nodiscard]] ComandasDao& comandasDao() { return m_comandasDao; }
+    [[nodiscard]] CommandResultsDao& commandResultsDao() { return m_commandResultsDao; }
     [[nodiscard]] CurrenciesDao& currenciesDao() { return m_currenciesDao; }
     [[nodiscard]] CustomersDao& customersDao() { return m_customersDao; }
     [[nodiscard]] ExchangeRatesDao& exchangeRatesDao() { return m_exchangeRatesDao; }
@@ -102,6 +104,7 @@ private:
     AuditLogsDao m_auditLogsDao;
     CartDao m_cartDao;
     ComandasDao m_comandasDao;
+    CommandResultsDao m_commandResultsDao;
     CurrenciesDao m_currenciesDao;
     CustomersDao m_customersDao;
     ExchangeRatesDao m_exchangeRatesDao;

@@ -1,6 +1,7 @@
 #include "data/converters/images_list_converter.h"
 
 #include "data/converters/conversion_error.h"
+#include "data/records/json_reader.h"
 
 #include <QStringDecoder>
 #include <array>
@@ -122,9 +123,12 @@ QList<QByteArray> ImagesListConverter::fromSql(const QByteArray& stored) {
     if (std::optional<QList<QByteArray>> images = decodeCompactForm(stored))
         return *std::move(images);
     requireUtf8(stored);
-    const auto json = nlohmann::json::parse(stored.begin(), stored.end(), nullptr, false);
-    if (json.is_discarded())
+    nlohmann::json json;
+    try {
+        json = readPlainJson(std::string_view(stored.constData(), std::size_t(stored.size())));
+    } catch (const std::exception&) {
         throw ConversionError("Image list is not JSON");
+    }
     if (!json.is_array())
         throw ConversionError("Image list is not a JSON array");
     QList<QByteArray> images;

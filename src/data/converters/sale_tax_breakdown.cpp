@@ -1,6 +1,7 @@
 #include "data/converters/sale_tax_breakdown.h"
 
 #include "data/converters/conversion_error.h"
+#include "data/records/json_reader.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -91,10 +92,11 @@ QString taxBreakdownToSql(const SaleTaxBreakdown& breakdown) {
 
 SaleTaxBreakdown taxBreakdownFromSql(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    const Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    const std::optional<Json> json =
+        tryReadJson(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (!json || !json->is_object())
         throw ConversionError("Tax breakdown is not a JSON object");
-    return SaleTaxBreakdown::fromJson(json);
+    return SaleTaxBreakdown::fromJson(*json);
 }
 
 } // namespace brixo

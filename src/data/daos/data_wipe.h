@@ -12,7 +12,7 @@ class Connection;
 // left it, so a client cursor from before the wipe always meets a gap and takes a fresh snapshot.
 void deleteAll(Connection& connection, bool preserveUsers = false);
 
-// The 34 tables deleteAll empties, in its order; the last two are the users' own.
+// The 35 tables deleteAll empties, in its order; the last two are the users' own.
 [[nodiscard]] std::span<const char* const> wipedTables();
 
 } // namespace brixo

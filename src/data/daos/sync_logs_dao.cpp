@@ -11,10 +11,11 @@ qint64 SyncLogsDao::append(Connection& connection, const SyncLogEntry& entry) co
     // as text and reading it back, for every entry.
     static const QString sql = QStringLiteral(
         "INSERT INTO \"sync_logs\" (\"command_type\", \"op_type\", \"entity_type\", \"entity_id\", "
-        "\"payload\", \"connection_id\", \"created_at\") VALUES (?, ?, ?, ?, ?, ?, ?)");
-    connection.execute(sql, {toSqlValue(entry.commandType), toSqlValue(entry.opType),
-                             toSqlValue(entry.entityType), toSqlValue(entry.entityId),
-                             toSqlValue(entry.payload), toSqlValue(entry.connectionId), dao::nowSeconds()});
+        "\"payload\", \"connection_id\", \"user_id\", \"created_at\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    connection.execute(sql,
+                       {toSqlValue(entry.commandType), toSqlValue(entry.opType), toSqlValue(entry.entityType),
+                        toSqlValue(entry.entityId), toSqlValue(entry.payload), toSqlValue(entry.connectionId),
+                        toSqlValue(entry.userId), dao::nowSeconds()});
     return connection.lastInsertRowId();
 }
 

@@ -17,6 +17,8 @@ struct SyncLogEntry {
     std::optional<QString> entityId;
     QString payload;
     std::optional<QString> connectionId;
+    // Who made the change: the signed-in user of the connection, or of this PC for its own writes.
+    std::optional<QString> userId;
 };
 
 // The server's change journal (table sync_logs): each entry's auto-increment id is its sequence number.

@@ -13,6 +13,8 @@ public:
     // The (extended) SQLite result code, e.g. SQLITE_CONSTRAINT_UNIQUE.
     [[nodiscard]] int code() const { return m_code; }
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
+    // The disk or the file's size limit left no room for the write.
+    [[nodiscard]] bool isStorageFull() const;
 
 private:
     int m_code;

@@ -17,4 +17,10 @@ void keepFreedHeapForReuse() {
 #endif
 }
 
+void releaseFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace brixo

@@ -8,4 +8,8 @@ namespace brixo {
 // several times the cost of the query itself. Called once, before any thread starts.
 void keepFreedHeapForReuse();
 
+// Hands the freed memory of every heap arena back to the system: after an exceptionally large piece of work
+// the kept memory would otherwise stay with the process for good.
+void releaseFreedHeap();
+
 } // namespace brixo

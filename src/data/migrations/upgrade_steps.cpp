@@ -236,13 +236,18 @@ void step47(SchemaEditor& editor) {
         "UPDATE sync_logs SET op_type = command_type WHERE command_type IN ('create', 'update', 'delete')"));
 }
 
+// The server remembers its commands' results across restarts.
+void step48(SchemaEditor& editor) {
+    editor.createTableIfMissing(tables::commandResults);
+}
+
 constexpr std::array steps{
     UpgradeStep{24, step24}, UpgradeStep{25, step25}, UpgradeStep{26, step26}, UpgradeStep{27, step27},
     UpgradeStep{28, step28}, UpgradeStep{29, step29}, UpgradeStep{30, step30}, UpgradeStep{31, step31},
     UpgradeStep{33, step33}, UpgradeStep{34, step34}, UpgradeStep{35, step35}, UpgradeStep{36, step36},
     UpgradeStep{37, step37}, UpgradeStep{38, step38}, UpgradeStep{39, step39}, UpgradeStep{40, step40},
     UpgradeStep{41, step41}, UpgradeStep{42, step42}, UpgradeStep{43, step43}, UpgradeStep{44, step44},
-    UpgradeStep{45, step45}, UpgradeStep{46, step46}, UpgradeStep{47, step47},
+    UpgradeStep{45, step45}, UpgradeStep{46, step46}, UpgradeStep{47, step47}, UpgradeStep{48, step48},
 };
 
 } // namespace

@@ -12,7 +12,7 @@ struct UpgradeStep {
     void (*apply)(SchemaEditor& editor);
 };
 
-// Steps 24 to 47 in ascending order; there is no step 32 (a file of version 32 goes on with step 33).
+// Steps 24 to 48 in ascending order; there is no step 32 (a file of version 32 goes on with step 33).
 [[nodiscard]] std::span<const UpgradeStep> upgradeSteps();
 
 } // namespace brixo

@@ -1,5 +1,7 @@
 #include "data/models/schedule_data.h"
 
+#include "data/records/json_reader.h"
+
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -37,7 +39,8 @@ std::vector<int> integerList(const Json& value, const char* name) {
 }
 
 bool allIn(const std::vector<int>& list, int low, int high) {
-    return !list.empty() && std::all_of(list.begin(), list.end(), [&](int v) { return v >= low && v <= high; });
+    return !list.empty() &&
+           std::all_of(list.begin(), list.end(), [&](int v) { return v >= low && v <= high; });
 }
 
 Json arrayOf(const std::vector<int>& list) {
@@ -70,8 +73,10 @@ ScheduleData ScheduleData::fromMap(const Json& object) {
 ScheduleData ScheduleData::fromJson(const QString& text) {
     Json decoded;
     try {
-        decoded = Json::parse(text.toStdString());
+        decoded = readJson(text.toStdString());
     } catch (const Json::exception& error) {
+        throw std::invalid_argument(error.what());
+    } catch (const JsonLimitError& error) {
         throw std::invalid_argument(error.what());
     }
     return fromMap(decoded);

@@ -23,8 +23,8 @@ using CartLineReport = ResultReport<CartLineCapture>;
 using ClearedLinesReport = ResultReport<std::vector<CartLineCapture>>;
 
 // The cart tabs of the point of sale and their lines, at most one line per product; no stock is touched
-// here (the product repository reserves it). The cart notifier reports these writes through `report`; a
-// write that changed nothing reports nothing.
+// here (the product repository reserves it) but by addItemReservingStock. The cart notifier reports these
+// writes through `report`; a write that changed nothing reports nothing.
 class CartRepository {
 public:
     virtual ~CartRepository() = default;
@@ -40,6 +40,11 @@ public:
     // Adds the quantity to the product's line, or makes one.
     [[nodiscard]] virtual QCoro::Task<> addItem(QString cartInstanceId, QString productId, qint64 quantity,
                                                 CartLineReport report = {}) = 0;
+    // Reserves the product's units and adds them to its line in one write: no stop between the two leaves
+    // units reserved for no line. False, writing nothing, when the stock is short.
+    [[nodiscard]] virtual QCoro::Task<bool> addItemReservingStock(QString cartInstanceId, QString productId,
+                                                                  qint64 quantity,
+                                                                  CartLineReport report = {}) = 0;
     // One less; the line goes below 2.
     [[nodiscard]] virtual QCoro::Task<> removeItem(QString cartInstanceId, QString productId,
                                                    CartLineReport report = {}) = 0;

@@ -1,5 +1,7 @@
 #include "data/repositories/local_cart_repository.h"
 
+#include "data/repositories/local_product_repository.h"
+
 namespace brixo {
 
 namespace {
@@ -43,15 +45,20 @@ QCoro::Task<> LocalCartRepository::changeInstance(const QString& id, Change chan
 }
 
 template <class Change>
+Capture LocalCartRepository::changedLine(Connection& connection, const QString& cartInstanceId,
+                                         const QString& productId, Change change,
+                                         const CartLineReport& report) const {
+    const std::optional<CartItem> before = dao().getCartItem(connection, cartInstanceId, productId);
+    change(connection);
+    if (const std::optional<CartItem> after = dao().getCartItem(connection, cartInstanceId, productId))
+        return reportOf<CartLineCapture>(report, cartLineCapture(*after));
+    return before ? reportOf<CartLineCapture>(report, removedLine(*before)) : Capture{};
+}
+
+template <class Change>
 QCoro::Task<> LocalCartRepository::changeLine(const QString& cartInstanceId, const QString& productId,
                                               Change change, const CartLineReport& report) {
-    auto body = [&](Connection& c) {
-        const std::optional<CartItem> before = dao().getCartItem(c, cartInstanceId, productId);
-        change(c);
-        if (const std::optional<CartItem> after = dao().getCartItem(c, cartInstanceId, productId))
-            return reportOf<CartLineCapture>(report, cartLineCapture(*after));
-        return before ? reportOf<CartLineCapture>(report, removedLine(*before)) : Capture{};
-    };
+    auto body = [&](Connection& c) { return changedLine(c, cartInstanceId, productId, change, report); };
     co_await m_writer.write(std::move(body));
 }
 
@@ -97,6 +104,22 @@ QCoro::Task<> LocalCartRepository::addItem(QString cartInstanceId, QString produ
                                            CartLineReport report) {
     auto change = [&](Connection& c) { dao().addItemToCart(c, cartInstanceId, productId, quantity); };
     co_await changeLine(cartInstanceId, productId, change, report);
+}
+
+QCoro::Task<bool> LocalCartRepository::addItemReservingStock(QString cartInstanceId, QString productId,
+                                                             qint64 quantity, CartLineReport report) {
+    auto body = [&](Connection& c) {
+        const ProductsDao& products = m_writer.database().productsDao();
+        if (!products.reserveStock(c, productId, quantity))
+            return Reported<bool>{false, Capture{}};
+        Capture stock = routeOperations(productStockDeltas(products, c, productId, -quantity));
+        auto add = [&](Connection& connection) {
+            dao().addItemToCart(connection, cartInstanceId, productId, quantity);
+        };
+        return Reported<bool>{true,
+                              both(std::move(stock), changedLine(c, cartInstanceId, productId, add, report))};
+    };
+    co_return co_await m_writer.writeWithResult<bool>(std::move(body));
 }
 
 QCoro::Task<> LocalCartRepository::removeItem(QString cartInstanceId, QString productId,

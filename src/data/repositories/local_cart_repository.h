@@ -18,6 +18,8 @@ public:
     QCoro::Task<> deleteCartInstance(QString id, WriteReport report) override;
     QCoro::Task<> addItem(QString cartInstanceId, QString productId, qint64 quantity,
                           CartLineReport report) override;
+    QCoro::Task<bool> addItemReservingStock(QString cartInstanceId, QString productId, qint64 quantity,
+                                            CartLineReport report) override;
     QCoro::Task<> removeItem(QString cartInstanceId, QString productId, CartLineReport report) override;
     QCoro::Task<> clearCart(QString cartInstanceId, ClearedLinesReport report) override;
     QCoro::Task<> updateItemQuantity(QString cartInstanceId, QString productId, qint64 quantity,
@@ -40,6 +42,11 @@ private:
     template <class Change>
     QCoro::Task<> changeLine(const QString& cartInstanceId, const QString& productId, Change change,
                              const CartLineReport& report);
+    // The same on the worker, inside the caller's write.
+    template <class Change>
+    [[nodiscard]] Capture changedLine(Connection& connection, const QString& cartInstanceId,
+                                      const QString& productId, Change change,
+                                      const CartLineReport& report) const;
 
     LocalWriter m_writer;
 };

@@ -5,9 +5,12 @@
 #include "core/logging/app_logger.h"
 #include "core/services/signal_wait.h"
 #include "core/services/task_spawner.h"
+#include "core/services/timer_durations.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/repositories/users_repository.h"
 #include "network/commands/audit_service.h"
+
+#include <QCoroTimer>
 
 
 namespace brixo {
@@ -135,8 +138,22 @@ QCoro::Task<> Auth::localLogin(QString name, QString password) {
     co_await writeAudit(true);
 }
 
+QCoro::Task<bool> Auth::connectedForSignIn() {
+    SyncClientControl& client = m_services.client;
+    if (client.state() == SyncClientState::connected)
+        co_return true;
+    if (!client.hasClient())
+        co_return false;
+    client.forceReconnect();
+    constexpr std::chrono::milliseconds step{50};
+    for (auto waited = std::chrono::milliseconds::zero();
+         client.state() != SyncClientState::connected && waited < timerDurations().syncClientOpen; waited += step)
+        co_await QCoro::sleepFor(step);
+    co_return client.state() == SyncClientState::connected;
+}
+
 QCoro::Task<> Auth::remoteLogin(QString name, QString password) {
-    if (m_services.client.state() != SyncClientState::connected) {
+    if (!co_await connectedForSignIn()) {
         setError(std::make_exception_ptr(AppException::unknown(QVariant(currentL10n().sNoHayConexionAlServidor()))));
         co_return;
     }

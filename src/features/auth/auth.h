@@ -62,6 +62,9 @@ signals:
 private:
     [[nodiscard]] QCoro::Task<> localLogin(QString name, QString password);
     [[nodiscard]] QCoro::Task<> remoteLogin(QString name, QString password);
+    // Whether the connection to the server is up, opened again at once if it is down: a server closes a
+    // connection that has not signed in within seconds, and the client opens it again only a moment later.
+    [[nodiscard]] QCoro::Task<bool> connectedForSignIn();
     [[nodiscard]] QCoro::Task<> writeAudit(bool login);
     void setLoading();
     void setError(std::exception_ptr error);

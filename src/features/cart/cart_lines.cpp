@@ -14,14 +14,6 @@ namespace brixo {
 
 namespace {
 
-// Both steps, in order, in the one write they report.
-Capture both(Capture first, Capture second) {
-    return [first = std::move(first), second = std::move(second)](CaptureRecorder& recorder) {
-        first(recorder);
-        second(recorder);
-    };
-}
-
 bool isStarted(ComandaStatus status) {
     return status == ComandaStatus::enPreparacion || status == ComandaStatus::listo ||
            status == ComandaStatus::entregado;
@@ -87,11 +79,6 @@ QCoro::Task<bool> CartNotifier::doAddToCart(ProductViewModel product) {
     const QString cartName = shown.name;
     const UserViewModel user = co_await requireUser();
     const CartRepositories repos = repositories();
-    const bool reserved = co_await repos.products->reserveStock(product.id, 1);
-    if (!reserved) {
-        notify(AppException::noStock());
-        co_return false;
-    }
     CartLineReport report;
     if (shouldSync()) {
         report = [&interceptor = m_services.interceptor, cartId, cartName,
@@ -100,20 +87,24 @@ QCoro::Task<bool> CartNotifier::doAddToCart(ProductViewModel product) {
                         interceptor.syncCartItemUpsert(line));
         };
     }
-    // The line and its reports commit together: when either fails nothing of the line is stored, and the
-    // reserved unit goes back.
+    // The reserved unit, the line and their reports commit together: when any fails, nothing of them is
+    // stored, and no stop in between can leave the unit reserved for no line.
+    bool added = false;
     std::exception_ptr failure;
     try {
-        co_await repos.carts->addItem(cartId, product.id, 1, std::move(report));
+        added = co_await repos.carts->addItemReservingStock(cartId, product.id, 1, std::move(report));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         const QString error = errorText(failure);
         AppLogger::debug(QStringLiteral("Sync failed for addToCart ") + product.id +
-                         QStringLiteral(", rolling back: ") + error);
-        co_await repos.products->restoreStock(product.id, 1);
+                         QStringLiteral(", rolled back: ") + error);
         notify(AppException::unknown(QVariant(error)));
+        co_return false;
+    }
+    if (!added) {
+        notify(AppException::noStock());
         co_return false;
     }
     co_await logCartAction(cartId, QStringLiteral("Agregado: ") + product.name + QStringLiteral(" x1"));

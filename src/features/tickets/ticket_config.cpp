@@ -1,6 +1,7 @@
 #include "features/tickets/ticket_config.h"
 
 #include "core/l10n/l10n.h"
+#include "data/records/json_reader.h"
 
 #include <QHashFunctions>
 #include <algorithm>
@@ -18,9 +19,9 @@ constexpr std::array<TicketElement, ticketElementCount> elements{
     TicketElement::received,      TicketElement::change,        TicketElement::thankYouMessage};
 
 constexpr std::array<const char*, ticketElementCount> names{
-    "logo", "businessName", "businessAddress", "businessPhone", "businessTaxId",
-    "ticketNumber", "date", "paymentMethod", "items", "subtotal", "taxes", "total", "received", "change",
-    "thankYouMessage"};
+    "logo",         "businessName", "businessAddress", "businessPhone", "businessTaxId",
+    "ticketNumber", "date",         "paymentMethod",   "items",         "subtotal",
+    "taxes",        "total",        "received",        "change",        "thankYouMessage"};
 
 template <class T> bool containsValue(const std::vector<T>& values, const T& value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -186,7 +187,7 @@ TicketConfig TicketConfig::fromJson(const std::optional<QString>& text) {
     if (!text || text->isEmpty())
         return {};
     try {
-        const nlohmann::json object = nlohmann::json::parse(text->toStdString());
+        const nlohmann::json object = readPlainJson(text->toStdString());
         if (!object.is_object())
             return {};
         TicketConfig config;
@@ -200,7 +201,8 @@ TicketConfig TicketConfig::fromJson(const std::optional<QString>& text) {
             if (!taxes->is_array())
                 return {};
             for (const nlohmann::json& id : *taxes)
-                if (id.is_string() && !config.m_visibleTaxIds.contains(QString::fromStdString(id.get<std::string>())))
+                if (id.is_string() &&
+                    !config.m_visibleTaxIds.contains(QString::fromStdString(id.get<std::string>())))
                     config.m_visibleTaxIds.append(QString::fromStdString(id.get<std::string>()));
         }
         const auto thanks = object.find("thankYouMessage");

@@ -5,6 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
+#include "data/records/json_reader.h"
 
 #include <QCoroAbstractSocket>
 #include <QCoroSignal>
@@ -268,7 +269,7 @@ void SyncClient::receiveText(QWebSocket* socket, const QString& text) {
         return;
     std::optional<SyncMessageV2> message;
     try {
-        message = SyncMessageV2::fromJson(Json::parse(text.toStdString()));
+        message = SyncMessageV2::fromJson(readJson(text.toStdString()));
     } catch (const std::exception& error) {
         const QString reason = QString::fromUtf8(error.what());
         if (m_handshake)

@@ -4,6 +4,7 @@
 #include "core/services/timer_durations.h"
 #include "data/app_database/app_database.h"
 #include "data/enums/entity_type.h"
+#include "data/records/json_reader.h"
 #include "network/client/sync_client.h"
 #include "network/client/sync_client_notifier.h"
 #include "network/client/sync_client_waits.h"
@@ -55,7 +56,7 @@ Json SyncClientNotifier::parsePayload(const Json& value) {
     if (value.is_object())
         return value;
     if (value.is_string() && !value.get<std::string>().empty()) {
-        Json decoded = Json::parse(value.get<std::string>());
+        Json decoded = readJson(value.get<std::string>());
         if (!decoded.is_object())
             throw PlainError(QStringLiteral("Payload is not a JSON object"));
         return decoded;

@@ -3,7 +3,9 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/logging/app_logger.h"
 #include "data/app_database/app_database.h"
+#include "data/database/database_error.h"
 #include "network/commands/acting_user.h"
+#include "network/commands/command_checks.h"
 
 #include <iterator>
 
@@ -41,13 +43,24 @@ Operation operationOf(const Command& command) {
 }
 
 SyncLogEntry logEntryOf(const Command& command, const Operation& operation,
-                        const std::optional<QString>& connectionId) {
+                        const std::optional<QString>& connectionId, const std::optional<ActingUser>& user) {
     return {toName(command.type()),
             toName(operation.type()),
             operation.entityType(),
             operation.entityId(),
             operation.data() ? QString::fromStdString(operation.data()->dump()) : QStringLiteral("{}"),
-            connectionId};
+            connectionId,
+            user ? std::optional(user->id) : std::nullopt};
+}
+
+bool isStorageFull(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError& error) {
+        return error.isStorageFull();
+    } catch (...) {
+        return false;
+    }
 }
 
 // A result travels back and may be logged: it never carries the password its command sent.
@@ -75,37 +88,37 @@ QString failureText(const std::exception_ptr& failure) {
 
 MutationService::MutationService(AppDatabase& database)
     : m_database(database)
-    , m_operations(database) {}
+    , m_operations(database)
+    , m_results(database) {}
 
 QCoro::Task<CommandResult> MutationService::execute(Command command, const ActingUserContext& actingUser,
                                                     std::optional<QString> connectionId) {
-    if (std::optional<CommandResult> remembered = m_results.find(command.id()))
-        co_return *remembered;
     try {
+        checkCommand(command);
         const FixedActingUser user(actingUser.actingUser());
         const Outcome outcome = co_await m_database.database().run([&, this](Connection& connection) {
             return connection.transaction([&] { return run(connection, command, connectionId, user); });
         });
         notifyCommitted(outcome.changes, connectionId);
-        const bool customData = outcome.custom && outcome.custom->data;
-        const bool customId = outcome.custom && outcome.custom->entityId;
-        const std::optional<qint64> seq =
-            outcome.changes.empty() ? std::nullopt : std::optional<qint64>(outcome.changes.back().seq);
-        CommandResult result = CommandResult::ok(
-            command.id(), withoutPassword(customData ? outcome.custom->data : command.data()),
-            customId ? outcome.custom->entityId : command.entityId(), seq);
-        m_results.remember(result);
-        co_return result;
+        co_return outcome.result;
     } catch (...) {
-        co_return CommandResult::error(command.id(), failureText(std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        if (m_onStorageFull && isStorageFull(failure))
+            m_onStorageFull();
+        co_return CommandResult::error(command.id(), failureText(failure));
     }
 }
 
 MutationService::Outcome MutationService::run(Connection& connection, const Command& command,
                                               const std::optional<QString>& connectionId,
                                               const ActingUserContext& actingUser) const {
+    // Looked up in the command's own transaction: a copy sent while the first still ran finds its result.
+    const std::optional<Json> echoedData = withoutPassword(command.data());
+    if (std::optional<CommandResult> remembered = m_results.find(connection, command.id(), echoedData))
+        return {*std::move(remembered), {}};
+    const std::optional<ActingUser> user = actingUser.actingUser();
     if (m_authorization)
-        m_authorization(connection, command, actingUser.actingUser());
+        m_authorization(connection, command, user);
     auto [custom, operations] = collect(connection, command, actingUser);
     if (m_audit) {
         std::vector<Operation> audited =
@@ -113,13 +126,21 @@ MutationService::Outcome MutationService::run(Connection& connection, const Comm
         operations.insert(operations.begin(), std::make_move_iterator(audited.begin()),
                           std::make_move_iterator(audited.end()));
     }
-    Outcome outcome{std::move(custom), {}};
+    std::vector<CommittedChange> changes;
     for (Operation& operation : operations) {
         const qint64 seq =
-            m_database.syncLogsDao().append(connection, logEntryOf(command, operation, connectionId));
-        outcome.changes.push_back({std::move(operation), seq});
+            m_database.syncLogsDao().append(connection, logEntryOf(command, operation, connectionId, user));
+        changes.push_back({std::move(operation), seq});
     }
-    return outcome;
+    const bool customData = custom && custom->data;
+    const bool customId = custom && custom->entityId;
+    const std::optional<qint64> seq =
+        changes.empty() ? std::nullopt : std::optional<qint64>(changes.back().seq);
+    CommandResult result =
+        CommandResult::ok(command.id(), customData ? withoutPassword(custom->data) : echoedData,
+                          customId ? custom->entityId : command.entityId(), seq);
+    m_results.remember(connection, result, echoedData);
+    return {std::move(result), std::move(changes)};
 }
 
 std::pair<std::optional<CustomCommandResult>, std::vector<Operation>>

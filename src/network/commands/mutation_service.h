@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/daos/command_results_dao.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/command.h"
 #include "network/commands/command_result.h"
@@ -14,20 +15,21 @@ namespace brixo {
 
 class AppDatabase;
 
-// The server's command executor: one command in one transaction on the database worker, one sync-log row
-// per canonical change, the committed changes handed on before the result returns, and the results of the
-// last 200 successes remembered so that a command sent again is not executed twice.
+// The server's command executor: one command checked, then run in one transaction on the database worker,
+// one sync-log row per canonical change, the committed changes handed on before the result returns, and the
+// results of the last 200 successes remembered (in the database, with each command's writes) so that a
+// command sent again is not executed twice.
 class MutationService {
 public:
-    static constexpr int resultMemorySize = 200;
+    static constexpr int resultMemorySize = CommandResultsDao::kept;
 
     using CommitCallback = std::function<void(const std::vector<CommittedChange>& changes,
                                               const std::optional<QString>& connectionId)>;
 
     // Throws when the acting user may not send the command; runs in the command's transaction before the
     // command's work, so a refused command changes nothing and leaves no sync-log row.
-    using Authorization =
-        std::function<void(Connection& connection, const Command& command, const std::optional<ActingUser>& user)>;
+    using Authorization = std::function<void(Connection& connection, const Command& command,
+                                             const std::optional<ActingUser>& user)>;
 
     // What a command did, as its audit reads it: the custom action's result and the changes it describes.
     struct CommandWork {
@@ -45,6 +47,8 @@ public:
     void setOnCommitted(CommitCallback callback) { m_onCommitted = std::move(callback); }
     void setAuthorization(Authorization authorization) { m_authorization = std::move(authorization); }
     void setAudit(Audit audit) { m_audit = std::move(audit); }
+    // Told each time a command fails for want of room on the disk.
+    void setOnStorageFull(std::function<void()> callback) { m_onStorageFull = std::move(callback); }
     [[nodiscard]] DatabaseOperations& operations() { return m_operations; }
 
     // Never fails: every failure becomes an error result carrying the failure's text form. The acting user
@@ -54,7 +58,7 @@ public:
 
 private:
     struct Outcome {
-        std::optional<CustomCommandResult> custom;
+        CommandResult result;
         std::vector<CommittedChange> changes;
     };
 
@@ -68,8 +72,9 @@ private:
 
     AppDatabase& m_database;
     DatabaseOperations m_operations;
-    ResultMemory m_results{resultMemorySize};
+    ResultMemory m_results;
     CommitCallback m_onCommitted;
+    std::function<void()> m_onStorageFull;
     Authorization m_authorization;
     Audit m_audit;
 };

@@ -1,26 +1,33 @@
 #include "network/commands/result_memory.h"
 
+#include "data/app_database/app_database.h"
+#include "data/records/json_reader.h"
+
 namespace brixo {
 
-std::optional<CommandResult> ResultMemory::find(const QString& commandId) {
-    const auto found = m_byId.constFind(commandId);
-    if (found == m_byId.cend())
+std::optional<CommandResult> ResultMemory::find(Connection& connection, const QString& commandId,
+                                                const std::optional<Json>& commandData) const {
+    const std::optional<StoredCommandResult> stored =
+        m_database.commandResultsDao().find(connection, commandId);
+    if (!stored)
         return std::nullopt;
-    m_order.splice(m_order.end(), m_order, *found);
-    return *found.value();
+    const CommandResult result = CommandResult::fromJson(readJson(stored->result.toStdString()));
+    if (!stored->echoesData)
+        return result;
+    return CommandResult(result.commandId(), result.success(), result.seq(), result.resultEntityId(),
+                         commandData, result.errorMessage(), result.timestamp());
 }
 
-void ResultMemory::remember(const CommandResult& result) {
-    if (const auto found = m_byId.constFind(result.commandId()); found != m_byId.cend()) {
-        m_order.erase(*found);
-        m_byId.remove(result.commandId());
-    }
-    if (size() >= m_capacity) {
-        m_byId.remove(m_order.front().commandId());
-        m_order.pop_front();
-    }
-    m_order.push_back(result);
-    m_byId.insert(result.commandId(), std::prev(m_order.end()));
+void ResultMemory::remember(Connection& connection, const CommandResult& result,
+                            const std::optional<Json>& commandData) const {
+    // The command's own data (images and all) comes again with the command: only the rest is stored.
+    const bool echoesData = result.resultData() == commandData;
+    const CommandResult kept = echoesData ? CommandResult(result.commandId(), result.success(), result.seq(),
+                                                          result.resultEntityId(), std::nullopt,
+                                                          result.errorMessage(), result.timestamp())
+                                          : result;
+    m_database.commandResultsDao().remember(connection, result.commandId(),
+                                            QString::fromStdString(kept.toJson().dump()), echoesData);
 }
 
 } // namespace brixo

@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "data/app_database/app_database.h"
 #include "network/custom_commands/custom_action_support.h"
+#include "network/custom_commands/stock_actions.h"
 
 namespace brixo {
 
@@ -61,6 +62,23 @@ CustomAction linesAction(CartChange change) {
     };
 }
 
+// With "reserveStock" the line's units are reserved in the same transaction: reserved apart, a client stopped
+// between the two commands left them reserved for no line.
+CustomActionOutcome addItem(const CustomActionCall& call) {
+    const OperationData data = callData(call);
+    const QString productId = data.requiredText("productId");
+    const qint64 quantity = truncatedInteger(data, "quantity");
+    const bool reserving = data.boolean("reserveStock", false);
+    if (reserving && quantity < 1)
+        throw PlainError(QStringLiteral("Field quantity must be at least 1 to reserve"));
+    CustomActionOutcome outcome = linesAction([&](const CustomActionCall& c, const QString& id) {
+        c.database.cartDao().addItemToCart(c.connection, id, productId, quantity);
+    })(call);
+    if (reserving)
+        reserveProductUnits(call, productId, quantity, outcome);
+    return outcome;
+}
+
 CustomActionOutcome createCartInstance(const CustomActionCall& call) {
     const OperationData data = callData(call);
     const QString id = call.database.cartDao().createCartInstance(
@@ -96,12 +114,7 @@ QStringList cartLineIds(Connection& connection, const QString& cartInstanceId) {
 void addCartActions(CustomActionTable& table) {
     const QString cart = QStringLiteral("cart");
     table.add(cart, QStringLiteral("createCartInstance"), createCartInstance);
-    table.add(cart, QStringLiteral("addItem"),
-              linesAction([](const CustomActionCall& call, const QString& id) {
-                  const OperationData data = callData(call);
-                  call.database.cartDao().addItemToCart(call.connection, id, data.requiredText("productId"),
-                                                        truncatedInteger(data, "quantity"));
-              }));
+    table.add(cart, QStringLiteral("addItem"), addItem);
     table.add(cart, QStringLiteral("removeItem"),
               linesAction([](const CustomActionCall& call, const QString& id) {
                   call.database.cartDao().removeItemFromCart(call.connection, id,

@@ -19,13 +19,9 @@ CustomActionOutcome actedOn(const QString& id) {
     return {.result = {.entityId = id, .data = std::nullopt}, .deleted = {}, .refreshed = {}};
 }
 
-// The product and every ingredient of its recipe, whose stock moves with it.
 CustomActionOutcome productAndRecipe(const CustomActionCall& call, const QString& productId) {
     CustomActionOutcome outcome = actedOn(productId);
-    outcome.refreshed.emplace_back(EntityType::product, productId);
-    for (const ProductIngredient& line :
-         call.database.productsDao().getIngredientsForProduct(call.connection, productId))
-        outcome.refreshed.emplace_back(EntityType::ingredient, line.ingredientId);
+    addProductAndRecipe(call, productId, outcome);
     return outcome;
 }
 
@@ -51,7 +47,10 @@ QString changedProduct(const CustomActionCall& call, GuardedProductChange change
 }
 
 CustomActionOutcome reserveStock(const CustomActionCall& call) {
-    return productAndRecipe(call, changedProduct(call, &ProductsDao::reserveStock, "quantity"));
+    const QString id = requiredEntityId(call);
+    CustomActionOutcome outcome = actedOn(id);
+    reserveProductUnits(call, id, truncatedInteger(callData(call), "quantity"), outcome);
+    return outcome;
 }
 
 CustomActionOutcome deductStock(const CustomActionCall& call) {
@@ -142,6 +141,21 @@ CustomActionOutcome applyIngredientStockDelta(const CustomActionCall& call) {
 }
 
 } // namespace
+
+void addProductAndRecipe(const CustomActionCall& call, const QString& productId,
+                         CustomActionOutcome& outcome) {
+    outcome.refreshed.emplace_back(EntityType::product, productId);
+    for (const ProductIngredient& line :
+         call.database.productsDao().getIngredientsForProduct(call.connection, productId))
+        outcome.refreshed.emplace_back(EntityType::ingredient, line.ingredientId);
+}
+
+void reserveProductUnits(const CustomActionCall& call, const QString& productId, qint64 quantity,
+                         CustomActionOutcome& outcome) {
+    if (!call.database.productsDao().reserveStock(call.connection, productId, quantity))
+        failShort(productId);
+    addProductAndRecipe(call, productId, outcome);
+}
 
 void addProductActions(CustomActionTable& table) {
     const QString product = QStringLiteral("product");

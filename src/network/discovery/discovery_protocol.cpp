@@ -1,6 +1,7 @@
 #include "network/discovery/discovery_protocol.h"
 
 #include "core/logging/app_logger.h"
+#include "data/records/json_reader.h"
 #include "data/records/json_value.h"
 
 namespace brixo {
@@ -12,8 +13,8 @@ const std::string discoverMagic = "BRIXO_DISCOVER";
 const std::string serverMagic = "BRIXO_SERVER";
 
 Json parseObject(const QByteArray& datagram) {
-    Json json = Json::parse(datagram.toStdString(), nullptr, false);
-    return json.is_object() ? json : Json();
+    std::optional<Json> json = tryReadJson(datagram.toStdString());
+    return json && json->is_object() ? *std::move(json) : Json();
 }
 
 QString fieldText(const Json& json, const char* key) {
@@ -46,7 +47,8 @@ QByteArray announcementDatagram(const QString& name, int port, qint64 timestamp)
 std::optional<Announcement> readAnnouncement(const QByteArray& datagram) {
     const Json json = parseObject(datagram);
     if (!json.is_object()) {
-        AppLogger::debug(QStringLiteral("❌ Error parsing packet: not a JSON object"), QStringLiteral("discovery"));
+        AppLogger::debug(QStringLiteral("❌ Error parsing packet: not a JSON object"),
+                         QStringLiteral("discovery"));
         return std::nullopt;
     }
     if (json.value(magicKey, Json()) != serverMagic)
@@ -56,12 +58,14 @@ std::optional<Announcement> readAnnouncement(const QByteArray& datagram) {
     const auto timestamp = json.find("timestamp");
     if (name == json.end() || !name->is_string() || port == json.end() || !port->is_number_integer() ||
         timestamp == json.end() || !timestamp->is_number_integer()) {
-        AppLogger::debug(QStringLiteral("   ❌ Missing required fields: name=%1, port=%2, timestamp=%3")
-                             .arg(fieldText(json, "name"), fieldText(json, "port"), fieldText(json, "timestamp")),
-                         QStringLiteral("discovery"));
+        AppLogger::debug(
+            QStringLiteral("   ❌ Missing required fields: name=%1, port=%2, timestamp=%3")
+                .arg(fieldText(json, "name"), fieldText(json, "port"), fieldText(json, "timestamp")),
+            QStringLiteral("discovery"));
         return std::nullopt;
     }
-    return Announcement{QString::fromStdString(name->get<std::string>()), port->get<int>(), timestamp->get<qint64>()};
+    return Announcement{QString::fromStdString(name->get<std::string>()), port->get<int>(),
+                        timestamp->get<qint64>()};
 }
 
 } // namespace brixo

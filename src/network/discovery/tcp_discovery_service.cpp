@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
+#include "data/records/json_reader.h"
 #include "data/records/json_value.h"
 
 #include <QCoroNetworkReply>
@@ -95,14 +96,13 @@ QCoro::Task<std::optional<DiscoveredServer>> TcpDiscoveryService::probe(QString 
         reply->abort();
         co_return std::nullopt;
     }
-    const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    const Json answer = tryReadJson(reply->readAll().toStdString()).value_or(Json());
     if (!answer.is_object() || answer.value("status", Json()) != "ok")
         co_return std::nullopt;
     const auto name = answer.find("name");
     DiscoveredServer server;
-    server.name = name != answer.end() && name->is_string()
-                      ? QString::fromStdString(name->get<std::string>())
-                      : QStringLiteral("Brixo Server (%1)").arg(host);
+    server.name = name != answer.end() && name->is_string() ? QString::fromStdString(name->get<std::string>())
+                                                            : QStringLiteral("Brixo Server (%1)").arg(host);
     server.address = host;
     server.port = DiscoveryNetwork::syncPort;
     server.metadata.insert(QStringLiteral("clients"), clientCount(answer));

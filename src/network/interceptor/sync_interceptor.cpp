@@ -31,11 +31,17 @@ bool isRelativeChange(const Operation& operation) {
             data->contains("returnedQuantity"));
 }
 
-SyncLogEntry journalEntryOf(const Operation& operation) {
+SyncLogEntry journalEntryOf(const Operation& operation, const std::optional<ActingUser>& user) {
     const QString type = toName(operation.type());
     const QString payload =
         operation.data() ? QString::fromStdString(compactJsonText(*operation.data())) : QStringLiteral("{}");
-    return {type, type, operation.entityType(), operation.entityId(), payload, std::nullopt};
+    return {type,
+            type,
+            operation.entityType(),
+            operation.entityId(),
+            payload,
+            std::nullopt,
+            user ? std::optional(user->id) : std::nullopt};
 }
 
 QString refusalText(const CommandResult& result) {
@@ -44,6 +50,17 @@ QString refusalText(const CommandResult& result) {
 }
 
 } // namespace
+
+Capture both(Capture first, Capture second) {
+    if (!first)
+        return second;
+    if (!second)
+        return first;
+    return [first = std::move(first), second = std::move(second)](CaptureRecorder& recorder) {
+        first(recorder);
+        second(recorder);
+    };
+}
 
 CaptureRecorder::CaptureRecorder(const SyncInterceptor& interceptor, Connection& connection,
                                  const CaptureContext& context)
@@ -109,7 +126,8 @@ std::exception_ptr CaptureRecorder::attempt(const Capture& step) {
 void CaptureRecorder::record(Operation operation, bool bestEffort) {
     switch (m_context.mode) {
     case SyncOperationMode::server: {
-        const qint64 seq = database().syncLogsDao().append(m_connection, journalEntryOf(operation));
+        const qint64 seq =
+            database().syncLogsDao().append(m_connection, journalEntryOf(operation, m_context.user));
         m_changes.journalled.push_back({std::move(operation), seq});
         return;
     }

@@ -94,6 +94,9 @@ class CaptureRecorder;
 // run on the worker.
 using Capture = std::function<void(CaptureRecorder&)>;
 
+// Both steps, in order, in the one write they report; an empty step is left out.
+[[nodiscard]] Capture both(Capture first, Capture second);
+
 // The journal of one database step, on the worker inside the write's transaction. Every failure (an
 // audit row, a sync-log append, a read) is thrown and rolls the write back with it.
 class CaptureRecorder {

@@ -110,6 +110,25 @@ QCoro::Task<> RemoteCartRepository::addItem(QString cartInstanceId, QString prod
                        Params().put("productId", productId).put("quantity", Json(1)));
 }
 
+// One command that the server runs in one transaction; a stock shortage answers false, any other failure
+// is the caller's.
+QCoro::Task<bool> RemoteCartRepository::addItemReservingStock(QString cartInstanceId, QString productId,
+                                                              qint64 quantity, CartLineReport) {
+    QCoro::Task<CommandResult> sending = m_remote.send(
+        Command::custom(QStringLiteral("addItem"), QStringLiteral("cart"), std::move(cartInstanceId),
+                        Params()
+                            .put("productId", productId)
+                            .put("quantity", Json(quantity))
+                            .put("reserveStock", Json(true))
+                            .json()));
+    const CommandResult result = co_await std::move(sending);
+    if (!result.success() &&
+        result.errorMessage().value_or(QString()).contains(QLatin1String("Stock insuficiente")))
+        co_return false;
+    requireSuccess(result);
+    co_return true;
+}
+
 QCoro::Task<> RemoteCartRepository::removeItem(QString cartInstanceId, QString productId, CartLineReport) {
     return cartCommand("removeItem", std::move(cartInstanceId), Params().put("productId", productId));
 }

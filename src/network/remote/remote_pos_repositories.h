@@ -23,6 +23,8 @@ public:
     QCoro::Task<> deleteCartInstance(QString id, WriteReport report = {}) override;
     QCoro::Task<> addItem(QString cartInstanceId, QString productId, qint64 quantity,
                           CartLineReport report = {}) override;
+    QCoro::Task<bool> addItemReservingStock(QString cartInstanceId, QString productId, qint64 quantity,
+                                            CartLineReport report = {}) override;
     QCoro::Task<> removeItem(QString cartInstanceId, QString productId, CartLineReport report = {}) override;
     QCoro::Task<> clearCart(QString cartInstanceId, ClearedLinesReport report = {}) override;
     QCoro::Task<> updateItemQuantity(QString cartInstanceId, QString productId, qint64 quantity,

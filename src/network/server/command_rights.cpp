@@ -20,6 +20,8 @@ enum class Rule {
     nobody,
     admin,
     pos,
+    ownCart,
+    checkout,
     posOrInventory,
     posOrComandas,
     inventory,
@@ -69,7 +71,8 @@ void raise(const std::exception_ptr& refusal) {
 }
 
 bool isOneOf(const QString& name, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* candidate) { return name == QLatin1String(candidate); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* candidate) { return name == QLatin1String(candidate); });
 }
 
 QString actionOf(const Command& command) {
@@ -86,7 +89,8 @@ Rule productRule(const Command& command, const QString& action) {
 }
 
 Rule comandaRule(const QString& action) {
-    if (isOneOf(action, {"createComanda", "upsertComandaItem", "updateComandaItemNotes", "updateComandaSendStrategy"}))
+    if (isOneOf(action, {"createComanda", "upsertComandaItem", "updateComandaItemNotes",
+                         "updateComandaSendStrategy"}))
         return Rule::pos;
     if (action == QLatin1String("releaseBlockedComandas"))
         return Rule::posOrComandas;
@@ -99,7 +103,7 @@ Rule documentRule(const Command& command, const QString& entity, const QString& 
     const bool created = command.type() == CommandType::create;
     if (entity == QLatin1String("sale")) {
         if (action == QLatin1String("checkout"))
-            return Rule::pos;
+            return Rule::checkout;
         return action == QLatin1String("getTotalSalesByDateRange") ? Rule::anyone : Rule::admin;
     }
     if (entity == QLatin1String("workingTurn")) {
@@ -112,7 +116,8 @@ Rule documentRule(const Command& command, const QString& entity, const QString& 
     if (entity == QLatin1String("expense"))
         return action == QLatin1String("getTotalExpensesByDateRange") ? Rule::anyone : Rule::management;
     if (entity == QLatin1String("currency"))
-        return created || action == QLatin1String("createIfNotExists") ? Rule::currencyCreate : Rule::management;
+        return created || action == QLatin1String("createIfNotExists") ? Rule::currencyCreate
+                                                                       : Rule::management;
     return Rule::admin;
 }
 
@@ -122,12 +127,13 @@ Rule ruleFor(const Command& command) {
     if (action == QLatin1String("login"))
         return Rule::nobody;
     if (isOneOf(entity, {"cart", "cartInstance", "preSale"}))
-        return Rule::pos;
+        return Rule::ownCart;
     if (entity == QLatin1String("product"))
         return productRule(command, action);
     if (entity == QLatin1String("comanda"))
         return comandaRule(action);
-    if (isOneOf(entity, {"ingredient", "productIngredient", "stockMovement", "merma", "purchase", "purchaseItem"}))
+    if (isOneOf(entity,
+                {"ingredient", "productIngredient", "stockMovement", "merma", "purchase", "purchaseItem"}))
         return Rule::inventory;
     if (isOneOf(entity, {"return", "saleReturn"}))
         return Rule::inventoryOrReports;
@@ -175,6 +181,13 @@ public:
             return require(m_sender.isAdmin());
         case Rule::pos:
             return require(m_sender.holds(BrixoModules::pos));
+        case Rule::ownCart:
+            require(m_sender.holds(BrixoModules::pos));
+            return checkCartCommand();
+        case Rule::checkout:
+            require(m_sender.holds(BrixoModules::pos));
+            requireOwnCart(dataText(m_command, "cartInstanceId"));
+            return checkPreSale(dataText(m_command, "preSaleId"));
         case Rule::posOrInventory:
             return require(m_sender.holds(BrixoModules::pos) || m_sender.holds(BrixoModules::inventory));
         case Rule::posOrComandas:
@@ -194,7 +207,8 @@ public:
         case Rule::comandaCancel:
             return checkComandaCancel();
         case Rule::comandaRight:
-            return require(m_sender.holds(BrixoModules::comandas) && hasComandaRight(m_sender.user.role, comandaRight()));
+            return require(m_sender.holds(BrixoModules::comandas) &&
+                           hasComandaRight(m_sender.user.role, comandaRight()));
         case Rule::userChange:
             return checkUserChange();
         case Rule::currencyCreate:
@@ -217,13 +231,58 @@ private:
 
     // The point of sale cancels what the kitchen has not started; anything further is the comanda board's.
     void checkComandaCancel() const {
-        const std::optional<Comanda> comanda = m_database.comandasDao().getComandaById(m_connection, targetId(m_command));
+        const std::optional<Comanda> comanda =
+            m_database.comandasDao().getComandaById(m_connection, targetId(m_command));
         const bool unstarted = !comanda || comanda->status == ComandaStatus::pendiente ||
                                comanda->status == ComandaStatus::bloqueado;
         if (unstarted && m_sender.holds(BrixoModules::pos))
             return;
         require(m_sender.holds(BrixoModules::comandas) &&
                 hasComandaRight(m_sender.user.role, ComandaRight::manageStatus));
+    }
+
+    // A user's carts are the user's own to change, an administrator's anybody's.
+    void requireOwnUser(const std::optional<QString>& userId) const {
+        require(m_sender.isAdmin() || !userId || *userId == m_sender.user.id);
+    }
+
+    // A cart that is not stored is the writer's to report.
+    void requireOwnCart(const std::optional<QString>& cartId) const {
+        if (!cartId || m_sender.isAdmin())
+            return;
+        if (const std::optional<CartInstance> cart =
+                m_database.cartDao().getCartInstanceById(m_connection, *cartId))
+            requireOwnUser(cart->userId);
+    }
+
+    // A paid pre-sale belongs to its sale and stays as it was sold, whoever asks; any other goes with its
+    // cart.
+    void checkPreSale(const std::optional<QString>& preSaleId) const {
+        if (!preSaleId)
+            return;
+        const std::optional<PreSale> preSale =
+            m_database.preSalesDao().getPreSaleById(m_connection, *preSaleId);
+        if (!preSale)
+            return;
+        if (preSale->status == PreSaleStatus::paid)
+            throw PlainError(QStringLiteral("No se puede cambiar una pre-venta pagada: ") + *preSaleId);
+        requireOwnCart(preSale->cartInstanceId);
+    }
+
+    void checkCartCommand() const {
+        const QString& entity = m_command.entityType();
+        const QString action = actionOf(m_command);
+        const std::optional<QString> target =
+            m_command.entityId() ? m_command.entityId() : dataText(m_command, "id");
+        if (entity == QLatin1String("preSale")) {
+            checkPreSale(target);
+            return requireOwnCart(dataText(m_command, "cartInstanceId"));
+        }
+        if (action == QLatin1String("createCartInstance"))
+            return requireOwnUser(dataText(m_command, "userId"));
+        requireOwnCart(target);
+        if (entity == QLatin1String("cartInstance"))
+            requireOwnUser(dataText(m_command, "userId"));
     }
 
     [[nodiscard]] ComandaRight comandaRight() const {
@@ -241,13 +300,14 @@ private:
     void checkUserChange() const {
         const QString action = actionOf(m_command);
         const QString userId = targetId(m_command);
-        if (isOneOf(action, {"verifyPassword", "changePassword", "updateAvatarPath"}) && userId == m_sender.user.id)
+        if (isOneOf(action, {"verifyPassword", "changePassword", "updateAvatarPath"}) &&
+            userId == m_sender.user.id)
             return;
         require(m_sender.holds(BrixoModules::management));
         const UserChange change = userChangeOf(action, userId);
         const UserActor actor{m_sender.user.id, m_sender.user.role};
-        const std::optional<UserRefusal> refusal = userChangeRefusal(
-            actor, change, readUserRuleFacts(m_connection, m_database.usersDao(), change));
+        const std::optional<UserRefusal> refusal =
+            userChangeRefusal(actor, change, readUserRuleFacts(m_connection, m_database.usersDao(), change));
         // A user that is not there is the writer's to report.
         if (!refusal || *refusal == UserRefusal::userNotFound)
             return;
@@ -276,7 +336,8 @@ private:
 
     [[nodiscard]] bool hasBaseCurrency() const {
         const std::vector<Currency> currencies = m_database.currenciesDao().getAllCurrencies(m_connection);
-        return std::any_of(currencies.begin(), currencies.end(), [](const Currency& currency) { return currency.isBase; });
+        return std::any_of(currencies.begin(), currencies.end(),
+                           [](const Currency& currency) { return currency.isBase; });
     }
 
     Connection& m_connection;
@@ -306,7 +367,8 @@ void requireCommandRight(Connection& connection, AppDatabase& database, const st
     // The writers take a row's id from the data: a command naming one row and writing another would pass
     // the rules of the first.
     const std::optional<QString> dataId = dataText(command, "id");
-    if (command.type() != CommandType::custom && command.entityId() && dataId && *dataId != *command.entityId())
+    if (command.type() != CommandType::custom && command.entityId() && dataId &&
+        *dataId != *command.entityId())
         refuse();
     RightCheck(connection, database, std::move(sender), command).check(ruleFor(command));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -37,7 +38,9 @@ struct ServerConnection {
     std::unique_ptr<SocketThread> socket;
     // The peer's IP, "unknown" when the socket did not tell.
     QString address;
-    QTimer helloWait;
+    // Closes the socket unless it has signed in by then: only signed-in connections take a client slot, so
+    // the others must not stay.
+    QTimer signInWait;
 
     bool helloReceived = false;
     // Counted, listed, pinged and subject to the idle check; the order of registration lists the clients.
@@ -46,7 +49,12 @@ struct ServerConnection {
     // The socket closed or the server let the connection go: nothing more is sent or handled.
     bool gone = false;
 
-    std::deque<SyncMessageV2> queue;
+    struct QueuedMessage {
+        SyncMessageV2 message;
+        // The frame's length, for giving its memory back once it is handled.
+        qsizetype characters = 0;
+    };
+    std::deque<QueuedMessage> queue;
     bool processing = false;
     // While its snapshot is read and sent, the change events committed meanwhile wait here with their
     // sequence numbers: those the snapshot holds are dropped, the rest follow its end.
@@ -54,6 +62,9 @@ struct ServerConnection {
 
     QDateTime connectedAt;
     QDateTime lastActivity;
+    // What the idle check reads, on a clock that setting the time does not move: the hello, and each frame
+    // once signed in (a connection that only pings without signing in is silent).
+    std::chrono::steady_clock::time_point lastHeard;
     std::optional<QDateTime> pingSentAt;
     std::optional<qint64> latencyMs;
     // Set by a successful sign-in: the user every command of the connection runs as.
@@ -62,8 +73,8 @@ struct ServerConnection {
     std::optional<QString> deviceId;
 
     [[nodiscard]] ClientInfo info() const {
-        return {id, address, connectedAt, lastActivity, latencyMs,
-                displayName.isEmpty() ? QStringLiteral("Cliente") : displayName};
+        return {id,           address,   connectedAt,
+                lastActivity, latencyMs, displayName.isEmpty() ? QStringLiteral("Cliente") : displayName};
     }
 };
 

@@ -44,7 +44,8 @@ SocketThread::~SocketThread() {
     }
 }
 
-void SocketThread::sendText(QString text, qint64 utf8Bytes, QObject* receiver, std::function<void()> onFailure) {
+void SocketThread::sendText(QString text, qint64 utf8Bytes, QObject* receiver,
+                            std::function<void()> onFailure) {
     QWebSocket* socket = m_socket;
     QMetaObject::invokeMethod(
         socket,
@@ -59,9 +60,21 @@ void SocketThread::sendText(QString text, qint64 utf8Bytes, QObject* receiver, s
         Qt::QueuedConnection);
 }
 
+void SocketThread::setIncomingLimit(qint64 bytes) {
+    QWebSocket* socket = m_socket;
+    QMetaObject::invokeMethod(
+        socket,
+        [socket, bytes] {
+            socket->setMaxAllowedIncomingFrameSize(quint64(bytes));
+            socket->setMaxAllowedIncomingMessageSize(quint64(bytes));
+        },
+        Qt::QueuedConnection);
+}
+
 void SocketThread::close() {
     QWebSocket* socket = m_socket;
-    QMetaObject::invokeMethod(socket, [socket] { socket->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        socket, [socket] { socket->close(); }, Qt::QueuedConnection);
 }
 
 } // namespace brixo

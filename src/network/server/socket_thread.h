@@ -30,7 +30,10 @@ public:
 
     // onFailure runs on receiver's thread when the socket was not connected or took fewer bytes than
     // utf8Bytes.
-    void sendText(QString text, qint64 utf8Bytes, QObject* receiver = nullptr, std::function<void()> onFailure = {});
+    void sendText(QString text, qint64 utf8Bytes, QObject* receiver = nullptr,
+                  std::function<void()> onFailure = {});
+    // The largest frame and message the socket takes from then on; a larger one closes it with code 1009.
+    void setIncomingLimit(qint64 bytes);
     void close();
 
 private:

@@ -40,8 +40,10 @@ QCoro::Task<> SyncServer::start() {
     auto server = std::make_unique<WebSocketServer>(m_database, std::move(serverOptions));
     connect(server.get(), &WebSocketServer::clientConnected, this, &SyncServer::updateState);
     connect(server.get(), &WebSocketServer::clientDisconnected, this, &SyncServer::updateState);
+    connect(server.get(), &WebSocketServer::storageFull, this, &SyncServer::storageFull);
     server->start();
-    auto announcer = std::make_unique<ServerAnnouncementService>(m_options.network.value_or(discoveryNetwork()));
+    auto announcer =
+        std::make_unique<ServerAnnouncementService>(m_options.network.value_or(discoveryNetwork()));
     try {
         announcer->start(name, server->port());
     } catch (...) {

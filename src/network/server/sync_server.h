@@ -94,6 +94,8 @@ signals:
     void stateChanged();
     // The clients stream was made or dropped.
     void clientsStreamChanged();
+    // A client's command could not be saved for want of room on this PC's disk.
+    void storageFull();
 
 private:
     [[nodiscard]] SyncServerState readState() const;

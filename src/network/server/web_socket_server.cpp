@@ -28,11 +28,12 @@ const QString logTag = QStringLiteral("sync");
 
 // Every answer carries them, whatever the route.
 constexpr std::pair<const char*, const char*> allowOrigin{"Access-Control-Allow-Origin", "*"};
-constexpr std::pair<const char*, const char*> allowMethods{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"};
+constexpr std::pair<const char*, const char*> allowMethods{"Access-Control-Allow-Methods",
+                                                           "GET, POST, OPTIONS"};
 constexpr std::pair<const char*, const char*> allowHeaders{"Access-Control-Allow-Headers", "Content-Type"};
 
-void respond(QHttpServerResponder responder, QHttpServerResponder::StatusCode status, const QByteArray& body = {},
-             const QByteArray& contentType = {}) {
+void respond(QHttpServerResponder responder, QHttpServerResponder::StatusCode status,
+             const QByteArray& body = {}, const QByteArray& contentType = {}) {
     if (contentType.isEmpty()) {
         responder.write(body, {allowOrigin, allowMethods, allowHeaders}, status);
         return;
@@ -41,7 +42,8 @@ void respond(QHttpServerResponder responder, QHttpServerResponder::StatusCode st
 }
 
 bool isUpgrade(const QHttpServerRequest& request) {
-    return request.value(QByteArrayLiteral("upgrade")).compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
+    return request.value(QByteArrayLiteral("upgrade"))
+               .compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -79,7 +81,8 @@ void WebSocketServer::start() {
     if (!listener->listen(m_options.address, m_options.port)) {
         const QString error = listener->errorString();
         delete listener;
-        throw std::runtime_error(QStringLiteral("Could not listen on port %1: %2").arg(m_options.port).arg(error).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Could not listen on port %1: %2").arg(m_options.port).arg(error).toStdString());
     }
     bind(listener);
     m_listener = listener;
@@ -93,13 +96,18 @@ void WebSocketServer::start() {
         [audit = std::make_shared<CommandAudit>(m_database)](
             Connection& connection, const Command& command, const MutationService::CommandWork& work,
             const std::optional<ActingUser>& user) { return (*audit)(connection, command, work, user); });
+    m_mutations->setOnStorageFull([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            reportStorageFull();
+    });
     // Told after each commit, before the command's result is sent: the sender hears of its own changes
     // first. The sender is not left out.
-    m_mutations->setOnCommitted([this, alive = std::weak_ptr<bool>(m_alive)](
-                                    const std::vector<CommittedChange>& changes, const std::optional<QString>&) {
-        if (!alive.expired())
-            broadcastCommittedChanges(changes);
-    });
+    m_mutations->setOnCommitted(
+        [this, alive = std::weak_ptr<bool>(m_alive)](const std::vector<CommittedChange>& changes,
+                                                     const std::optional<QString>&) {
+            if (!alive.expired())
+                broadcastCommittedChanges(changes);
+        });
     m_queryService =
         std::make_unique<QueryService>(m_database, [this](const QString& connectionId, const QString& text) {
             sendQueryFrame(connectionId, text);
@@ -148,12 +156,19 @@ int WebSocketServer::clientCount() const {
                              [](const ConnectionPtr& connection) { return connection->registered; }));
 }
 
+int WebSocketServer::signedInCount() const {
+    return int(std::count_if(m_connections.begin(), m_connections.end(), [](const ConnectionPtr& connection) {
+        return connection->registered && connection->user;
+    }));
+}
+
 std::vector<WebSocketServer::ConnectionPtr> WebSocketServer::registeredInOrder() const {
     std::vector<ConnectionPtr> listed;
     std::copy_if(m_connections.begin(), m_connections.end(), std::back_inserter(listed),
                  [](const ConnectionPtr& connection) { return connection->registered; });
-    std::sort(listed.begin(), listed.end(),
-              [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->registration < b->registration; });
+    std::sort(listed.begin(), listed.end(), [](const ConnectionPtr& a, const ConnectionPtr& b) {
+        return a->registration < b->registration;
+    });
     return listed;
 }
 
@@ -205,6 +220,10 @@ QDateTime WebSocketServer::now() const {
     return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
 }
 
+std::chrono::steady_clock::time_point WebSocketServer::steadyNow() const {
+    return m_options.steadyClock ? m_options.steadyClock() : std::chrono::steady_clock::now();
+}
+
 void WebSocketServer::logInterfaces() const {
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
         for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
@@ -222,7 +241,8 @@ void WebSocketServer::acceptSockets() {
 }
 
 QString WebSocketServer::newConnectionId() const {
-    const QString base = QStringLiteral("conn_%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(clientCount());
+    const QString base =
+        QStringLiteral("conn_%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(clientCount());
     // Two upgrades within one millisecond at the same count would share the id.
     QString id = base;
     for (int suffix = 1; std::any_of(m_connections.begin(), m_connections.end(),
@@ -239,8 +259,8 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
     connection->id = newConnectionId();
     const QHostAddress peer = socket->peerAddress();
     connection->address = peer.isNull() ? QStringLiteral("unknown") : peer.toString();
-    socket->setMaxAllowedIncomingFrameSize(quint64(m_options.maxFrameBytes));
-    socket->setMaxAllowedIncomingMessageSize(quint64(m_options.maxFrameBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(m_options.maxFrameBytesBeforeSignIn));
+    socket->setMaxAllowedIncomingMessageSize(quint64(m_options.maxFrameBytesBeforeSignIn));
     QWebSocket* raw = socket.get();
     const std::weak_ptr<ServerConnection> weak = connection;
     connect(raw, &QWebSocket::textMessageReceived, this, [this, weak](const QString& text) {
@@ -257,12 +277,15 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
     });
     // Connected first, so no frame that arrives once the thread runs is missed.
     connection->socket = std::make_unique<SocketThread>(std::move(socket), transportOf(*raw));
-    connection->helloWait.setSingleShot(true);
-    connect(&connection->helloWait, &QTimer::timeout, this, [this, weak] {
-        if (const ConnectionPtr connection = weak.lock(); connection && !connection->helloReceived)
-            close(*connection);
+    connection->signInWait.setSingleShot(true);
+    connect(&connection->signInWait, &QTimer::timeout, this, [this, weak] {
+        const ConnectionPtr connection = weak.lock();
+        if (!connection || connection->user || connection->gone)
+            return;
+        removeClient(*connection);
+        close(*connection);
     });
-    connection->helloWait.start(timerDurations().syncServerHelloWait);
+    connection->signInWait.start(timerDurations().syncServerSignInWait);
     m_connections.push_back(std::move(connection));
 }
 
@@ -276,7 +299,7 @@ void WebSocketServer::socketGone(const ConnectionPtr& connection) {
                          logTag);
     removeClient(*connection);
     connection->gone = true;
-    connection->helloWait.stop();
+    connection->signInWait.stop();
     std::erase(m_connections, connection);
 }
 
@@ -291,9 +314,10 @@ QTcpSocket* WebSocketServer::transportOf(const QWebSocket& socket) const {
 }
 
 WebSocketServer::ConnectionPtr WebSocketServer::registered(const QString& connectionId) const {
-    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&](const ConnectionPtr& connection) {
-        return connection->registered && connection->id == connectionId;
-    });
+    const auto found =
+        std::find_if(m_connections.begin(), m_connections.end(), [&](const ConnectionPtr& connection) {
+            return connection->registered && connection->id == connectionId;
+        });
     return found == m_connections.end() ? nullptr : *found;
 }
 
@@ -370,11 +394,36 @@ void WebSocketServer::pingAll() {
     }
 }
 
+void WebSocketServer::setUser(ServerConnection& connection, std::optional<ActingUser> user) {
+    const bool signedIn = user.has_value();
+    const bool wasSignedIn = connection.user.has_value();
+    connection.user = std::move(user);
+    if (signedIn == wasSignedIn || !connection.socket)
+        return;
+    connection.socket->setIncomingLimit(signedIn ? m_options.maxFrameBytes
+                                                 : m_options.maxFrameBytesBeforeSignIn);
+    if (signedIn)
+        connection.signInWait.stop();
+    else
+        connection.signInWait.start(timerDurations().syncServerSignInWait);
+}
+
+void WebSocketServer::reportStorageFull() {
+    AppLogger::error(QStringLiteral("Database or disk is full: a client's command was not saved"), logTag);
+    const std::chrono::steady_clock::time_point at = steadyNow();
+    if (m_storageFullReported && at - *m_storageFullReported < std::chrono::minutes(1))
+        return;
+    m_storageFullReported = at;
+    emit storageFull();
+}
+
 void WebSocketServer::cleanupInactive() {
-    const QDateTime pass = now();
+    // Six whole minutes or more since the connection was last heard from.
+    constexpr std::chrono::minutes idleLimit{6};
+    const std::chrono::steady_clock::time_point pass = steadyNow();
     std::vector<ConnectionPtr> idle;
     for (const ConnectionPtr& connection : m_connections)
-        if (connection->registered && connection->lastActivity.secsTo(pass) / 60 > 5)
+        if (connection->registered && pass - connection->lastHeard >= idleLimit)
             idle.push_back(connection);
     for (const ConnectionPtr& connection : idle) {
         removeClient(*connection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/commands/acting_user.h"
 #include "network/commands/committed_change.h"
 #include "network/models/client_info.h"
 #include "network/server/sign_in_throttle.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,10 +36,14 @@ struct WebSocketServerOptions {
     QHostAddress address = QHostAddress::AnyIPv4;
     // The name the status route gives; "Brixo Server" when none.
     std::optional<QString> name;
-    // A larger client frame closes its connection with code 1009.
+    // A larger client frame closes its connection with code 1009: until it signed in a connection sends only
+    // a hello and its sign-in, which are small.
     qint64 maxFrameBytes = 64 * 1024 * 1024;
-    // Local time now; tests move it to reach the idle limit.
+    qint64 maxFrameBytesBeforeSignIn = 16 * 1024;
+    // Local time now, for the times the device list shows; tests move it.
     std::function<QDateTime()> clock;
+    // The idle check's clock, which setting the time does not move; tests move it to reach the idle limit.
+    std::function<std::chrono::steady_clock::time_point()> steadyClock;
 };
 
 // The sync server's network face: HTTP on one port, where /ws upgrades to the sync connection. Each socket
@@ -49,7 +55,10 @@ class WebSocketServer : public QAbstractHttpServer, public ChangeBroadcaster {
     Q_OBJECT
 
 public:
+    // Signed-in connections; the others take no slot.
     static constexpr int maxClients = 20;
+    // A frame at least this long is given back to the system once handled, rather than kept for reuse.
+    static constexpr qsizetype largeFrameCharacters = 1024 * 1024;
 
     WebSocketServer(AppDatabase& database, WebSocketServerOptions options = {}, QObject* parent = nullptr);
     ~WebSocketServer() override;
@@ -64,6 +73,7 @@ public:
     // The port listened on, 0 while stopped.
     [[nodiscard]] quint16 port() const;
     [[nodiscard]] int clientCount() const;
+    [[nodiscard]] int signedInCount() const;
     // In registration order.
     [[nodiscard]] QList<ClientInfo> currentClients() const;
     // Sends a disconnect message, closes the socket and removes the connection.
@@ -91,6 +101,8 @@ signals:
     void clientsChanged(const QList<ClientInfo>& clients);
     void clientConnected(const QString& connectionId);
     void clientDisconnected(const QString& connectionId);
+    // A client's command could not be saved for want of room on the disk; at most once a minute.
+    void storageFull();
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -100,6 +112,7 @@ private:
     using ConnectionPtr = std::shared_ptr<ServerConnection>;
 
     [[nodiscard]] QDateTime now() const;
+    [[nodiscard]] std::chrono::steady_clock::time_point steadyNow() const;
     void logInterfaces() const;
 
     // /api/images/<entity>/<id>/<index>: only stored row images, so no part of the path names a file.
@@ -119,6 +132,8 @@ private:
     QCoro::Task<> drain(ConnectionPtr connection);
     QCoro::Task<> handle(ConnectionPtr connection, const SyncMessageV2& message);
     QCoro::Task<> signIn(ConnectionPtr connection, SyncMessageV2 request);
+    // Signs the connection in or out: its frame limit and its deadline for signing in follow.
+    void setUser(ServerConnection& connection, std::optional<ActingUser> user);
     QCoro::Task<> runCommand(ConnectionPtr connection, SyncMessageV2 message);
     QCoro::Task<> sendSnapshot(ConnectionPtr connection);
     // Sends the change events held during a snapshot that it does not already hold.
@@ -134,7 +149,8 @@ private:
     void receivePong(ServerConnection& connection);
 
     // Queued to the connection's socket thread; onFailure runs here when the socket did not take it whole.
-    void send(ServerConnection& connection, const SyncMessageV2& message, std::function<void()> onFailure = {});
+    void send(ServerConnection& connection, const SyncMessageV2& message,
+              std::function<void()> onFailure = {});
     // A frame encoded elsewhere, with the length of its UTF-8 form.
     void sendEncoded(ServerConnection& connection, QString text, qint64 utf8Bytes,
                      std::function<void()> onFailure = {});
@@ -146,6 +162,7 @@ private:
 
     void pingAll();
     void cleanupInactive();
+    void reportStorageFull();
 
     AppDatabase& m_database;
     WebSocketServerOptions m_options;
@@ -156,6 +173,7 @@ private:
     qint64 m_charactersSent = 0;
     qint64 m_charactersReceived = 0;
     qint64 m_registrations = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_storageFullReported;
     QTimer m_cleanupTimer;
     QTimer m_pingTimer;
     QHash<QString, QString> m_deviceNames;

@@ -1,12 +1,13 @@
 #include "core/logging/app_logger.h"
 #include "core/services/task_spawner.h"
 #include "data/app_database/app_database.h"
+#include "data/database/heap_tuning.h"
+#include "data/records/json_reader.h"
 #include "network/commands/mutation_service.h"
 #include "network/server/query_service.h"
 #include "network/server/server_connection.h"
 #include "network/server/web_socket_server.h"
 
-#include <QCoroTimer>
 #include <QTimer>
 
 namespace brixo {
@@ -14,6 +15,7 @@ namespace brixo {
 namespace {
 
 const QString logTag = QStringLiteral("sync");
+const QString serverFull = QStringLiteral("Server full: max 20 clients reached");
 
 // The types a connection may send before it signed in.
 bool openBeforeSignIn(SyncMessageV2Type type) {
@@ -29,7 +31,8 @@ std::optional<QString> payloadText(const std::optional<Json>& payload, const cha
     return text.isEmpty() ? std::nullopt : std::optional(std::move(text));
 }
 
-Json signedInUserJson(const User& user, const std::vector<Permission>& modules, const std::vector<Area>& areas) {
+Json signedInUserJson(const User& user, const std::vector<Permission>& modules,
+                      const std::vector<Area>& areas) {
     Json moduleNames = Json::array();
     for (const Permission& permission : modules)
         moduleNames.push_back(toName(permission.module).toStdString());
@@ -55,10 +58,12 @@ void WebSocketServer::receiveText(const ConnectionPtr& connection, const QString
     m_charactersReceived += text.size();
     std::optional<SyncMessageV2> message;
     try {
-        message = SyncMessageV2::fromJson(Json::parse(text.toStdString()));
+        message = SyncMessageV2::fromJson(readJson(text.toStdString()));
     } catch (const std::exception& error) {
         // The frame's text is the client's own and may hold a password: it is answered, never logged.
         send(*connection, SyncMessageV2::error(QString::fromUtf8(error.what())));
+        if (text.size() >= largeFrameCharacters)
+            QTimer::singleShot(0, this, &releaseFreedHeap);
         return;
     }
     if (message->type() == SyncMessageV2Type::hello) {
@@ -70,23 +75,25 @@ void WebSocketServer::receiveText(const ConnectionPtr& connection, const QString
         return;
     }
     connection->lastActivity = now();
-    connection->queue.push_back(std::move(*message));
+    if (connection->user)
+        connection->lastHeard = steadyNow();
+    connection->queue.push_back({std::move(*message), text.size()});
     spawn(drain(connection));
 }
 
 void WebSocketServer::receiveHello(ServerConnection& connection, const SyncMessageV2& hello) {
     if (connection.helloReceived)
         return;
-    if (clientCount() >= maxClients) {
-        send(connection, SyncMessageV2::error(QStringLiteral("Server full: max 20 clients reached")));
+    if (signedInCount() >= maxClients) {
+        send(connection, SyncMessageV2::error(serverFull));
         close(connection);
         return;
     }
     connection.helloReceived = true;
-    connection.helloWait.stop();
     connection.registered = true;
     connection.registration = ++m_registrations;
     connection.connectedAt = connection.lastActivity = now();
+    connection.lastHeard = steadyNow();
     const std::optional<QString> deviceId = payloadText(hello.payload(), "deviceId");
     const std::optional<QString> clientName = payloadText(hello.payload(), "clientName");
     connection.deviceId = deviceId;
@@ -105,12 +112,14 @@ QCoro::Task<> WebSocketServer::drain(ConnectionPtr connection) {
     connection->processing = true;
     const std::weak_ptr<bool> alive = m_alive;
     while (!connection->queue.empty() && !connection->gone) {
-        const SyncMessageV2 message = std::move(connection->queue.front());
+        std::optional<ServerConnection::QueuedMessage> queued = std::move(connection->queue.front());
         connection->queue.pop_front();
         connection->lastActivity = now();
+        if (connection->user)
+            connection->lastHeard = steadyNow();
         std::exception_ptr failure;
         try {
-            co_await handle(connection, message);
+            co_await handle(connection, queued->message);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -119,6 +128,10 @@ QCoro::Task<> WebSocketServer::drain(ConnectionPtr connection) {
         // A failed message is answered and the queue goes on with the next one.
         if (failure)
             send(*connection, SyncMessageV2::error(failureText(failure)));
+        const bool large = queued->characters >= largeFrameCharacters;
+        queued.reset();
+        if (large)
+            releaseFreedHeap();
     }
     connection->processing = false;
 }
@@ -165,7 +178,7 @@ QCoro::Task<> WebSocketServer::handle(ConnectionPtr connection, const SyncMessag
 
 QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 request) {
     // Whatever the outcome, the connection no longer acts as an earlier user.
-    connection->user.reset();
+    setUser(*connection, std::nullopt);
     const std::optional<Json>& payload = request.payload();
     if (!payload) {
         send(*connection, signInRefusal(QStringLiteral("Missing credentials")));
@@ -179,16 +192,15 @@ QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 re
     }
     const std::weak_ptr<bool> alive = m_alive;
     const QString address = connection->address;
-    if (const std::chrono::milliseconds delay = m_throttle.delayFor(address); delay.count() > 0) {
-        // A precise timer: a coarse one may end the wait up to 5 % early.
-        QTimer wait;
-        wait.setTimerType(Qt::PreciseTimer);
-        wait.setSingleShot(true);
-        wait.start(delay);
-        co_await qCoro(wait).waitForTimeout();
-    }
+    const std::unique_ptr<SignInThrottle::Turn> turn = co_await m_throttle.awaitTurn(address);
     if (alive.expired() || connection->gone)
         co_return;
+    // Refused before the password is checked, so that the answer tells nothing of it.
+    if (signedInCount() >= maxClients) {
+        send(*connection, signInRefusal(serverFull));
+        close(*connection);
+        co_return;
+    }
     std::optional<User> user;
     std::vector<Permission> modules;
     std::vector<Area> areas;
@@ -203,26 +215,36 @@ QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 re
             });
     } catch (...) {
         if (!alive.expired())
-            send(*connection, signInRefusal(QStringLiteral("Auth error: ") + failureText(std::current_exception())));
+            send(*connection,
+                 signInRefusal(QStringLiteral("Auth error: ") + failureText(std::current_exception())));
         co_return;
     }
     if (alive.expired())
         co_return;
     if (!user) {
-        m_throttle.failed(address);
+        turn->failed();
         send(*connection, signInRefusal(QStringLiteral("Invalid credentials")));
         co_return;
     }
-    m_throttle.succeeded(address);
-    connection->user = ActingUser{user->id, user->name, user->role};
+    turn->succeeded();
+    if (connection->gone)
+        co_return;
+    // Another sign-in may have taken the last slot while the password was checked.
+    if (signedInCount() >= maxClients) {
+        send(*connection, signInRefusal(serverFull));
+        close(*connection);
+        co_return;
+    }
+    setUser(*connection, ActingUser{user->id, user->name, user->role});
+    connection->lastHeard = steadyNow();
     if (!user->name.isEmpty()) {
         connection->displayName = user->name;
         if (connection->deviceId)
             m_deviceNames.insert(*connection->deviceId, user->name);
         emitClients();
     }
-    send(*connection, SyncMessageV2::authResponse(true, QStringLiteral("token_") + connection->id, std::nullopt,
-                                                  signedInUserJson(*user, modules, areas)));
+    send(*connection, SyncMessageV2::authResponse(true, QStringLiteral("token_") + connection->id,
+                                                  std::nullopt, signedInUserJson(*user, modules, areas)));
     AppLogger::info(QStringLiteral("Server authenticated %1 %2").arg(connection->id, user->name), logTag);
 }
 

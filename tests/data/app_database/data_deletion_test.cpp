@@ -36,13 +36,13 @@ protected:
     DaoTestDatabase db;
 };
 
-// The wipe empties all 34 tables in an order the foreign keys accept; keeping the users keeps their modules
+// The wipe empties all 35 tables in an order the foreign keys accept; keeping the users keeps their modules
 // but not their areas. The journal's counter ends one above the wipe's, so the next entry leaves a gap.
 TEST_P(DataWipeTest, EmptiesEveryTableAndLeavesAGapInTheJournal) {
     const bool preserveUsers = GetParam();
     db.run([](Connection& c) { fillEveryTable(c, 7); });
     const Counts before = db.run([](Connection& c) { return tableCounts(c); });
-    ASSERT_EQ(before.size(), 34u);
+    ASSERT_EQ(before.size(), 35u);
     for (const auto& [table, count] : before)
         ASSERT_GE(count, 1) << table.toStdString();
 

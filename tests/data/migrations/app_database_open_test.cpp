@@ -2,8 +2,8 @@
 #include "data/database/database_open_error.h"
 #include "migration_test_support.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,8 +47,8 @@ void PrintTo(const RefusedCase& refused, std::ostream* out) {
 
 const RefusedCase refusedCases[] = {
     {"NewerVersion",
-     "CREATE TABLE future (x TEXT); INSERT INTO future VALUES ('kept'); PRAGMA user_version = 49;", nullptr,
-     Cause::NewerVersion, "newer version 49"},
+     "CREATE TABLE future (x TEXT); INSERT INTO future VALUES ('kept'); PRAGMA user_version = 50;", nullptr,
+     Cause::NewerVersion, "newer version 50"},
     {"OtherApplicationsTable", "CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('mine');", nullptr,
      Cause::ForeignFile, "it holds another application's tables"},
     {"OtherApplicationsProducts",
@@ -112,8 +112,8 @@ void PrintTo(const DamagedCase& damaged, std::ostream* out) {
 }
 
 const DamagedCase damagedCases[] = {
-    {"Version47Cut100", 47, 100},    {"Version47Cut2000", 47, 2000}, {"Version48Cut100", 48, 100},
-    {"Version48Cut2000", 48, 2000}, {"Version47BrokenPage", 47, 0},
+    {"Version47Cut100", 47, 100},   {"Version47Cut2000", 47, 2000}, {"Version49Cut100", 49, 100},
+    {"Version49Cut2000", 49, 2000}, {"Version47BrokenPage", 47, 0},
 };
 
 class DamagedFileTest : public ::testing::TestWithParam<DamagedCase> {};
@@ -125,11 +125,11 @@ TEST_P(DamagedFileTest, IsRefusedBeforeAnyWrite) {
     openAppDatabase(dir.path());
     {
         auto db = openFile(dir.path());
-        db->executeScript(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-            "INSERT INTO suppliers (id, name) SELECT 's' || i, printf('%.200c', 'x') FROM n;"
-            "PRAGMA journal_mode = DELETE; PRAGMA user_version = %1;")
-                              .arg(damaged.version));
+        db->executeScript(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO suppliers (id, name) SELECT 's' || i, printf('%.200c', 'x') FROM n;"
+                           "PRAGMA journal_mode = DELETE; PRAGMA user_version = %1;")
+                .arg(damaged.version));
     }
     if (damaged.cutBytes > 0)
         cutFile(databasePath(dir), damaged.cutBytes);

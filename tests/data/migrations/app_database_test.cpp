@@ -30,9 +30,9 @@ TEST(AppDatabaseTest, FirstOpenCreatesTheCurrentSchemaAndDefaults) {
     QStringList declared;
     for (const TableInfo* table : AppDatabase::allTables())
         declared << QString::fromUtf8(table->sqlName.data(), qsizetype(table->sqlName.size()));
-    ASSERT_EQ(declared.size(), 34);
+    ASSERT_EQ(declared.size(), 35);
     EXPECT_EQ(declared.front(), "areas");
-    EXPECT_EQ(declared.back(), "payment_methods");
+    EXPECT_EQ(declared.back(), "command_results");
     EXPECT_EQ(userTableNames(*db), declared);
     for (const QString& table : declared)
         EXPECT_EQ(columnShapes(*db, table), expectedColumnShapes(table)) << table.toStdString();
@@ -111,7 +111,7 @@ TEST_P(AdminRepairTest, GrantsModulesToBareAdmins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, AdminRepairTest,
-                         ::testing::Values(AdminRepairCase{"CurrentFile", 48},
+                         ::testing::Values(AdminRepairCase{"CurrentFile", 49},
                                            AdminRepairCase{"UpgradedFile", 47}),
                          [](const auto& info) { return std::string(info.param.name); });
 

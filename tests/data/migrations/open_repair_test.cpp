@@ -49,8 +49,8 @@ void PrintTo(const MissingTablesCase& missing, std::ostream* out) {
 
 const MissingTablesCase missingTablesCases[] = {
     {"Version47WithoutUserAreasAndExchangeRates", 47, {"exchange_rates", "user_areas"}},
-    {"Version48WithoutSuppliers", 48, {"suppliers"}},
-    {"Version48WithoutSalesAndExpenseCategories", 48, {"sales", "expense_categories"}},
+    {"Version49WithoutSuppliers", 49, {"suppliers"}},
+    {"Version49WithoutSalesAndExpenseCategories", 49, {"sales", "expense_categories"}},
 };
 
 class MissingTablesTest : public ::testing::TestWithParam<MissingTablesCase> {};
@@ -59,7 +59,7 @@ TEST_P(MissingTablesTest, AreCreatedAndTheRestKept) {
     const MissingTablesCase& missing = GetParam();
     QTemporaryDir dir;
     writeUpgradedFile(dir.path(), 47);
-    if (missing.version == 48)
+    if (missing.version == 49)
         openAppDatabase(dir.path());
     // The maintenance adds default rows to these; every other table must come out as it went in.
     const QStringList seeded{"expense_categories", "payment_methods", "app_settings", "permissions"};
@@ -85,6 +85,15 @@ TEST_P(MissingTablesTest, AreCreatedAndTheRestKept) {
         if (!seeded.contains(table)) {
             EXPECT_EQ(after.extract(table).mapped(), 0) << table.toStdString();
         }
+    }
+    // The tables that the upgrade itself adds come out empty.
+    for (auto it = after.begin(); it != after.end();) {
+        if (before.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        EXPECT_EQ(it->second, 0) << it->first.toStdString();
+        it = after.erase(it);
     }
     EXPECT_EQ(after, before);
     EXPECT_EQ(namedIndexes(*db), expectedNamedIndexes());
@@ -140,8 +149,8 @@ TEST(OpenMaintenanceTest, FailingMaintenanceLeavesTheFileBelowTheCurrentVersion)
     EXPECT_ANY_THROW(openAppDatabase(dir.path()));
     {
         auto db = openFile(dir.path());
-        EXPECT_EQ(db->userVersion(), 47);
-        EXPECT_FALSE(db->columnExists(QStringLiteral("sync_logs"), QStringLiteral("op_type")));
+        EXPECT_EQ(db->userVersion(), AppDatabase::schemaVersion - 1);
+        EXPECT_FALSE(userTableNames(*db).contains(QStringLiteral("command_results")));
         EXPECT_EQ(namedIndexes(*db), QStringList({"idx_products_category_id"}));
         db->executeScript(QStringLiteral(
             "DROP VIEW expense_categories; ALTER TABLE kept_categories RENAME TO expense_categories;"));

@@ -28,8 +28,8 @@ class SchemaModelTest(unittest.TestCase):
 
     def test_repository_schema_loads(self):
         schema = self.load(SCHEMA)
-        self.assertEqual(len(schema.tables), 34)
-        self.assertEqual(sum(len(t.columns) for t in schema.tables), 269)
+        self.assertEqual(len(schema.tables), 35)
+        self.assertEqual(sum(len(t.columns) for t in schema.tables), 273)
         self.assertEqual(
             schema.table("purchase_items").column("product_id").definition,
             '"product_id" TEXT NULL REFERENCES products (id) ON DELETE SET NULL')

@@ -60,18 +60,42 @@ protected:
 
 TEST_F(FreshSchema, CreatesTheTablesInCreationOrderWithTheirColumnCounts) {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"areas", 8},           {"taxes", 11},         {"product_categories", 5},
-        {"products", 15},       {"ingredients", 11},   {"product_ingredients", 3},
-        {"users", 7},           {"permissions", 3},    {"working_turns", 9},
-        {"currencies", 6},      {"customers", 10},     {"sales", 20},
-        {"sale_items", 10},     {"cart_instances", 6}, {"cart_items", 9},
-        {"stock_movements", 9}, {"app_settings", 3},   {"purchases", 7},
-        {"purchase_items", 7},  {"sale_returns", 7},   {"sale_return_items", 4},
-        {"suppliers", 9},       {"expenses", 6},       {"expense_categories", 5},
-        {"audit_logs", 9},      {"exchange_rates", 4}, {"pre_sales", 6},
-        {"comandas", 12},       {"comanda_items", 5},  {"user_areas", 3},
-        {"sync_logs", 9},       {"mermas", 9},         {"fixed_expenses", 12},
-        {"payment_methods", 10}};
+        {"areas", 8},
+        {"taxes", 11},
+        {"product_categories", 5},
+        {"products", 15},
+        {"ingredients", 11},
+        {"product_ingredients", 3},
+        {"users", 7},
+        {"permissions", 3},
+        {"working_turns", 9},
+        {"currencies", 6},
+        {"customers", 10},
+        {"sales", 20},
+        {"sale_items", 10},
+        {"cart_instances", 6},
+        {"cart_items", 9},
+        {"stock_movements", 9},
+        {"app_settings", 3},
+        {"purchases", 7},
+        {"purchase_items", 7},
+        {"sale_returns", 7},
+        {"sale_return_items", 4},
+        {"suppliers", 9},
+        {"expenses", 6},
+        {"expense_categories", 5},
+        {"audit_logs", 9},
+        {"exchange_rates", 4},
+        {"pre_sales", 6},
+        {"comandas", 12},
+        {"comanda_items", 5},
+        {"user_areas", 3},
+        {"sync_logs", 9},
+        {"mermas", 9},
+        {"fixed_expenses", 12},
+        {"payment_methods", 10},
+        {"command_results", 4},
+    };
 
     const auto names = column(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
@@ -84,7 +108,7 @@ TEST_F(FreshSchema, CreatesTheTablesInCreationOrderWithTheirColumnCounts) {
     }
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master m, pragma_table_info(m.name) WHERE m.type = 'table' "
                      "AND m.name NOT LIKE 'sqlite_%'"),
-              269);
+              273);
 }
 
 TEST_F(FreshSchema, DeclaresTheForeignKeysWithTheirDeleteActions) {
@@ -190,7 +214,7 @@ TEST(SchemaTables, ColumnFlagsFollowTheDeclarationRules) {
             uniques += c.unique;
         }
     }
-    EXPECT_EQ(bools, 9);
+    EXPECT_EQ(bools, 10);
     EXPECT_EQ(uniques, 6);
 }
 

@@ -31,6 +31,12 @@ QCoro::Task<> FakeSyncClient::syncInitialData() {
     co_return;
 }
 
+void FakeSyncClient::forceReconnect() {
+    calls.append(QStringLiteral("reconnect"));
+    if (reconnects)
+        setState(SyncClientState::connected);
+}
+
 void FakeSyncClient::setState(SyncClientState state) {
     m_state = state;
     emit stateChanged();

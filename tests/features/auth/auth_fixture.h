@@ -19,7 +19,8 @@ class FakeSyncClient : public SyncClientControl {
 public:
     [[nodiscard]] SyncClientState state() const override { return m_state; }
     [[nodiscard]] bool hasClient() const override { return m_state != SyncClientState::disconnected; }
-    void forceReconnect() override {}
+    // Connects at once when the test lets it.
+    void forceReconnect() override;
     [[nodiscard]] bool disconnectedByServer() const override { return false; }
     QCoro::Task<> connectTo(QString) override { co_return; }
     [[nodiscard]] std::optional<DiscoveredServer> connectedServer() const override { return server; }
@@ -34,6 +35,7 @@ public:
     std::optional<DiscoveredServer> server;
     // Set: connectToServer fails with it.
     QString connectFailure;
+    bool reconnects = false;
     QStringList calls;
 
 private:

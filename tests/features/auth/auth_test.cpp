@@ -3,6 +3,7 @@
 
 #include "core/exceptions/app_exception.h"
 #include "core/l10n/l10n.h"
+#include "core/services/timer_durations.h"
 
 #include <gtest/gtest.h>
 
@@ -135,14 +136,37 @@ protected:
     }
 };
 
-TEST_F(RemoteAuthTest, AClientWithoutItsConnectionFailsAtOnceAndSendsNothing) {
-    scope.client.setState(SyncClientState::reconnecting);
-    scope.login("rosa", "x");
-    EXPECT_EQ(errorKind(scope.auth), AppException::Kind::Unknown);
-    EXPECT_EQ(scope.auth.errorMessage(), "Unknown error");
-    EXPECT_EQ(errorDetail(scope.auth), "No server connection");
-    EXPECT_TRUE(scope.client.calls.isEmpty());
-    EXPECT_TRUE(scope.events.empty());
+// The server closed the connection while the sign-in page stood open: it is opened again at once for the
+// sign-in, which fails only when it does not come back.
+TEST_F(RemoteAuthTest, ASignInWithoutItsConnectionOpensItAgainOrFailsSendingNothing) {
+    TimerDurations durations;
+    durations.syncClientOpen = std::chrono::milliseconds(200);
+    setTimerDurations(durations);
+    scope.client.answer = answer(remoteUser({}));
+    const struct {
+        const char* name;
+        SyncClientState state;
+        bool reconnects;
+        QStringList calls;
+    } cases[] = {
+        {"comes back", SyncClientState::reconnecting, true, {"reconnect", "remoteLogin rosa", "snapshot"}},
+        {"stays away", SyncClientState::reconnecting, false, {"reconnect"}},
+        {"no client at all", SyncClientState::disconnected, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.client.calls.clear();
+        scope.client.setState(c.state);
+        scope.client.reconnects = c.reconnects;
+        scope.login("rosa", "x");
+        EXPECT_EQ(scope.client.calls, c.calls);
+        EXPECT_EQ(scope.auth.signedIn(), c.reconnects);
+        if (!c.reconnects) {
+            EXPECT_EQ(errorKind(scope.auth), AppException::Kind::Unknown);
+            EXPECT_EQ(errorDetail(scope.auth), "No server connection");
+        }
+    }
+    setTimerDurations({});
 }
 
 TEST_F(RemoteAuthTest, TheServersAnswerBecomesTheUserOrAFailure) {

@@ -140,9 +140,11 @@ TEST_F(SyncClientTest, TheCommandGatewaySendsAndMatchesResultsThroughTheClient) 
 
 TEST_F(SyncClientTest, AFullServerFailsTheConnection) {
     std::vector<std::unique_ptr<test::TestClient>> others;
+    // Only signed-in connections take a slot.
     for (int n = 0; n < WebSocketServer::maxClients; ++n) {
         others.push_back(connectClient());
         others.back()->hello();
+        others.back()->signIn(QStringLiteral("Ana"), QStringLiteral("clave1"));
     }
     client = clientFor(urlOf(port()));
     EXPECT_EQ(failureOf(client->connect()), "Server full: max 20 clients reached");

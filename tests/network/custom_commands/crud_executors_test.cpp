@@ -33,11 +33,11 @@ std::vector<ReadingCase> readingCases() {
     return {
         // required text
         {"create without id fails", Command::create("product", Json{{"name", "x"}, {"code", "x"}}),
-         "Field id is required", "", ""},
+         "the row's id is missing", "", ""},
         {"required text of another kind fails", Command::create("customer", Json{{"id", "k1"}, {"name", 5}}),
          "Field name is not a text", "", ""},
-        {"upsert without id writes nothing", Command::create("customer", Json{{"name", "Ana"}}), "",
-         "SELECT COUNT(*) FROM customers", "0"},
+        {"upsert without id fails and writes nothing", Command::create("customer", Json{{"name", "Ana"}}),
+         "the row's id is missing", "SELECT COUNT(*) FROM customers", "0"},
         // flag
         {"product without active is active", Command::create("product", product("p2")), "",
          "SELECT active || '/' || stock FROM products WHERE id = 'p2'", "1/4"},
@@ -104,7 +104,8 @@ std::vector<ReadingCase> readingCases() {
         {"currency defaults",
          Command::create("currency", Json{{"id", "c1"}, {"code", "MXN"}, {"name", "Peso"}}), "",
          "SELECT symbol || '/' || exchange_rate || '/' || is_base FROM currencies", "$/1.0/0"},
-        {"setting without value writes nothing", Command::create("appSetting", Json{{"key", "locale"}}), "",
+        {"setting without value fails and writes nothing",
+         Command::update("appSetting", "locale", Json{{"key", "locale"}}), "field value must be a text",
          "SELECT COUNT(*) FROM app_settings WHERE key = 'locale'", "0"},
         {"sale update leaves an absent breakdown and writes discount and creation time",
          Command::update("sale", "s1",

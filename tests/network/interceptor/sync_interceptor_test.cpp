@@ -35,6 +35,9 @@ TEST_F(InterceptorTest, ServerJournalsTheAuditCreateThenTheChangeAndBroadcastsBo
     EXPECT_EQ(test::payloadOf(entries[0]), auditLogToJson(*stored));
     EXPECT_EQ(entries[1].entityType, "tax");
     EXPECT_EQ(entries[1].entityId, "t1");
+    // The server PC's own writes name its signed-in user, as a client's name the connection's.
+    for (const SyncLog& entry : entries)
+        EXPECT_EQ(entry.userId, "u1");
 
     ASSERT_EQ(broadcaster.changes.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {

@@ -11,7 +11,8 @@ protected:
     SignInTest() {
         m_db.addArea("a1");
         m_db.addArea("a2");
-        addUser("u1", "ana", "1234", UserRole::waiter, {BrixoModules::pos, BrixoModules::comandas, BrixoModules::dashboard});
+        addUser("u1", "ana", "1234", UserRole::waiter,
+                {BrixoModules::pos, BrixoModules::comandas, BrixoModules::dashboard});
         m_db.execute("INSERT INTO user_areas (id, user_id, area_id) VALUES ('ua1', 'u1', 'a2')");
     }
 
@@ -36,7 +37,8 @@ TEST_F(SignInTest, AFailedSignInNamesWhatIsWrongAndTheRightOneThenSucceeds) {
         {"no payload", std::nullopt, "Missing credentials"},
         {"no password", Json{{"username", "ana"}}, "Missing username or password"},
         {"empty user name", Json{{"username", ""}, {"password", "1234"}}, "Missing username or password"},
-        {"password not a text", Json{{"username", "ana"}, {"password", 1234}}, "Missing username or password"},
+        {"password not a text", Json{{"username", "ana"}, {"password", 1234}},
+         "Missing username or password"},
         {"wrong password", Json{{"username", "ana"}, {"password", "9999"}}, "Invalid credentials"},
         {"unknown user", Json{{"username", "bob"}, {"password", "1234"}}, "Invalid credentials"},
     };
@@ -44,7 +46,9 @@ TEST_F(SignInTest, AFailedSignInNamesWhatIsWrongAndTheRightOneThenSucceeds) {
         SCOPED_TRACE(c.name);
         client->send(authRequestWith(c.payload));
         const Json answer = client->expect(SyncMessageV2Type::authResponse).payload().value_or(Json());
-        EXPECT_EQ(answer.dump(), Json({{"success", false}, {"token", nullptr}, {"errorMessage", c.error}, {"user", nullptr}}).dump());
+        EXPECT_EQ(answer.dump(),
+                  Json({{"success", false}, {"token", nullptr}, {"errorMessage", c.error}, {"user", nullptr}})
+                      .dump());
     }
     const Json answer = client->signIn("ana", "1234");
     EXPECT_EQ(answer.dump(), Json({{"success", true},
@@ -85,6 +89,8 @@ TEST_F(SignInTest, TheListedNameComesFromTheClientItsDeviceOrItsUser) {
 }
 
 TEST_F(SignInTest, RepeatedFailuresFromOneAddressAreAnsweredEverSlowerUntilASuccess) {
+    // The guesses take longer than the fixture gives a connection to sign in.
+    setSignInWait(std::chrono::minutes(1));
     std::unique_ptr<TestClient> client = connectClient();
     client->hello();
     const auto timedFailure = [&] {

@@ -78,20 +78,33 @@ CommandResult TestClient::run(const Command& command) {
     return CommandResult::error(command.id(), QStringLiteral("no result"));
 }
 
-SyncServerTest::SyncServerTest() {
+SyncServerTest::SyncServerTest(qint64 maxFrameBytes) {
     TimerDurations durations;
     durations.syncServerPing = std::chrono::hours(1);
     durations.syncServerCleanup = std::chrono::milliseconds(20);
-    durations.syncServerHelloWait = std::chrono::milliseconds(300);
+    durations.syncServerSignInWait = std::chrono::seconds(3);
     durations.signInBackoffFirst = std::chrono::milliseconds(600);
     durations.signInBackoffMax = std::chrono::milliseconds(1200);
     setTimerDurations(durations);
-    WebSocketServerOptions options;
-    options.port = 0;
-    options.address = QHostAddress::LocalHost;
-    options.maxFrameBytes = 64 * 1024;
-    options.clock = [this] { return QDateTime::currentDateTime().addSecs(m_shiftSeconds); };
-    m_server = std::make_unique<WebSocketServer>(m_db.app(), std::move(options));
+    m_options.port = 0;
+    m_options.address = QHostAddress::LocalHost;
+    m_options.maxFrameBytes = maxFrameBytes;
+    m_options.clock = [this] { return QDateTime::currentDateTime().addSecs(m_shiftSeconds); };
+    m_options.steadyClock = [this] { return std::chrono::steady_clock::now() + m_steadyShift; };
+    m_server = std::make_unique<WebSocketServer>(m_db.app(), m_options);
+    m_server->start();
+}
+
+void SyncServerTest::setSignInWait(std::chrono::milliseconds wait) {
+    TimerDurations durations = timerDurations();
+    durations.syncServerSignInWait = wait;
+    setTimerDurations(durations);
+}
+
+void SyncServerTest::restart() {
+    m_server->stop();
+    QTest::qWait(20);
+    m_server = std::make_unique<WebSocketServer>(m_db.app(), m_options);
     m_server->start();
 }
 

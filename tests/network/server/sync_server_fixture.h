@@ -28,6 +28,8 @@ public:
     void send(const SyncMessageV2& message);
     void sendText(const QString& text);
 
+    // A frame arrived and was not taken yet.
+    [[nodiscard]] bool hasFrame() const { return !m_frames.empty(); }
     // The next frame, or none after the wait.
     [[nodiscard]] std::optional<SyncMessageV2> next(int waitMs = 5000);
     // Fails the test unless the next frame has the type; returns it.
@@ -37,7 +39,8 @@ public:
     [[nodiscard]] bool waitClosed(int waitMs = 5000);
 
     // Sends hello and returns the helloAck's connection id.
-    QString hello(const std::optional<QString>& clientName = std::nullopt, const QString& deviceId = QStringLiteral("device"));
+    QString hello(const std::optional<QString>& clientName = std::nullopt,
+                  const QString& deviceId = QStringLiteral("device"));
     // Sends the sign-in and returns the authResponse's payload.
     Json signIn(const QString& username, const QString& password);
     // Sends the command and returns its result, skipping the frames before it.
@@ -49,10 +52,13 @@ private:
 };
 
 // A started sync server over a real database file, listening on 127.0.0.1 with a free port, its timers
-// shortened and its clock movable.
+// shortened and its clocks movable.
 class SyncServerTest : public testing::Test {
 protected:
-    SyncServerTest();
+    static constexpr qint64 smallFrameLimit = 64 * 1024;
+
+    // maxFrameBytes: the largest frame of a signed-in connection.
+    explicit SyncServerTest(qint64 maxFrameBytes = smallFrameLimit);
     ~SyncServerTest() override;
 
     void addUser(const QString& id, const QString& name, const QString& password, UserRole role,
@@ -61,11 +67,22 @@ protected:
     // Connected, said hello and signed in.
     [[nodiscard]] std::unique_ptr<TestClient> signedIn(const QString& username, const QString& password);
     [[nodiscard]] quint16 port() const { return m_server->port(); }
-    // Moves the server's clock.
-    void advance(qint64 seconds) { m_shiftSeconds += seconds; }
+    // Time passes for the server: both its clocks move.
+    void advance(qint64 seconds) {
+        m_shiftSeconds += seconds;
+        m_steadyShift += std::chrono::seconds(seconds);
+    }
+    // Somebody sets the PC's clock: only the time of day moves.
+    void setClock(qint64 seconds) { m_shiftSeconds += seconds; }
+    // A new server over the same database, as after the PC started again.
+    void restart();
+    // For the connections accepted from then on.
+    static void setSignInWait(std::chrono::milliseconds wait);
 
     DaoTestDatabase m_db;
     qint64 m_shiftSeconds = 0;
+    std::chrono::steady_clock::duration m_steadyShift{};
+    WebSocketServerOptions m_options;
     std::unique_ptr<WebSocketServer> m_server;
 };
 
