@@ -82,9 +82,12 @@ void TransactionsModel::setServices(TransactionServices* services) {
             emit summaryChanged();
             emit choicesChanged();
         });
+        connect(&m_services->paymentMethods(), &PaymentMethodStreams::activeChanged, this,
+                &TransactionsModel::choicesChanged);
         (void)m_services->users().users();
         (void)m_services->currencies().currencies();
         (void)m_services->paymentMethods().all();
+        (void)m_services->paymentMethods().active();
     }
     emit dependenciesChanged();
     setRepositories(services ? &services->repositories() : nullptr);
@@ -164,9 +167,13 @@ QVariantList TransactionsModel::methodChoices() const {
     QVariantList choices;
     if (!m_services)
         return choices;
-    for (const PaymentMethodModel& method : m_services->paymentMethods().all())
+    // The drop-down offers the active methods; the chips and cards name every method.
+    for (const PaymentMethodModel& method : m_services->paymentMethods().active())
         choices.append(
-            QVariantMap{{QStringLiteral("value"), method.id}, {QStringLiteral("text"), method.label}});
+            QVariantMap{{QStringLiteral("value"), method.id},
+                        {QStringLiteral("text"), method.label},
+                        {QStringLiteral("iconCode"), method.iconCode},
+                        {QStringLiteral("color"), QColor::fromRgba(static_cast<QRgb>(method.colorValue))}});
     return choices;
 }
 
