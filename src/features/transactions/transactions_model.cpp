@@ -23,7 +23,9 @@ QCoro::Task<> runPrint(QPointer<TransactionsModel> model, RepositoryProviders* r
     try {
         const std::shared_ptr<SalesRepository> sales = repositories->salesRepository();
         const std::shared_ptr<ProductRepository> products = repositories->productRepository();
-        failure = co_await printStoredSale(std::move(sale), *sales, *products, *printer);
+        // A reprint from the list or the detail hands the ticket over without a print dialog.
+        failure =
+            co_await handOverStoredSale(std::move(sale), *sales, *products, *printer, TicketHandover::share);
     } catch (...) {
         failure = errorText(std::current_exception());
     }
