@@ -68,8 +68,8 @@ protected:
             {"f1", "Alquiler", "Local comercial", 1500, "monthly", R"({"daysOfMonth":[1]})", true, true},
             {"f2", "Servicios", "Luz", 80.25, "monthly", R"({"daysOfMonth":[15]})", false, true},
             {"f3", "Salarios", "Limpieza", 45, "weekly", R"({"daysOfWeek":[1,5]})", true, false},
-            {"f4", "Seguros", "Seguro del local", 900, "annual", R"({"months":[1,7],"daysOfMonth":[5,15]})", true,
-             false},
+            {"f4", "Seguros", "Seguro del local", 900, "annual", R"({"months":[1,7],"daysOfMonth":[5,15]})",
+             true, false},
             {"f5", "Transporte", "Mensajería", 12, "daily", R"({"hours":[8,20]})", true, true},
         };
         for (const auto& r : rows)
@@ -79,7 +79,8 @@ protected:
                 "(?, ?, ?, ?, 'admin', ?, 1, ?, ?, ?, ?)",
                 {QString::fromLatin1(r.id), QString::fromUtf8(r.category), QString::fromUtf8(r.description),
                  r.amount, QString::fromLatin1(r.frequency), QString::fromLatin1(r.schedule),
-                 r.generated ? SqlValue(dateTimeToSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))) : SqlValue(),
+                 r.generated ? SqlValue(dateTimeToSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0))))
+                             : SqlValue(),
                  qint64(r.active ? 1 : 0), dateTimeToSeconds(QDateTime(QDate(2024, 1, 10), QTime(10, 30)))});
     }
 
@@ -123,6 +124,40 @@ TEST_F(FixedExpenseScreensTest, PausingARowShowsItPausedInTheFigures) {
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+// With a second currency the amount offers its equivalents, and only for an amount above 0.
+TEST_F(FixedExpenseScreensTest, TheExchangeButtonOpensItsEquivalentsOnlyForAnAmountAboveZero) {
+    scope.db.execute("INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) VALUES "
+                     "('c1', 'USD', 'Dólar', 1, '$', 1), ('c2', 'EUR', 'Euro', 0.9, '€', 0)");
+    auto window = showPage(1280);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "fixed_expenses_create")));
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (button = named(*window, "exchangeButton")) && button->isVisible(); }, 5000));
+    QQuickItem* input = ScreenHarness::firstTextInput(named(*window, "fixedExpenseAmount"));
+    ASSERT_TRUE(input);
+    const struct {
+        const char* typed;
+        bool opens;
+    } cases[] = {{"", false}, {"0", false}, {"25", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        input->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(window.get(), *key);
+        ASSERT_TRUE(ScreenHarness::click(*window, button));
+        QTest::qWait(250);
+        QQuickItem* close = named(*window, "currencyPopupClose");
+        EXPECT_EQ(close && close->isVisible(), c.opens);
+        if (close && close->isVisible()) {
+            ScreenHarness::click(*window, close);
+            QTest::qWait(250);
+        }
+    }
+}
+
 // The screen and the form's four panels at three widths in both themes; written for a look.
 TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInBothThemes) {
     fill();
@@ -141,7 +176,8 @@ TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInB
             for (int row = 0; row < 5; ++row) {
                 editRow(*window, row);
                 const int frequency = form->property("frequency").toInt();
-                ScreenHarness::screenshot(*window, QStringLiteral("fixed_expense_form_%1_").arg(frequency) + suffix);
+                ScreenHarness::screenshot(*window,
+                                          QStringLiteral("fixed_expense_form_%1_").arg(frequency) + suffix);
                 QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, QVariant()));
                 QTest::qWait(100);
             }
