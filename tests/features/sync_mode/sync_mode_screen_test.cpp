@@ -1,10 +1,11 @@
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
+#include "core/services/app_build.h"
 #include "core/services/timer_durations.h"
 #include "core/session/sync_settings_notifier.h"
+#include "core/theme/brixo_theme.h"
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
-#include "core/theme/brixo_theme.h"
 #include "network/server/sync_server.h"
 #include "network/server/sync_server_fixture.h"
 #include "screen_harness.h"
@@ -44,7 +45,8 @@ SyncServerOptions loopbackOn(quint16 port) {
 
 QString statusName(quint16 port) {
     QNetworkAccessManager http;
-    QNetworkReply* reply = http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(port))));
+    QNetworkReply* reply =
+        http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(port))));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
         return {};
     const Json status = Json::parse(reply->readAll().toStdString(), nullptr, false);
@@ -58,6 +60,7 @@ protected:
     SyncModeScreenTest() {
         setCurrentLanguage(AppLanguage::en);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
+        setAppBuildNumber(QStringLiteral("27"));
         TimerDurations durations;
         durations.syncServerPing = std::chrono::hours(1);
         setTimerDurations(durations);
@@ -74,14 +77,15 @@ protected:
     }
 
     std::unique_ptr<QQuickWindow> show(int width) {
-        auto window = harness.show("import Brixo.SyncMode",
-                                   "SnackbarHost { id: bars; z: 1 }\n"
-                                   "SyncModeView { objectName: 'view'; anchors.fill: parent; syncServer: testServer; "
-                                   "settings: testSettings; snackbars: bars; databaseFile: testFile }",
-                                   {{"testServer", QVariant::fromValue(&m_server)},
-                                    {"testFile", m_db.app().filePath()},
-                                    {"testSettings", QVariant::fromValue(static_cast<QObject*>(&m_settings))}},
-                                   {width, 800});
+        auto window =
+            harness.show("import Brixo.SyncMode",
+                         "SnackbarHost { id: bars; z: 1 }\n"
+                         "SyncModeView { objectName: 'view'; anchors.fill: parent; syncServer: testServer; "
+                         "settings: testSettings; snackbars: bars; databaseFile: testFile }",
+                         {{"testServer", QVariant::fromValue(&m_server)},
+                          {"testFile", m_db.app().filePath()},
+                          {"testSettings", QVariant::fromValue(static_cast<QObject*>(&m_settings))}},
+                         {width, 800});
         EXPECT_NE(ScreenHarness::find(*window, QStringLiteral("serverCard")), nullptr);
         m_view = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("view"));
         return window;
@@ -110,7 +114,8 @@ protected:
         return dialog && dialog->property("visible").toBool();
     }
     [[nodiscard]] static bool showsText(QQuickWindow& window, const QString& text) {
-        return QTest::qWaitFor([&] { return ScreenHarness::findText(window.contentItem(), text) != nullptr; }, 5000);
+        return QTest::qWaitFor([&] { return ScreenHarness::findText(window.contentItem(), text) != nullptr; },
+                               5000);
     }
     void connectDevices(int count) {
         for (int n = 0; n < count; ++n) {
@@ -119,7 +124,8 @@ protected:
         }
     }
     void expectNoWarnings() {
-        EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(ScreenHarness::warnings().isEmpty())
+            << ScreenHarness::warnings().join(u'\n').toStdString();
     }
 
     DaoTestDatabase m_db;
@@ -148,7 +154,7 @@ TEST_F(SyncModeScreenTest, StoppedItOffersOnlyTheStartAndSaysTheServerIsNotActiv
     EXPECT_TRUE(shown("devicesInactive"));
     EXPECT_FALSE(shown("operationsRow"));
     EXPECT_FALSE(model()->property("ticking").toBool());
-    EXPECT_EQ(row("versionRow"), "1.4.0");
+    EXPECT_EQ(row("versionRow"), "1.4.0+27");
     EXPECT_TRUE(row("databaseRow").endsWith(QStringLiteral(" KB"))) << row("databaseRow").toStdString();
     expectNoWarnings();
 
@@ -158,6 +164,14 @@ TEST_F(SyncModeScreenTest, StoppedItOffersOnlyTheStartAndSaysTheServerIsNotActiv
     EXPECT_EQ(row("databaseRow"), "N/A");
     EXPECT_EQ(ScreenHarness::warnings().size(), 1);
     ScreenHarness::warnings().clear();
+
+    // A build that carries no number cannot say which it is.
+    setAppBuildNumber({});
+    QMetaObject::invokeMethod(model(), "load");
+    EXPECT_EQ(row("versionRow"), "Unknown");
+    ASSERT_EQ(ScreenHarness::warnings().size(), 2);
+    EXPECT_TRUE(ScreenHarness::warnings().join('\n').contains("Error getting package info: "));
+    ScreenHarness::warnings().clear();
 }
 
 TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
@@ -165,7 +179,8 @@ TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
     press("startButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isRunning(); }, 5000));
     connectDevices(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, 5000)) << row("clientsRow").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, 5000))
+        << row("clientsRow").toStdString();
     EXPECT_EQ(named("statusChip")->property("text").toString(), "Active");
     EXPECT_FALSE(shown("startButton"));
     EXPECT_TRUE(shown("restartButton"));
@@ -176,9 +191,11 @@ TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
     EXPECT_TRUE(model()->property("ticking").toBool());
     const QList<ClientInfo> clients = m_server.currentClients();
     ASSERT_EQ(clients.size(), 3);
-    QQuickItem* first = ScreenHarness::findNamed(m_view, QStringLiteral("device_") + clients.front().connectionId);
+    QQuickItem* first =
+        ScreenHarness::findNamed(m_view, QStringLiteral("device_") + clients.front().connectionId);
     ASSERT_NE(first, nullptr);
-    const QString details = ScreenHarness::findNamed(first, QStringLiteral("deviceDetails"))->property("text").toString();
+    const QString details =
+        ScreenHarness::findNamed(first, QStringLiteral("deviceDetails"))->property("text").toString();
     EXPECT_TRUE(details.contains(QStringLiteral("Ping: —"))) << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("Last activity: now"))) << details.toStdString();
     EXPECT_TRUE(ScreenHarness::screenshot(*window, QStringLiteral("sync_mode_view_devices")));
@@ -203,7 +220,8 @@ TEST_F(SyncModeScreenTest, AStartThatFailsShowsItsError) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return ScreenHarness::findShown(window->contentItem(), [&](QQuickItem* item) {
-                       return item->property("text").toString().startsWith(QStringLiteral("Could not listen on port %1").arg(m_port));
+                       return item->property("text").toString().startsWith(
+                           QStringLiteral("Could not listen on port %1").arg(m_port));
                    }) != nullptr;
         },
         5000));
@@ -239,7 +257,11 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
     const auto rename = [&](const QString& text) {
         ASSERT_TRUE(ScreenHarness::click(*window, named("nameRow")));
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (field = ScreenHarness::find(*window, QStringLiteral("serverNameField"))) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (field = ScreenHarness::find(*window, QStringLiteral("serverNameField"))) != nullptr;
+            },
+            5000));
         field->setProperty("text", text);
         QMetaObject::invokeMethod(field, "textEdited");
         QMetaObject::invokeMethod(ScreenHarness::find(*window, QStringLiteral("saveServerName")), "clicked");
@@ -262,7 +284,11 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
     ASSERT_TRUE(ScreenHarness::click(*window, named("nameRow")));
     // Guarded from the end of its opening on.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("opened").toBool(); },
+        [&] {
+            return window->findChild<QObject*>(QStringLiteral("serverNameDialog"))
+                ->property("opened")
+                .toBool();
+        },
         5000));
     QQuickItem* field = ScreenHarness::find(*window, QStringLiteral("serverNameField"));
     ASSERT_NE(field, nullptr);
@@ -278,7 +304,8 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
             });
         },
         5000));
-    EXPECT_TRUE(window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("visible").toBool());
+    EXPECT_TRUE(
+        window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("visible").toBool());
     EXPECT_EQ(m_settings.localServerName(), QString());
     expectNoWarnings();
 }
