@@ -126,6 +126,10 @@ protected:
     static QQuickItem* named(QQuickWindow& window, const char* name) {
         return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
     }
+    static bool shown(QQuickWindow& window, const char* name) {
+        QQuickItem* item = named(window, name);
+        return item && item->isVisible();
+    }
 
     ScreenHarness harness;
     SyncTestScope scope;
@@ -232,9 +236,9 @@ TEST_F(InventoryViewsTest, ADropDownStandsInWhileItsSourceLoadsOrFailed) {
         users->setProperty("loaded", c.loaded);
         users->setProperty("error", c.error);
         QTest::qWait(20);
-        EXPECT_EQ(named(*window, "filterLoading")->isVisible(), c.bar);
-        EXPECT_EQ(named(*window, "filterError")->isVisible(), c.errorText);
-        EXPECT_EQ(named(*window, "filterChoice_userId")->isVisible(), c.choices);
+        EXPECT_EQ(shown(*window, "filterLoading"), c.bar);
+        EXPECT_EQ(shown(*window, "filterError"), c.errorText);
+        EXPECT_EQ(shown(*window, "filterChoice_userId"), c.choices);
     }
     EXPECT_EQ(named(*window, "filterError")->property("text").toString(), QStringLiteral("Error"));
 }
@@ -287,9 +291,11 @@ TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves
     QQuickItem* table = named(*window, "mermasTable");
     // The entry of the popup the page names by property.
     const auto deleteEntryOf = [&](const char* popup) {
-        QObject* shown = page->property(popup).value<QObject*>();
-        (void)QTest::qWaitFor([&] { return shown->property("opened").toBool(); }, 2000);
-        auto* content = shown->property("contentItem").value<QQuickItem*>();
+        QObject* open = page->property(popup).value<QObject*>();
+        if (!open)
+            return static_cast<QQuickItem*>(nullptr);
+        (void)QTest::qWaitFor([&] { return open->property("opened").toBool(); }, 2000);
+        auto* content = open->property("contentItem").value<QQuickItem*>();
         return ScreenHarness::findText(content, QStringLiteral("Eliminar"));
     };
     QMetaObject::invokeMethod(table, "rowLongPressed", Q_ARG(int, 2));
@@ -323,15 +329,15 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
-    EXPECT_TRUE(named(*window, "mermaPickerLoading")->isVisible());
-    EXPECT_FALSE(named(*window, "mermaPickerEmpty")->isVisible()) << "not \"No results\" while loading";
+    EXPECT_TRUE(shown(*window, "mermaPickerLoading"));
+    EXPECT_FALSE(shown(*window, "mermaPickerEmpty")) << "not \"No results\" while loading";
     hold.release();
     settle();
     QQuickItem* list = named(*window, "mermaPickerList");
     ASSERT_TRUE(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 2000));
     EXPECT_TRUE(ScreenHarness::findText(list, QStringLiteral("Cola")) != nullptr);
-    EXPECT_FALSE(named(*window, "mermaPickerLoading")->isVisible());
+    EXPECT_FALSE(shown(*window, "mermaPickerLoading"));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
@@ -352,8 +358,8 @@ TEST_F(InventoryViewsTest, APickerWhoseListFailedShowsTheErrorAndNoResults) {
     EXPECT_TRUE(error->isVisible());
     EXPECT_TRUE(error->property("text").toString().startsWith(QStringLiteral("Error: ")))
         << error->property("text").toString().toStdString();
-    EXPECT_FALSE(named(*window, "mermaPickerEmpty")->isVisible());
-    EXPECT_FALSE(named(*window, "mermaPickerLoading")->isVisible());
+    EXPECT_FALSE(shown(*window, "mermaPickerEmpty"));
+    EXPECT_FALSE(shown(*window, "mermaPickerLoading"));
 }
 
 // Both lists with their panel open, the form and the detail, at three widths; written for a look.

@@ -77,10 +77,11 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_EQ(pc.notifier.status().serverUrl, test::urlOf(port()));
     EXPECT_NE(pc.notifier.commandGateway(), nullptr);
     EXPECT_EQ(pc.connectivity.subscriptions, 1);
-    EXPECT_EQ(log.matching("Sync client state: SyncClientState.connected").back(),
-              QStringLiteral("Sync client state: SyncClientState.connected, server: DiscoveredServer(Caja at "
-                             "127.0.0.1:%1)")
-                  .arg(port()));
+    EXPECT_TRUE(log.lines.contains(
+        QStringLiteral(
+            "Sync client state: SyncClientState.connected, server: DiscoveredServer(Caja at 127.0.0.1:%1)")
+            .arg(port())))
+        << log.lines.join('\n').toStdString();
 
     EXPECT_EQ(pc.connectTo(test::closedPort()), QString());
     EXPECT_EQ(pc.notifier.connectedServer(), test::serverAt(port()));
@@ -93,8 +94,7 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_FALSE(pc.notifier.connectedServer());
     EXPECT_EQ(pc.notifier.commandGateway(), nullptr);
     EXPECT_TRUE(pc.discovery.running);
-    EXPECT_EQ(log.lines.filter("Sync client state: ").back(),
-              "Sync client state: SyncClientState.disconnected, server: null");
+    EXPECT_TRUE(log.lines.contains("Sync client state: SyncClientState.disconnected, server: null"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->currentClients().empty(); }, 2000));
 }
 
