@@ -22,8 +22,10 @@ Drawer {
     }
 
     edge: Qt.BottomEdge
-    height: sheetColumn.implicitHeight + 16
+    // Across the whole window, as a bottom sheet is.
     parent: Overlay.overlay
+    width: parent ? parent.width : 0
+    height: sheetColumn.implicitHeight + 16
 
     Column {
         id: sheetColumn

@@ -183,7 +183,6 @@ Item {
     RowActionsSheet {
         id: sheet
         objectName: "expenseActionsSheet"
-        width: root.width
         onChosen: (action, expense) => root.act(action, expense)
     }
 

@@ -220,7 +220,6 @@ Item {
     RowActionsSheet {
         id: sheet
         objectName: "fixedExpenseActionsSheet"
-        width: root.width
         onChosen: (action, fixedExpense) => root.act(action, fixedExpense)
     }
 

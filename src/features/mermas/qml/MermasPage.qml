@@ -184,7 +184,6 @@ Item {
     RowActionsSheet {
         id: sheet
         objectName: "mermaActionsSheet"
-        width: root.width
         onChosen: (action, id) => root.act(action, id)
     }
 

@@ -167,7 +167,6 @@ Item {
     RowActionsSheet {
         id: sheet
         objectName: "purchaseActionsSheet"
-        width: root.width
         onChosen: (action, id) => root.act(action, id)
     }
 

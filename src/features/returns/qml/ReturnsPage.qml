@@ -203,7 +203,6 @@ Item {
     RowActionsSheet {
         id: sheet
         objectName: "returnActionsSheet"
-        width: root.width
         onChosen: (action, record) => root.act(action, record)
     }
 
