@@ -315,6 +315,44 @@ TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+// The long-press sheet draws each action's icon beside its text, delete's in the error colour, across the
+// whole window.
+TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    QObject* page = window->contentItem()->childItems().first();
+    QMetaObject::invokeMethod(named(*window, "mermasTable"), "rowLongPressed", Q_ARG(int, 0));
+    auto* sheet = page->property("sheet").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 2000));
+    auto* content = sheet->property("contentItem").value<QQuickItem*>();
+    const auto iconNamed = [&](const char* icon) {
+        return ScreenHarness::findShown(content, [icon](QQuickItem* item) {
+            return item->property("name").toString() == QLatin1String(icon) &&
+                   item->property("size").isValid();
+        });
+    };
+    struct Case {
+        const char* icon;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"visibility", "Ver detalle"}, Case{"edit", "Editar"}, Case{"delete", "Eliminar"}}) {
+        SCOPED_TRACE(c.icon);
+        QQuickItem* icon = iconNamed(c.icon);
+        QQuickItem* entry = ScreenHarness::findText(content, QString::fromUtf8(c.text));
+        ASSERT_TRUE(icon && entry);
+        auto* text = entry->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(text);
+        EXPECT_LT(icon->mapToScene({}).x(), text->mapToScene({}).x()) << "the icon leads its text";
+        EXPECT_NEAR(icon->mapToScene({0, icon->height() / 2}).y(),
+                    text->mapToScene({0, text->height() / 2}).y(), 4);
+    }
+    EXPECT_NE(iconNamed("delete")->property("color").value<QColor>(),
+              iconNamed("edit")->property("color").value<QColor>());
+    EXPECT_DOUBLE_EQ(sheet->property("width").toDouble(), window->width());
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
 // The picker opened before the item lists first arrived fills in once they do: its copy of the list was
 // taken empty and stayed so, "No results" for every search.
 TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
