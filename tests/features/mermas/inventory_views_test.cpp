@@ -272,7 +272,14 @@ TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves
         return pending;
     };
 
+    auto* detailDialog = page->property("detailDialog").value<QObject*>();
+    // A dialog is pressed once it stands open, and the next opens once the last has gone.
+    const auto openedState = [](QObject* popup, bool opened) {
+        return QTest::qWaitFor([&] { return popup->property("opened").toBool() == opened; }, 2000) &&
+               QTest::qWaitFor([&] { return popup->property("visible").toBool() == opened; }, 2000);
+    };
     QMetaObject::invokeMethod(page, "showDetail", Q_ARG(QVariant, 0));
+    ASSERT_TRUE(openedState(detailDialog, true));
     newerRecord("Lata abollada");
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermaDetailEdit")));
     QObject* form = formDialog->property("form").value<QObject*>();
@@ -280,9 +287,11 @@ TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves
     EXPECT_EQ(form->property("notesText").toString(), QStringLiteral("Bolsa rota"))
         << "the detail's record is edited";
     QMetaObject::invokeMethod(formDialog, "close");
-    QTest::qWait(100);
+    ASSERT_TRUE(openedState(formDialog, false));
+    ASSERT_TRUE(openedState(detailDialog, false));
 
     QMetaObject::invokeMethod(page, "showDetail", Q_ARG(QVariant, 1));
+    ASSERT_TRUE(openedState(detailDialog, true));
     newerRecord("Otra lata");
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermaDetailDelete")));
     QTest::qWait(100);
