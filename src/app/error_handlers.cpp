@@ -1,6 +1,7 @@
 #include "app/error_handlers.h"
 
 #include "core/logging/app_logger.h"
+#include "core/services/error_stack.h"
 #include "core/services/task_spawner.h"
 
 #include <cstring>
@@ -37,8 +38,9 @@ bool BrixoApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        AppLogger::error(QStringLiteral("Platform error: ") + errorText(std::current_exception()) +
-                         QLatin1Char('\n'));
+        const std::exception_ptr error = std::current_exception();
+        AppLogger::error(QStringLiteral("Platform error: ") + errorText(error) + QLatin1Char('\n') +
+                         errorStack(error));
         return true;
     }
 }

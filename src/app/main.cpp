@@ -4,10 +4,12 @@
 #include "app/startup_preload.h"
 #include "app/window_engine.h"
 #include "app/window_placement.h"
+#include "build_number.h"
 #include "core/components/memory_images.h"
 #include "core/components/password_accessible.h"
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
+#include "core/services/app_build.h"
 #include "data/converters/date_time_converter.h"
 #include "data/database/heap_tuning.h"
 
@@ -53,8 +55,10 @@ int main(int argc, char* argv[]) {
     const std::jthread systemLists = brixo::preloadSystemLists();
     QGuiApplication::setApplicationName(QStringLiteral("brixo"));
     QGuiApplication::setOrganizationName(QStringLiteral("brixo"));
-    // The running version, as the build's package information gives it; the drawer's version line reads it.
+    // The running version, as the build's package information gives it; the drawer's version line reads it,
+    // and the sync status its build number too.
     QGuiApplication::setApplicationVersion(QStringLiteral(BRIXO_VERSION));
+    brixo::setAppBuildNumber(QStringLiteral(BRIXO_BUILD_NUMBER));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     brixo::installPasswordAccessibility();
 

@@ -56,8 +56,8 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE8D5, u"swap_vert"},
     {-1, 0xE860, u"assignment_return"},
     // The diagonal arrows of stock movements: south-west (in) and north-east (out).
-    {-1, 0xE0B5, u"call_received"},
-    {-1, 0xE0B2, u"call_made"},
+    {-1, 0xF1E5, u"south_west"},
+    {-1, 0xF1E1, u"north_east"},
     {-1, 0xE8AC, u"power_settings_new"},
     {-1, 0xF116, u"image_not_supported"},
     {-1, 0xE898, u"lock_open"},
@@ -81,8 +81,12 @@ constexpr GlyphRow namedRows[] = {
     {-1, 0xE5C3, u"apps"},
     {-1, 0xE9B6, u"label_off"},
     {-1, 0xEA76, u"search_off"},
-    // The expenses' total.
+    // The expenses' total and their data set.
     {-1, 0xE25C, u"money_off"},
+    // The comandas' data set.
+    {-1, 0xE0EE, u"list_alt"},
+    // The purchase form's notes.
+    {-1, 0xE26C, u"notes"},
     // The cart sheet's way back to the catalogue.
     {-1, 0xE5C4, u"arrow_back"},
     // The audit action badges.

@@ -5,6 +5,7 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/services/desktop_notifier.h"
+#include "core/services/error_stack.h"
 #include "core/services/fixed_expense_schedule.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
@@ -33,6 +34,13 @@ public:
 private:
     bool& m_flag;
 };
+
+// The failure, a line break and what stands for its stack: its type and the pass's place that caught it.
+void logPassFailure(const std::exception_ptr& error,
+                    std::source_location where = std::source_location::current()) {
+    AppLogger::error(QStringLiteral("FixedExpenseGenerator error: ") + errorText(error) + QLatin1Char('\n') +
+                     errorStack(error, where));
+}
 
 } // namespace
 
@@ -106,7 +114,7 @@ QCoro::Task<> FixedExpenseGenerator::generateDueExpenses() {
         for (const FixedExpense& fixedExpense : fixedExpenses)
             co_await generateFor(fixedExpense, now, suffix, labels);
     } catch (...) {
-        AppLogger::error(QStringLiteral("FixedExpenseGenerator error: ") + errorText(std::current_exception()));
+        logPassFailure(std::current_exception());
     }
     if (!labels.isEmpty()) {
         co_await showNotice(labels);
@@ -144,7 +152,7 @@ QCoro::Task<> FixedExpenseGenerator::generateFor(FixedExpense fixedExpense, QDat
         if (fixedExpense.endDate && now > inclusiveEnd(*fixedExpense.endDate))
             co_await m_fixedExpenses.updateActive(fixedExpense.id, false);
     } catch (...) {
-        AppLogger::error(QStringLiteral("FixedExpenseGenerator error: ") + errorText(std::current_exception()));
+        logPassFailure(std::current_exception());
     }
 }
 
@@ -167,7 +175,8 @@ QCoro::Task<> FixedExpenseGenerator::showNotice(QStringList labels) {
     try {
         co_await m_notifier.show(std::move(notice));
     } catch (...) {
-        AppLogger::warning(QStringLiteral("Could not show notification: ") + errorText(std::current_exception()));
+        AppLogger::warning(QStringLiteral("Could not show notification: ") +
+                           errorText(std::current_exception()));
     }
 }
 

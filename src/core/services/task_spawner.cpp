@@ -1,14 +1,16 @@
 #include "core/services/task_spawner.h"
 
 #include "core/logging/app_logger.h"
+#include "core/services/error_stack.h"
 
 namespace brixo {
 
 namespace {
 
-void logUncaught(const std::exception_ptr& error) {
-    // No portable stack trace in this compiler yet: the line break stays, the trace is empty.
-    AppLogger::error(QStringLiteral("Uncaught zone error: ") + errorText(error) + QLatin1Char('\n'));
+void logUncaught(const std::exception_ptr& error,
+                 std::source_location where = std::source_location::current()) {
+    AppLogger::error(QStringLiteral("Uncaught zone error: ") + errorText(error) + QLatin1Char('\n') +
+                     errorStack(error, where));
 }
 
 QCoro::Task<> guarded(QCoro::Task<> task) {

@@ -65,6 +65,10 @@ struct DiscoveredServer {
     QVariantMap metadata;
 
     [[nodiscard]] QString url() const { return QStringLiteral("ws://%1:%2/ws").arg(address).arg(port); }
+    // The log lines' form: "DiscoveredServer(<name> at <address>:<port>)".
+    [[nodiscard]] QString toString() const {
+        return QStringLiteral("DiscoveredServer(%1 at %2:%3)").arg(name, address).arg(port);
+    }
     friend bool operator==(const DiscoveredServer&, const DiscoveredServer&) = default;
 };
 
@@ -123,8 +127,6 @@ signals:
     void serversChanged();
 };
 
-[[nodiscard]] QString syncClientStateName(SyncClientState state);
-
 // The connection of a client PC to its server.
 class SyncClientControl : public QObject {
     Q_OBJECT
@@ -148,7 +150,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<> disconnect() = 0;
     // The server's answer to a sign-in ("success", "user", ...), or none; the credentials are kept for
     // signing in again after a reconnection.
-    [[nodiscard]] virtual QCoro::Task<std::optional<QVariantMap>> remoteLogin(QString name, QString password) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QVariantMap>> remoteLogin(QString name,
+                                                                              QString password) = 0;
     // The server's full data into the local replica; fails when the connection is gone or after 30 s.
     [[nodiscard]] virtual QCoro::Task<> syncInitialData() = 0;
 

@@ -8,8 +8,6 @@
 
 namespace brixo {
 
-[[nodiscard]] QString syncOperationModeName(SyncOperationMode mode);
-
 // The operation mode of this PC for this run.
 class SyncModeNotifier : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
 #include "core/session/sync_settings_keys.h"
 #include "network/commands/audit_service.h"
 
@@ -59,10 +60,12 @@ void SyncSettingsNotifier::remove(const QString& key) {
 }
 
 void SyncSettingsNotifier::writeMode(SyncMode mode) {
-    static const QString names[] = {QStringLiteral("none"), QStringLiteral("server"), QStringLiteral("client")};
+    static const QString names[] = {QStringLiteral("none"), QStringLiteral("server"),
+                                    QStringLiteral("client")};
     const int index = static_cast<int>(mode);
     write(syncKeys::modeName, names[index]);
     write(syncKeys::mode, index);
+    AppLogger::debug(QStringLiteral("Sync mode stored: SyncMode.") + names[index], QStringLiteral("sync"));
 }
 
 void SyncSettingsNotifier::republish() {

@@ -12,7 +12,8 @@ class ZoomableChartModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int dataLength READ dataLength WRITE setDataLength NOTIFY changed)
-    Q_PROPERTY(int initialVisiblePoints READ initialVisiblePoints WRITE setInitialVisiblePoints NOTIFY changed)
+    Q_PROPERTY(
+        int initialVisiblePoints READ initialVisiblePoints WRITE setInitialVisiblePoints NOTIFY changed)
     Q_PROPERTY(double zoom READ zoom NOTIFY changed)
     Q_PROPERTY(double panOffset READ panOffset NOTIFY changed)
     Q_PROPERTY(double maxX READ maxX NOTIFY changed)
@@ -54,7 +55,8 @@ public:
     Q_INVOKABLE void reset();
     // A scroll of the wheel: down (positive delta) zooms out, anything else in.
     Q_INVOKABLE void wheel(double verticalDelta);
-    // One update of a pinch or drag: its cumulative scale and the focal point's horizontal move in px.
+    // One update of a pinch or drag: the scale since the previous update (the cumulative one, applied on
+    // every update, would compound) and the focal point's horizontal move in px.
     Q_INVOKABLE void gesture(double scale, double focalDx);
     // A drag of the pan bar's thumb by dx px.
     Q_INVOKABLE void dragPanBar(double dx);

@@ -27,12 +27,10 @@ struct Tile {
 
 const Section kSections[] = {{&AppLocalizations::sInventario, "inventory_2"},
                              {&AppLocalizations::sReportes, "bar_chart"},
-                             {&AppLocalizations::sComandas, "receipt"},
+                             {&AppLocalizations::sComandas, "list_alt"},
                              {&AppLocalizations::sGestion, "business_center"}};
 
 using L = AppLocalizations;
-// The application's icon set has neither "list_alt" nor "money_off": the comandas show a receipt and the
-// expenses a payment.
 const Tile kTiles[] = {
     {0, "products", "inventory_2", &L::sProductos, &L::sExportaTodosLosProductos},
     {0, "ingredients", "restaurant", &L::productIngredients, &L::sExportaTodosLosIngredientes},
@@ -43,12 +41,12 @@ const Tile kTiles[] = {
     {1, "transactions", "receipt_long", &L::sTransacciones, &L::sExportaTodasLasVentas},
     {1, "working_turns", "access_time", &L::sTurnos, &L::sExportaTodosLosTurnosDeTrabajo},
     {1, "audit_logs", "history_edu", &L::sAuditoria, &L::sExportaElRegistroDeAuditoria},
-    {2, "comandas", "receipt", &L::sComandas, &L::sExportaTodasLasComandas},
+    {2, "comandas", "list_alt", &L::sComandas, &L::sExportaTodasLasComandas},
     {3, "users", "person", &L::sUsuarios, &L::sExportaTodosLosUsuariosSinContrasenas},
     {3, "customers", "people", &L::sClientes, &L::sExportaTodosLosClientes},
     {3, "suppliers", "local_shipping", &L::sProveedores, &L::sExportaTodosLosProveedores},
     {3, "areas", "place", &L::sAreas, &L::sExportaTodasLasAreas},
-    {3, "expenses", "payments", &L::sGastos, &L::sExportaTodosLosGastosOperativos},
+    {3, "expenses", "money_off", &L::sGastos, &L::sExportaTodosLosGastosOperativos},
     {3, "fixed_expenses", "repeat", &L::sGastosFijos, &L::sExportaTodosLosGastosFijosRecurrentes},
     {3, "expense_categories", "category", &L::sCategoriasDeGasto, &L::sExportaTodasLasCategoriasDeGasto},
     {3, "product_categories", "inventory_2", &L::sCategoriasDeProducto,

@@ -26,10 +26,27 @@ void ExpenseForm::setServices(ExpenseServices* services) {
         disconnect(&m_services->categories(), nullptr, this, nullptr);
     m_services = services;
     if (m_services)
-        connect(&m_services->categories(), &ExpenseCategoryState::categoriesChanged, this,
-                &ExpenseForm::takeFirstCategory);
+        connect(&m_services->categories(), &ExpenseCategoryState::categoriesChanged, this, [this] {
+            takeFirstCategory();
+            emit categoriesChanged();
+        });
     emit servicesChanged();
+    // The category row follows the categories from the form's first day on, an edit's too.
+    if (m_services)
+        (void)m_services->categories().categories();
     takeFirstCategory();
+    emit categoriesChanged();
+}
+
+bool ExpenseForm::categoriesLoading() const {
+    if (!m_services)
+        return false;
+    const ExpenseCategoryState& categories = m_services->categories();
+    return !categories.loaded() && categories.error().isEmpty();
+}
+
+QString ExpenseForm::categoriesFailure() const {
+    return m_services ? m_services->categories().error() : QString();
 }
 
 QString ExpenseForm::filteredAmount(const QString& text) {
@@ -97,7 +114,8 @@ QCoro::Task<> ExpenseForm::write() {
     expense.userId = editing() ? m_userId : m_services->auth().userNow()->id;
     expense.createdAt = editing() ? m_createdAt : QDateTime::currentDateTime();
     const std::shared_ptr<ExpenseRepository> repository = m_services->repositories().expenseRepository();
-    QCoro::Task<CommandResult> writing = editing() ? repository->update(expense) : repository->create(expense);
+    QCoro::Task<CommandResult> writing =
+        editing() ? repository->update(expense) : repository->create(expense);
     co_await orThrow(std::move(writing));
 }
 

@@ -26,6 +26,9 @@ class ExpenseForm : public EditForm {
     Q_PROPERTY(QString categoryError READ categoryError NOTIFY valuesChanged)
     Q_PROPERTY(QString descriptionError READ descriptionError NOTIFY valuesChanged)
     Q_PROPERTY(QString amountError READ amountError NOTIFY valuesChanged)
+    // The category row's state: the categories still on their first read, or their failure.
+    Q_PROPERTY(bool categoriesLoading READ categoriesLoading NOTIFY categoriesChanged)
+    Q_PROPERTY(QString categoriesFailure READ categoriesFailure NOTIFY categoriesChanged)
 
 public:
     explicit ExpenseForm(QObject* parent = nullptr);
@@ -42,6 +45,8 @@ public:
     [[nodiscard]] QString categoryError() const { return m_categoryError; }
     [[nodiscard]] QString descriptionError() const { return m_descriptionError; }
     [[nodiscard]] QString amountError() const { return m_amountError; }
+    [[nodiscard]] bool categoriesLoading() const;
+    [[nodiscard]] QString categoriesFailure() const;
 
     // The longest leading part of `text` that is digits, at most one point and at most two decimals.
     [[nodiscard]] static QString filteredAmount(const QString& text);
@@ -52,6 +57,7 @@ public:
 
 signals:
     void servicesChanged();
+    void categoriesChanged();
 
 private:
     [[nodiscard]] QStringList texts() const override { return {m_description, m_amount}; }

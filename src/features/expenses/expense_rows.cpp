@@ -18,8 +18,8 @@ ExpenseFigures expenseFigures(const std::vector<Expense>& expenses) {
     std::vector<std::pair<QString, double>> sums;
     for (const Expense& expense : expenses) {
         figures.total += expense.amount;
-        const auto found = std::find_if(sums.begin(), sums.end(),
-                                        [&expense](const auto& sum) { return sum.first == expense.category; });
+        const auto found = std::find_if(
+            sums.begin(), sums.end(), [&expense](const auto& sum) { return sum.first == expense.category; });
         if (found == sums.end())
             sums.emplace_back(expense.category, expense.amount);
         else
@@ -66,9 +66,10 @@ QString expenseCellText(const Expense& expense, int column) {
 QString expensesFilterDescription(const AppLocalizations& texts, const ExpensesFilterRecord& filter,
                                   const std::optional<std::vector<User>>& users) {
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, filter.startDate, filter.endDate)},
+        texts, {{QStringLiteral("Fecha"), formatDateRange(texts, filter.startDate, filter.endDate)},
                 {texts.sCategoria(), filter.category},
-                {texts.sUsuario(), lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
+                {QStringLiteral("Usuario"),
+                 lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
                 {texts.sBusqueda(),
                  filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
 }

@@ -41,9 +41,11 @@ FixedExpenseForm::FixedExpenseForm(QObject* parent)
     m_group.addControl(QStringLiteral("category"), QString(), {validators::required()});
     m_group.addControl(QStringLiteral("description"), QString(), {validators::required()});
     m_group.addControl(QStringLiteral("amount"), QVariant(), {validators::required(), validators::min(0.01)});
-    m_group.addControl(QStringLiteral("frequency"), int(FixedExpenseFrequency::monthly), {validators::required()});
+    m_group.addControl(QStringLiteral("frequency"), int(FixedExpenseFrequency::monthly),
+                       {validators::required()});
     m_group.addControl(QStringLiteral("frequencyInterval"), 1, {validators::required(), validators::min(1)});
-    m_group.addControl(QStringLiteral("scheduleData"), ScheduleData::defaultFor(FixedExpenseFrequency::monthly).toJson(),
+    m_group.addControl(QStringLiteral("scheduleData"),
+                       ScheduleData::defaultFor(FixedExpenseFrequency::monthly).toJson(),
                        {validators::required()});
     m_group.addControl(QStringLiteral("endDate"));
     m_group.addControl(QStringLiteral("active"), true);
@@ -122,7 +124,8 @@ void FixedExpenseForm::setActive(bool active) {
 
 QString FixedExpenseForm::descriptionError() const {
     const FormControl& description = control("description");
-    return description.touched() && !description.valid() ? currentL10n().sLaDescripcionEsObligatoria() : QString();
+    return description.touched() && !description.valid() ? currentL10n().sLaDescripcionEsObligatoria()
+                                                         : QString();
 }
 
 int FixedExpenseForm::lastHour() const {
@@ -200,17 +203,19 @@ QCoro::Task<> FixedExpenseForm::write() {
     FixedExpense fixedExpense{
         .id = editing() ? id() : generateUuid(),
         .category = control("category").value().toString(),
-        .description = control("description").value().toString().trimmed(),
+        .description = control("description").value().toString(),
         .amount = control("amount").value().toDouble(),
         .userId = editing() ? m_userId : (user ? user->id : QString()),
         .frequency = frequencyOf(frequency()),
         .frequencyInterval = control("frequencyInterval").value().toLongLong(),
         .scheduleData = scheduleText(),
-        .lastGeneratedDate = m_lastGeneratedDate.isValid() ? std::optional(m_lastGeneratedDate) : std::nullopt,
+        .lastGeneratedDate =
+            m_lastGeneratedDate.isValid() ? std::optional(m_lastGeneratedDate) : std::nullopt,
         .endDate = end.isValid() ? std::optional(end) : std::nullopt,
         .active = active(),
         .createdAt = editing() && m_createdAt.isValid() ? m_createdAt : QDateTime::currentDateTime()};
-    const std::shared_ptr<FixedExpenseRepository> repository = m_services->repositories().fixedExpenseRepository();
+    const std::shared_ptr<FixedExpenseRepository> repository =
+        m_services->repositories().fixedExpenseRepository();
     QCoro::Task<CommandResult> writing =
         editing() ? repository->update(std::move(fixedExpense)) : repository->create(std::move(fixedExpense));
     co_await orThrow(std::move(writing));

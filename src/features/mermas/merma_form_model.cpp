@@ -79,9 +79,11 @@ void MermaFormModel::startEdit(const Merma& merma) {
         spawn(lookUpName(this));
 }
 
-void MermaFormModel::startEditFrom(MermasModel* list, int row) {
-    if (const auto merma = list ? list->mermaAt(row) : std::nullopt)
+bool MermaFormModel::startEditFrom(MermasModel* list, const QString& id) {
+    const auto merma = list ? list->mermaWithId(id) : std::nullopt;
+    if (merma)
         startEdit(*merma);
+    return merma.has_value();
 }
 
 QCoro::Task<> MermaFormModel::lookUpName(QPointer<MermaFormModel> self) {
@@ -101,7 +103,8 @@ QCoro::Task<> MermaFormModel::lookUpName(QPointer<MermaFormModel> self) {
         return ingredient ? std::optional(std::pair(ingredient->name, unitAbbreviation(ingredient->unit)))
                           : std::nullopt;
     };
-    const std::optional<std::pair<QString, QString>> found = co_await database.database().run(std::move(read));
+    const std::optional<std::pair<QString, QString>> found =
+        co_await database.database().run(std::move(read));
     if (!self || lookup != self->m_lookup || !found)
         co_return;
     self->m_entityName = found->first;
@@ -279,7 +282,8 @@ QCoro::Task<> MermaFormModel::save(QPointer<MermaFormModel> self, double quantit
     self->m_initialQuantityText = self->m_quantityText;
     self->m_initialNotesText = self->m_notesText;
     emit self->fieldsChanged();
-    emit self->succeeded(editing ? texts.sMermaActualizadaExitosamente() : texts.sMermaRegistradaExitosamente());
+    emit self->succeeded(editing ? texts.sMermaActualizadaExitosamente()
+                                 : texts.sMermaRegistradaExitosamente());
 }
 
 void MermaFormModel::confirmDelete() {

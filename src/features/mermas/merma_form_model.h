@@ -53,7 +53,8 @@ public:
     Q_INVOKABLE void startNew();
     // The record as stored; its item's name and unit are looked up on this PC's database.
     void startEdit(const Merma& merma);
-    Q_INVOKABLE void startEditFrom(brixo::MermasModel* list, int row);
+    // The record of that id as the list holds it now; false, and nothing started, once it left the list.
+    Q_INVOKABLE bool startEditFrom(brixo::MermasModel* list, const QString& id);
 
     [[nodiscard]] bool editing() const { return m_original.has_value(); }
     [[nodiscard]] QString title() const;

@@ -1,9 +1,9 @@
 #include "features/mermas/mermas_model.h"
 
 #include "core/components/date_presets.h"
-#include "core/list_filters/row_actions.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "core/list_filters/row_actions.h"
 #include "core/session/session_services.h"
 #include "data/enums/labels/enum_labels.h"
 #include "data/repositories/ingredient_repository.h"
@@ -11,6 +11,8 @@
 #include "data/repositories/product_repository.h"
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/merma_writes.h"
+
+#include <algorithm>
 
 namespace brixo {
 class MermasModel::Table : public SortableTableModelOf<MermaListRow> {
@@ -75,6 +77,12 @@ std::optional<Merma> MermasModel::mermaAt(int row) const {
     return m_table->rowAt(row)->merma;
 }
 
+std::optional<Merma> MermasModel::mermaWithId(const QString& id) const {
+    const auto found = std::find_if(m_joined.begin(), m_joined.end(),
+                                    [&id](const MermaListRow& row) { return row->merma.id == id; });
+    return found == m_joined.end() ? std::nullopt : std::optional((*found)->merma);
+}
+
 QString MermasModel::idAt(int row) const {
     const auto merma = mermaAt(row);
     return merma ? merma->id : QString();
@@ -92,15 +100,16 @@ QVariantList MermasModel::menuEntries() const {
     return rowMenuEntries(canManage());
 }
 
-QVariantMap MermasModel::detail(int row) const {
-    const auto merma = mermaAt(row);
+QVariantMap MermasModel::detail(const QString& id) const {
+    const auto merma = mermaWithId(id);
     if (!merma)
         return {};
-    QVariantMap detail{{QStringLiteral("id"), merma->id},
-                       {QStringLiteral("createdAt"), merma->createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
-                       {QStringLiteral("reason"), label(merma->reason)},
-                       {QStringLiteral("type"), label(merma->entityType)},
-                       {QStringLiteral("quantity"), QString::number(merma->quantity, 'f', 2)}};
+    QVariantMap detail{
+        {QStringLiteral("id"), merma->id},
+        {QStringLiteral("createdAt"), merma->createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+        {QStringLiteral("reason"), label(merma->reason)},
+        {QStringLiteral("type"), label(merma->entityType)},
+        {QStringLiteral("quantity"), QString::number(merma->quantity, 'f', 2)}};
     if (merma->description)
         detail.insert(QStringLiteral("description"), *merma->description);
     return detail;
@@ -148,9 +157,9 @@ QString MermasModel::filterDescription() const {
         return buildFilterDescription(texts, {});
     const MermasFilterRecord& r = m_filter->record();
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, r.startDate, r.endDate)},
+        texts, {{QStringLiteral("Fecha"), formatDateRange(texts, r.startDate, r.endDate)},
                 {texts.sRazon(), r.reason ? std::optional(label(*r.reason)) : std::nullopt},
-                {texts.sTipo(), r.entityType ? std::optional(label(*r.entityType)) : std::nullopt},
+                {QStringLiteral("Tipo"), r.entityType ? std::optional(label(*r.entityType)) : std::nullopt},
                 {texts.sBusqueda(), r.searchQuery.isEmpty() ? std::nullopt : std::optional(r.searchQuery)}});
 }
 

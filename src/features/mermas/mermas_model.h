@@ -39,6 +39,8 @@ public:
     [[nodiscard]] const std::vector<MermaListRow>& shown() const;
     // The record of a table row (display order); none for a row out of range.
     [[nodiscard]] std::optional<Merma> mermaAt(int row) const;
+    // The record as the list holds it now, searched or not; none once it left the list.
+    [[nodiscard]] std::optional<Merma> mermaWithId(const QString& id) const;
 
     Q_INVOKABLE [[nodiscard]] bool canManage() const;
     // The long press's sheet: "view" for everyone, "edit" and "delete" for admins and managers;
@@ -46,8 +48,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantList quickActions() const;
     // The secondary click's menu: empty for users who cannot manage.
     Q_INVOKABLE [[nodiscard]] QVariantList menuEntries() const;
-    // The detail dialog's rows: id, createdAt, reason, type, quantity, description (absent without one).
-    Q_INVOKABLE [[nodiscard]] QVariantMap detail(int row) const;
+    // The detail dialog's rows: id, createdAt, reason, type, quantity, description (absent without one);
+    // empty once the record left the list.
+    Q_INVOKABLE [[nodiscard]] QVariantMap detail(const QString& id) const;
     Q_INVOKABLE [[nodiscard]] QString idAt(int row) const;
     // The delete path: the role refusal as failed(), else confirmationRequested(id).
     Q_INVOKABLE void requestDelete(const QString& id);

@@ -39,7 +39,8 @@ QCoro::Task<> RecordingTicketPrinter::printSaleTicket(std::vector<SaleItem>, std
     co_return;
 }
 
-QCoro::Task<> RecordingTicketPrinter::shareSaleTicket(std::vector<SaleItem>, std::vector<Product>, Sale sale) {
+QCoro::Task<> RecordingTicketPrinter::shareSaleTicket(std::vector<SaleItem>, std::vector<Product>,
+                                                      Sale sale) {
     failIfAsked();
     m_jobs.append(QStringLiteral("share ") + saleTicketJobName(sale.id));
     co_return;
@@ -58,18 +59,23 @@ QCoro::Task<std::optional<QString>> printPaidSale(QString saleId, SalesRepositor
         std::optional<Sale> sale = co_await sales.getSaleById(saleId);
         if (!sale)
             co_return std::nullopt;
-        co_return co_await printStoredSale(std::move(*sale), sales, products, printer);
+        co_return co_await handOverStoredSale(std::move(*sale), sales, products, printer,
+                                              TicketHandover::print);
     } catch (...) {
         co_return errorText(std::current_exception());
     }
 }
 
-QCoro::Task<std::optional<QString>> printStoredSale(Sale sale, SalesRepository& sales, ProductRepository& products,
-                                                    TicketPrinter& printer) {
+QCoro::Task<std::optional<QString>> handOverStoredSale(Sale sale, SalesRepository& sales,
+                                                       ProductRepository& products, TicketPrinter& printer,
+                                                       TicketHandover how) {
     try {
         std::vector<SaleItem> items = co_await sales.getSaleItems(sale.id);
         std::vector<Product> catalogue = co_await products.getAll();
-        co_await printer.printSaleTicket(std::move(items), std::move(catalogue), std::move(sale));
+        if (how == TicketHandover::share)
+            co_await printer.shareSaleTicket(std::move(items), std::move(catalogue), std::move(sale));
+        else
+            co_await printer.printSaleTicket(std::move(items), std::move(catalogue), std::move(sale));
         co_return std::nullopt;
     } catch (...) {
         co_return errorText(std::current_exception());

@@ -53,8 +53,8 @@ public:
                                                         std::vector<Product> products, Sale sale) = 0;
     [[nodiscard]] virtual QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) = 0;
     // Hands the sale's ticket over without printing it, as the transaction screens offer it.
-    [[nodiscard]] virtual QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
-                                                        Sale sale) = 0;
+    [[nodiscard]] virtual QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items,
+                                                        std::vector<Product> products, Sale sale) = 0;
 };
 
 // A printer that draws nothing and records the job each print would start: the tests' counter printer.
@@ -67,7 +67,8 @@ public:
                                   Sale sale) override;
     QCoro::Task<> printPreSaleTicket(PreSaleTicket ticket) override;
     // Recorded as "share ticket_" + the sale's id.
-    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override;
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override;
 
     [[nodiscard]] const QList<QString>& jobs() const { return m_jobs; }
     [[nodiscard]] const std::vector<PreSaleTicket>& preSales() const { return m_preSales; }
@@ -87,8 +88,12 @@ private:
 // failure; any other failure answers its text, for the screen's notice.
 [[nodiscard]] QCoro::Task<std::optional<QString>>
 printPaidSale(QString saleId, SalesRepository& sales, ProductRepository& products, TicketPrinter& printer);
-// Prints a stored sale with its lines and all products, as a reprint does; a failure answers its text.
-[[nodiscard]] QCoro::Task<std::optional<QString>>
-printStoredSale(Sale sale, SalesRepository& sales, ProductRepository& products, TicketPrinter& printer);
+// How a stored sale's ticket leaves: printed, as after a payment, or shared, as the transaction screens do.
+enum class TicketHandover { print, share };
+// Prints or shares a stored sale with its lines and all products; a failure answers its text.
+[[nodiscard]] QCoro::Task<std::optional<QString>> handOverStoredSale(Sale sale, SalesRepository& sales,
+                                                                     ProductRepository& products,
+                                                                     TicketPrinter& printer,
+                                                                     TicketHandover how);
 
 } // namespace brixo

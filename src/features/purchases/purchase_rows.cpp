@@ -15,7 +15,8 @@ QString orDash(const QString& text) {
 
 } // namespace
 
-std::vector<PurchaseRow> purchaseRows(const std::vector<Purchase>& purchases, const std::vector<User>& users) {
+std::vector<PurchaseRow> purchaseRows(const std::vector<Purchase>& purchases,
+                                      const std::vector<User>& users) {
     QHash<QString, QString> names;
     for (const User& u : users)
         names.insert(u.id, u.name);
@@ -58,8 +59,9 @@ QString purchaseCellText(const PurchaseRow& row, int column) {
 QString purchasesFilterDescription(const AppLocalizations& texts, const PurchasesFilterRecord& filter,
                                    const std::optional<std::vector<User>>& users) {
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, filter.startDate, filter.endDate)},
-                {texts.sUsuario(), lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
+        texts, {{QStringLiteral("Fecha"), formatDateRange(texts, filter.startDate, filter.endDate)},
+                {QStringLiteral("Usuario"),
+                 lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
                 {texts.sBusqueda(),
                  filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
 }

@@ -20,6 +20,8 @@ namespace brixo {
 namespace {
 
 constexpr int rankingLimit = 10;
+// The concentration reads its own top three: a ranking of ten may order its ties otherwise.
+constexpr int concentrationLimit = 3;
 
 // The catalogue list leaves the pictures out; the reports never show them.
 std::vector<Product> productsOf(const std::vector<ProductWithIngredients>& listed) {
@@ -41,8 +43,9 @@ FilteredStockItemsFeed::FilteredStockItemsFeed(Feed<std::vector<InventoryStockIt
                                                InventoryStockFilter& filter, QObject* parent)
     : Feed(
           [this, &items] {
-              return mapStream(items.stream(),
-                               [this](const std::vector<InventoryStockItem>& all) { return filtered(all, true); });
+              return mapStream(items.stream(), [this](const std::vector<InventoryStockItem>& all) {
+                  return filtered(all, true);
+              });
           },
           parent)
     , m_items(items)
@@ -128,6 +131,10 @@ ReportProviders::ReportProviders(RepositoryProviders& repositories, AppLanguageS
           rangeSource<std::vector<DailyExpenseRow>>([](RepositoryProviders& r, const ReportRange& range) {
               return r.expenseRepository()->watchExpensesByDay(range.startDate, range.endDate);
           }))
+    , topThreeProductsFeed(
+          rangeSource<std::vector<TopProductRow>>([](RepositoryProviders& r, const ReportRange& range) {
+              return r.salesRepository()->watchTopProducts(range, concentrationLimit);
+          }))
     , inventoryValuationProvider(
           [this] { return m_repositories.salesRepository()->watchInventoryValuation(); })
     , inventoryStockItemsProvider([this] {
@@ -158,7 +165,7 @@ ReportProviders::ReportProviders(RepositoryProviders& repositories, AppLanguageS
         });
     })
     , salesConcentrationProvider([this] {
-        return combineLatest(topProductsReportProvider.stream(), salesReportProvider.stream(),
+        return combineLatest(topThreeProductsFeed.stream(), salesReportProvider.stream(),
                              &salesConcentration);
     })
     , breakEvenDataProvider([this] {
@@ -175,8 +182,8 @@ ReportProviders::ReportProviders(RepositoryProviders& repositories, AppLanguageS
                     &topCustomersReportProvider, &salesByTurnProvider,    &salesByWeekdayProvider,
                     &expensesByCategoryProvider, &returnsSummaryProvider, &deadStockProvider,
                     &salesGrowthProvider,        &customerStatsProvider,  &profitTrendProvider,
-                    &salesTrendProvider,         &expensesByDayFeed,      &salesConcentrationProvider,
-                    &breakEvenDataProvider,      &salesProjectionProvider};
+                    &salesTrendProvider,         &expensesByDayFeed,      &topThreeProductsFeed,
+                    &salesConcentrationProvider, &breakEvenDataProvider,  &salesProjectionProvider};
     m_allFeeds = m_rangeFeeds;
     m_allFeeds.insert(m_allFeeds.begin(),
                       {&inventoryValuationProvider, &inventoryStockItemsProvider, &productsFeed,

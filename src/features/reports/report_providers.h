@@ -82,7 +82,8 @@ public:
     Feed<CustomerStats> customerStatsProvider;
     Feed<std::vector<DailyProfitRow>> profitTrendProvider;
     Feed<std::vector<DailySalesRow>> salesTrendProvider;
-    Feed<std::vector<DailyExpenseRow>> expensesByDayFeed; // read by the break-even days only
+    Feed<std::vector<DailyExpenseRow>> expensesByDayFeed;  // read by the break-even days only
+    Feed<std::vector<TopProductRow>> topThreeProductsFeed; // read by the concentration only
     // --- Current stock ---
     Feed<InventoryValuation> inventoryValuationProvider;
     Feed<std::vector<InventoryStockItem>> inventoryStockItemsProvider;

@@ -46,11 +46,13 @@ QString returnCellText(const SaleReturn& saleReturn, int column) {
 QString returnsFilterDescription(const AppLocalizations& texts, const ReturnsFilterRecord& filter,
                                  const std::optional<std::vector<User>>& users) {
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, filter.startDate, filter.endDate)},
-                {texts.sMotivo(), filter.reason ? std::optional(label(*filter.reason)) : std::nullopt},
-                {texts.sUsuario(), lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
-                {texts.sBusqueda(),
-                 filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
+        texts,
+        {{QStringLiteral("Fecha"), formatDateRange(texts, filter.startDate, filter.endDate)},
+         {QStringLiteral("Motivo"), filter.reason ? std::optional(label(*filter.reason)) : std::nullopt},
+         {QStringLiteral("Usuario"),
+          lookedUp(filter.userId, users, [](const User& user) { return user.name; })},
+         {texts.sBusqueda(),
+          filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
 }
 
 QVariantMap returnDetail(const SaleReturn& saleReturn) {

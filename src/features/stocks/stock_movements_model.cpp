@@ -74,9 +74,10 @@ QString StockMovementsModel::filterDescription() const {
         return buildFilterDescription(texts, {});
     const StockMovementsFilterRecord& r = m_filter->record();
     return buildFilterDescription(
-        texts, {{texts.sFecha(), formatDateRange(texts, r.startDate, r.endDate)},
-                {texts.sTipo(), r.movementType ? std::optional(label(*r.movementType)) : std::nullopt},
-                {texts.sBusqueda(), r.searchQuery.isEmpty() ? std::nullopt : std::optional(r.searchQuery)}});
+        texts,
+        {{QStringLiteral("Fecha"), formatDateRange(texts, r.startDate, r.endDate)},
+         {QStringLiteral("Tipo"), r.movementType ? std::optional(label(*r.movementType)) : std::nullopt},
+         {texts.sBusqueda(), r.searchQuery.isEmpty() ? std::nullopt : std::optional(r.searchQuery)}});
 }
 
 } // namespace brixo

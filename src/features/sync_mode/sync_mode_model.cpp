@@ -4,6 +4,7 @@
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
 #include "core/notifications/friendly_error_message.h"
+#include "core/services/app_build.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
 #include "core/session/session_services.h"
@@ -139,13 +140,12 @@ void SyncModeModel::load() {
     const AppLocalizations& texts = currentL10n();
     const QStringList addresses = localAddresses();
     m_ip = addresses.isEmpty() ? texts.sDesconocida() : addresses.front();
-    const QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty()) {
-        AppLogger::warning(QStringLiteral("Error getting package info: no application version"));
-        m_version = texts.sDesconocida();
-    } else {
-        m_version = version;
-    }
+    const std::optional<QString> version =
+        formatVersion(QCoreApplication::applicationVersion(), appBuildNumber());
+    if (!version)
+        AppLogger::warning(
+            QStringLiteral("Error getting package info: no application version or build number"));
+    m_version = version.value_or(texts.sDesconocida());
     if (!databaseSize(m_databaseFile))
         AppLogger::warning(QStringLiteral("Error getting DB size: %1 cannot be read").arg(m_databaseFile));
     m_databaseSize = readDatabaseSize();

@@ -53,4 +53,10 @@ QString formatRelativeTime(qint64 secondsAgo, const AppLocalizations& texts) {
     return texts.syncTimeAgoMinutes(minutes);
 }
 
+std::optional<QString> formatVersion(const QString& version, const QString& buildNumber) {
+    if (version.isEmpty() || buildNumber.isEmpty())
+        return std::nullopt;
+    return version + u'+' + buildNumber;
+}
+
 } // namespace brixo

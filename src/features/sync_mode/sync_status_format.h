@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace brixo {
 
@@ -16,5 +17,7 @@ class AppLocalizations;
 [[nodiscard]] QString formatDuration(qint64 seconds);
 // How long ago, in the language of the texts: now, seconds, minutes, then hours past 59 minutes.
 [[nodiscard]] QString formatRelativeTime(qint64 secondsAgo, const AppLocalizations& texts);
+// "0.1.0+815": the version, "+" and the build number; none when either is unknown.
+[[nodiscard]] std::optional<QString> formatVersion(const QString& version, const QString& buildNumber);
 
 } // namespace brixo

@@ -52,8 +52,9 @@ QString transactionCellText(const TransactionItem& item, int column) {
         return item.sale.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     case sale:
         return item.sale.id;
+    // No "$" before the total and the change: the currency column beside them names the sale's currency.
     case total:
-        return QStringLiteral("$") + CurrencyFormatter::formatPrice(item.sale.total);
+        return CurrencyFormatter::formatPrice(item.sale.total);
     case currency:
         return transactionCurrencyCode(item);
     case payment:
@@ -61,8 +62,7 @@ QString transactionCellText(const TransactionItem& item, int column) {
     case lines:
         return QString::number(item.itemCount);
     case change:
-        return item.sale.change > 0 ? QStringLiteral("$") + CurrencyFormatter::formatPrice(item.sale.change)
-                                    : QStringLiteral("-");
+        return item.sale.change > 0 ? CurrencyFormatter::formatPrice(item.sale.change) : QStringLiteral("-");
     case user:
         return orDash(userName(item));
     case reference:
@@ -78,21 +78,25 @@ QString transactionsFilterDescription(const AppLocalizations& texts, const Trans
                                       const std::optional<std::vector<CurrencyViewModel>>& currencies) {
     return buildFilterDescription(
         texts,
-        {{texts.sFecha(), formatDateRange(texts, filter.startDate, filter.endDate)},
-         {texts.sPago(), filter.paymentMethod},
-         {texts.sMoneda(),
-          lookedUp(filter.currencyId, currencies, [](const CurrencyViewModel& currency) { return currency.code; })},
-         {texts.sUsuario(), lookedUp(filter.userId, users, [](const User& u) { return u.name; })},
-         {texts.sBusqueda(), filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
+        {{QStringLiteral("Fecha"), formatDateRange(texts, filter.startDate, filter.endDate)},
+         {QStringLiteral("Pago"), filter.paymentMethod},
+         {QStringLiteral("Moneda"),
+          lookedUp(filter.currencyId, currencies,
+                   [](const CurrencyViewModel& currency) { return currency.code; })},
+         {QStringLiteral("Usuario"), lookedUp(filter.userId, users, [](const User& u) { return u.name; })},
+         {texts.sBusqueda(),
+          filter.searchQuery.isEmpty() ? std::nullopt : std::optional(filter.searchQuery)}});
 }
 
-const PaymentMethodModel* findPaymentMethod(const std::vector<PaymentMethodModel>& methods, const QString& id) {
-    const auto found =
-        std::find_if(methods.begin(), methods.end(), [&id](const PaymentMethodModel& m) { return m.id == id; });
+const PaymentMethodModel* findPaymentMethod(const std::vector<PaymentMethodModel>& methods,
+                                            const QString& id) {
+    const auto found = std::find_if(methods.begin(), methods.end(),
+                                    [&id](const PaymentMethodModel& m) { return m.id == id; });
     return found == methods.end() ? nullptr : &*found;
 }
 
-std::vector<TransactionKpiCard> transactionKpiCards(const AppLocalizations& texts, const SalesSummary& summary,
+std::vector<TransactionKpiCard> transactionKpiCards(const AppLocalizations& texts,
+                                                    const SalesSummary& summary,
                                                     const std::vector<PaymentMethodModel>& methods) {
     const double average = summary.count < 1 ? 0.0 : summary.totalSales / double(summary.count);
     std::vector<TransactionKpiCard> cards{
@@ -102,7 +106,11 @@ std::vector<TransactionKpiCard> transactionKpiCards(const AppLocalizations& text
     };
     for (auto it = summary.byMethod.cbegin(); it != summary.byMethod.cend(); ++it) {
         const PaymentMethodModel* method = findPaymentMethod(methods, it.key());
-        TransactionKpiCard card{method ? method->label : it.key(), it.value(), {}, QStringLiteral("payments"), {},
+        TransactionKpiCard card{method ? method->label : it.key(),
+                                it.value(),
+                                {},
+                                QStringLiteral("payments"),
+                                {},
                                 method ? static_cast<quint32>(method->colorValue) : 0xFF9E9E9Eu};
         if (method)
             card.iconCode = method->iconCode;
@@ -111,31 +119,32 @@ std::vector<TransactionKpiCard> transactionKpiCards(const AppLocalizations& text
     return cards;
 }
 
-std::vector<TransactionDetailRow> transactionDetailRows(const AppLocalizations& texts, const TransactionItem& item,
+std::vector<TransactionDetailRow> transactionDetailRows(const AppLocalizations& texts,
+                                                        const TransactionItem& item,
                                                         const std::vector<PaymentMethodModel>& methods) {
     const Sale& s = item.sale;
     const PaymentMethodModel* method = findPaymentMethod(methods, s.paymentMethod);
     std::vector<TransactionDetailRow> rows{
         {QStringLiteral("ID"), s.id, true},
-        {texts.sFecha(), s.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
-        {texts.sTotal(), money(s.total)},
-        {texts.sSubtotal(), money(s.subtotal)},
+        {QStringLiteral("Fecha"), s.createdAt.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+        {QStringLiteral("Total"), money(s.total)},
+        {QStringLiteral("Subtotal"), money(s.subtotal)},
     };
     if (s.discount > 0)
-        rows.push_back({texts.sDescuento(), money(s.discount)});
+        rows.push_back({QStringLiteral("Descuento"), money(s.discount)});
     if (s.taxAmount > 0)
         rows.push_back({QStringLiteral("Impuesto"), money(s.taxAmount)});
     rows.push_back({texts.sMetodoDePago2(), method ? method->label : s.paymentMethod});
-    rows.push_back({texts.sMoneda(), transactionCurrencyCode(item)});
+    rows.push_back({QStringLiteral("Moneda"), transactionCurrencyCode(item)});
     rows.push_back({QStringLiteral("Monto pagado"), money(s.amountPaid)});
     if (s.change > 0)
-        rows.push_back({texts.sCambio(), money(s.change)});
+        rows.push_back({QStringLiteral("Cambio"), money(s.change)});
     rows.push_back({texts.sArticulos(), QString::number(item.itemCount)});
-    rows.push_back({texts.sUsuario(), orDash(userName(item))});
+    rows.push_back({QStringLiteral("Usuario"), orDash(userName(item))});
     if (s.evidence)
         rows.push_back({QStringLiteral("Referencia"), *s.evidence});
     if (s.returnedTotal > 0)
-        rows.push_back({texts.sDevoluciones(), money(s.returnedTotal)});
+        rows.push_back({QStringLiteral("Devoluciones"), money(s.returnedTotal)});
     return rows;
 }
 

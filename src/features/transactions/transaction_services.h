@@ -24,7 +24,10 @@ class TransactionServices : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application scope")
     Q_MOC_INCLUDE("features/payment_methods/payment_method_streams.h")
+    Q_MOC_INCLUDE("data/providers/currency_state.h")
     Q_PROPERTY(brixo::PaymentMethodStreams* paymentMethodStreams READ paymentMethodStreams CONSTANT)
+    // The currencies of the filter's drop-down, with their loading and failure.
+    Q_PROPERTY(brixo::CurrencyState* currencyState READ currencyState CONSTANT)
 
 public:
     TransactionServices(RepositoryProviders& repositories, PaymentMethodStreams& paymentMethods,
@@ -43,6 +46,7 @@ public:
     [[nodiscard]] PaymentMethodStreams* paymentMethodStreams() const { return &m_paymentMethods; }
     [[nodiscard]] UserListState& users() const { return m_users; }
     [[nodiscard]] CurrencyState& currencies() const { return m_currencies; }
+    [[nodiscard]] CurrencyState* currencyState() const { return &m_currencies; }
     [[nodiscard]] TicketPrinter& printer() const { return m_printer; }
     [[nodiscard]] DialogRequests& returns() const { return m_returns; }
 

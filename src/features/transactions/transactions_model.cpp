@@ -23,7 +23,9 @@ QCoro::Task<> runPrint(QPointer<TransactionsModel> model, RepositoryProviders* r
     try {
         const std::shared_ptr<SalesRepository> sales = repositories->salesRepository();
         const std::shared_ptr<ProductRepository> products = repositories->productRepository();
-        failure = co_await printStoredSale(std::move(sale), *sales, *products, *printer);
+        // A reprint from the list or the detail hands the ticket over without a print dialog.
+        failure =
+            co_await handOverStoredSale(std::move(sale), *sales, *products, *printer, TicketHandover::share);
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -82,9 +84,12 @@ void TransactionsModel::setServices(TransactionServices* services) {
             emit summaryChanged();
             emit choicesChanged();
         });
+        connect(&m_services->paymentMethods(), &PaymentMethodStreams::activeChanged, this,
+                &TransactionsModel::choicesChanged);
         (void)m_services->users().users();
         (void)m_services->currencies().currencies();
         (void)m_services->paymentMethods().all();
+        (void)m_services->paymentMethods().active();
     }
     emit dependenciesChanged();
     setRepositories(services ? &services->repositories() : nullptr);
@@ -164,9 +169,13 @@ QVariantList TransactionsModel::methodChoices() const {
     QVariantList choices;
     if (!m_services)
         return choices;
-    for (const PaymentMethodModel& method : m_services->paymentMethods().all())
+    // The drop-down offers the active methods; the chips and cards name every method.
+    for (const PaymentMethodModel& method : m_services->paymentMethods().active())
         choices.append(
-            QVariantMap{{QStringLiteral("value"), method.id}, {QStringLiteral("text"), method.label}});
+            QVariantMap{{QStringLiteral("value"), method.id},
+                        {QStringLiteral("text"), method.label},
+                        {QStringLiteral("iconCode"), method.iconCode},
+                        {QStringLiteral("color"), QColor::fromRgba(static_cast<QRgb>(method.colorValue))}});
     return choices;
 }
 

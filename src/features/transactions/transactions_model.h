@@ -32,7 +32,8 @@ class TransactionsModel : public FilteredListModel {
     Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
     // Every payment method of this PC: {id, label, iconCode, color}.
     Q_PROPERTY(QVariantList paymentMethods READ paymentMethods NOTIFY choicesChanged)
-    // The filter bar's drop-downs, each {value, text}: methods by label, currencies by code.
+    // The filter bar's drop-downs, each {value, text}: the active methods by label with their iconCode and
+    // color, currencies by code.
     Q_PROPERTY(QVariantList methodChoices READ methodChoices NOTIFY choicesChanged)
     Q_PROPERTY(QVariantList currencyChoices READ currencyChoices NOTIFY choicesChanged)
 

@@ -530,15 +530,20 @@ void SyncClient::unsubscribeResults(int subscription) {
 
 void SyncClient::requestSnapshot() {
     if (m_state != SyncClientState::connected) {
-        AppLogger::warning(QStringLiteral("Snapshot requested while not connected"), logTag);
+        AppLogger::warning(QStringLiteral("requestSnapshot called but not connected (state: %1)")
+                               .arg(syncClientStateText(m_state)),
+                           logTag);
         throw StateError(notConnected);
     }
     send(SyncMessageV2::snapshotRequest());
+    AppLogger::debug(QStringLiteral("Client sent snapshotRequest"), logTag);
 }
 
 void SyncClient::requestDelta(qint64 sinceSeq) {
-    if (m_state == SyncClientState::connected)
-        send(SyncMessageV2::deltaRequest(sinceSeq));
+    if (m_state != SyncClientState::connected)
+        return;
+    send(SyncMessageV2::deltaRequest(sinceSeq));
+    AppLogger::debug(QStringLiteral("Client sent deltaRequest(sinceSeq=%1)").arg(sinceSeq), logTag);
 }
 
 QCoro::Task<Json> SyncClient::authRequest(QString password, QString username) {

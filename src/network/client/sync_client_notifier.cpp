@@ -91,7 +91,10 @@ void SyncClientNotifier::publish(std::optional<DiscoveredServer> server, SyncCli
         return;
     m_connectedServer = std::move(server);
     m_state = state;
-    AppLogger::debug(QStringLiteral("Sync client state: ") + syncClientStateName(state), logTag);
+    AppLogger::debug(QStringLiteral("Sync client state: %1, server: %2")
+                         .arg(syncClientStateText(state),
+                              m_connectedServer ? m_connectedServer->toString() : QStringLiteral("null")),
+                     logTag);
     emit stateChanged();
 }
 
@@ -423,7 +426,7 @@ void SyncClientNotifier::connectivityReported(const QList<ConnectivityMonitor::K
     if (!linked || !m_client || m_client->state() == SyncClientState::connected)
         return;
     AppLogger::info(QStringLiteral("Connectivity restored, forcing reconnect (state: %1)")
-                        .arg(syncClientStateName(m_client->state())),
+                        .arg(syncClientStateText(m_client->state())),
                     logTag);
     forceReconnect();
 }

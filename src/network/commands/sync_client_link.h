@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 namespace brixo {
@@ -7,6 +8,10 @@ namespace brixo {
 class CommandGateway;
 
 enum class SyncClientState { disconnected, connecting, connected, reconnecting, error };
+
+[[nodiscard]] QString syncClientStateName(SyncClientState state);
+// The log lines' form: "SyncClientState." and the name.
+[[nodiscard]] QString syncClientStateText(SyncClientState state);
 
 // What the command side reads of the sync client: its state and, while connected, its gateway.
 class SyncClientLink {

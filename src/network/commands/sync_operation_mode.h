@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace brixo {
 
 enum class SyncOperationMode { local, server, client };
+
+[[nodiscard]] QString syncOperationModeName(SyncOperationMode mode);
+// The log lines' form: "SyncOperationMode." and the name.
+[[nodiscard]] QString syncOperationModeText(SyncOperationMode mode);
 
 // The PC's operation mode, held in memory; it starts as local (no mode chosen yet).
 class OperationModeHolder : public QObject {

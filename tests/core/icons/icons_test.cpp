@@ -41,6 +41,17 @@ protected:
         return runs.first().glyphIndexes().first();
     }
 
+    // The glyph a screen's icon name gives is the one the font draws for drawnAs.
+    static void expectNamedDrawnAs(const char* name, const char* drawnAs) {
+        SCOPED_TRACE(name);
+        const auto glyph = namedIcon(QString::fromLatin1(name));
+        ASSERT_TRUE(glyph);
+        const auto indexes = QRawFont::fromFont(iconFont()).glyphIndexesForString(glyph->text());
+        ASSERT_EQ(indexes.size(), 1);
+        EXPECT_NE(indexes.first(), 0u);
+        EXPECT_EQ(indexes.first(), ligatureGlyph(QString::fromLatin1(drawnAs)));
+    }
+
     // A real glyph of the installed font at the code point, and the one the font's own name gives.
     static void expectDrawn(qint64 code) {
         SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << code);
@@ -161,15 +172,14 @@ TEST_F(IconsTest, TheReportScreensNamedIconsDrawTheirGlyphs) {
                  {"point_of_sale", "point_of_sale"}, {"payment", "payment"},
                  {"trending_up", "trending_up"},     {"priority_high", "priority_high"},
                  {"broken_image", "broken_image"}};
-    for (const auto& icon : icons) {
-        SCOPED_TRACE(icon.name);
-        const auto glyph = namedIcon(QString::fromLatin1(icon.name));
-        ASSERT_TRUE(glyph);
-        const auto indexes = QRawFont::fromFont(iconFont()).glyphIndexesForString(glyph->text());
-        ASSERT_EQ(indexes.size(), 1);
-        EXPECT_NE(indexes.first(), 0u);
-        EXPECT_EQ(indexes.first(), ligatureGlyph(QString::fromLatin1(icon.drawnAs)));
-    }
+    for (const auto& icon : icons)
+        expectNamedDrawnAs(icon.name, icon.drawnAs);
+}
+
+// The movement badge's arrows, the data sets' comandas and the purchase notes: glyphs of their own names.
+TEST_F(IconsTest, TheInventoryAndDataScreensNamedIconsDrawTheirGlyphs) {
+    for (const char* name : {"south_west", "north_east", "list_alt", "notes", "money_off"})
+        expectNamedDrawnAs(name, name);
 }
 
 TEST_F(IconsTest, CatalogueAnchors) {

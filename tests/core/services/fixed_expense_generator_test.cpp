@@ -60,14 +60,17 @@ protected:
     }
 
     void addFixedExpense(const QString& id, const QString& schedule, const char* createdAt,
-                         const char* last = nullptr, const char* end = nullptr, const QString& category = "Alquiler",
-                         double amount = 1500, const QString& description = "Local") {
-        scope.db.execute("INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
-                         "frequency_interval, schedule_data, last_generated_date, end_date, active, created_at) "
-                         "VALUES (?, ?, ?, ?, 'admin', 'monthly', 1, ?, ?, ?, 1, ?)",
-                         {id, category, description, amount, schedule,
-                          last ? SqlValue(dateTimeToSeconds(moment(last))) : SqlValue(),
-                          end ? SqlValue(dateTimeToSeconds(moment(end))) : SqlValue(), dateTimeToSeconds(moment(createdAt))});
+                         const char* last = nullptr, const char* end = nullptr,
+                         const QString& category = "Alquiler", double amount = 1500,
+                         const QString& description = "Local") {
+        scope.db.execute(
+            "INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
+            "frequency_interval, schedule_data, last_generated_date, end_date, active, created_at) "
+            "VALUES (?, ?, ?, ?, 'admin', 'monthly', 1, ?, ?, ?, 1, ?)",
+            {id, category, description, amount, schedule,
+             last ? SqlValue(dateTimeToSeconds(moment(last))) : SqlValue(),
+             end ? SqlValue(dateTimeToSeconds(moment(end))) : SqlValue(),
+             dateTimeToSeconds(moment(createdAt))});
     }
 
     void pass() { QCoro::waitFor(generator.generateDueExpenses()); }
@@ -76,22 +79,26 @@ protected:
     std::vector<QString> expenses() {
         return scope.db.run([](Connection& connection) {
             std::vector<QString> rows;
-            for (const SqlRow& row : connection.select(
-                     "SELECT created_at, description, category, amount, user_id FROM expenses "
-                     "ORDER BY created_at, id"))
-                rows.push_back(dateTimeFromSeconds(dao::integerValue(row.value(0))).toString("yyyy-MM-dd HH:mm") + ' ' +
-                               dao::textValue(row.value(1)) + ' ' + dao::textValue(row.value(2)) + ' ' +
-                               QString::number(dao::realValue(row.value(3))) + ' ' + dao::textValue(row.value(4)));
+            for (const SqlRow& row :
+                 connection.select("SELECT created_at, description, category, amount, user_id FROM expenses "
+                                   "ORDER BY created_at, id"))
+                rows.push_back(
+                    dateTimeFromSeconds(dao::integerValue(row.value(0))).toString("yyyy-MM-dd HH:mm") + ' ' +
+                    dao::textValue(row.value(1)) + ' ' + dao::textValue(row.value(2)) + ' ' +
+                    QString::number(dao::realValue(row.value(3))) + ' ' + dao::textValue(row.value(4)));
             return rows;
         });
     }
     QString lastGenerated(const QString& id) {
-        const SqlValue value = scope.db.scalar("SELECT last_generated_date FROM fixed_expenses WHERE id = ?", {id});
-        return std::holds_alternative<std::monostate>(value) ? QString("none")
-                              : dateTimeFromSeconds(dao::integerValue(value)).toString("yyyy-MM-dd HH:mm");
+        const SqlValue value =
+            scope.db.scalar("SELECT last_generated_date FROM fixed_expenses WHERE id = ?", {id});
+        return std::holds_alternative<std::monostate>(value)
+                   ? QString("none")
+                   : dateTimeFromSeconds(dao::integerValue(value)).toString("yyyy-MM-dd HH:mm");
     }
     bool active(const QString& id) {
-        return dao::integerValue(scope.db.scalar("SELECT active FROM fixed_expenses WHERE id = ?", {id})) == 1;
+        return dao::integerValue(scope.db.scalar("SELECT active FROM fixed_expenses WHERE id = ?", {id})) ==
+               1;
     }
 
     test::SyncTestScope scope;
@@ -99,8 +106,8 @@ protected:
     AppLanguageState language{providers};
     RecordingNotifier notifier;
     QDateTime now = moment("2024-03-07 10:00");
-    FixedExpenseGenerator generator{scope.db.app(), scope.interceptor,           scope.mode,
-                                    language,       notifier, [this] { return now; }};
+    FixedExpenseGenerator generator{scope.db.app(), scope.interceptor, scope.mode,
+                                    language,       notifier,          [this] { return now; }};
     std::vector<QString> logs;
 };
 
@@ -131,7 +138,8 @@ TEST_F(FixedExpenseGeneratorTest, OneExpenseIsNamedInTheNoticeAndTheSuffixFollow
     int day = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        scope.db.execute("UPDATE app_settings SET value = ? WHERE key = 'locale'", {QString::fromLatin1(c.locale)});
+        scope.db.execute("UPDATE app_settings SET value = ? WHERE key = 'locale'",
+                         {QString::fromLatin1(c.locale)});
         ASSERT_TRUE(QTest::qWaitFor([&] { return language.localeName() == c.locale; }));
         const QString id = QStringLiteral("fe%1").arg(day);
         addFixedExpense(id, R"({"daysOfMonth":[1]})", "2024-01-10 10:30");
@@ -152,18 +160,22 @@ TEST_F(FixedExpenseGeneratorTest, AnInvalidScheduleIsLoggedAndTheOthersRun) {
     addFixedExpense("good", R"({"hours":[9]})", "2024-03-06 10:00");
     pass();
     EXPECT_EQ(expenses().size(), 1u);
-    EXPECT_EQ(logs, (std::vector<QString>{
-                        R"(FixedExpenseGenerator: skipping fixed expense bad, invalid scheduleData: {"hours":[1.0]})",
-                        "FixedExpenseGenerator: generated 1 expenses"}));
+    EXPECT_EQ(
+        logs,
+        (std::vector<QString>{
+            R"(FixedExpenseGenerator: skipping fixed expense bad, invalid scheduleData: {"hours":[1.0]})",
+            "FixedExpenseGenerator: generated 1 expenses"}));
     EXPECT_EQ(lastGenerated("bad"), "none");
 }
 
-TEST_F(FixedExpenseGeneratorTest, AWriteFailingOnTheSecondDateKeepsTheFirstAndTheOldDateAndTheNextPassGoesOn) {
+TEST_F(FixedExpenseGeneratorTest,
+       AWriteFailingOnTheSecondDateKeepsTheFirstAndTheOldDateAndTheNextPassGoesOn) {
     addFixedExpense("fe1", R"({"hours":[9]})", "2024-03-01 08:00", "2024-03-04 09:00");
     addFixedExpense("fe2", R"({"daysOfMonth":[1]})", "2024-02-10 10:00", nullptr, nullptr, "Luz", 80.5);
-    scope.db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON expenses WHEN NEW.created_at = %1 "
-                                    "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
-                         .arg(dateTimeToSeconds(moment("2024-03-06 09:00"))));
+    scope.db.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON expenses WHEN NEW.created_at = %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+            .arg(dateTimeToSeconds(moment("2024-03-06 09:00"))));
     pass();
     EXPECT_EQ(expenses(), (std::vector<QString>{"2024-03-01 00:00 Local (recurrente) Luz 80.5 admin",
                                                 "2024-03-05 09:00 Local (recurrente) Alquiler 1500 admin"}));
@@ -172,6 +184,12 @@ TEST_F(FixedExpenseGeneratorTest, AWriteFailingOnTheSecondDateKeepsTheFirstAndTh
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_TRUE(logs[0].startsWith("FixedExpenseGenerator error: ")) << logs[0].toStdString();
     EXPECT_TRUE(logs[0].contains("disk says no"));
+    // No stack trace in C++: the type of the failure and the place that caught it stand for it.
+    const QStringList parts = logs[0].split('\n');
+    ASSERT_EQ(parts.size(), 2) << logs[0].toStdString();
+    EXPECT_TRUE(parts[1].contains(" caught in ") && parts[1].contains("generateFor") &&
+                parts[1].contains("fixed_expense_generator.cpp:"))
+        << parts[1].toStdString();
     EXPECT_EQ(logs[1], "FixedExpenseGenerator: generated 2 expenses");
 
     scope.db.execute("DROP TRIGGER refuse");
@@ -217,8 +235,10 @@ TEST_F(FixedExpenseGeneratorTest, NoOccurrenceIsWrittenTwice) {
 }
 
 TEST_F(FixedExpenseGeneratorTest, TheEndDayIsWrittenAndThePassAfterItEndsTheFixedExpense) {
-    addFixedExpense("onDay", R"({"daysOfMonth":[15]})", "2024-01-01 00:00", "2024-02-15 00:00", "2024-03-15 00:00");
-    addFixedExpense("after", R"({"daysOfMonth":[20]})", "2024-01-01 00:00", "2024-02-20 00:00", "2024-03-15 00:00");
+    addFixedExpense("onDay", R"({"daysOfMonth":[15]})", "2024-01-01 00:00", "2024-02-15 00:00",
+                    "2024-03-15 00:00");
+    addFixedExpense("after", R"({"daysOfMonth":[20]})", "2024-01-01 00:00", "2024-02-20 00:00",
+                    "2024-03-15 00:00");
     addFixedExpense("daily", R"({"hours":[8]})", "2024-01-01 00:00", "2024-03-14 09:00", "2024-03-15 00:00");
     now = moment("2024-03-15 12:00");
     pass();

@@ -164,6 +164,101 @@ TEST_F(ExpenseScreensTest, FilledScreensAndDialogsRenderAtThreeWidthsInBothTheme
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+// A reprint from the list's row and from the detail shares the sale's ticket rather than printing it.
+TEST_F(ExpenseScreensTest, TheListAndTheDetailShareTheSaleTicket) {
+    fill();
+    auto transactions = showPage(routes::transactions, 1280);
+    ASSERT_TRUE(transactions);
+    const QString job = QStringLiteral("share ticket_5a1e0000-aaaa-4bbb-8ccc-000000000001");
+    // The row's button sits in the last column, beyond the window's width: it is pressed by its signal.
+    QQuickItem* rowPrint = named(*transactions, "transactionPrint");
+    ASSERT_TRUE(rowPrint);
+    QMetaObject::invokeMethod(rowPrint, "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 5000));
+    EXPECT_EQ(printer.jobs(), QList<QString>{job}) << "from the row";
+
+    QObject* model = page(*transactions)->property("transactions").value<QObject*>();
+    QVariant item;
+    QMetaObject::invokeMethod(model, "itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(dialog(*transactions, "detailDialog"), "show", Q_ARG(QVariant, item));
+    QTest::qWait(150);
+    ASSERT_TRUE(ScreenHarness::click(*transactions, named(*transactions, "transactionDetailTicket")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.jobs().size() == 2; }, 5000));
+    EXPECT_EQ(printer.jobs().back(), job) << "from the detail";
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// The payment drop-down draws each active method's icon; the currencies' failure reads "Error" in their
+// slot; narrower than 1024 the three drop-downs are 180 px boxes on a line of their own.
+TEST_F(ExpenseScreensTest, TheTransactionsBarShowsIconsTheFailureAndWrapsWhenNarrow) {
+    scope.db.execute("UPDATE payment_methods SET active = 0 WHERE label = 'Transferencia'");
+    scope.db.execute("INSERT INTO payment_methods (id, label, icon_code, color_value, requires_evidence, "
+                     "is_built_in, active, sort_order, created_at) VALUES "
+                     "('vales', 'Vales', 61578, 4279858898, 0, 0, 1, 3, 1700000000)");
+    scope.db.execute("DROP TABLE currencies");
+    auto window = showPage(routes::transactions, 1280);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "filterToggle")));
+    QTest::qWait(260);
+    page(*window)->property("filter").value<ListFilter*>()->setChoice(QStringLiteral("paymentMethod"),
+                                                                      QStringLiteral("vales"));
+    QTest::qWait(50);
+    QQuickItem* methods = named(*window, "filterChoice_paymentMethod");
+    ASSERT_TRUE(methods);
+    EXPECT_TRUE(ScreenHarness::findShown(methods, [](QQuickItem* item) {
+        return item->property("code").toInt() == 61578;
+    })) << "the chosen method's icon";
+    QStringList offered;
+    for (const QVariant& entry : methods->property("model").toList())
+        offered << entry.toMap().value("text").toString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Transferencia"))) << "an inactive method is not offered";
+    EXPECT_TRUE(offered.contains(QStringLiteral("Vales")));
+
+    QQuickItem* currencies = named(*window, "filterSlot_currencyId");
+    ASSERT_TRUE(currencies);
+    QQuickItem* error = ScreenHarness::findNamed(currencies, QStringLiteral("filterError"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Error"));
+
+    QQuickItem* search = named(*window, "filterSearch");
+    const auto dropDowns = [&] {
+        QList<QQuickItem*> found;
+        for (const char* field : {"filterSlot_paymentMethod", "filterSlot_currencyId", "filterSlot_userId"})
+            found << named(*window, field);
+        return found;
+    };
+    for (QQuickItem* slot : dropDowns())
+        EXPECT_NEAR(slot->mapToScene({}).y(), search->mapToScene({}).y(), 8) << "one row at 1280";
+    window->resize(900, 800);
+    QTest::qWait(50);
+    QList<QQuickItem*> narrow = dropDowns();
+    for (int i = 0; i < narrow.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(narrow[i]);
+        EXPECT_DOUBLE_EQ(narrow[i]->width(), 180);
+        EXPECT_GT(narrow[i]->mapToScene({}).y(), search->mapToScene({}).y() + search->height() - 1);
+        if (i > 0) {
+            EXPECT_DOUBLE_EQ(narrow[i]->mapToScene({}).x(), narrow[i - 1]->mapToScene({}).x() + 188);
+        }
+    }
+}
+
+// The expense form's category row waits for the categories and says when they failed.
+TEST_F(ExpenseScreensTest, TheExpenseFormsCategoryRowShowsTheCategoriesFailure) {
+    scope.db.execute("DROP TABLE expense_categories");
+    auto expenses = showPage(routes::expenses, 900);
+    ASSERT_TRUE(expenses);
+    ASSERT_TRUE(ScreenHarness::click(*expenses, named(*expenses, "expenses_create")));
+    QTest::qWait(200);
+    QQuickItem* error = named(*expenses, "expenseCategoryLoadError");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(error->property("text").toString().isEmpty());
+    EXPECT_FALSE(named(*expenses, "expenseCategoryRow")->isVisible());
+    EXPECT_FALSE(named(*expenses, "expenseCategoryLoading")->isVisible());
+}
+
 } // namespace
 } // namespace brixo::test
 

@@ -124,6 +124,40 @@ TEST_F(FixedExpenseScreensTest, PausingARowShowsItPausedInTheFigures) {
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+// With a second currency the amount offers its equivalents, and only for an amount above 0.
+TEST_F(FixedExpenseScreensTest, TheExchangeButtonOpensItsEquivalentsOnlyForAnAmountAboveZero) {
+    scope.db.execute("INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) VALUES "
+                     "('c1', 'USD', 'Dólar', 1, '$', 1), ('c2', 'EUR', 'Euro', 0.9, '€', 0)");
+    auto window = showPage(1280);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "fixed_expenses_create")));
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (button = named(*window, "exchangeButton")) && button->isVisible(); }, 5000));
+    QQuickItem* input = ScreenHarness::firstTextInput(named(*window, "fixedExpenseAmount"));
+    ASSERT_TRUE(input);
+    const struct {
+        const char* typed;
+        bool opens;
+    } cases[] = {{"", false}, {"0", false}, {"25", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        input->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(window.get(), *key);
+        ASSERT_TRUE(ScreenHarness::click(*window, button));
+        QTest::qWait(250);
+        QQuickItem* close = named(*window, "currencyPopupClose");
+        EXPECT_EQ(close && close->isVisible(), c.opens);
+        if (close && close->isVisible()) {
+            ScreenHarness::click(*window, close);
+            QTest::qWait(250);
+        }
+    }
+}
+
 // The screen and the form's four panels at three widths in both themes; written for a look.
 TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInBothThemes) {
     fill();

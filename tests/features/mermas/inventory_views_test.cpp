@@ -3,6 +3,9 @@
 #include "core/router/route_names.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
+#include "data/daos/dao_support.h"
+#include "data/database/connection.h"
+#include "data/database/database.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/merma_repository.h"
 #include "data/repositories/sync_test_scope.h"
@@ -17,6 +20,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/qtestkeyboard.h>
 #include <gtest/gtest.h>
+#include <semaphore>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Brixo_MermasPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_StocksPlugin)
@@ -64,6 +69,28 @@ class SpanishTexts : public testing::Environment {
 };
 [[maybe_unused]] testing::Environment* const spanish = testing::AddGlobalTestEnvironment(new SpanishTexts);
 
+// Holds the database worker until released: what the screen asks meanwhile stays unanswered.
+class WorkerHold {
+public:
+    explicit WorkerHold(Database& database)
+        : m_done(database.run([this](Connection&) {
+            m_released.acquire();
+            return 0;
+        })) {}
+    ~WorkerHold() { release(); }
+    void release() {
+        if (std::exchange(m_open, false)) {
+            m_released.release();
+            (void)QCoro::waitFor(std::move(m_done));
+        }
+    }
+
+private:
+    std::binary_semaphore m_released{0};
+    bool m_open = true;
+    QCoro::Task<int> m_done;
+};
+
 class InventoryViewsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,6 +126,10 @@ protected:
     static QQuickItem* named(QQuickWindow& window, const char* name) {
         return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
     }
+    static bool shown(QQuickWindow& window, const char* name) {
+        QQuickItem* item = named(window, name);
+        return item && item->isVisible();
+    }
 
     ScreenHarness harness;
     SyncTestScope scope;
@@ -128,6 +159,9 @@ TEST_F(InventoryViewsTest, TheBarTypesClearsAndLaysOutByWidth) {
     QQuickItem* reason = named(*window, "filterChoice_reason");
     ASSERT_TRUE(search && reason);
     EXPECT_FALSE(named(*window, "clearAll")->isVisible()) << "no clear-all while nothing counts";
+    EXPECT_EQ(search->property("label").toString(), QStringLiteral("Buscar"));
+    EXPECT_EQ(search->property("placeholderText").toString(),
+              QStringLiteral("Descripción, razón, ID o item"));
     EXPECT_NEAR(search->mapToScene({}).y(), reason->mapToScene({}).y(), 8) << "one row from 1024";
 
     QStringList stored;
@@ -175,27 +209,165 @@ TEST_F(InventoryViewsTest, AWasteScreenOpenedAgainKeepsItsFilterWithAnEmptyField
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
-TEST_F(InventoryViewsTest, AFailingOptionSourceShowsErrorInItsSlot) {
+// A drop-down whose list is still coming shows a bar, one whose list failed shows "Error"; only a loaded
+// list offers its choices.
+TEST_F(InventoryViewsTest, ADropDownStandsInWhileItsSourceLoadsOrFailed) {
     const auto window = harness.show(
         "import Brixo.ListFilters\n",
-        "ListFilterBar { width: parent.width; filter: probe; expanded: true\n"
-        "  dropDowns: [{ field: 'userId', label: 'Usuario', allText: 'Todos', choices: [], failed: true }] }",
+        "ListFilterBar { objectName: 'probeBar'; width: parent.width; filter: probe; expanded: true\n"
+        "  property QtObject users: QtObject { property bool loaded: false; property string error: '' }\n"
+        "  dropDowns: [{ field: 'userId', label: 'Usuario', allText: 'Todos', choices: [], source: users }] "
+        "}",
         {{QStringLiteral("probe"), QVariant::fromValue<QObject*>(new PurchasesFilter(&harness.engine()))}});
     ASSERT_TRUE(window);
     QTest::qWait(260);
-    QQuickItem* error = named(*window, "filterError");
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Error"));
-    EXPECT_FALSE(named(*window, "filterChoice_userId")->isVisible());
+    auto* users = named(*window, "probeBar")->property("users").value<QObject*>();
+    ASSERT_TRUE(users);
+    struct Case {
+        const char* state;
+        bool loaded;
+        QString error;
+        bool bar, errorText, choices;
+    };
+    for (const Case& c : {Case{"loading", false, {}, true, false, false},
+                          Case{"failed", false, QStringLiteral("disk"), false, true, false},
+                          Case{"loaded", true, {}, false, false, true}}) {
+        SCOPED_TRACE(c.state);
+        users->setProperty("loaded", c.loaded);
+        users->setProperty("error", c.error);
+        QTest::qWait(20);
+        EXPECT_EQ(shown(*window, "filterLoading"), c.bar);
+        EXPECT_EQ(shown(*window, "filterError"), c.errorText);
+        EXPECT_EQ(shown(*window, "filterChoice_userId"), c.choices);
+    }
+    EXPECT_EQ(named(*window, "filterError")->property("text").toString(), QStringLiteral("Error"));
 }
 
-// Both lists with their panel open, the form and the detail, at three widths; written for a look.
+// The live list moves under an open detail, sheet or menu (a newer record from another PC comes first):
+// what they act on stays the record they were opened for.
+TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves) {
+    scope.db.execute(QStringLiteral("UPDATE mermas SET created_at = created_at - 3600"));
+    const QString opened = dao::textValue(scope.db.scalar(QStringLiteral("SELECT id FROM mermas")));
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    QObject* page = window->contentItem()->childItems().first();
+    const auto newerRecord = [&](const char* description) {
+        resultOf(repositories.mermaRepository()->createMerma(
+            NewMerma{.entityType = StockEntityType::product,
+                     .entityId = QStringLiteral("cola"),
+                     .reason = MermaReason::theft,
+                     .quantity = 1,
+                     .description = QString::fromLatin1(description),
+                     .userId = QStringLiteral("u1")}));
+        settle();
+    };
+    auto* formDialog = page->property("formDialog").value<QObject*>();
+    auto* confirmation = page->property("confirmation").value<QObject*>();
+    const auto deletedThen = [&] {
+        (void)QTest::qWaitFor([&] { return !page->property("pendingId").toString().isEmpty(); }, 2000);
+        const QString pending = page->property("pendingId").toString();
+        page->setProperty("pendingId", QString());
+        QMetaObject::invokeMethod(confirmation, "close");
+        QTest::qWait(100);
+        return pending;
+    };
+
+    auto* detailDialog = page->property("detailDialog").value<QObject*>();
+    // A dialog is pressed once it stands open, and the next opens once the last has gone.
+    const auto openedState = [](QObject* popup, bool opened) {
+        return QTest::qWaitFor([&] { return popup->property("opened").toBool() == opened; }, 2000) &&
+               QTest::qWaitFor([&] { return popup->property("visible").toBool() == opened; }, 2000);
+    };
+    QMetaObject::invokeMethod(page, "showDetail", Q_ARG(QVariant, 0));
+    ASSERT_TRUE(openedState(detailDialog, true));
+    newerRecord("Lata abollada");
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermaDetailEdit")));
+    QObject* form = formDialog->property("form").value<QObject*>();
+    (void)QTest::qWaitFor([&] { return !form->property("notesText").toString().isEmpty(); }, 2000);
+    EXPECT_EQ(form->property("notesText").toString(), QStringLiteral("Bolsa rota"))
+        << "the detail's record is edited";
+    QMetaObject::invokeMethod(formDialog, "close");
+    ASSERT_TRUE(openedState(formDialog, false));
+    ASSERT_TRUE(openedState(detailDialog, false));
+
+    QMetaObject::invokeMethod(page, "showDetail", Q_ARG(QVariant, 1));
+    ASSERT_TRUE(openedState(detailDialog, true));
+    newerRecord("Otra lata");
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermaDetailDelete")));
+    QTest::qWait(100);
+    EXPECT_EQ(deletedThen(), opened) << "the detail's record is deleted";
+
+    QQuickItem* table = named(*window, "mermasTable");
+    // The entry of the popup the page names by property.
+    const auto deleteEntryOf = [&](const char* popup) {
+        QObject* open = page->property(popup).value<QObject*>();
+        if (!open)
+            return static_cast<QQuickItem*>(nullptr);
+        (void)QTest::qWaitFor([&] { return open->property("opened").toBool(); }, 2000);
+        auto* content = open->property("contentItem").value<QQuickItem*>();
+        return ScreenHarness::findText(content, QStringLiteral("Eliminar"));
+    };
+    QMetaObject::invokeMethod(table, "rowLongPressed", Q_ARG(int, 2));
+    QTest::qWait(300);
+    newerRecord("Una más");
+    ASSERT_TRUE(ScreenHarness::click(*window, deleteEntryOf("sheet")));
+    QTest::qWait(300);
+    EXPECT_EQ(deletedThen(), opened) << "the sheet's record";
+
+    const QPointF inTable = table->mapToGlobal(QPointF(200, 200));
+    QMetaObject::invokeMethod(table, "rowSecondaryTapped", Q_ARG(int, 3), Q_ARG(QPointF, inTable));
+    QTest::qWait(300);
+    newerRecord("Y otra");
+    ASSERT_TRUE(ScreenHarness::click(*window, deleteEntryOf("menu")));
+    QTest::qWait(100);
+    EXPECT_EQ(deletedThen(), opened) << "the menu's record";
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
+// The long-press sheet draws each action's icon beside its text, delete's in the error colour, across the
+// whole window.
+TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    QObject* page = window->contentItem()->childItems().first();
+    QMetaObject::invokeMethod(named(*window, "mermasTable"), "rowLongPressed", Q_ARG(int, 0));
+    auto* sheet = page->property("sheet").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 2000));
+    auto* content = sheet->property("contentItem").value<QQuickItem*>();
+    const auto iconNamed = [&](const char* icon) {
+        return ScreenHarness::findShown(content, [icon](QQuickItem* item) {
+            return item->property("name").toString() == QLatin1String(icon) &&
+                   item->property("size").isValid();
+        });
+    };
+    struct Case {
+        const char* icon;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"visibility", "Ver detalle"}, Case{"edit", "Editar"}, Case{"delete", "Eliminar"}}) {
+        SCOPED_TRACE(c.icon);
+        QQuickItem* icon = iconNamed(c.icon);
+        QQuickItem* entry = ScreenHarness::findText(content, QString::fromUtf8(c.text));
+        ASSERT_TRUE(icon && entry);
+        auto* text = entry->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(text);
+        EXPECT_LT(icon->mapToScene({}).x(), text->mapToScene({}).x()) << "the icon leads its text";
+        EXPECT_NEAR(icon->mapToScene({0, icon->height() / 2}).y(),
+                    text->mapToScene({0, text->height() / 2}).y(), 4);
+    }
+    EXPECT_NE(iconNamed("delete")->property("color").value<QColor>(),
+              iconNamed("edit")->property("color").value<QColor>());
+    EXPECT_DOUBLE_EQ(sheet->property("width").toDouble(), window->width());
+    EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
+}
+
 // The picker opened before the item lists first arrived fills in once they do: its copy of the list was
 // taken empty and stayed so, "No results" for every search.
 TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     auto window = showPage(routes::mermas, 900);
     ASSERT_TRUE(window);
+    WorkerHold hold(scope.db.app().database());
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
     QQuickItem* pickerButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -203,14 +375,41 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
         2000));
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
+    QTest::qWait(100);
+    EXPECT_TRUE(shown(*window, "mermaPickerLoading"));
+    EXPECT_FALSE(shown(*window, "mermaPickerEmpty")) << "not \"No results\" while loading";
+    hold.release();
     settle();
     QQuickItem* list = named(*window, "mermaPickerList");
     ASSERT_TRUE(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 2000));
     EXPECT_TRUE(ScreenHarness::findText(list, QStringLiteral("Cola")) != nullptr);
+    EXPECT_FALSE(shown(*window, "mermaPickerLoading"));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+TEST_F(InventoryViewsTest, APickerWhoseListFailedShowsTheErrorAndNoResults) {
+    scope.db.execute(QStringLiteral("DROP TABLE products"));
+    auto window = showPage(routes::mermas, 900);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
+    QQuickItem* pickerButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
+        2000));
+    settle();
+    ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
+    QTest::qWait(100);
+    QQuickItem* error = named(*window, "mermaPickerError");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->property("text").toString().startsWith(QStringLiteral("Error: ")))
+        << error->property("text").toString().toStdString();
+    EXPECT_FALSE(shown(*window, "mermaPickerEmpty"));
+    EXPECT_FALSE(shown(*window, "mermaPickerLoading"));
+}
+
+// Both lists with their panel open, the form and the detail, at three widths; written for a look.
 TEST_F(InventoryViewsTest, ListsFormAndDetailRenderAtThreeWidths) {
     for (const int width : {400, 900, 1280}) {
         SCOPED_TRACE(width);

@@ -1,6 +1,6 @@
 #include "core/l10n/l10n.h"
-#include "core/logging/app_logger.h"
 #include "core/list_filters/list_filters.h"
+#include "core/logging/app_logger.h"
 #include "core/session/session_stand_ins.h"
 #include "core/session/sync_mode_notifier.h"
 #include "data/daos/dao_support.h"
@@ -29,8 +29,15 @@ class SpanishTexts : public testing::Environment {
 
 Merma merma(const char* id, StockEntityType type, const char* entityId, MermaReason reason,
             std::optional<QString> description = std::nullopt) {
-    return Merma{QString::fromLatin1(id), type, QString::fromLatin1(entityId), reason, 1.0, std::move(description),
-                 QStringLiteral("u1"), std::nullopt, QDateTime::currentDateTime()};
+    return Merma{QString::fromLatin1(id),
+                 type,
+                 QString::fromLatin1(entityId),
+                 reason,
+                 1.0,
+                 std::move(description),
+                 QStringLiteral("u1"),
+                 std::nullopt,
+                 QDateTime::currentDateTime()};
 }
 
 QStringList idsOf(const std::vector<MermaListRow>& rows) {
@@ -42,8 +49,10 @@ QStringList idsOf(const std::vector<MermaListRow>& rows) {
 
 TEST(MermaSearch, FindsByNameLabelStoredReasonKindAndIdsAndNamesGoneItemsUnknown) {
     StockItemNames names;
-    names.products.insert(QStringLiteral("cola"), {QStringLiteral("cola"), QStringLiteral("Cola"), std::nullopt});
-    names.ingredients.insert(QStringLiteral("flour"), {QStringLiteral("flour"), QStringLiteral("Harina"), UnitType::kg});
+    names.products.insert(QStringLiteral("cola"),
+                          {QStringLiteral("cola"), QStringLiteral("Cola"), std::nullopt});
+    names.ingredients.insert(QStringLiteral("flour"),
+                             {QStringLiteral("flour"), QStringLiteral("Harina"), UnitType::kg});
     const auto rows = joinMermas({merma("a1", StockEntityType::product, "cola", MermaReason::damaged),
                                   merma("b2", StockEntityType::ingredient, "flour", MermaReason::expired,
                                         QStringLiteral("Bolsa rota")),
@@ -55,9 +64,10 @@ TEST(MermaSearch, FindsByNameLabelStoredReasonKindAndIdsAndNamesGoneItemsUnknown
         const char* search;
         QStringList ids;
     } cases[] = {
-        {"desconocido", {"c3"}}, {"damaged", {"a1"}},     {"DAÑADO", {"a1"}}, {"rota", {"b2"}},
-        {"ingrediente", {"b2"}}, {"har", {"b2"}},         {"c3", {"c3"}},     {"gon", {"c3"}},
-        {"zzz", {}},             {"", {"a1", "b2", "c3"}},
+        {"desconocido", {"c3"}},  {"damaged", {"a1"}},     {"DAÑADO", {"a1"}},
+        {"rota", {"b2"}},         {"ingrediente", {"b2"}}, {"har", {"b2"}},
+        {"c3", {"c3"}},           {"gon", {"c3"}},         {"zzz", {}},
+        {"", {"a1", "b2", "c3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);
@@ -114,12 +124,14 @@ protected:
     void SetUp() override {
         scope.db.addUser(QStringLiteral("u1"));
         scope.db.addIngredient(QStringLiteral("flour"), 1);
-        scope.db.execute(QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
+        scope.db.execute(
+            QStringLiteral("UPDATE ingredients SET name = 'Harina', unit = 'kg' WHERE id = 'flour'"));
         scope.db.addProduct(QStringLiteral("cola"), 2);
         scope.db.execute(QStringLiteral("UPDATE products SET name = 'Cola', active = 0 WHERE id = 'cola'"));
         signIn(UserRole::admin);
         scope.db.addWorkingTurn(QStringLiteral("turn"), QStringLiteral("u1"));
-        turns.setTurn(WorkingTurnViewModel{.id = QStringLiteral("turn"), .openedByUserId = QStringLiteral("u1"),
+        turns.setTurn(WorkingTurnViewModel{.id = QStringLiteral("turn"),
+                                           .openedByUserId = QStringLiteral("u1"),
                                            .startTime = QDateTime::currentDateTime()});
         form.setServices(&services);
         list.setFilter(&filter);
@@ -148,15 +160,17 @@ protected:
     QStringList submit() {
         QStringList messages;
         QObject receiver;
-        QObject::connect(&form, &MermaFormModel::succeeded, &receiver, [&](const QString& m) { messages << m; });
+        QObject::connect(&form, &MermaFormModel::succeeded, &receiver,
+                         [&](const QString& m) { messages << m; });
         QObject::connect(&form, &MermaFormModel::failed, &receiver, [&](const QString& m) { messages << m; });
         form.submit();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.saving(); }, 2000));
         return messages;
     }
     double stock(const char* table, const char* id) {
-        return dao::realValue(scope.db.scalar(
-            QStringLiteral("SELECT stock FROM %1 WHERE id = ?").arg(QLatin1String(table)), {QString::fromLatin1(id)}));
+        return dao::realValue(
+            scope.db.scalar(QStringLiteral("SELECT stock FROM %1 WHERE id = ?").arg(QLatin1String(table)),
+                            {QString::fromLatin1(id)}));
     }
 
     SyncTestScope scope;
@@ -239,7 +253,8 @@ TEST_F(MermasTest, ACashierCreatesButNeitherEditsNorDeletes) {
     QSignalSpy confirm(&list, &MermasModel::confirmationRequested);
     list.requestDelete(list.idAt(0));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("Solo administradores y gerentes pueden eliminar mermas"));
+    EXPECT_EQ(failed.first().first().toString(),
+              QStringLiteral("Solo administradores y gerentes pueden eliminar mermas"));
     EXPECT_EQ(confirm.count(), 0);
 }
 
@@ -248,7 +263,7 @@ TEST_F(MermasTest, ACashiersEditIsRefusedAndOffersNoDelete) {
     settle();
     signIn(UserRole::cashier);
     ASSERT_EQ(list.shown().size(), 1u);
-    form.startEditFrom(&list, 0);
+    form.startEditFrom(&list, list.idAt(0));
     EXPECT_FALSE(form.canDelete());
     QTRY_COMPARE_WITH_TIMEOUT(form.entityName(), QStringLiteral("Cola"), 2000);
     EXPECT_FALSE(form.dirty()) << "an untouched edit closes without asking";
@@ -334,8 +349,9 @@ TEST_F(MermasTest, TheExportDescribesTheFilter) {
     filter.setReason(MermaReason::damaged);
     filter.setEntityType(StockEntityType::ingredient);
     filter.setSearchQuery(QStringLiteral("har"));
-    EXPECT_EQ(list.table()->exportSubtitle(),
-              QStringLiteral("Fecha: 01/03/2024 - 31/03/2024 | Razón: Dañado | Tipo: Ingrediente | Búsqueda: har"));
+    EXPECT_EQ(
+        list.table()->exportSubtitle(),
+        QStringLiteral("Fecha: 01/03/2024 - 31/03/2024 | Razón: Dañado | Tipo: Ingrediente | Búsqueda: har"));
 }
 
 TEST_F(MermasTest, ThePickerListsInactiveProducts) {

@@ -16,6 +16,7 @@
 #include "features/purchases/purchases_model.h"
 #include "list_screen_fixture.h"
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(Brixo_PurchasesPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ListFiltersPlugin)
@@ -60,7 +62,10 @@ protected:
     // A stored purchase of Harina 2.5 at 4.00 and Refresco 3 at 1.50.
     QString addPurchase(std::optional<QString> notes) {
         return resultOf(providers.purchaseRepository()->createPurchase(
-            {{{QString("i1"), std::nullopt, 2.5, 4.0}, {std::nullopt, QString("p1"), 3, 1.5}}, notes, "admin", {}}));
+            {{{QString("i1"), std::nullopt, 2.5, 4.0}, {std::nullopt, QString("p1"), 3, 1.5}},
+             notes,
+             "admin",
+             {}}));
     }
     [[nodiscard]] double real(const QString& sql) { return dao::realValue(scope.db.scalar(sql)); }
     // The picker row of the item named so.
@@ -194,7 +199,8 @@ TEST_F(PurchaseScreensTest, AnEditKeepsAGoneItemsLineAndAsksOnlyOnceTouched) {
     EXPECT_EQ(succeeded[0][0].toString(), "Compra actualizada exitosamente");
     EXPECT_EQ(scope.db.count("purchase_items"), 2) << "the gone item's line is kept";
     EXPECT_TRUE(std::holds_alternative<std::monostate>(scope.db.scalar("SELECT notes FROM purchases")));
-    EXPECT_EQ(real("SELECT stock FROM products WHERE id = 'p1'"), 8.0) << "the line without item moves no stock";
+    EXPECT_EQ(real("SELECT stock FROM products WHERE id = 'p1'"), 8.0)
+        << "the line without item moves no stock";
 
     form.startEditOf("gone");
     settle();
@@ -268,7 +274,8 @@ TEST_F(PurchaseScreensTest, TheTableSearchesNotesAndShowsMissingValuesAsDashes) 
     EXPECT_EQ(table->index(0, 4).data(SortableTableModel::TextRole).toString(), "Pedido de O'Brien");
     EXPECT_EQ(list.filterDescription(), "Usuario: Ana | Búsqueda: O'Brien");
 
-    const std::vector<PurchaseRow> rows = purchaseRows({Purchase{.id = "x", .total = 1, .userId = "nobody"}}, {});
+    const std::vector<PurchaseRow> rows =
+        purchaseRows({Purchase{.id = "x", .total = 1, .userId = "nobody"}}, {});
     EXPECT_EQ(rows[0].userName, "") << "an unknown user sorts as empty";
     EXPECT_EQ(purchaseCellText(rows[0], 2), "-");
     EXPECT_EQ(purchaseCellText(rows[0], 4), "-");
@@ -330,6 +337,31 @@ TEST_F(PurchaseScreensTest, DeletingFromTheDetailClosesBothDialogsAndCancelKeeps
 }
 
 // The list, the detail and the form at three widths in both themes; written for a look.
+// The notes take line breaks as typed, and show two lines before they scroll.
+TEST_F(PurchaseScreensTest, TheNotesKeepTheLinesTyped) {
+    addPurchase(QStringLiteral("Pedido"));
+    auto window = showPage(1280);
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(page(*window), "runAction", Q_ARG(QVariant, QStringLiteral("edit")),
+                              Q_ARG(QVariant, 0));
+    settle();
+    QTest::qWait(200);
+    QQuickItem* notes = named(*window, "purchaseNotes");
+    ASSERT_TRUE(notes && notes->isVisible());
+    EXPECT_EQ(notes->property("text").toString(), "Pedido");
+    notes->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    for (const char key : std::string_view("urgente"))
+        QTest::keyClick(window.get(), key);
+    QObject* form = dialog(*window, "formDialog")->property("form").value<QObject*>();
+    EXPECT_EQ(form->property("notesText").toString(), "Pedido\nurgente");
+    EXPECT_TRUE(dialog(*window, "formDialog")->property("visible").toBool())
+        << "Enter breaks the line, no more";
+    const QFontMetricsF metrics(notes->property("font").value<QFont>());
+    EXPECT_GE(notes->parentItem()->height(), 2 * metrics.lineSpacing()) << "two lines in view";
+}
+
 TEST_F(PurchaseScreensTest, ScreensRenderAtThreeWidthsInBothThemes) {
     addPurchase(QStringLiteral("Pedido de O'Brien"));
     for (const char* theme : {"light", "dark"}) {

@@ -1,6 +1,9 @@
 #include "core/components/date_presets.h"
+#include "data/daos/dao_support.h"
 #include "features/reports/report_fixture.h"
 #include "features/reports/report_readers.h"
+#include "features/reports/report_watch.h"
+#include "features/reports/sales_method_tiles.h"
 
 #include <memory>
 
@@ -196,6 +199,33 @@ TEST_F(ReportProvidersTest, ConcentrationSumsTheThreeBestSellersByUnitsOverTheSa
     // The cheap product sold often pushes the dear one out: cheap 10, rare 3 and mid 2 units.
     addSale("s2", noonOf(3, 3), 30, {{"cheap", 10, 10}, {"rare", 3, 20}});
     EXPECT_TRUE(reaches({62.5, 50, 80})) << reports.salesConcentrationProvider.value().topRevenue;
+}
+
+// The method tiles come in the order the report's rows come (grouped by the method's key), whatever the
+// order the sales were made in.
+TEST_F(ReportProvidersTest, TheMethodTilesFollowTheOrderOfTheReportsRows) {
+    int sale = 0;
+    for (const char* method : {"transfer", "cash", "Bono", "card", "cash"})
+        addSale(QStringLiteral("s%1").arg(++sale), noonOf(3, 2), 10, {}, {}, QString::fromLatin1(method));
+    QStringList rows;
+    db.run([&rows](Connection& connection) {
+        for (const SqlRow& row :
+             connection.select("SELECT payment_method FROM sales GROUP BY payment_method"))
+            rows << dao::textValue(row.value(0));
+        return 0;
+    });
+    ReportWatch watch;
+    watch.setProviders(&reports);
+    watch.setName(QStringLiteral("salesReportProvider"));
+    watch.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ready(); }, 5000));
+    SalesMethodTiles tiles;
+    tiles.setByMethod(watch.value().toMap().value("byMethod").toMap());
+    QStringList labels;
+    for (const QVariant& tile : tiles.tiles())
+        labels << tile.toMap().value("label").toString();
+    EXPECT_EQ(labels, rows);
+    EXPECT_EQ(labels.size(), 4);
 }
 
 TEST_F(ReportProvidersTest, BreakEvenAddsEachDaysExpensesAsItsFixedCost) {

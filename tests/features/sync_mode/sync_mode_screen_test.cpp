@@ -1,5 +1,6 @@
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
+#include "core/services/app_build.h"
 #include "core/services/timer_durations.h"
 #include "core/session/sync_settings_notifier.h"
 #include "core/theme/brixo_theme.h"
@@ -62,6 +63,7 @@ protected:
     SyncModeScreenTest() {
         setCurrentLanguage(AppLanguage::en);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
+        setAppBuildNumber(QStringLiteral("27"));
         TimerDurations durations;
         durations.syncServerPing = std::chrono::hours(1);
         setTimerDurations(durations);
@@ -155,7 +157,7 @@ TEST_F(SyncModeScreenTest, StoppedItOffersOnlyTheStartAndSaysTheServerIsNotActiv
     EXPECT_TRUE(shown("devicesInactive"));
     EXPECT_FALSE(shown("operationsRow"));
     EXPECT_FALSE(model()->property("ticking").toBool());
-    EXPECT_EQ(row("versionRow"), "1.4.0");
+    EXPECT_EQ(row("versionRow"), "1.4.0+27");
     EXPECT_TRUE(row("databaseRow").endsWith(QStringLiteral(" KB"))) << row("databaseRow").toStdString();
     expectNoWarnings();
 
@@ -164,6 +166,14 @@ TEST_F(SyncModeScreenTest, StoppedItOffersOnlyTheStartAndSaysTheServerIsNotActiv
     QMetaObject::invokeMethod(model(), "load");
     EXPECT_EQ(row("databaseRow"), "N/A");
     EXPECT_EQ(ScreenHarness::warnings().size(), 1);
+    ScreenHarness::warnings().clear();
+
+    // A build that carries no number cannot say which it is.
+    setAppBuildNumber({});
+    QMetaObject::invokeMethod(model(), "load");
+    EXPECT_EQ(row("versionRow"), "Unknown");
+    ASSERT_EQ(ScreenHarness::warnings().size(), 2);
+    EXPECT_TRUE(ScreenHarness::warnings().join('\n').contains("Error getting package info: "));
     ScreenHarness::warnings().clear();
 }
 

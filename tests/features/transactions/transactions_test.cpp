@@ -52,8 +52,8 @@ QStringList labels(const std::vector<TransactionDetailRow>& rows) {
 }
 
 TEST(TransactionRowsTest, TheDetailShowsItsConditionalRowsOnlyWhenTheyHold) {
-    const QStringList always{"ID", "Fecha", "Total", "Subtotal", "Método de pago", "Moneda", "Monto pagado",
-                             "Artículos", "Usuario"};
+    const QStringList always{"ID",     "Fecha",        "Total",     "Subtotal", "Método de pago",
+                             "Moneda", "Monto pagado", "Artículos", "Usuario"};
     TransactionItem plain = item();
     EXPECT_EQ(labels(transactionDetailRows(currentL10n(), plain, {})), always);
     EXPECT_EQ(transactionCellText(plain, 6), "-");
@@ -75,7 +75,8 @@ TEST(TransactionRowsTest, TheDetailShowsItsConditionalRowsOnlyWhenTheyHold) {
     EXPECT_EQ(rows[6].value, "Efectivo");
     EXPECT_EQ(rows[12].value, "") << "an empty reference still has its row";
     EXPECT_TRUE(rows[0].copyable);
-    EXPECT_EQ(transactionCellText(full, 6), "$65.50");
+    EXPECT_EQ(transactionCellText(full, 6), "65.50") << "no prefix";
+    EXPECT_EQ(transactionCellText(full, 2), "1,234.50");
 }
 
 TEST(TransactionRowsTest, ExportValuesWithTheEmptyActionsColumn) {
@@ -107,6 +108,24 @@ TEST(TransactionRowsTest, TheFilterDescriptionKeepsTheMethodIdAndLooksUpTheRest)
               "Pago: card | Moneda: USD | Usuario: Ana");
 }
 
+// The labels quoted as Spanish words stay so in every language; those named by key follow the language.
+TEST(TransactionRowsTest, InEnglishTheQuotedLabelsStaySpanishAndTheKeyedOnesAreTranslated) {
+    const AppLocalizations& english = l10nForLanguage(AppLanguage::en);
+    TransactionItem full = item();
+    full.sale.discount = 1;
+    full.sale.change = 65.5;
+    full.sale.returnedTotal = 10;
+    EXPECT_EQ(labels(transactionDetailRows(english, full, {})),
+              (QStringList{"ID", "Fecha", "Total", "Subtotal", "Descuento", "Payment method", "Moneda",
+                           "Monto pagado", "Cambio", "Items", "Usuario", "Devoluciones"}));
+    TransactionsFilterRecord filter;
+    filter.paymentMethod = "card";
+    filter.userId = "u1";
+    filter.searchQuery = "ab";
+    EXPECT_EQ(transactionsFilterDescription(english, filter, std::nullopt, std::nullopt),
+              "Pago: card | Usuario: #u1 | Search: ab");
+}
+
 TEST(TransactionRowsTest, KeyFiguresAverageZeroWithoutSalesAndOneCardPerMethod) {
     SalesSummary none;
     auto cards = transactionKpiCards(currentL10n(), none, {});
@@ -130,8 +149,8 @@ TEST(TransactionRowsTest, KeyFigureRowsByWidth) {
         double width;
         QList<int> rows;
     } cases[] = {
-        {3, 599, {2, 2}}, {4, 599, {2, 2}}, {6, 599, {2, 2, 2}},  {3, 600, {3}},  {4, 600, {3, 1}},
-        {6, 600, {3, 3}}, {3, 1023, {3}},   {6, 1023, {3, 3}},    {3, 1024, {3}}, {6, 1024, {6}},
+        {3, 599, {2, 2}}, {4, 599, {2, 2}}, {6, 599, {2, 2, 2}}, {3, 600, {3}},  {4, 600, {3, 1}},
+        {6, 600, {3, 3}}, {3, 1023, {3}},   {6, 1023, {3, 3}},   {3, 1024, {3}}, {6, 1024, {6}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(transactionKpiRowSizes(c.cards, c.width), c.rows) << c.cards << " cards at " << c.width;
@@ -139,25 +158,37 @@ TEST(TransactionRowsTest, KeyFigureRowsByWidth) {
     EXPECT_EQ(expenseKpiRowSizes(600), (QList<int>{4}));
 }
 
-// Keeps what a print was handed.
+// Keeps what a print or a share was handed.
 class CapturingPrinter : public TicketPrinter {
 public:
-    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override {
-        if (failure)
-            throw std::runtime_error(failure->toStdString());
-        printed.push_back({std::move(items), std::move(products), std::move(sale)});
-        co_return;
-    }
-    QCoro::Task<> printPreSaleTicket(PreSaleTicket) override { co_return; }
-    QCoro::Task<> shareSaleTicket(std::vector<SaleItem>, std::vector<Product>, Sale) override { co_return; }
-
     struct Job {
         std::vector<SaleItem> items;
         std::vector<Product> products;
         Sale sale;
     };
+
+    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override {
+        keep(printed, std::move(items), std::move(products), std::move(sale));
+        co_return;
+    }
+    QCoro::Task<> printPreSaleTicket(PreSaleTicket) override { co_return; }
+    QCoro::Task<> shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override {
+        keep(shared, std::move(items), std::move(products), std::move(sale));
+        co_return;
+    }
+
     std::vector<Job> printed;
+    std::vector<Job> shared;
     std::optional<QString> failure;
+
+private:
+    void keep(std::vector<Job>& jobs, std::vector<SaleItem> items, std::vector<Product> products, Sale sale) {
+        if (failure)
+            throw std::runtime_error(failure->toStdString());
+        jobs.push_back({std::move(items), std::move(products), std::move(sale)});
+    }
 };
 
 class TransactionsScreenTest : public testing::Test {
@@ -167,22 +198,25 @@ protected:
         scope.db.addProduct("p1", 10);
         addSale("s1", "cash", 30, QDateTime(QDate(2024, 3, 31), QTime(18, 0)), "REF-1");
         addSale("s2", "card", 20, QDateTime(QDate(2024, 3, 30), QTime(10, 0)), "");
-        scope.db.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
-                                        "VALUES ('i1', 's1', 'p1', 3, 10, 30)"));
+        scope.db.execute(
+            QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
+                           "VALUES ('i1', 's1', 'p1', 3, 10, 30)"));
         model.setFilter(&filter);
         model.setServices(&services);
     }
 
-    void addSale(const char* id, const char* method, double total, const QDateTime& at, const char* evidence) {
+    void addSale(const char* id, const char* method, double total, const QDateTime& at,
+                 const char* evidence) {
         scope.db.execute(QStringLiteral("INSERT INTO sales (id, total, amount_paid, change, working_turn_id, "
                                         "payment_method, served_by_user_id, created_at, evidence) "
                                         "VALUES (?, ?, ?, 0, 't1', ?, 'admin', ?, ?)"),
-                         {QString::fromLatin1(id), total, total, QString::fromLatin1(method), dateTimeToSeconds(at),
-                          QString::fromLatin1(evidence)});
+                         {QString::fromLatin1(id), total, total, QString::fromLatin1(method),
+                          dateTimeToSeconds(at), QString::fromLatin1(evidence)});
     }
     bool waitForRows(int count) {
         return QTest::qWaitFor(
-            [&] { return !model.loading() && !model.summaryLoading() && model.table()->rowCount() == count; }, 5000);
+            [&] { return !model.loading() && !model.summaryLoading() && model.table()->rowCount() == count; },
+            5000);
     }
 
     test::SyncTestScope scope;
@@ -209,17 +243,19 @@ TEST_F(TransactionsScreenTest, TheSearchAppliesToTheMethodSumsAsToTheTotal) {
     EXPECT_EQ(model.summary().byMethod.size(), 2) << "the serving user's name counts for the sums too";
 }
 
-TEST_F(TransactionsScreenTest, APrintHandsTheSaleItsLinesAndAllProductsAndAFailureIsShown) {
+// The reprint shares the ticket, with no print dialog.
+TEST_F(TransactionsScreenTest, AReprintSharesTheSaleWithItsLinesAndAllProductsAndAFailureIsShown) {
     ASSERT_TRUE(waitForRows(2));
     const QVariant newest = model.itemAt(0);
     ASSERT_EQ(newest.value<TransactionItem>().sale.id, "s1");
     model.print(newest);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.printing(); }, 5000));
-    ASSERT_EQ(printer.printed.size(), 1u);
-    EXPECT_EQ(printer.printed[0].sale.id, "s1");
-    ASSERT_EQ(printer.printed[0].items.size(), 1u);
-    EXPECT_EQ(printer.printed[0].items[0].id, "i1");
-    EXPECT_EQ(printer.printed[0].products.size(), 1u);
+    EXPECT_TRUE(printer.printed.empty());
+    ASSERT_EQ(printer.shared.size(), 1u);
+    EXPECT_EQ(printer.shared[0].sale.id, "s1");
+    ASSERT_EQ(printer.shared[0].items.size(), 1u);
+    EXPECT_EQ(printer.shared[0].items[0].id, "i1");
+    EXPECT_EQ(printer.shared[0].products.size(), 1u);
 
     printer.failure = "sin papel";
     QSignalSpy failed(&model, &TransactionsModel::failed);

@@ -77,6 +77,11 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_EQ(pc.notifier.status().serverUrl, test::urlOf(port()));
     EXPECT_NE(pc.notifier.commandGateway(), nullptr);
     EXPECT_EQ(pc.connectivity.subscriptions, 1);
+    EXPECT_TRUE(log.lines.contains(
+        QStringLiteral(
+            "Sync client state: SyncClientState.connected, server: DiscoveredServer(Caja at 127.0.0.1:%1)")
+            .arg(port())))
+        << log.lines.join('\n').toStdString();
 
     EXPECT_EQ(pc.connectTo(test::closedPort()), QString());
     EXPECT_EQ(pc.notifier.connectedServer(), test::serverAt(port()));
@@ -89,6 +94,7 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_FALSE(pc.notifier.connectedServer());
     EXPECT_EQ(pc.notifier.commandGateway(), nullptr);
     EXPECT_TRUE(pc.discovery.running);
+    EXPECT_TRUE(log.lines.contains("Sync client state: SyncClientState.disconnected, server: null"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->currentClients().empty(); }, 2000));
 }
 
@@ -144,8 +150,8 @@ TEST_F(SyncClientNotifierTest, SignInThenSnapshotGivesTheReplicaTheServersRowsAn
     EXPECT_EQ(pc.answer->value("success"), true);
     EXPECT_EQ(pc.answer->value("user").toMap().value("name"), "Ana");
     EXPECT_EQ(pc.answer->value("user").toMap().value("role"), "admin");
-    EXPECT_EQ(std::get<QString>(
-                  pc.db.scalar(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM areas ORDER BY id)"))),
+    EXPECT_EQ(std::get<QString>(pc.db.scalar(QStringLiteral(
+                  "SELECT group_concat(name, ',') FROM (SELECT name FROM areas ORDER BY id)"))),
               "Cocina,Barra");
     EXPECT_EQ(pc.db.count("users"), 1);
     EXPECT_GT(serverLastSeq(), 0);
@@ -214,7 +220,9 @@ TEST_F(SyncClientNotifierTest,
 
     pc.connectivity.report({ConnectivityMonitor::Kind::wifi});
     ASSERT_TRUE(pc.waitFor(SyncClientState::connected));
-    EXPECT_EQ(log.matching("Connectivity restored, forcing reconnect (state: reconnecting)").size(), 1);
+    EXPECT_EQ(
+        log.matching("Connectivity restored, forcing reconnect (state: SyncClientState.reconnecting)").size(),
+        1);
     EXPECT_EQ(pc.db.count("areas"), 3);
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), serverLastSeq());
     EXPECT_EQ(log.matching("Applied deltaResponse: 3 entries").size(), 1);

@@ -233,6 +233,7 @@ TEST_F(SyncClientTest, TheAcknowledgedSequenceNeverGoesDown) {
     // The snapshot's end sets it from the server.
     signedInAsAna(sync);
     sync.requestSnapshot();
+    EXPECT_EQ(recorder.matching("Client sent snapshotRequest").size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.lastSeq() != 9; }, 5000));
     EXPECT_EQ(sync.lastSeq(), 0);
 }
@@ -375,10 +376,13 @@ TEST_F(ScriptedClientTest, SignInWithoutAnswerOrWithABareRefusalFails) {
 }
 
 TEST(SyncClientStateTest, SignInAndSnapshotNeedAConnection) {
+    ClientRecorder recorder;
     auto client = clientFor(urlOf(closedPort()));
     EXPECT_EQ(failureOf(client->authRequest(QStringLiteral("x"), QStringLiteral("y"))),
               "Not connected to server");
     EXPECT_THROW(client->requestSnapshot(), StateError);
+    EXPECT_EQ(recorder.matching("requestSnapshot called"),
+              QStringList{"requestSnapshot called but not connected (state: SyncClientState.disconnected)"});
     EXPECT_THROW(client->sendCommandFrame(Command::delete_("area", "a1")), StateError);
 }
 

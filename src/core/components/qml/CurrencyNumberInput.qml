@@ -14,6 +14,10 @@ BrixoNumberInput {
     // prefix, exchange: what the price fields show, from the editor's services.
     property string currencyPrefix: ""
     property bool showsExchange: false
+    // The button then does nothing unless the amount is above 0, as the fixed-expense form wants.
+    property bool exchangeNeedsAmount: false
+    readonly property real amount: root.control && root.control.value !== undefined && root.control.value !== null
+                                   ? Number(root.control.value) : 0
 
     prefix: showCurrency ? currencyPrefix : ""
 
@@ -24,8 +28,10 @@ BrixoNumberInput {
         ToolTip.visible: hovered
         ToolTip.text: L10n.t.sVerEquivalenciasEnOtrasMonedas
         Accessible.name: ToolTip.text
-        onClicked: popup.showFor(root.field, root.control && root.control.value !== undefined
-                                             && root.control.value !== null ? Number(root.control.value) : 0)
+        onClicked: {
+            if (!root.exchangeNeedsAmount || root.amount > 0)
+                popup.showFor(root.field, root.amount)
+        }
         contentItem: NamedIcon { name: "currency_exchange"; size: 20; color: BrixoTheme.primary }
     }
 

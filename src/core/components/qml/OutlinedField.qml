@@ -71,6 +71,5 @@ TextField {
             color: root.hasError ? BrixoTheme.error
                                  : (root.activeFocus ? BrixoTheme.primary : BrixoTheme.onSurfaceVariant)
         }
-        Behavior on y { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
     }
 }

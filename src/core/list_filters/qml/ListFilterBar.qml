@@ -17,11 +17,15 @@ ColumnLayout {
     // Whether the search field offers its clear button.
     property bool searchClearable: true
     property bool showDates: true
-    // Each {field, label, allText, choices: [{value, text}], loading, failed}.
+    // Each {field, label, allText, choices: [{value, text, iconCode?, color?}], source?}. A source is the
+    // asynchronous list the choices come from (its loaded and error): a bar stands in while it loads or failed.
     property var dropDowns: []
+    // Narrower than one row, the drop-downs are boxes of 180 px that wrap instead of sharing the width.
+    property bool wrapDropDowns: false
     property bool expanded: false
     readonly property int count: filter.extraFilterCount
     readonly property bool oneRow: Geometry.filterPanelOneRow(panel.width)
+    readonly property bool wrapped: wrapDropDowns && !oneRow
     // Bumped on every change of the filter, so the drop-downs read their choice again.
     property int revision: 0
 
@@ -30,6 +34,91 @@ ColumnLayout {
     function clearAll() {
         search.text = ""
         root.filter.clearAll()
+    }
+
+    // An entry of a drop-down, its selection included: the method's icon before the text when it has one.
+    component ChoiceLine: Item {
+        id: line
+        property var entry: ({})
+        implicitWidth: lineRow.implicitWidth
+        implicitHeight: lineRow.implicitHeight
+        Row {
+            id: lineRow
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            spacing: 8
+            BrixoIcon {
+                visible: line.entry !== undefined && line.entry.iconCode !== undefined
+                anchors.verticalCenter: parent.verticalCenter
+                code: visible ? line.entry.iconCode : 0
+                size: 18
+                color: visible && line.entry.color !== undefined ? line.entry.color : BrixoTheme.onSurface
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - (x > 0 ? x : 0)
+                text: line.entry !== undefined ? line.entry.text : ""
+                elide: Text.ElideRight
+                font: BrixoTheme.bodyLarge
+                color: BrixoTheme.onSurface
+            }
+        }
+    }
+
+    component DropDownSlot: Item {
+        id: slot
+        required property var modelData
+        required property int index
+        readonly property var source: modelData.source ?? null
+        readonly property bool failed: source !== null && source.error !== ""
+        readonly property bool loading: source !== null && !source.loaded && !failed
+        objectName: "filterSlot_" + modelData.field
+        implicitHeight: 48
+
+        ProgressBar {
+            objectName: "filterLoading"
+            visible: slot.loading
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+            indeterminate: true
+        }
+        Text {
+            objectName: "filterError"
+            visible: slot.failed
+            anchors.verticalCenter: parent.verticalCenter
+            text: L10n.t.commonError
+            font: BrixoTheme.bodyMedium
+            color: BrixoTheme.error
+        }
+        ComboBox {
+            id: choice
+            Accessible.name: displayText
+            objectName: "filterChoice_" + slot.modelData.field
+            visible: !slot.loading && !slot.failed
+            anchors.fill: parent
+            textRole: "text"
+            valueRole: "value"
+            model: [{ value: "", text: slot.modelData.allText }].concat(slot.modelData.choices || [])
+            currentIndex: (root.revision, count, Math.max(0, indexOfValue(root.filter.choice(slot.modelData.field))))
+            onActivated: root.filter.setChoice(slot.modelData.field, currentValue)
+            contentItem: ChoiceLine { entry: choice.model[choice.currentIndex] }
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                width: ListView.view ? ListView.view.width : implicitWidth
+                highlighted: choice.highlightedIndex === index
+                Accessible.name: modelData.text
+                contentItem: ChoiceLine { entry: modelData }
+            }
+            Label {
+                x: 12
+                y: -height / 2
+                padding: 2
+                text: slot.modelData.label
+                font: BrixoTheme.labelSmall
+                color: BrixoTheme.onSurfaceVariant
+                background: Rectangle { color: BrixoTheme.surface }
+            }
+        }
     }
 
     Connections {
@@ -91,10 +180,11 @@ ColumnLayout {
                 objectName: "filterSearch"
                 Layout.row: 0
                 Layout.column: 0
-                Layout.columnSpan: root.oneRow ? 1 : Math.max(1, root.dropDowns.length)
+                Layout.columnSpan: root.oneRow || root.wrapped ? 1 : Math.max(1, root.dropDowns.length)
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3
-                label: root.searchHint
+                label: L10n.t.commonSearch
+                placeholderText: root.searchHint
                 leftPadding: 40
                 rightPadding: 40
                 onTextEdited: root.filter.setSearchQuery(text)
@@ -120,57 +210,33 @@ ColumnLayout {
             }
 
             Repeater {
-                model: root.dropDowns
-                delegate: Item {
-                    id: slot
-                    required property var modelData
-                    required property int index
-                    objectName: "filterSlot_" + modelData.field
+                model: root.wrapped ? [] : root.dropDowns
+                delegate: DropDownSlot {
                     Layout.row: root.oneRow ? 0 : 1
                     Layout.column: root.oneRow ? index + 1 : index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     Layout.preferredHeight: 48
-                    implicitHeight: 48
+                }
+            }
 
-                    ProgressBar {
-                        visible: slot.modelData.loading === true
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                        indeterminate: true
-                    }
-                    Text {
-                        objectName: "filterError"
-                        visible: slot.modelData.failed === true
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: L10n.t.commonError
-                        font: BrixoTheme.bodyMedium
-                        color: BrixoTheme.error
-                    }
-                    ComboBox {
-                        Accessible.name: displayText
-                        objectName: "filterChoice_" + slot.modelData.field
-                        visible: slot.modelData.loading !== true && slot.modelData.failed !== true
-                        anchors.fill: parent
-                        textRole: "text"
-                        valueRole: "value"
-                        model: [{ value: "", text: slot.modelData.allText }].concat(slot.modelData.choices || [])
-                        currentIndex: (root.revision, count, Math.max(0, indexOfValue(root.filter.choice(slot.modelData.field))))
-                        onActivated: root.filter.setChoice(slot.modelData.field, currentValue)
-                        Label {
-                            x: 12
-                            y: -height / 2
-                            padding: 2
-                            text: slot.modelData.label
-                            font: BrixoTheme.labelSmall
-                            color: BrixoTheme.onSurfaceVariant
-                            background: Rectangle { color: BrixoTheme.surface }
-                        }
-                    }
+            Flow {
+                id: wrappedSlots
+                visible: root.wrapped
+                Layout.row: 1
+                Layout.column: 0
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: root.wrapped ? root.dropDowns : []
+                    delegate: DropDownSlot { width: 180 }
                 }
             }
 
             Button {
                 objectName: "clearAll"
+                // Wrapped, it follows the last box.
+                parent: root.wrapped ? wrappedSlots : grid
                 Layout.row: root.oneRow || root.dropDowns.length === 0 ? 0 : 1
                 Layout.column: root.oneRow ? root.dropDowns.length + 1 : Math.max(1, root.dropDowns.length)
                 visible: root.count > 0

@@ -45,10 +45,10 @@ DialogFrame {
             Text { Layout.preferredWidth: 100; text: "ID"; font: BrixoTheme.bodyMedium; color: BrixoTheme.onSurfaceVariant }
             CopyableId { Layout.fillWidth: true; identifier: root.detail.id || "" }
         }
-        Field { label: L10n.t.sFecha; value: root.detail.createdAtText || "" }
+        Field { label: "Fecha"; value: root.detail.createdAtText || "" }
         Field { label: L10n.t.sCategoria; value: root.detail.category || "" }
         Field { label: L10n.t.productDescriptionLabel; value: root.detail.description || "" }
-        Field { objectName: "expenseDetailAmount"; label: L10n.t.sMonto; value: root.detail.amountText || "" }
+        Field { objectName: "expenseDetailAmount"; label: "Monto"; value: root.detail.amountText || "" }
     }
 
     actions: [

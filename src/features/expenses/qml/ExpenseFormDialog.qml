@@ -61,7 +61,26 @@ ResponsiveDialog {
         ColumnLayout {
             width: parent.width
             spacing: 12
+            // The category row follows the categories: a thin bar while they load, their error when
+            // they fail, the field once they are here.
+            ProgressBar {
+                objectName: "expenseCategoryLoading"
+                visible: form.categoriesLoading
+                Layout.fillWidth: true
+                indeterminate: true
+            }
+            Text {
+                objectName: "expenseCategoryLoadError"
+                visible: form.categoriesFailure !== ""
+                Layout.fillWidth: true
+                text: form.categoriesFailure
+                wrapMode: Text.Wrap
+                font: BrixoTheme.bodyMedium
+                color: BrixoTheme.error
+            }
             RowLayout {
+                objectName: "expenseCategoryRow"
+                visible: !form.categoriesLoading && form.categoriesFailure === ""
                 Layout.fillWidth: true
                 spacing: 8
                 ColumnLayout {

@@ -34,8 +34,10 @@ Item {
         pending = expenses.expenseAt(row)
         detailDialog.showDetail(pending, expenses.canChange())
     }
-    function runAction(action, row) {
-        pending = expenses.expenseAt(row)
+    function runAction(action, row) { act(action, expenses.expenseAt(row)) }
+    // The expense is the row's values as they were pressed: a live list may have moved on since.
+    function act(action, expense) {
+        pending = expense
         if (action === "view")
             detailDialog.showDetail(pending, expenses.canChange())
         else if (action === "edit")
@@ -73,10 +75,10 @@ Item {
                 { field: "category", label: L10n.t.sCategoria, allText: L10n.t.sTodasLasCategorias,
                   choices: (root.scope.expenseCategories.loaded,
                             FilterChoices.expenseCategories(root.scope.expenseCategories)),
-                  failed: root.scope.expenseCategories.error !== "" },
+                  source: root.scope.expenseCategories },
                 { field: "userId", label: L10n.t.sUsuario, allText: L10n.t.sTodosLosUsuarios,
                   choices: (root.scope.userList.loaded, FilterChoices.users(root.scope.userList)),
-                  failed: root.scope.userList.error !== "" }
+                  source: root.scope.userList }
             ]
         }
 
@@ -128,8 +130,9 @@ Item {
                     rowLongPressEnabled: true
                     rowSecondaryTapEnabled: true
                     onRowTapped: row => root.showDetail(row)
-                    onRowLongPressed: row => sheet.openFor(row)
-                    onRowSecondaryTapped: (row, position) => menu.openFor(row, position)
+                    onRowLongPressed: row => sheet.openFor(expenses.expenseAt(row), expenses.quickActions())
+                    onRowSecondaryTapped: (row, position) => menu.openFor(expenses.expenseAt(row), expenses.menuEntries(), root,
+                                                                          position)
                     cellDelegate: Component {
                         Item {
                             id: cell
@@ -178,66 +181,16 @@ Item {
         onClicked: formDialog.showNew()
     }
 
-    Drawer {
+    RowActionsSheet {
         id: sheet
         objectName: "expenseActionsSheet"
-        property int row: -1
-        property var entries: []
-        function openFor(row) {
-            sheet.row = row
-            entries = expenses.quickActions()
-            open()
-        }
-        edge: Qt.BottomEdge
-        width: root.width
-        height: sheetColumn.implicitHeight + 16
-        parent: Overlay.overlay
-        Column {
-            id: sheetColumn
-            width: parent.width
-            topPadding: 8
-            Repeater {
-                model: sheet.entries
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: sheetColumn.width
-                    text: modelData.text
-                    Accessible.name: text
-                    palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                    onClicked: {
-                        const row = sheet.row
-                        sheet.close()
-                        root.runAction(modelData.action, row)
-                    }
-                }
-            }
-        }
+        onChosen: (action, expense) => root.act(action, expense)
     }
 
-    Menu {
+    RowActionsMenu {
         id: menu
         objectName: "expenseContextMenu"
-        property int row: -1
-        property var entries: []
-        function openFor(row, position) {
-            menu.row = row
-            entries = expenses.menuEntries()
-            if (entries.length === 0)
-                return
-            const local = root.mapFromGlobal(position.x, position.y)
-            popup(root, local.x, local.y)
-        }
-        Instantiator {
-            model: menu.entries
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.text
-                palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                onTriggered: root.runAction(modelData.action, menu.row)
-            }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
+        onChosen: (action, expense) => root.act(action, expense)
     }
 
     ExpenseDetailDialog {

@@ -118,6 +118,7 @@ ResponsiveDialog {
                     showCurrency: true
                     currencyPrefix: root.services ? root.services.amountPrefix : "$"
                     showsExchange: root.services ? root.services.showsExchange : false
+                    exchangeNeedsAmount: true
                 }
             }
             RowLayout {

@@ -29,14 +29,30 @@ Item {
         if (snackbars)
             snackbars.show(message, SnackbarHost.Error)
     }
-    function runAction(action, row) {
-        pending = fixedExpenses.fixedExpenseAt(row)
+    function runAction(action, row) { act(action, fixedExpenses.fixedExpenseAt(row)) }
+    // The fixed expense is the row's values as they were pressed: a live list may have moved on since.
+    function act(action, fixedExpense) {
+        pending = fixedExpense
         if (action === "view" || action === "edit")
             formDialog.showEdit(pending)
         else if (action === "toggle")
             fixedExpenses.setActive(pending.id, !pending.active)
         else if (action === "delete")
             confirmation.open()
+    }
+
+    // The sheet's entries (with "Ver detalle" first) or the menu's; the toggle follows the row's status.
+    function rowActions(fixedExpense, withView) {
+        const active = fixedExpense.active === true
+        const entries = [
+            { action: "edit", text: L10n.t.commonEdit, icon: "edit" },
+            { action: "toggle", text: active ? "Pausar" : "Activar",
+              spoken: active ? L10n.t.commonPause : L10n.t.commonActivate,
+              icon: active ? "pause" : "play_circle", tint: active ? BrixoTheme.outline : BrixoTheme.primary },
+            { action: "delete", text: L10n.t.commonDelete, icon: "delete_outline" }
+        ]
+        return withView ? [{ action: "view", text: L10n.t.sVerDetalle, icon: "visibility" }].concat(entries)
+                        : entries
     }
 
     objectName: "fixedExpensesPage"
@@ -69,7 +85,7 @@ Item {
                 { field: "category", label: L10n.t.sCategoria, allText: L10n.t.sTodasLasCategorias,
                   choices: (root.scope.expenseCategories.loaded,
                             FilterChoices.expenseCategories(root.scope.expenseCategories)),
-                  failed: root.scope.expenseCategories.error !== "" },
+                  source: root.scope.expenseCategories },
                 { field: "active", label: L10n.t.productStatus, allText: L10n.t.sTodos,
                   choices: FilterChoices.fixedExpenseStatus() }
             ]
@@ -123,8 +139,14 @@ Item {
                     rowLongPressEnabled: true
                     rowSecondaryTapEnabled: true
                     onRowTapped: row => root.runAction("edit", row)
-                    onRowLongPressed: row => sheet.openFor(row)
-                    onRowSecondaryTapped: (row, position) => menu.openFor(row, position)
+                    onRowLongPressed: row => {
+                        const fixedExpense = fixedExpenses.fixedExpenseAt(row)
+                        sheet.openFor(fixedExpense, root.rowActions(fixedExpense, true))
+                    }
+                    onRowSecondaryTapped: (row, position) => {
+                        const fixedExpense = fixedExpenses.fixedExpenseAt(row)
+                        menu.openFor(fixedExpense, root.rowActions(fixedExpense, false), root, position)
+                    }
                     cellDelegate: Component {
                         Item {
                             id: cell
@@ -196,88 +218,16 @@ Item {
         onClicked: formDialog.showNew()
     }
 
-    Drawer {
+    RowActionsSheet {
         id: sheet
         objectName: "fixedExpenseActionsSheet"
-        property int row: -1
-        property bool rowActive: true
-        function openFor(row) {
-            sheet.row = row
-            rowActive = fixedExpenses.fixedExpenseAt(row).active === true
-            open()
-        }
-        edge: Qt.BottomEdge
-        width: root.width
-        height: sheetColumn.implicitHeight + 16
-        parent: Overlay.overlay
-        Column {
-            id: sheetColumn
-            width: parent.width
-            topPadding: 8
-            Repeater {
-                model: [
-                    { action: "view", text: L10n.t.sVerDetalle, icon: "visibility", tint: BrixoTheme.onSurface },
-                    { action: "edit", text: L10n.t.commonEdit, icon: "edit", tint: BrixoTheme.onSurface },
-                    { action: "toggle", text: sheet.rowActive ? "Pausar" : "Activar",
-                      spoken: sheet.rowActive ? L10n.t.commonPause : L10n.t.commonActivate,
-                      icon: sheet.rowActive ? "pause" : "play_circle",
-                      tint: sheet.rowActive ? BrixoTheme.outline : BrixoTheme.primary },
-                    { action: "delete", text: L10n.t.commonDelete, icon: "delete_outline", tint: BrixoTheme.error }
-                ]
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: sheetColumn.width
-                    text: modelData.text
-                    Accessible.name: modelData.spoken ?? text
-                    palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                    icon.width: 0
-                    leftPadding: 56
-                    NamedIcon {
-                        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                        name: modelData.icon
-                        size: 24
-                        color: modelData.tint
-                    }
-                    onClicked: {
-                        const row = sheet.row
-                        sheet.close()
-                        root.runAction(modelData.action, row)
-                    }
-                }
-            }
-        }
+        onChosen: (action, fixedExpense) => root.act(action, fixedExpense)
     }
 
-    Menu {
+    RowActionsMenu {
         id: menu
         objectName: "fixedExpenseContextMenu"
-        property int row: -1
-        property bool rowActive: true
-        function openFor(row, position) {
-            menu.row = row
-            rowActive = fixedExpenses.fixedExpenseAt(row).active === true
-            const local = root.mapFromGlobal(position.x, position.y)
-            popup(root, local.x, local.y)
-        }
-        MenuItem {
-            Accessible.name: text
-            height: 48
-            text: L10n.t.commonEdit
-            onTriggered: root.runAction("edit", menu.row)
-        }
-        MenuItem {
-            Accessible.name: menu.rowActive ? L10n.t.commonPause : L10n.t.commonActivate
-            height: 48
-            text: menu.rowActive ? "Pausar" : "Activar"
-            onTriggered: root.runAction("toggle", menu.row)
-        }
-        MenuItem {
-            Accessible.name: text
-            height: 48
-            text: L10n.t.commonDelete
-            palette.text: BrixoTheme.error
-            onTriggered: root.runAction("delete", menu.row)
-        }
+        onChosen: (action, fixedExpense) => root.act(action, fixedExpense)
     }
 
     BinaryDialog {

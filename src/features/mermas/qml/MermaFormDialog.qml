@@ -21,9 +21,9 @@ ResponsiveDialog {
         form.startNew()
         open()
     }
-    function showForEdit(list, row) {
-        form.startEditFrom(list, row)
-        open()
+    function showForEdit(list, id) {
+        if (form.startEditFrom(list, id))
+            open()
     }
 
     title: form.title

@@ -15,16 +15,23 @@ DialogFrame {
     property string kindLabel: ""
     property var source: []
     property string kind: ""
-    // The lists were still on their first read at the opening: the copy is taken once they arrive.
+    // The lists were still on their first read at the opening: the copy is taken once they arrive, and
+    // a loading indicator stands in meanwhile.
     property bool waiting: false
+    // The list's failure as the copy was taken; empty when it holds items.
+    property string failure: ""
     signal chosen(string id, string name, string unitText)
 
     function openWith(itemKind) {
         kind = itemKind
         waiting = lists.loading(itemKind)
-        source = lists.items(itemKind)
+        takeCopy()
         search.text = ""
         open()
+    }
+    function takeCopy() {
+        source = lists.items(kind)
+        failure = lists.error(kind)
     }
 
     Connections {
@@ -32,7 +39,7 @@ DialogFrame {
         function onListsChanged() {
             if (root.waiting && !root.lists.loading(root.kind)) {
                 root.waiting = false
-                root.source = root.lists.items(root.kind)
+                root.takeCopy()
             }
         }
     }
@@ -58,7 +65,7 @@ DialogFrame {
             Layout.fillWidth: true
             Layout.preferredHeight: 400
             clip: true
-            model: root.lists.search(root.source, search.text)
+            model: root.waiting || root.failure !== "" ? [] : root.lists.search(root.source, search.text)
             delegate: ItemDelegate {
                 required property var modelData
                 width: ListView.view.width
@@ -68,9 +75,27 @@ DialogFrame {
                     root.close()
                 }
             }
-            Text {
+            BusyIndicator {
+                objectName: "mermaPickerLoading"
                 anchors.centerIn: parent
-                visible: list.count === 0
+                visible: root.waiting
+                running: visible
+            }
+            Text {
+                objectName: "mermaPickerError"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                visible: !root.waiting && root.failure !== ""
+                text: L10n.t.sErrorErr(root.failure)
+                font: BrixoTheme.bodyMedium
+                color: BrixoTheme.error
+            }
+            Text {
+                objectName: "mermaPickerEmpty"
+                anchors.centerIn: parent
+                visible: !root.waiting && root.failure === "" && list.count === 0
                 text: L10n.t.commonNoResults
                 font: BrixoTheme.bodyMedium
                 color: BrixoTheme.onSurfaceVariant

@@ -19,22 +19,29 @@ Item {
     readonly property alias formDialog: formDialog
     readonly property alias detailDialog: detailDialog
     readonly property alias confirmation: confirmation
+    readonly property alias sheet: sheet
+    readonly property alias menu: menu
 
-    function showDetail(row) {
-        pendingRow = row
-        detailDialog.showDetail(mermas.detail(row), mermas.canManage())
+    // The table's gestures name a row; everything after them holds the record's id, as the live list may
+    // change while a sheet, menu or dialog is open.
+    function showDetail(row) { showDetailOf(mermas.idAt(row)) }
+    function edit(row) { editOf(mermas.idAt(row)) }
+    function runAction(action, row) { act(action, mermas.idAt(row)) }
+    function showDetailOf(id) {
+        detailId = id
+        detailDialog.showDetail(mermas.detail(id), mermas.canManage())
     }
-    function edit(row) { formDialog.showForEdit(mermas, row) }
-    function askDelete(row) { mermas.requestDelete(mermas.idAt(row)) }
-    function runAction(action, row) {
+    function editOf(id) { formDialog.showForEdit(mermas, id) }
+    function act(action, id) {
         if (action === "view")
-            showDetail(row)
+            showDetailOf(id)
         else if (action === "edit")
-            edit(row)
+            editOf(id)
         else if (action === "delete")
-            askDelete(row)
+            mermas.requestDelete(id)
     }
-    property int pendingRow: -1
+    // The record the detail shows, and the one the confirmation deletes.
+    property string detailId: ""
     property string pendingId: ""
 
     MermasModel {
@@ -112,8 +119,9 @@ Item {
                 rowLongPressEnabled: true
                 rowSecondaryTapEnabled: true
                 onRowTapped: row => root.showDetail(row)
-                onRowLongPressed: row => sheet.openFor(row)
-                onRowSecondaryTapped: (row, position) => menu.openFor(row, position)
+                onRowLongPressed: row => sheet.openFor(mermas.idAt(row), mermas.quickActions())
+                onRowSecondaryTapped: (row, position) => menu.openFor(mermas.idAt(row), mermas.menuEntries(),
+                                                                      root, position)
                 cellDelegate: Component {
                     Item {
                         id: cell
@@ -174,69 +182,22 @@ Item {
         onClicked: formDialog.show()
     }
 
-    Drawer {
+    RowActionsSheet {
         id: sheet
         objectName: "mermaActionsSheet"
-        property int row: -1
-        property var entries: []
-        function openFor(row) {
-            sheet.row = row
-            entries = mermas.quickActions()
-            open()
-        }
-        edge: Qt.BottomEdge
-        width: root.width
-        height: sheetColumn.implicitHeight + 16
-        parent: Overlay.overlay
-        Column {
-            id: sheetColumn
-            width: parent.width
-            topPadding: 8
-            Repeater {
-                model: sheet.entries
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: sheetColumn.width
-                    text: modelData.text
-                    palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                    onClicked: {
-                        const row = sheet.row
-                        sheet.close()
-                        root.runAction(modelData.action, row)
-                    }
-                }
-            }
-        }
+        onChosen: (action, id) => root.act(action, id)
     }
 
-    Menu {
+    RowActionsMenu {
         id: menu
         objectName: "mermaContextMenu"
-        property int row: -1
-        property var entries: []
-        function openFor(row, position) {
-            menu.row = row
-            entries = mermas.menuEntries()
-            const local = root.mapFromGlobal(position.x, position.y)
-            popup(root, local.x, local.y)
-        }
-        Instantiator {
-            model: menu.entries
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.text
-                palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                onTriggered: root.runAction(modelData.action, menu.row)
-            }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
+        onChosen: (action, id) => root.act(action, id)
     }
 
     MermaDetailDialog {
         id: detailDialog
-        onEditRequested: root.edit(root.pendingRow)
-        onDeleteRequested: mermas.confirmationRequested(mermas.idAt(root.pendingRow))
+        onEditRequested: root.editOf(root.detailId)
+        onDeleteRequested: mermas.confirmationRequested(root.detailId)
     }
 
     MermaDeleteConfirmation {

@@ -257,13 +257,44 @@ ResponsiveDialog {
             }
         }
 
-        OutlinedField {
-            id: notes
-            objectName: "purchaseNotes"
+        // Notes of several lines, two of them in view; longer notes scroll inside the field.
+        Item {
             Layout.fillWidth: true
-            label: L10n.t.sNotasOpcional
-            placeholderText: L10n.t.sComentariosSobreLaCompra
-            onTextEdited: form.notesText = text
+            implicitHeight: notes.topPadding + notes.bottomPadding + 2 * notesMetrics.lineSpacing
+            FontMetrics { id: notesMetrics; font: notes.font }
+            ScrollView {
+                anchors.fill: parent
+                TextArea {
+                    id: notes
+                    objectName: "purchaseNotes"
+                    Accessible.name: L10n.t.sNotasOpcional
+                    Accessible.description: placeholderText
+                    placeholderText: L10n.t.sComentariosSobreLaCompra
+                    placeholderTextColor: BrixoTheme.onSurfaceVariant
+                    wrapMode: TextEdit.Wrap
+                    font: BrixoTheme.bodyLarge
+                    color: BrixoTheme.onSurface
+                    leftPadding: 44
+                    rightPadding: 16
+                    topPadding: 14
+                    bottomPadding: 14
+                    inputMethodHints: Qt.ImhMultiLine
+                    onTextChanged: form.notesText = text
+                    background: Rectangle {
+                        radius: 8
+                        color: "transparent"
+                        border.width: notes.activeFocus ? 2 : 1
+                        border.color: notes.activeFocus ? BrixoTheme.primary : BrixoTheme.outlineVariant
+                    }
+                }
+            }
+            NamedIcon {
+                x: 12
+                y: notes.topPadding
+                name: "notes"
+                size: 20
+                color: BrixoTheme.onSurfaceVariant
+            }
             FloatingLabel { visible: notes.text !== ""; text: L10n.t.sNotasOpcional }
         }
 

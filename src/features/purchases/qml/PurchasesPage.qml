@@ -34,8 +34,8 @@ Item {
     function showDetail(row) {
         detailDialog.showPurchase(purchases.idAt(row))
     }
-    function runAction(action, row) {
-        const id = purchases.idAt(row)
+    function runAction(action, row) { act(action, purchases.idAt(row)) }
+    function act(action, id) {
         if (action === "view") {
             detailDialog.showPurchase(id)
         } else if (action === "edit") {
@@ -83,7 +83,7 @@ Item {
             dropDowns: [
                 { field: "userId", label: L10n.t.sUsuario, allText: L10n.t.sTodosLosUsuarios,
                   choices: (root.scope.userList.loaded, FilterChoices.users(root.scope.userList)),
-                  failed: root.scope.userList.error !== "" }
+                  source: root.scope.userList }
             ]
         }
 
@@ -122,8 +122,9 @@ Item {
                 rowLongPressEnabled: true
                 rowSecondaryTapEnabled: true
                 onRowTapped: row => root.showDetail(row)
-                onRowLongPressed: row => sheet.openFor(row)
-                onRowSecondaryTapped: (row, position) => menu.openFor(row, position)
+                onRowLongPressed: row => sheet.openFor(purchases.idAt(row), purchases.quickActions())
+                onRowSecondaryTapped: (row, position) => menu.openFor(purchases.idAt(row), purchases.menuEntries(), root,
+                                                                      position)
                 cellDelegate: Component {
                     Item {
                         id: cell
@@ -164,65 +165,16 @@ Item {
         onClicked: formDialog.showNew()
     }
 
-    Drawer {
+    RowActionsSheet {
         id: sheet
         objectName: "purchaseActionsSheet"
-        property int row: -1
-        property var entries: []
-        function openFor(row) {
-            sheet.row = row
-            entries = purchases.quickActions()
-            open()
-        }
-        edge: Qt.BottomEdge
-        width: root.width
-        height: sheetColumn.implicitHeight + 16
-        parent: Overlay.overlay
-        Column {
-            id: sheetColumn
-            width: parent.width
-            topPadding: 8
-            Repeater {
-                model: sheet.entries
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: sheetColumn.width
-                    text: modelData.text
-                    Accessible.name: text
-                    palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                    onClicked: {
-                        const row = sheet.row
-                        sheet.close()
-                        root.runAction(modelData.action, row)
-                    }
-                }
-            }
-        }
+        onChosen: (action, id) => root.act(action, id)
     }
 
-    Menu {
+    RowActionsMenu {
         id: menu
         objectName: "purchaseContextMenu"
-        property int row: -1
-        property var entries: []
-        function openFor(row, position) {
-            menu.row = row
-            entries = purchases.menuEntries()
-            const local = root.mapFromGlobal(position.x, position.y)
-            popup(root, local.x, local.y)
-        }
-        Instantiator {
-            model: menu.entries
-            delegate: MenuItem {
-                required property var modelData
-                height: 48
-                text: modelData.text
-                palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                onTriggered: root.runAction(modelData.action, menu.row)
-            }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
+        onChosen: (action, id) => root.act(action, id)
     }
 
     PurchaseDetailDialog {

@@ -32,11 +32,13 @@ Item {
     function showDetail(row) {
         detailDialog.showDetail(returns.detail(row), returns.canDelete())
     }
-    function runAction(action, row) {
+    function runAction(action, row) { act(action, returns.detail(row)) }
+    // The record is the row's values as they were pressed: a live list may have moved on since.
+    function act(action, record) {
         if (action === "view")
-            showDetail(row)
+            detailDialog.showDetail(record, returns.canDelete())
         else if (action === "delete")
-            returns.requestDelete(returns.detail(row).id ?? "")
+            returns.requestDelete(record.id ?? "")
     }
 
     objectName: "returnsPage"
@@ -80,7 +82,7 @@ Item {
                   choices: (L10n.t, FilterChoices.returnReasons()) },
                 { field: "userId", label: L10n.t.sUsuario, allText: L10n.t.sTodosLosUsuarios,
                   choices: (root.scope.userList.loaded, FilterChoices.users(root.scope.userList)),
-                  failed: root.scope.userList.error !== "" }
+                  source: root.scope.userList }
             ]
         }
 
@@ -132,8 +134,9 @@ Item {
                     rowLongPressEnabled: true
                     rowSecondaryTapEnabled: true
                     onRowTapped: row => root.showDetail(row)
-                    onRowLongPressed: row => sheet.openFor(row)
-                    onRowSecondaryTapped: (row, position) => menu.openFor(row, position)
+                    onRowLongPressed: row => sheet.openFor(returns.detail(row), returns.quickActions())
+                    onRowSecondaryTapped: (row, position) => menu.openFor(returns.detail(row), returns.menuEntries(), root,
+                                                                      position)
                     cellDelegate: Component {
                         Item {
                             id: cell
@@ -201,65 +204,16 @@ Item {
         onClicked: returnDialog.show(undefined)
     }
 
-    Drawer {
+    RowActionsSheet {
         id: sheet
         objectName: "returnActionsSheet"
-        property int row: -1
-        property var entries: []
-        function openFor(row) {
-            sheet.row = row
-            entries = returns.quickActions()
-            open()
-        }
-        edge: Qt.BottomEdge
-        width: root.width
-        height: sheetColumn.implicitHeight + 16
-        parent: Overlay.overlay
-        Column {
-            id: sheetColumn
-            width: parent.width
-            topPadding: 8
-            Repeater {
-                model: sheet.entries
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: sheetColumn.width
-                    text: modelData.text
-                    Accessible.name: text
-                    palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
-                    onClicked: {
-                        const row = sheet.row
-                        sheet.close()
-                        root.runAction(modelData.action, row)
-                    }
-                }
-            }
-        }
+        onChosen: (action, record) => root.act(action, record)
     }
 
-    Menu {
+    RowActionsMenu {
         id: menu
         objectName: "returnContextMenu"
-        property int row: -1
-        property var entries: []
-        function openFor(row, position) {
-            menu.row = row
-            entries = returns.menuEntries()
-            const local = root.mapFromGlobal(position.x, position.y)
-            popup(root, local.x, local.y)
-        }
-        Instantiator {
-            model: menu.entries
-            delegate: MenuItem {
-                required property var modelData
-                height: 48
-                text: modelData.text
-                palette.text: BrixoTheme.error
-                onTriggered: root.runAction(modelData.action, menu.row)
-            }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
+        onChosen: (action, record) => root.act(action, record)
     }
 
     ReturnDetailDialog {

@@ -26,7 +26,7 @@ Rectangle {
         spacing: 4
         NamedIcon {
             anchors.verticalCenter: parent.verticalCenter
-            name: root.movementType === "in_" ? "call_received" : root.movementType === "out" ? "call_made" : "tune"
+            name: root.movementType === "in_" ? "south_west" : root.movementType === "out" ? "north_east" : "tune"
             size: 14
             color: root.tone
         }

@@ -47,14 +47,16 @@ Item {
             Layout.fillWidth: true
             filter: filter
             searchHint: L10n.t.sVentaReferenciaUsuarioOId
+            wrapDropDowns: true
             dropDowns: [
                 { field: "paymentMethod", label: L10n.t.sPago, allText: L10n.t.sTodosLosMetodos,
                   choices: transactions.methodChoices },
                 { field: "currencyId", label: L10n.t.sMoneda, allText: L10n.t.sTodasLasMonedas,
-                  choices: transactions.currencyChoices },
+                  choices: transactions.currencyChoices,
+                  source: root.scope.transactionServices ? root.scope.transactionServices.currencyState : null },
                 { field: "userId", label: L10n.t.sUsuario, allText: L10n.t.sTodosLosUsuarios,
                   choices: (root.scope.userList.loaded, FilterChoices.users(root.scope.userList)),
-                  failed: root.scope.userList.error !== "" }
+                  source: root.scope.userList }
             ]
         }
 

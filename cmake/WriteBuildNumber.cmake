@@ -1,0 +1,15 @@
+# Writes OUTPUT with BRIXO_BUILD_NUMBER: NUMBER when given, else the commit count of SOURCE_DIR, else 0.
+set(number "${NUMBER}")
+if(number STREQUAL "" AND GIT)
+  execute_process(COMMAND "${GIT}" rev-list --count HEAD WORKING_DIRECTORY "${SOURCE_DIR}"
+                  OUTPUT_VARIABLE number OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    set(number "")
+  endif()
+endif()
+if(NOT number MATCHES "^[0-9]+$")
+  set(number 0)
+endif()
+file(WRITE "${OUTPUT}.new" "#pragma once\n#define BRIXO_BUILD_NUMBER \"${number}\"\n")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
