@@ -219,8 +219,11 @@ void BM_Checkout_BareSqlite(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Checkout_MutationService)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Checkout_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A fixed count on both sides: a minimum time counts this thread's CPU time, and the service does its work
+// on the database thread (0.6 ms here of a 6 ms run), so with each run's untimed refill of the cart its side
+// ran for minutes before it stopped.
+BENCHMARK(BM_Checkout_MutationService)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_Checkout_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,10 +54,36 @@ public:
             return m_sorted;
         m_key = key;
         m_input = rows;
-        if (m_sortColumn >= 0 && m_sortColumn < int(m_columns.size()))
-            m_sorted = sortedCopy(rows, m_columns[std::size_t(m_sortColumn)].value);
-        else
-            m_sorted = rows;
+        m_sorted.clear();
+        m_sorted.reserve(rows.size());
+        for (const std::size_t index : orderOf(rows))
+            m_sorted.push_back(rows[index]);
+        return m_sorted;
+    }
+
+    // The rows of `all` that `kept` marks (one flag per row), in display order; `rows` gets them in the
+    // caller's order. A search narrows one list at every keystroke: that list is sorted once per column and
+    // direction, and each keystroke only picks from its order.
+    const std::vector<Row>& sortedKept(const std::vector<Row>& all, const std::vector<bool>& kept,
+                                       std::vector<Row>& rows) {
+        const Key key{m_sortColumn, m_ascending};
+        if (m_allKey != key || m_all != all) {
+            m_allKey = key;
+            m_all = all;
+            m_allOrder = orderOf(all);
+        }
+        rows.clear();
+        m_sorted.clear();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (kept[i])
+                rows.push_back(all[i]);
+        }
+        for (const std::size_t index : m_allOrder) {
+            if (kept[index])
+                m_sorted.push_back(all[index]);
+        }
+        m_key = key;
+        m_input = rows;
         return m_sorted;
     }
 
@@ -85,19 +112,20 @@ private:
         bool operator==(const Key&) const = default;
     };
 
-    std::vector<Row> sortedCopy(const std::vector<Row>& rows,
-                                const std::function<SortValue(const Row&)>& value) const {
-        // Extract each key once: the value functions may build texts or dates, and a date compared as a
-        // date may be converted at every comparison.
+    // The positions of the rows in display order. Each key is extracted once: the value functions may build
+    // texts or dates, and a date compared as a date may be converted at every comparison.
+    std::vector<std::size_t> orderOf(const std::vector<Row>& rows) const {
+        if (m_sortColumn < 0 || m_sortColumn >= int(m_columns.size())) {
+            std::vector<std::size_t> order(rows.size());
+            std::iota(order.begin(), order.end(), std::size_t(0));
+            return order;
+        }
+        const auto& value = m_columns[std::size_t(m_sortColumn)].value;
         std::vector<SortKey> keys;
         keys.reserve(rows.size());
         for (const Row& row : rows)
             keys.push_back(sortKeyOf(value(row)));
-        std::vector<Row> ordered;
-        ordered.reserve(rows.size());
-        for (const std::size_t index : sortOrder(keys, m_ascending))
-            ordered.push_back(rows[index]);
-        return ordered;
+        return sortOrder(keys, m_ascending);
     }
 
     std::vector<SortableColumn<Row>> m_columns;
@@ -106,6 +134,10 @@ private:
     std::optional<Key> m_key;
     std::vector<Row> m_input;
     std::vector<Row> m_sorted;
+    // The list that sortedKept picks from, and its display order under m_allKey.
+    std::optional<Key> m_allKey;
+    std::vector<Row> m_all;
+    std::vector<std::size_t> m_allOrder;
 };
 
 } // namespace brixo

@@ -143,6 +143,13 @@ public:
         m_sorted = &m_table.sorted(m_rows);
         endResetModel();
     }
+    // The rows of `all` that `kept` marks, one flag per row: a search over one list, sorted once for all
+    // its keystrokes.
+    void setRowsKept(const std::vector<Row>& all, const std::vector<bool>& kept) {
+        beginResetModel();
+        m_sorted = &m_table.sortedKept(all, kept, m_rows);
+        endResetModel();
+    }
     [[nodiscard]] const Row& rowAt(int displayRow) const { return (*m_sorted)[std::size_t(displayRow)]; }
     // The rows as given, in the caller's order.
     [[nodiscard]] const std::vector<Row>& rows() const { return m_rows; }

@@ -42,15 +42,17 @@ public:
 signals:
     // Any field changed; then one of the two below.
     void changed();
-    // Only the search text changed.
+    // Only the search text changed, or what else the record's sameQuery says this PC applies.
     void searchChanged();
-    // Something beyond the search text changed.
+    // Something the query asks changed.
     void queryChanged();
 };
 
 namespace filter_detail {
 template <class Record>
-concept Dated = requires(Record r) { r.startDate; };
+concept Dated = requires(Record r) {
+    r.startDate;
+};
 
 std::optional<QDateTime> optionalDate(const QDateTime& date);
 std::optional<QString> optionalText(const QString& text);
@@ -61,6 +63,17 @@ template <class Record> auto queryFiltersOf(const Record& record) {
 }
 template <class Record> int extraFilterCountOf(const Record& record) {
     return extraFilterCount(record);
+}
+// Whether two records ask the same query: they differ at most in the search text, unless the record has
+// its own sameQuery (its screen applies more than the search on this PC).
+template <class Record> bool sameQueryOf(const Record& a, const Record& b) {
+    if constexpr (requires { sameQuery(a, b); }) {
+        return sameQuery(a, b);
+    } else {
+        Record sameSearch = a;
+        sameSearch.searchQuery = b.searchQuery;
+        return sameSearch == b;
+    }
 }
 } // namespace filter_detail
 
@@ -116,9 +129,7 @@ private:
     void replace(Record next) {
         if (next == m_record)
             return;
-        Record sameSearch = next;
-        sameSearch.searchQuery = m_record.searchQuery;
-        const bool searchOnly = sameSearch == m_record;
+        const bool searchOnly = filter_detail::sameQueryOf(next, m_record);
         m_record = std::move(next);
         emit changed();
         if (searchOnly)

@@ -16,6 +16,11 @@ constexpr std::array indexStatements{
     "CREATE INDEX IF NOT EXISTS idx_sales_payment_method ON sales (payment_method)",
     "CREATE INDEX IF NOT EXISTS idx_sales_working_turn_id ON sales (working_turn_id)",
     "CREATE INDEX IF NOT EXISTS idx_sale_items_sale_id ON sale_items (sale_id)",
+    // The dashboard's and the reports' daily series group every sale by its day (and payment method): read
+    // in day order from this narrow index, they need neither the wide rows nor a sort.
+    "CREATE INDEX IF NOT EXISTS idx_sales_day_method ON sales (DATE(created_at, 'unixepoch'), "
+    "payment_method, "
+    "total)",
     // A purchase's lines are read, taken back and deleted by their purchase.
     "CREATE INDEX IF NOT EXISTS idx_purchase_items_purchase_id ON purchase_items (purchase_id)",
     "CREATE INDEX IF NOT EXISTS idx_working_turns_opened_by_user_id ON working_turns (opened_by_user_id)",

@@ -6,10 +6,14 @@
 namespace brixo {
 
 ComandaHistoryFilters queryFilters(const ComandasHistoryFilterRecord& record) {
-    ComandaHistoryFilters filters{record.areaId, record.startDate, std::nullopt, record.status};
+    ComandaHistoryFilters filters{record.areaId, record.startDate, std::nullopt, std::nullopt};
     if (record.endDate)
         filters.endDate = inclusiveEnd(*record.endDate);
     return filters;
+}
+
+bool sameQuery(const ComandasHistoryFilterRecord& a, const ComandasHistoryFilterRecord& b) {
+    return a.areaId == b.areaId && a.startDate == b.startDate && a.endDate == b.endDate;
 }
 
 int extraFilterCount(const ComandasHistoryFilterRecord& record) {

@@ -21,8 +21,11 @@ struct ComandasHistoryFilterRecord {
 };
 
 // The query's filters; the end includes its whole day, so a range ending on a day keeps that day. The
-// search is made on this PC.
+// status and the search are applied on this PC to the list of every status, so that choosing a status
+// narrows the last list as a keystroke does instead of reading the history again.
 [[nodiscard]] ComandaHistoryFilters queryFilters(const ComandasHistoryFilterRecord& record);
+// Same area and dates.
+[[nodiscard]] bool sameQuery(const ComandasHistoryFilterRecord& a, const ComandasHistoryFilterRecord& b);
 // A status, a search text that is not empty and an area count; the dates do not.
 [[nodiscard]] int extraFilterCount(const ComandasHistoryFilterRecord& record);
 

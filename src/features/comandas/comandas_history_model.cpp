@@ -63,29 +63,38 @@ WatchHandle ComandasHistoryModel::startWatch(RepositoryProviders& repositories) 
 }
 
 void ComandasHistoryModel::keepQueried(std::vector<ComandaHistoryEntry> entries) {
-    m_queried.clear();
-    m_queried.reserve(entries.size());
+    m_replaced = std::exchange(m_queried, std::move(entries));
+    m_queriedRows.clear();
+    m_queriedRows.reserve(m_queried.size());
     m_searchTexts.clear();
-    m_searchTexts.reserve(entries.size());
+    m_searchTexts.reserve(m_queried.size());
     LowerCaseNames names;
-    for (ComandaHistoryEntry& entry : entries) {
+    for (const ComandaHistoryEntry& entry : m_queried) {
         m_searchTexts.push_back(searchTexts(entry, names));
-        m_queried.push_back(std::make_shared<const ComandaHistoryEntry>(std::move(entry)));
+        m_queriedRows.push_back(&entry);
     }
+}
+
+bool ComandasHistoryModel::kept(std::size_t index, const std::optional<ComandaStatus>& status,
+                                const QString& needle) const {
+    if (status && m_queried[index].comanda.status != *status)
+        return false;
+    return needle.isEmpty() || matchesSearch(m_searchTexts[index], needle);
 }
 
 bool ComandasHistoryModel::showSearched(const QString& searchQuery) {
     const QString needle = searchNeedle(searchQuery);
-    if (needle.isEmpty()) {
-        m_shown = m_queried;
-    } else {
-        m_shown.clear();
-        for (std::size_t i = 0; i < m_queried.size(); ++i)
-            if (matchesSearch(m_searchTexts[i], needle))
-                m_shown.push_back(m_queried[i]);
-    }
-    m_table->setRows(m_shown);
-    return m_shown.empty();
+    const std::optional<ComandaStatus> status = m_filter ? m_filter->record().status : std::nullopt;
+    std::vector<bool> keep(m_queried.size());
+    for (std::size_t i = 0; i < m_queried.size(); ++i)
+        keep[i] = kept(i, status, needle);
+    m_table->setRowsKept(m_queriedRows, keep);
+    m_replaced = {};
+    return m_table->rows().empty();
+}
+
+const std::vector<HistoryRow>& ComandasHistoryModel::shown() const {
+    return m_table->rows();
 }
 
 void ComandasHistoryModel::loadAreas() {

@@ -14,13 +14,14 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brixo {
 
-// The comanda history of the page: the query of the filter's area, dates and status, searched on this
-// PC, in the eight-column table. A change of the search text searches the last list again without a new
-// query; any other filter change starts the query again.
+// The comanda history of the page: the query of the filter's area and dates, narrowed on this PC to the
+// filter's status and search text, in the eight-column table. A change of the status or of the search text
+// narrows the last list again without a new query; a change of the area or the dates starts the query again.
 class ComandasHistoryModel : public FilteredListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -54,7 +55,7 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap detail(int row) const;
     [[nodiscard]] QString filterDescription() const override;
     // The entries shown, in the query's order (before the table's sort).
-    [[nodiscard]] const std::vector<HistoryRow>& shown() const { return m_shown; }
+    [[nodiscard]] const std::vector<HistoryRow>& shown() const;
 
 signals:
     void areasChanged();
@@ -65,8 +66,10 @@ protected:
     bool showSearched(const QString& searchQuery) override;
 
 private:
-    // Each queried list is searched by every keystroke until the next one: its texts are lower-cased once.
+    // Each queried list is narrowed by every keystroke until the next one: its texts are lower-cased once.
     void keepQueried(std::vector<ComandaHistoryEntry> entries);
+    [[nodiscard]] bool kept(std::size_t index, const std::optional<ComandaStatus>& status,
+                            const QString& needle) const;
     void loadAreas();
     static QCoro::Task<> loadAreasInto(QPointer<ComandasHistoryModel> self, int generation,
                                        QPointer<AreaCommands> commands);
@@ -75,9 +78,11 @@ private:
     std::unique_ptr<Table> m_table;
     QPointer<ComandasHistoryFilter> m_filter;
     QPointer<AreaCommands> m_areaCommands;
-    std::vector<HistoryRow> m_queried;
+    std::vector<ComandaHistoryEntry> m_queried;
+    // The list before it: the table's rows point into it until the new list is shown.
+    std::vector<ComandaHistoryEntry> m_replaced;
+    std::vector<HistoryRow> m_queriedRows;         // one per queried entry
     std::vector<HistorySearchTexts> m_searchTexts; // one per queried entry
-    std::vector<HistoryRow> m_shown;
     std::vector<Area> m_areas;
     bool m_areasLoading = true;
     bool m_areasFailed = false;

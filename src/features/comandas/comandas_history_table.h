@@ -6,16 +6,15 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 namespace brixo {
 
 class AppLocalizations;
 
-// A row of the history's table: one queried entry, shared by the queried list, the searched list and the
-// table's sorted copies, so that copying or comparing a row costs a pointer, not the entry and its products.
-using HistoryRow = std::shared_ptr<const ComandaHistoryEntry>;
+// A row of the history's table: one entry of the queried list, which the history's model keeps for as long
+// as the table shows it, so that copying or comparing a row costs a pointer, not the entry and its products.
+using HistoryRow = const ComandaHistoryEntry*;
 
 // What a search compares of one entry, lower-cased once per queried list so that a keystroke only compares:
 // the product names, the cart and owner names and the id, joined by a character no typed text holds, so

@@ -66,6 +66,24 @@ TEST(SortableTableTest, SortedCopyFollowsContentNotIdentity) {
     EXPECT_TRUE(table.sorted({}).empty());
 }
 
+TEST(SortableTableTest, KeptRowsShowInTheListsSortedOrder) {
+    SortableTable<Row> table(columns(), 1, true);
+    std::vector<Row> all = rows;
+    std::vector<Row> kept;
+    EXPECT_EQ(names(table.sortedKept(all, {true, true, false}, kept)), (QStringList{"Alpha", "beta"}));
+    EXPECT_EQ(names(kept), (QStringList{"beta", "Alpha"})) << "the kept rows in the caller's order";
+    EXPECT_EQ(names(table.sortedKept(all, {true, false, true}, kept)), (QStringList{"beta", "alpha"}));
+    EXPECT_EQ(names(table.sorted(kept)), (QStringList{"beta", "alpha"})) << "the same rows, the same order";
+    table.sortBy(1);
+    EXPECT_EQ(names(table.sortedKept(all, {true, false, true}, kept)), (QStringList{"alpha", "beta"}))
+        << "another direction sorts the list again";
+    all[0].amount = 1000;
+    EXPECT_EQ(names(table.sortedKept(all, {true, false, true}, kept)), (QStringList{"beta", "alpha"}))
+        << "new content sorts the list again";
+    EXPECT_TRUE(table.sortedKept(all, {false, false, false}, kept).empty());
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST(SortableTableTest, ExportWritesEveryColumnInDisplayOrder) {
     SortableTable<Row> table(columns(), 1, false);
     EXPECT_EQ(table.exportHeaders(), (QList<QString>{"Name", "Amount", "When"}));

@@ -160,6 +160,7 @@ QStringList expectedNamedIndexes() {
         QStringLiteral("idx_sales_payment_method"),
         QStringLiteral("idx_sales_working_turn_id"),
         QStringLiteral("idx_sale_items_sale_id"),
+        QStringLiteral("idx_sales_day_method"),
         QStringLiteral("idx_purchase_items_purchase_id"),
         QStringLiteral("idx_working_turns_opened_by_user_id"),
         QStringLiteral("idx_comandas_area_id"),

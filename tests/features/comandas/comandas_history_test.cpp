@@ -142,6 +142,27 @@ TEST_F(ComandasHistoryTest, ACustomRangeIncludesItsLastDayAndSearchFiltersTheQue
     EXPECT_EQ(shownIds().size(), 2);
 }
 
+TEST_F(ComandasHistoryTest, AStatusNarrowsTheQueriedListAndFollowsTheStoredStatus) {
+    const QString waiting =
+        f.addComanda(QStringLiteral("kitchen"), ComandaStatus::pendiente, {QStringLiteral("soup")});
+    const QString ready = f.addComanda(QStringLiteral("kitchen"), ComandaStatus::listo);
+    f.settle();
+    filter.setStatus(int(ComandaStatus::listo));
+    EXPECT_EQ(shownIds(), QStringList{ready}) << "narrowed without a new query";
+    filter.setSearchQuery(QStringLiteral("sopa"));
+    EXPECT_EQ(shownIds(), QStringList{}) << "the status and the search both hold";
+    filter.setSearchQuery({});
+
+    f.scope.db.execute(QStringLiteral("UPDATE comandas SET status = 'listo' WHERE id = ?"), {waiting});
+    f.settle();
+    EXPECT_EQ(model.table()->rowCount(), 2) << "a comanda that became ready joins the list";
+    f.scope.db.execute(QStringLiteral("UPDATE comandas SET status = 'entregado' WHERE id = ?"), {ready});
+    f.settle();
+    EXPECT_EQ(shownIds(), QStringList{waiting});
+    filter.setStatus(-1);
+    EXPECT_EQ(model.table()->rowCount(), 2);
+}
+
 TEST_F(ComandasHistoryTest, StatusSortsByStoredNamesAndTheExportWritesTurnNumbersAndNames) {
     for (const ComandaStatus status :
          {ComandaStatus::pendiente, ComandaStatus::listo, ComandaStatus::bloqueado, ComandaStatus::cancelado,
