@@ -7,6 +7,7 @@
 #include "network/commands/acting_user.h"
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -219,8 +220,8 @@ void BM_Checkout_BareSqlite(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Checkout_MutationService)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Checkout_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Checkout_MutationService)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_Checkout_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 
