@@ -10,11 +10,12 @@
 #include "features/expense_categories/expense_category_form.h"
 #include "features/expense_categories/expense_category_icon.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
-#include <QSignalSpy>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -29,15 +30,11 @@ TEST(ExpenseCategoryIconTest, KeywordGroupsInTableOrderAndTheDefault) {
         const char* name;
         int group;
     } cases[] = {
-        {"ALQUILER local", 1},
-        {"Servicio de transporte", 2}, // "servicio" comes before "transport"
-        {"Sueldos", 3},
-        {"Taxi", 9},                   // "tax"
-        {"Nosotros", 16},              // "otro"
-        {"Viaticos", 14},
-        {"Viáticos", 0},               // accents are not folded
-        {"Varios", 0},
-        {"", 0},
+        {"ALQUILER local", 1}, {"Servicio de transporte", 2}, // "servicio" comes before "transport"
+        {"Sueldos", 3},        {"Taxi", 9},                   // "tax"
+        {"Nosotros", 16},                                     // "otro"
+        {"Viaticos", 14},      {"Viáticos", 0},               // accents are not folded
+        {"Varios", 0},         {"", 0},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -90,9 +87,10 @@ protected:
     }
     // "<action> <entity id> <details>" of the category audit rows, oldest first.
     [[nodiscard]] QStringList audits() {
-        const QString rows = dao::textValue(scope.db.scalar(QStringLiteral(
-            "SELECT group_concat(line, '|') FROM (SELECT action || ' ' || entity_id || ' ' || details AS line "
-            "FROM audit_logs WHERE entity_type = 'expenseCategory' ORDER BY rowid)")));
+        const QString rows = dao::textValue(scope.db.scalar(
+            QStringLiteral("SELECT group_concat(line, '|') FROM (SELECT action || ' ' || entity_id || ' ' || "
+                           "details AS line "
+                           "FROM audit_logs WHERE entity_type = 'expenseCategory' ORDER BY rowid)")));
         return rows.isEmpty() ? QStringList{} : rows.split('|');
     }
     void addCategory(const char* id, const char* name, const char* createdAt = "2024-01-01 10:00:00") {
@@ -125,7 +123,8 @@ TEST_F(ExpenseCategoriesTest, ANewCategoryStoresTheDefaultPickersTrimmedAndAudit
     }
     EXPECT_EQ(model.rows().front().name, "Alquiler");
     const QString id = model.rows().front().id;
-    EXPECT_EQ(audits(), (QStringList{"create " + id + " Alquiler", "create " + model.rows().back().id + " Viáticos"}));
+    EXPECT_EQ(audits(),
+              (QStringList{"create " + id + " Alquiler", "create " + model.rows().back().id + " Viáticos"}));
     EXPECT_EQ(model.countText(), "2 categorías");
 }
 
@@ -180,14 +179,14 @@ TEST_F(ExpenseCategoriesTest, ADeleteIsAuditedWithTheNameAndNobodySignedInLeaves
     waitForCategories(2);
     QSignalSpy deleted(&model, &ExpenseCategoriesModel::deleted);
     model.deleteCategory("c1", "Luz");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForCategories(1);
     EXPECT_EQ(audits(), QStringList{"delete c1 Luz"});
     EXPECT_EQ(scope.journal("expenseCategory").size(), 1u) << "a server PC's clients hear of it";
 
     scope.users.signOut();
     model.deleteCategory("c2", "Agua");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted, 2));
     form.startNew();
     form.setName("Gas");
     ASSERT_EQ(save(), "");
@@ -201,7 +200,7 @@ TEST_F(ExpenseCategoriesTest, AFailedDeleteIsReportedAndKeepsTheRow) {
                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     QSignalSpy failed(&model, &ExpenseCategoriesModel::failed);
     model.deleteCategory("c1", "Luz");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_FALSE(model.deleting());
     EXPECT_EQ(model.count(), 1);
     EXPECT_TRUE(audits().isEmpty());
@@ -214,7 +213,9 @@ TEST_F(ExpenseCategoriesTest, TheSearchFoldsAccentsInMemory) {
     const struct {
         const char* query;
         QStringList names;
-    } cases[] = {{"viaticos", {"Viáticos"}}, {"L", {"Alquiler", "Luz"}}, {"", {"Alquiler", "Luz", "Viáticos"}},
+    } cases[] = {{"viaticos", {"Viáticos"}},
+                 {"L", {"Alquiler", "Luz"}},
+                 {"", {"Alquiler", "Luz", "Viáticos"}},
                  {"zz", {}}};
     for (const auto& c : cases) {
         model.setQuery(QString::fromUtf8(c.query));
@@ -236,7 +237,8 @@ TEST_F(ExpenseCategoriesTest, TheBadgeLooksUpTheExactNameElseItsKeywords) {
     EXPECT_EQ(stored.value("color").value<QColor>().rgba(), 4281558681u);
     const QVariantMap other = ExpenseCategoryLooks::of(&state, "alquiler");
     EXPECT_EQ(other.value("iconCode").toLongLong(), 0xF109);
-    EXPECT_EQ(other.value("color").value<QColor>().rgba(), 0xFF1976D2u) << "the keyword colour, not the stored one";
+    EXPECT_EQ(other.value("color").value<QColor>().rgba(), 0xFF1976D2u)
+        << "the keyword colour, not the stored one";
 }
 
 TEST_F(ExpenseCategoriesTest, TheSelectorShowsNoErrorUntilTouched) {

@@ -14,6 +14,7 @@
 #include "features/fixed_expenses/fixed_expense_services.h"
 #include "features/fixed_expenses/fixed_expenses_model.h"
 #include "features/fixed_expenses/schedule_selector.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,7 +23,8 @@
 namespace brixo {
 namespace {
 
-FixedExpense fixedExpense(const char* description, double amount, bool active, FixedExpenseFrequency frequency,
+FixedExpense fixedExpense(const char* description, double amount, bool active,
+                          FixedExpenseFrequency frequency,
                           std::optional<QDateTime> lastGenerated = std::nullopt) {
     FixedExpense f{};
     f.id = QString::fromUtf8(description);
@@ -51,7 +53,9 @@ TEST(FixedExpenseRowsTest, FiguresCountPausedRowsAndEveryFrequency) {
          {fixedExpense("a", 10, true, F::daily), fixedExpense("b", 20, false, F::weekly),
           fixedExpense("c", 30, true, F::monthly), fixedExpense("d", 40, false, F::annual),
           fixedExpense("e", 50, true, F::monthly)},
-         150, 30, "3 / 5"},
+         150,
+         30,
+         "3 / 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,8 +108,10 @@ TEST(FixedExpenseRowsTest, TheFilterDescriptionNamesCategoryStatusAndSearch) {
         const char* expected;
     } cases[] = {
         {{}, "Sin filtros aplicados"},
-        {{.active = false, .category = std::nullopt, .searchQuery = "luz"}, "Estado: Pausados | Búsqueda: luz"},
-        {{.active = true, .category = "Servicios", .searchQuery = ""}, "Categoría: Servicios | Estado: Activos"},
+        {{.active = false, .category = std::nullopt, .searchQuery = "luz"},
+         "Estado: Pausados | Búsqueda: luz"},
+        {{.active = true, .category = "Servicios", .searchQuery = ""},
+         "Categoría: Servicios | Estado: Activos"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fixedExpensesFilterDescription(currentL10n(), c.filter), QString::fromUtf8(c.expected));
@@ -171,7 +177,8 @@ class FixedExpensesScreenTest : public testing::Test {
 protected:
     FixedExpensesScreenTest() {
         setCurrentLanguage(AppLanguage::es);
-        auth.signIn(UserViewModel{QStringLiteral("admin"), QStringLiteral("Ana"), UserRole::cashier, {}, {}, {}});
+        auth.signIn(
+            UserViewModel{QStringLiteral("admin"), QStringLiteral("Ana"), UserRole::cashier, {}, {}, {}});
         model.setFilter(&filter);
         model.setServices(&services);
         form.setServices(&services);
@@ -179,12 +186,13 @@ protected:
 
     void addFixedExpense(const char* id, const char* description, double amount, bool active,
                          std::optional<QDateTime> lastGenerated = std::nullopt, const char* user = "admin") {
-        scope.db.execute("INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
-                         "frequency_interval, schedule_data, last_generated_date, active, created_at) VALUES "
-                         "(?, 'Servicios', ?, ?, ?, 'monthly', 1, '{\"daysOfMonth\":[1]}', ?, ?, ?)",
-                         {QString::fromLatin1(id), QString::fromUtf8(description), amount, QString::fromLatin1(user),
-                          lastGenerated ? SqlValue(dateTimeToSeconds(*lastGenerated)) : SqlValue(),
-                          qint64(active ? 1 : 0), dateTimeToSeconds(QDateTime(QDate(2024, 1, 10), QTime(10, 30)))});
+        scope.db.execute(
+            "INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
+            "frequency_interval, schedule_data, last_generated_date, active, created_at) VALUES "
+            "(?, 'Servicios', ?, ?, ?, 'monthly', 1, '{\"daysOfMonth\":[1]}', ?, ?, ?)",
+            {QString::fromLatin1(id), QString::fromUtf8(description), amount, QString::fromLatin1(user),
+             lastGenerated ? SqlValue(dateTimeToSeconds(*lastGenerated)) : SqlValue(), qint64(active ? 1 : 0),
+             dateTimeToSeconds(QDateTime(QDate(2024, 1, 10), QTime(10, 30)))});
     }
     bool waitForRows(int count) {
         return QTest::qWaitFor([&] { return !model.loading() && model.table()->rowCount() == count; }, 5000);
@@ -228,7 +236,8 @@ TEST_F(FixedExpensesScreenTest, TheListFollowsTheFilterWithItsFiguresAndDeleteQu
     ASSERT_TRUE(waitForRows(3));
     EXPECT_EQ(model.activeText(), "2 / 3");
     EXPECT_DOUBLE_EQ(model.total(), 150);
-    EXPECT_EQ(model.fixedExpenseAt(0).value("deleteQuestion").toString(), QString::fromUtf8("¿Eliminar \"Luz\"?"));
+    EXPECT_EQ(model.fixedExpenseAt(0).value("deleteQuestion").toString(),
+              QString::fromUtf8("¿Eliminar \"Luz\"?"));
     filter.setActive(false);
     filter.setSearchQuery("luz");
     ASSERT_TRUE(waitForRows(1));
@@ -241,19 +250,20 @@ TEST_F(FixedExpensesScreenTest, PauseResumeAndDeleteAwaitTheirWritesAndReportFai
     ASSERT_TRUE(waitForRows(1));
     QSignalSpy succeeded(&model, &FixedExpensesModel::succeeded);
     model.setActive("f1", false);
-    ASSERT_TRUE(succeeded.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(succeeded));
     EXPECT_EQ(dao::integerValue(scope.db.scalar("SELECT active FROM fixed_expenses")), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.activeText() == "0 / 1"; }, 5000));
 
-    scope.db.execute("CREATE TRIGGER keep BEFORE DELETE ON fixed_expenses BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    scope.db.execute(
+        "CREATE TRIGGER keep BEFORE DELETE ON fixed_expenses BEGIN SELECT RAISE(ABORT, 'kept'); END");
     QSignalSpy failed(&model, &FixedExpensesModel::failed);
     model.confirmDelete("f1");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_FALSE(model.busy());
     EXPECT_EQ(scope.db.count("fixed_expenses"), 1);
     scope.db.execute("DROP TRIGGER keep");
     model.confirmDelete("f1");
-    ASSERT_TRUE(succeeded.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(succeeded, 2));
     EXPECT_EQ(scope.db.count("fixed_expenses"), 0);
 }
 

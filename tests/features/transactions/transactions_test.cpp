@@ -11,6 +11,7 @@
 #include "features/transactions/transaction_rows.h"
 #include "features/transactions/transaction_services.h"
 #include "features/transactions/transactions_model.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -52,8 +53,8 @@ QStringList labels(const std::vector<TransactionDetailRow>& rows) {
 }
 
 TEST(TransactionRowsTest, TheDetailShowsItsConditionalRowsOnlyWhenTheyHold) {
-    const QStringList always{"ID", "Fecha", "Total", "Subtotal", "Método de pago", "Moneda", "Monto pagado",
-                             "Artículos", "Usuario"};
+    const QStringList always{"ID",     "Fecha",        "Total",     "Subtotal", "Método de pago",
+                             "Moneda", "Monto pagado", "Artículos", "Usuario"};
     TransactionItem plain = item();
     EXPECT_EQ(labels(transactionDetailRows(currentL10n(), plain, {})), always);
     EXPECT_EQ(transactionCellText(plain, 6), "-");
@@ -130,8 +131,8 @@ TEST(TransactionRowsTest, KeyFigureRowsByWidth) {
         double width;
         QList<int> rows;
     } cases[] = {
-        {3, 599, {2, 2}}, {4, 599, {2, 2}}, {6, 599, {2, 2, 2}},  {3, 600, {3}},  {4, 600, {3, 1}},
-        {6, 600, {3, 3}}, {3, 1023, {3}},   {6, 1023, {3, 3}},    {3, 1024, {3}}, {6, 1024, {6}},
+        {3, 599, {2, 2}}, {4, 599, {2, 2}}, {6, 599, {2, 2, 2}}, {3, 600, {3}},  {4, 600, {3, 1}},
+        {6, 600, {3, 3}}, {3, 1023, {3}},   {6, 1023, {3, 3}},   {3, 1024, {3}}, {6, 1024, {6}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(transactionKpiRowSizes(c.cards, c.width), c.rows) << c.cards << " cards at " << c.width;
@@ -142,7 +143,8 @@ TEST(TransactionRowsTest, KeyFigureRowsByWidth) {
 // Keeps what a print was handed.
 class CapturingPrinter : public TicketPrinter {
 public:
-    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products, Sale sale) override {
+    QCoro::Task<> printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
+                                  Sale sale) override {
         if (failure)
             throw std::runtime_error(failure->toStdString());
         printed.push_back({std::move(items), std::move(products), std::move(sale)});
@@ -167,22 +169,25 @@ protected:
         scope.db.addProduct("p1", 10);
         addSale("s1", "cash", 30, QDateTime(QDate(2024, 3, 31), QTime(18, 0)), "REF-1");
         addSale("s2", "card", 20, QDateTime(QDate(2024, 3, 30), QTime(10, 0)), "");
-        scope.db.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
-                                        "VALUES ('i1', 's1', 'p1', 3, 10, 30)"));
+        scope.db.execute(
+            QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) "
+                           "VALUES ('i1', 's1', 'p1', 3, 10, 30)"));
         model.setFilter(&filter);
         model.setServices(&services);
     }
 
-    void addSale(const char* id, const char* method, double total, const QDateTime& at, const char* evidence) {
+    void addSale(const char* id, const char* method, double total, const QDateTime& at,
+                 const char* evidence) {
         scope.db.execute(QStringLiteral("INSERT INTO sales (id, total, amount_paid, change, working_turn_id, "
                                         "payment_method, served_by_user_id, created_at, evidence) "
                                         "VALUES (?, ?, ?, 0, 't1', ?, 'admin', ?, ?)"),
-                         {QString::fromLatin1(id), total, total, QString::fromLatin1(method), dateTimeToSeconds(at),
-                          QString::fromLatin1(evidence)});
+                         {QString::fromLatin1(id), total, total, QString::fromLatin1(method),
+                          dateTimeToSeconds(at), QString::fromLatin1(evidence)});
     }
     bool waitForRows(int count) {
         return QTest::qWaitFor(
-            [&] { return !model.loading() && !model.summaryLoading() && model.table()->rowCount() == count; }, 5000);
+            [&] { return !model.loading() && !model.summaryLoading() && model.table()->rowCount() == count; },
+            5000);
     }
 
     test::SyncTestScope scope;
@@ -224,7 +229,7 @@ TEST_F(TransactionsScreenTest, APrintHandsTheSaleItsLinesAndAllProductsAndAFailu
     printer.failure = "sin papel";
     QSignalSpy failed(&model, &TransactionsModel::failed);
     model.print(newest);
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_EQ(failed.front().front().toString(), "No se pudo imprimir el ticket: sin papel");
 }
 
