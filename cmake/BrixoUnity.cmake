@@ -7,10 +7,11 @@
 # the sources relative to themselves, which reads the same in every clone.
 #
 # Sources in one batch share one translation unit, so they must not define file-local helpers of the same
-# name, and (GCC takes a type in an included file for one in a header) a class or coroutine frame that holds
-# a file-local type warns under -Wsubobject-linkage: such types live in a named detail namespace instead. A
-# lambda held by a coroutine's frame counts as such a type and cannot move: that file stays out of its batch
-# (brixo_unity_exclude), as does one whose helpers share a name with a neighbour's in another folder's code.
+# name: a file whose helpers share a name with a neighbour's stays out of its batch (brixo_unity_exclude).
+# GCC takes a source included by its batch for a header, and warns under -Wsubobject-linkage of each class
+# or coroutine frame in it that holds a file-local type (a lambda held by a coroutine's frame is one); the
+# warning guards against a header's type differing between the units that include it, which a source
+# included once by one batch cannot do, so the batches compile without it (builds without batches keep it).
 include(BrixoTargets)
 
 option(BRIXO_UNITY_BUILD "Compile the hand-written sources of each target in unity batches" OFF)
@@ -74,6 +75,8 @@ function(brixo_unity_batches target size)
       set(batch_file "${batch_dir}/unity_${batch}.cpp")
       file(CONFIGURE OUTPUT "${batch_file}" CONTENT "${content}" @ONLY)
       target_sources(${target} PRIVATE "${batch_file}")
+      set_source_files_properties("${batch_file}" TARGET_DIRECTORY ${target} PROPERTIES
+                                  COMPILE_OPTIONS -Wno-subobject-linkage)
       math(EXPR batch "${batch} + 1")
     endif()
     if(in_batch EQUAL 0)

@@ -4,6 +4,7 @@
 #include "app/window_engine.h"
 #include "core/components/memory_images.h"
 #include "quick_item_lookup.h"
+#include "support/smoke_run.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,18 +180,24 @@ void BM_StartupModePageFirstFrameNewDatabase(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_BareQuickWindowFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQuickWindowUnderQApplicationFirstFrame)
-    ->Iterations(10)
+BENCHMARK(BM_BareQuickWindowFirstFrame)
+    ->Iterations(brixo::bench::iterations(10))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupModePageFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQuickWindowUnderQApplicationFirstFrame)
+    ->Iterations(brixo::bench::iterations(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupModePageFirstFrame)
+    ->Iterations(brixo::bench::iterations(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupModePageFirstFrameUnderQGuiApplication)
-    ->Iterations(10)
+    ->Iterations(brixo::bench::iterations(10))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupModePageFirstFrameNewDatabase)
-    ->Iterations(5)
+    ->Iterations(brixo::bench::iterations(5))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/json_value.h"
+#include "support/smoke_run.h"
 
 #include <QDateTime>
 #include <string>
@@ -8,13 +9,14 @@
 namespace brixo::bench {
 
 // A client PC's snapshot of a shop as the server sends it: one user and turn, then 50,000 rows (products
-// with their recipes, ingredients, sales with their lines, audit entries).
-inline constexpr int productCount = 2000;
+// with their recipes, ingredients, sales with their lines, audit entries); on a smoke run a fiftieth of them,
+// but the 200 products a delta page of the replica benchmark changes.
+inline const int productCount = fixtureSize(2000, 200);
 inline constexpr int recipeLinesPerProduct = 2;
-inline constexpr int ingredientCount = 1000;
-inline constexpr int saleCount = 14000;
+inline const int ingredientCount = fixtureSize(1000, 20);
+inline const int saleCount = fixtureSize(14000, 280);
 inline constexpr int linesPerSale = 2;
-inline constexpr int auditCount = 1000;
+inline const int auditCount = fixtureSize(1000, 20);
 
 inline std::string iso(qint64 seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODateWithMs).toStdString();

@@ -2,8 +2,8 @@
 // each enabled, shown control that takes a click, a key or focus has a name, in English an English one,
 // and a password field is marked as one.
 #include "app/app_scope.h"
+#include "app_walk.h"
 #include "core/components/password_accessible.h"
-#include "features/working_turns/current_working_turn.h"
 #include "core/l10n/app_language.h"
 #include "core/l10n/l10n.h"
 #include "core/router/route_names.h"
@@ -12,8 +12,8 @@
 #include "features/auth/startup_mode_page_model.h"
 #include "features/pos/pos_payment_flow.h"
 #include "features/shell/root_view_model.h"
+#include "features/working_turns/current_working_turn.h"
 #include "network/discovery/discovery_network.h"
-#include "app_walk.h"
 #include "screen_harness.h"
 
 #include <QAccessible>
@@ -22,11 +22,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -63,12 +63,14 @@ QString nameOf(QObject* object) {
     if (!accessible)
         return {};
     const QString name = accessible->text(QAccessible::Name).trimmed();
-    return name.isEmpty() && accessible->state().passwordEdit ? accessible->text(QAccessible::Description).trimmed()
-                                                               : name;
+    return name.isEmpty() && accessible->state().passwordEdit
+               ? accessible->text(QAccessible::Description).trimmed()
+               : name;
 }
 
 bool inherits(const QObject* object, std::initializer_list<const char*> classes) {
-    return object && std::any_of(classes.begin(), classes.end(), [object](const char* c) { return object->inherits(c); });
+    return object && std::any_of(classes.begin(), classes.end(),
+                                 [object](const char* c) { return object->inherits(c); });
 }
 
 // Whether the item itself takes input, and whether its name may come from its parent (the area or the text
@@ -101,7 +103,8 @@ Takes takesInput(QQuickItem* item) {
 QString describe(QQuickItem* item) {
     QString text = QString::fromLatin1(item->metaObject()->className());
     if (item->parentItem())
-        text += QStringLiteral(" under ") + QString::fromLatin1(item->parentItem()->metaObject()->className());
+        text +=
+            QStringLiteral(" under ") + QString::fromLatin1(item->parentItem()->metaObject()->className());
     for (QQuickItem* up = item; up; up = up->parentItem()) {
         if (!up->objectName().isEmpty()) {
             text += QStringLiteral(" in ") + up->objectName();
@@ -197,9 +200,9 @@ QList<QObject*> closedPopups(QQuickItem* item) {
     return popups;
 }
 
-class AccessibilityWalkTest : public ::testing::Test {
+class AccessibilityWalk : public ::testing::Test {
 protected:
-    AccessibilityWalkTest() {
+    AccessibilityWalk() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
         setDiscoveryNetwork(loopbackDiscoveryNetwork());
     }
@@ -236,8 +239,8 @@ protected:
 
     // Each section of a sub-navigation shown now (management, reports, settings...), pages and dialogs.
     void expectSectionsNamed(const QString& tab) {
-        QQuickItem* sections = test::ScreenHarness::findShown(
-            m_window->window()->contentItem(), [](QQuickItem* item) {
+        QQuickItem* sections =
+            test::ScreenHarness::findShown(m_window->window()->contentItem(), [](QQuickItem* item) {
                 return item->property("routes").isValid() && item->property("activeIndex").isValid() &&
                        item->property("labels").isValid();
             });
@@ -281,19 +284,46 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([payment] { return !payment->property("visible").toBool(); }, 3000));
     }
 
+    // The tabs whose index leaves `part` over by the number of parts, each with its sections and dialogs.
+    void expectTabsNamed(AppScope& scope, int part, int parts) {
+        QCoro::waitFor(scope.database().database().run([](Connection& connection) {
+            connection.execute(
+                QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_sell) "
+                               "VALUES ('bread', 'Bread', 'bread', 10, 2.5), "
+                               "('tea', 'Tea', 'tea', 10, 1.5)"));
+        }));
+        const QStringList tabs = scope.rootView()->tabRoutes();
+        const QStringList labels = scope.rootView()->tabLabels();
+        qsizetype walked = 0;
+        for (qsizetype i = part; i < tabs.size(); i += parts) {
+            scope.rootView()->tabs()->activateRoute(tabs[i]);
+            QTest::qWait(600);
+            if (tabs[i] == routes::pos)
+                expectPointOfSaleNamed(scope);
+            expectSectionsNamed(labels[i]);
+            ++walked;
+        }
+        EXPECT_GT(walked, 0) << "no tab in part " << part;
+        EXPECT_GE(m_walked.size(), walked) << m_walked.join(QLatin1Char('\n')).toStdString();
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<Window> m_window;
     QSet<QString> m_spanish = untranslatedSpanish();
     QStringList m_walked;
 };
 
-TEST_F(AccessibilityWalkTest, EveryReachableControlHasAnEnglishNameAndPasswordFieldsAreMarked) {
+const QString administrator = QStringLiteral("Boss");
+const QString administratorPassword = QStringLiteral("secret1");
+
+using AccessibilityWalkFirstStartTest = AccessibilityWalk;
+
+TEST_F(AccessibilityWalkFirstStartTest,
+       EveryControlUpToTheShiftDialogsHasAnEnglishNameAndPasswordsAreMarked) {
     setCurrentLanguage(AppLanguage::en);
     AppScope scope(m_dir.path());
     m_window = std::make_unique<Window>(test::QmlWarnings::tolerate);
     scope.start();
-    const QString name = QStringLiteral("Boss");
-    const QString password = QStringLiteral("secret1");
 
     auto* mode = shownRouteModel<StartupModePageModel>(*m_window, "StartupModeRoute");
     ASSERT_NE(mode, nullptr);
@@ -302,16 +332,16 @@ TEST_F(AccessibilityWalkTest, EveryReachableControlHasAnEnglishNameAndPasswordFi
 
     auto* setup = shownRouteModel<AdminSetupPageModel>(*m_window, "AdminSetupRoute");
     ASSERT_NE(setup, nullptr);
-    setup->form()->nameControl()->setValue(name);
-    setup->form()->passwordControl()->setValue(password);
-    setup->form()->confirmPasswordControl()->setValue(password);
+    setup->form()->nameControl()->setValue(administrator);
+    setup->form()->passwordControl()->setValue(administratorPassword);
+    setup->form()->confirmPasswordControl()->setValue(administratorPassword);
     EXPECT_EQ(expectNamed(QStringLiteral("first administrator")), 2) << "the password and its confirmation";
     setup->createAdmin();
 
     auto* auth = shownRouteModel<AuthPageModel>(*m_window, "AuthRoute");
     ASSERT_NE(auth, nullptr);
-    auth->form()->control(QStringLiteral("user"))->setValue(name);
-    auth->form()->control(QStringLiteral("password"))->setValue(password);
+    auth->form()->control(QStringLiteral("user"))->setValue(administrator);
+    auth->form()->control(QStringLiteral("password"))->setValue(administratorPassword);
     EXPECT_EQ(expectNamed(QStringLiteral("sign-in")), 1);
     auth->signIn();
     ASSERT_NE(m_window->waitShown("rootPage"), nullptr);
@@ -338,22 +368,31 @@ TEST_F(AccessibilityWalkTest, EveryReachableControlHasAnEnglishNameAndPasswordFi
         if (QByteArray(dialogName) == "openWorkingTurnDialog")
             QCoro::waitFor(scope.workingTurn()->openTurn(0, std::nullopt));
     }
-
-    QCoro::waitFor(scope.database().database().run([](Connection& connection) {
-        connection.execute(QStringLiteral("INSERT INTO products (id, name, code, stock, unitary_price_sell) VALUES "
-                                          "('bread', 'Bread', 'bread', 10, 2.5), ('tea', 'Tea', 'tea', 10, 1.5)"));
-    }));
-    const QStringList tabs = scope.rootView()->tabRoutes();
-    const QStringList labels = scope.rootView()->tabLabels();
-    for (qsizetype i = 0; i < tabs.size(); ++i) {
-        scope.rootView()->tabs()->activateRoute(tabs[i]);
-        QTest::qWait(600);
-        if (tabs[i] == routes::pos)
-            expectPointOfSaleNamed(scope);
-        expectSectionsNamed(labels[i]);
-    }
-    EXPECT_GE(m_walked.size(), tabs.size() + 4) << m_walked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_walked.size(), 6) << m_walked.join(QLatin1Char('\n')).toStdString();
 }
+
+// The tabs are walked in parts, each the administrator's from a fresh start with a turn open.
+constexpr int tabParts = 4;
+
+class AccessibilityWalkTabsTest : public AccessibilityWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AccessibilityWalkTabsTest, EveryReachableControlOfThePartsTabsHasAnEnglishName) {
+    setCurrentLanguage(AppLanguage::en);
+    AppScope scope(m_dir.path());
+    m_window = std::make_unique<Window>(test::QmlWarnings::tolerate);
+    scope.start();
+    test::createFirstAdmin(*m_window, administrator, administratorPassword);
+    test::signIn(*m_window, administrator, administratorPassword);
+    ASSERT_NE(m_window->waitShown("rootPage"), nullptr);
+    QCoro::waitFor(scope.workingTurn()->openTurn(0, std::nullopt));
+    expectTabsNamed(scope, GetParam(), tabParts);
+}
+
+// A suite per part: CTest runs each suite as a test of its own, so the parts run side by side.
+INSTANTIATE_TEST_SUITE_P(First, AccessibilityWalkTabsTest, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, AccessibilityWalkTabsTest, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Third, AccessibilityWalkTabsTest, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Fourth, AccessibilityWalkTabsTest, ::testing::Values(3));
 
 } // namespace
 } // namespace brixo

@@ -7,10 +7,11 @@
 #include "data/enums/comanda_status.h"
 #include "data/enums/discount_type.h"
 #include "data/enums/stored_enum.h"
-#include "data/repositories/product_repository.h"
 #include "data/repositories/comandas_repository.h"
+#include "data/repositories/product_repository.h"
 #include "features/pos/pos_payment_flow.h"
 #include "features/taxes/tax_form.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -65,8 +66,8 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     QCoro::waitFor(m_scope.workingTurn()->openTurn(100, std::nullopt));
 
     // The catalogue of the morning.
-    QCoro::waitFor(m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Cafés"), 0xe541,
-                                                          0xFF795548));
+    QCoro::waitFor(
+        m_scope.productCategoryCommands()->save(std::nullopt, QStringLiteral("Cafés"), 0xe541, 0xFF795548));
     QCoro::waitFor(m_scope.areaCommands()->createArea({.name = QStringLiteral("Barra")}));
     TaxForm tax;
     tax.setProperty("repositories", QVariant::fromValue(m_scope.repositories()));
@@ -75,9 +76,11 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     tax.setRateText(QStringLiteral("10"));
     QSignalSpy taxSaved(&tax, &TaxForm::saved);
     tax.submit();
-    ASSERT_TRUE(taxSaved.wait(5000));
-    QCoro::waitFor(m_scope.catalogueCommands().createIngredient(
-        {.code = QStringLiteral("LECHE"), .name = QStringLiteral("Leche"), .stock = 10, .unit = UnitType::l}));
+    ASSERT_TRUE(test::waitForSignals(taxSaved));
+    QCoro::waitFor(m_scope.catalogueCommands().createIngredient({.code = QStringLiteral("LECHE"),
+                                                                 .name = QStringLiteral("Leche"),
+                                                                 .stock = 10,
+                                                                 .unit = UnitType::l}));
     const QString milk = value("SELECT id FROM ingredients").toString();
     const QString area = value("SELECT id FROM areas").toString();
     const QString category = value("SELECT id FROM product_categories WHERE name = 'Cafés'").toString();
@@ -95,8 +98,10 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
                                                               .unitaryPriceBuy = 0.5,
                                                               .unitaryPriceSell = 1.8}));
     const auto product = [&](const char* code) {
-        const QString id = value(QStringLiteral("SELECT id FROM products WHERE code = '%1'").arg(code)).toString();
-        const std::optional<Product> stored = QCoro::waitFor(m_scope.repositories()->productRepository()->getById(id));
+        const QString id =
+            value(QStringLiteral("SELECT id FROM products WHERE code = '%1'").arg(code)).toString();
+        const std::optional<Product> stored =
+            QCoro::waitFor(m_scope.repositories()->productRepository()->getById(id));
         return ProductViewModel::fromEntity(stored.value());
     };
 
@@ -120,19 +125,27 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     // The bar follows the coffee's comanda on its board up to the counter.
     m_scope.rootView()->tabs()->activateRoute(routes::comandas);
     const QString comanda = value("SELECT id FROM comandas").toString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scope.comandaBoard()->cardsOf(area) &&
-                                             m_scope.comandaBoard()->cardsOf(area)->rowCount() == 1; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_scope.comandaBoard()->cardsOf(area) &&
+                   m_scope.comandaBoard()->cardsOf(area)->rowCount() == 1;
+        },
+        10000));
     int advanced = 0;
-    for (const ComandaStatus status : {ComandaStatus::enPreparacion, ComandaStatus::listo, ComandaStatus::entregado}) {
+    for (const ComandaStatus status :
+         {ComandaStatus::enPreparacion, ComandaStatus::listo, ComandaStatus::entregado}) {
         m_scope.comandaBoard()->advance(comanda, int(status));
         const QString name = toName(status);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return value("SELECT status FROM comandas").toString() == name; }, 5000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return value("SELECT status FROM comandas").toString() == name; }, 5000))
             << name.toStdString();
         // Its audit row follows the status write: the shift closes after it, as at a real counter.
         ++advanced;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return value("SELECT COUNT(*) FROM audit_logs WHERE action = 'comandaUpdate'").toInt() == advanced; },
+            [&] {
+                return value("SELECT COUNT(*) FROM audit_logs WHERE action = 'comandaUpdate'").toInt() ==
+                       advanced;
+            },
             5000));
     }
 
@@ -155,7 +168,8 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
               "100.00 6.73 104.95 1 1");
     // The coffee went to the bar, and its comanda names the sale that paid it.
     EXPECT_EQ(value("SELECT COUNT(*) FROM comandas c JOIN sales s ON s.id = c.sale_id "
-                    "WHERE s.payment_method = 'cash' AND c.area_id = '" + area + "'"),
+                    "WHERE s.payment_method = 'cash' AND c.area_id = '" +
+                    area + "'"),
               1);
     // The owner's steps in the order taken; the carts', pre-sales' and tickets' own rows between them.
     EXPECT_EQ(column("SELECT action || ' ' || entity_type FROM audit_logs WHERE action NOT IN ('cartAction', "

@@ -6,6 +6,7 @@
 #include "core/export/xls_exporter.h"
 #include "support/bench_main.h"
 #include "support/peak_memory.h"
+#include "support/smoke_run.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,7 +18,8 @@
 namespace brixo {
 namespace {
 
-constexpr int kRows = 10000;
+// 500 on a smoke run.
+const int kRows = bench::fixtureSize(10000, 500);
 
 const QStringList& headers() {
     static const QStringList names{"Nombre", "Categoría", "Código", "Precio", "Coste",
@@ -59,14 +61,14 @@ void BM_PdfBuild(benchmark::State& state) {
     state.counters["peak_added_MiB"] = peak;
     state.counters["MiB_written"] = double(pdf.size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_PdfBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PdfBuild)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_XlsBuild(benchmark::State& state) {
     const auto& table = rows();
     for (auto _ : state)
         benchmark::DoNotOptimize(XlsExporter::build(headers(), table).size());
 }
-BENCHMARK(BM_XlsBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_XlsBuild)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 lxw_datetime excelMoment(const QDateTime& moment) {
     const QDateTime local = moment.toLocalTime();
@@ -111,14 +113,14 @@ void BM_XlsBareLibrary(benchmark::State& state) {
         benchmark::DoNotOptimize(file.readAll().size());
     }
 }
-BENCHMARK(BM_XlsBareLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_XlsBareLibrary)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 void BM_CsvExportTable(benchmark::State& state) {
     const auto& table = rows();
     for (auto _ : state)
         benchmark::DoNotOptimize(CsvExporter::exportTable(headers(), table).size());
 }
-BENCHMARK(BM_CsvExportTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CsvExportTable)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 // The same field texts, already quoted where they must be, joined by bare concatenation.
 void BM_CsvBareConcatenation(benchmark::State& state) {
@@ -146,7 +148,7 @@ void BM_CsvBareConcatenation(benchmark::State& state) {
         benchmark::DoNotOptimize(out.size());
     }
 }
-BENCHMARK(BM_CsvBareConcatenation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CsvBareConcatenation)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 } // namespace brixo

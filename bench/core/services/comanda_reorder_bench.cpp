@@ -14,6 +14,7 @@
 #include "network/commands/audit_service.h"
 #include "network/interceptor/sync_interceptor.h"
 #include "support/bench_main.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -207,10 +208,18 @@ void BM_DropInAreaWithHistory_BareSqliteSameRows(benchmark::State& state) {
     measureDrop(state, [](ReorderScope& s) { return writeBareDrop(s, true); });
 }
 
-BENCHMARK(BM_DropInAreaWithHistory_Repository)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DropInAreaWithHistory_ServiceOnServer)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DropInAreaWithHistory_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DropInAreaWithHistory_BareSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DropInAreaWithHistory_Repository)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
+BENCHMARK(BM_DropInAreaWithHistory_ServiceOnServer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
+BENCHMARK(BM_DropInAreaWithHistory_BareSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
+BENCHMARK(BM_DropInAreaWithHistory_BareSqliteSameRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 } // namespace
 

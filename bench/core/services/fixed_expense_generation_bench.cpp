@@ -7,6 +7,7 @@
 #include "data/daos/dao_support.h"
 #include "data/providers/app_language_state.h"
 #include "support/local_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -17,7 +18,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr int days = 365;
+const int days = bench::fixtureSize(365, 3);
+const int yearFixedExpenses = bench::fixtureSize(100, 5);
 const QDateTime now(QDate(2025, 1, 1), QTime(10, 0));
 
 struct GenerationScope : bench::LocalBenchScope {
@@ -28,10 +30,11 @@ struct GenerationScope : bench::LocalBenchScope {
             c.transaction([&] {
                 c.execute("INSERT INTO users (id, name, password) VALUES ('u', 'Ana', 'x')");
                 for (int i = 0; i < fixedExpenses; ++i)
-                    c.execute("INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
-                              "schedule_data, created_at) VALUES (?, 'Salarios', 'Turno', 25, 'u', 'daily', "
-                              "'{\"hours\":[9]}', ?)",
-                              {QStringLiteral("fe-%1").arg(i), dateTimeToSeconds(m_lastGenerated)});
+                    c.execute(
+                        "INSERT INTO fixed_expenses (id, category, description, amount, user_id, frequency, "
+                        "schedule_data, created_at) VALUES (?, 'Salarios', 'Turno', 25, 'u', 'daily', "
+                        "'{\"hours\":[9]}', ?)",
+                        {QStringLiteral("fe-%1").arg(i), dateTimeToSeconds(m_lastGenerated)});
             });
         });
         reset();
@@ -42,7 +45,8 @@ struct GenerationScope : bench::LocalBenchScope {
             c.transaction([&] {
                 c.execute("DELETE FROM expenses");
                 c.execute("DELETE FROM sync_logs");
-                c.execute("UPDATE fixed_expenses SET last_generated_date = ?", {dateTimeToSeconds(m_lastGenerated)});
+                c.execute("UPDATE fixed_expenses SET last_generated_date = ?",
+                          {dateTimeToSeconds(m_lastGenerated)});
             });
         });
     }
@@ -61,7 +65,7 @@ struct GenerationScope : bench::LocalBenchScope {
 };
 
 GenerationScope& yearBehind() {
-    static GenerationScope scope(100, now.addDays(-days).addSecs(-3600));
+    static GenerationScope scope(yearFixedExpenses, now.addDays(-days).addSecs(-3600));
     return scope;
 }
 
@@ -100,22 +104,29 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state) {
         sqlite3_stmt* date = nullptr;
         sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
         sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO expenses (id, category, description, amount, user_id, created_at) "
-                               "VALUES (?, 'Salarios', 'Turno (recurrente)', 25, 'u', ?)", -1, &expense, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO sync_logs (command_type, op_type, entity_type, entity_id, payload, "
-                               "created_at) VALUES ('insert', 'insert', ?, ?, ?, ?)", -1, &log, nullptr);
-        sqlite3_prepare_v2(db, "UPDATE fixed_expenses SET last_generated_date = ? WHERE id = ?", -1, &date, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO expenses (id, category, description, amount, user_id, created_at) "
+                           "VALUES (?, 'Salarios', 'Turno (recurrente)', 25, 'u', ?)",
+                           -1, &expense, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO sync_logs (command_type, op_type, entity_type, entity_id, payload, "
+                           "created_at) VALUES ('insert', 'insert', ?, ?, ?, ?)",
+                           -1, &log, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE fixed_expenses SET last_generated_date = ? WHERE id = ?", -1, &date,
+                           nullptr);
         state.ResumeTiming();
-        for (int f = 0; f < 100; ++f) {
+        for (int f = 0; f < yearFixedExpenses; ++f) {
             const QByteArray fixedId = QStringLiteral("fe-%1").arg(f).toUtf8();
             qint64 last = 0;
             for (int d = 0; d < days; ++d) {
                 const QDateTime at(now.date().addDays(d - days + 1), QTime(9, 0));
                 last = dateTimeToSeconds(at);
                 const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-                const QByteArray payload = "{\"id\":\"" + id + "\",\"category\":\"Salarios\",\"description\":"
-                                           "\"Turno (recurrente)\",\"amount\":25.0,\"userId\":\"u\",\"createdAt\":" +
-                                           QByteArray::number(last) + "}";
+                const QByteArray payload =
+                    "{\"id\":\"" + id +
+                    "\",\"category\":\"Salarios\",\"description\":"
+                    "\"Turno (recurrente)\",\"amount\":25.0,\"userId\":\"u\",\"createdAt\":" +
+                    QByteArray::number(last) + "}";
                 execute(db, begin);
                 sqlite3_bind_text(expense, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_int64(expense, 2, last);
@@ -155,9 +166,13 @@ void BM_PassWritingNothingOverAThousand(benchmark::State& state) {
     state.counters["expenses"] = double(scope.count("expenses"));
 }
 
-BENCHMARK(BM_PassWritingAYearOfDailyOccurrences)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareSqliteWritingTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PassWritingNothingOverAThousand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PassWritingAYearOfDailyOccurrences)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(2));
+BENCHMARK(BM_BareSqliteWritingTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
+BENCHMARK(BM_PassWritingNothingOverAThousand)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "core/update/installer_runner.h"
 #include "core/update/update_service.h"
 #include "local_http_server.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -24,7 +25,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr qsizetype installerSize = 200 << 20;
+// 2 MB on a smoke run.
+const qsizetype installerSize = bench::fixtureSize<qsizetype>(200 << 20, 2 << 20);
 
 QByteArray installerBytes() {
     static const QByteArray bytes = [] {
@@ -134,10 +136,10 @@ void BM_BareGetToFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * installerSize);
 }
 
-BENCHMARK(BM_VerifySha256)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareHashOfFile)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DownloadInstaller)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareGetToFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VerifySha256)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_BareHashOfFile)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_DownloadInstaller)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_BareGetToFile)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 } // namespace
 

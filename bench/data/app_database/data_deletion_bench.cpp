@@ -4,6 +4,7 @@
 #include "data/daos/data_wipe.h"
 #include "data/daos/sales_fixture.h"
 #include "data/migrations/open_maintenance.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -70,7 +71,7 @@ void BM_DeleteAllData(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeleteAllData)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteAllData)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(3));
 
 // The same 34 deletes, the counter step and the two seeds, prepared and stepped by hand.
 void BM_BareDeletesAndSeeds(benchmark::State& state) {
@@ -105,7 +106,7 @@ void BM_BareDeletesAndSeeds(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BareDeletesAndSeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareDeletesAndSeeds)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(3));
 
 } // namespace
 

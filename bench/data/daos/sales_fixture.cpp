@@ -2,6 +2,7 @@
 
 #include "data/app_database/app_database.h"
 #include "data/database/connection.h"
+#include "support/smoke_run.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -29,14 +30,14 @@ void fill(Connection& connection, SalesFixture& fixture) {
                 {QStringLiteral("product-%1").arg(p), QStringLiteral("Producto %1").arg(p),
                  QStringLiteral("P%1").arg(p)});
         const qint64 spacing =
-            (SalesFixture::lastSecond - SalesFixture::firstSecond) / SalesFixture::saleCount;
+            (SalesFixture::lastSecond - SalesFixture::firstSecond) / SalesFixture::saleCount();
         const QString insertSale = QStringLiteral(
             "INSERT INTO sales (id, subtotal, total, payment_method, amount_paid, change, created_at, "
             "working_turn_id, served_by_user_id) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)");
         const QString insertLine =
             QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, "
                            "total) VALUES (?, ?, ?, 1, 2.5, 2.5)");
-        for (int s = 0; s < SalesFixture::saleCount; ++s) {
+        for (int s = 0; s < SalesFixture::saleCount(); ++s) {
             const qint64 createdAt = SalesFixture::firstSecond + s * spacing;
             if (s % SalesFixture::salesPerTurn == 0) {
                 fixture.turnIds << QStringLiteral("turn-%1").arg(s / SalesFixture::salesPerTurn);
@@ -58,6 +59,10 @@ void fill(Connection& connection, SalesFixture& fixture) {
 }
 
 } // namespace
+
+int SalesFixture::saleCount() {
+    return fixtureSize(100000, 2000);
+}
 
 const SalesFixture& salesFixture() {
     static const auto built = [] {

@@ -3,6 +3,7 @@
 #include "data/database/connection.h"
 #include "data/migrations/file_check.h"
 #include "data/migrations/migration_strategy.h"
+#include "support/smoke_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,9 @@ public:
         QFile::copy(salesFixture().filePath, filePath());
         Connection::open(filePath())->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     }
-    [[nodiscard]] QString filePath() const { return m_dir.filePath(QLatin1String(brixo::AppDatabase::fileName)); }
+    [[nodiscard]] QString filePath() const {
+        return m_dir.filePath(QLatin1String(brixo::AppDatabase::fileName));
+    }
     [[nodiscard]] QString folder() const { return m_dir.path(); }
 
 private:
@@ -47,12 +50,12 @@ void measureCheck(benchmark::State& state, brixo::FileCheck check) {
 void BM_IntegrityCheck(benchmark::State& state) {
     measureCheck(state, brixo::FileCheck::full);
 }
-BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(5));
 
 void BM_QuickCheck(benchmark::State& state) {
     measureCheck(state, brixo::FileCheck::quick);
 }
-BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(5));
 
 // The upgrade steps from the given version and the maintenance at open, without the check before them.
 void BM_UpgradeWithoutCheck(benchmark::State& state) {
@@ -72,7 +75,11 @@ void BM_UpgradeWithoutCheck(benchmark::State& state) {
 }
 // 47: the last step alone; 37: from before the rebuild of the sale lines (step 38), the costliest upgrade
 // a file of this size still gets.
-BENCHMARK(BM_UpgradeWithoutCheck)->Arg(47)->Arg(37)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpgradeWithoutCheck)
+    ->Arg(47)
+    ->Arg(37)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(brixo::bench::iterations(3));
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "network/commands/acting_user.h"
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -225,8 +226,13 @@ BENCHMARK(BM_Checkout_LocalRepository)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_Checkout_BareSqlite)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+    ->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_Checkout_BareSqlite)
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(bench::minTime(2.0));
 
 } // namespace
 

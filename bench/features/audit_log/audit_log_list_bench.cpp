@@ -7,6 +7,7 @@
 #include "data/daos/bare_sqlite.h"
 #include "data/repositories/local_admin_repositories.h"
 #include "support/bench_main.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +23,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr int kRows = 1'000'000;
+// 5,000 on a smoke run.
+const int kRows = bench::fixtureSize(1'000'000, 5'000);
 constexpr qint64 kFirstSecond = 1'700'000'000;
 
 // A million rows a second apart by three users; only rows among the newest thousand pay by card.

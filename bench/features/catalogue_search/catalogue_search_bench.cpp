@@ -98,16 +98,20 @@ void BM_EmissionAfterReservation(benchmark::State& state) {
     for (auto _ : state) {
         QEventLoop loop;
         bool emitted = false;
-        const auto connection = QObject::connect(&model, &QAbstractItemModel::modelReset, &loop, [&] {
+        const auto shown = [&] {
             emitted = true;
             loop.quit();
-        });
+        };
+        // The list updates the changed row in place; a reset is the other way it can follow.
+        const auto changed = QObject::connect(&model, &QAbstractItemModel::dataChanged, &loop, shown);
+        const auto reset = QObject::connect(&model, &QAbstractItemModel::modelReset, &loop, shown);
         // The wait runs the event loop too, so the list may have followed before it returns.
         const bool reserved = QCoro::waitFor(repository->reserveStock(QStringLiteral("p0"), 1));
         benchmark::DoNotOptimize(reserved);
         if (!emitted)
             loop.exec();
-        QObject::disconnect(connection);
+        QObject::disconnect(changed);
+        QObject::disconnect(reset);
     }
     state.counters["shown"] = double(model.rowCount());
     model.setQuery(QString());

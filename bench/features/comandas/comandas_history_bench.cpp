@@ -8,13 +8,14 @@
 // column read out (the first list), and a plain substring search over the same rows' lower-cased texts,
 // prepared once (a keystroke).
 #include "board_scope.h"
-#include "data/daos/bare_sqlite.h"
-#include "data/tables/table_info.h"
 #include "data/converters/date_time_converter.h"
-#include "data/database/heap_tuning.h"
 #include "data/converters/images_list_converter.h"
+#include "data/daos/bare_sqlite.h"
+#include "data/database/heap_tuning.h"
+#include "data/tables/table_info.h"
 #include "features/comandas/comandas_history_filter.h"
 #include "features/comandas/comandas_history_model.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,7 +27,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr int comandaCount = 100'000;
+// 2,000 on a smoke run.
+const int comandaCount = bench::fixtureSize(100'000, 2'000);
 constexpr int areaCount = 10;
 constexpr int productCount = 50;
 constexpr int userCount = 10;
@@ -158,7 +160,6 @@ void BM_HistoryStatusChange(benchmark::State& state) {
     state.counters["rows"] = page.history.table()->rowCount();
 }
 
-
 // The history's statements for the page's first filter (its date range, every area and status).
 struct BareHistory {
     explicit BareHistory(const ComandaHistoryFilters& filters)
@@ -166,20 +167,24 @@ struct BareHistory {
         , start(filters.startDate ? filters.startDate->toSecsSinceEpoch() : 0)
         , end(filters.endDate ? filters.endDate->toSecsSinceEpoch() : std::numeric_limits<qint64>::max()) {
         const std::string where = " WHERE comandas.created_at >= ? AND comandas.created_at <= ?";
-        const std::string ofComandas = "comanda_items.comanda_id IN (SELECT comandas.id FROM comandas" + where + ")";
+        const std::string ofComandas =
+            "comanda_items.comanda_id IN (SELECT comandas.id FROM comandas" + where + ")";
         for (const char* table : {"areas", "cart_instances", "users", "working_turns"})
             references.push_back(bare.prepare((std::string("SELECT * FROM ") + table).c_str()));
-        comandas = bare.prepare(("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas "
-                                 "LEFT OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id" +
-                                 where + " ORDER BY comandas.created_at DESC")
-                                    .c_str());
+        comandas =
+            bare.prepare(("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas "
+                          "LEFT OUTER JOIN pre_sales ON pre_sales.id = comandas.pre_sale_id" +
+                          where + " ORDER BY comandas.created_at DESC")
+                             .c_str());
         // The history reads no photos: they come as NULL.
         std::string productColumns;
         for (const ColumnInfo& column : ProductsTable::info().columns) {
             const std::string name(column.sqlName);
-            productColumns += (productColumns.empty() ? "" : ", ") + (name == "images" ? "NULL AS images" : name);
+            productColumns +=
+                (productColumns.empty() ? "" : ", ") + (name == "images" ? "NULL AS images" : name);
         }
-        products = bare.prepare(("SELECT " + productColumns + " FROM products WHERE id IN (SELECT "
+        products = bare.prepare(("SELECT " + productColumns +
+                                 " FROM products WHERE id IN (SELECT "
                                  "comanda_items.product_id FROM comanda_items WHERE " +
                                  ofComandas + ")")
                                     .c_str());
@@ -225,7 +230,8 @@ void BM_HistorySearchKeystroke_Bare(benchmark::State& state) {
     ComandasHistoryFilter filter;
     BareHistory history(filter.queryFilters());
     sqlite3_stmt* texts = history.bare.prepare(
-        "SELECT lower(comandas.id || ' ' || ifnull(cart_instances.name, '') || ' ' || ifnull(users.name, '') || "
+        "SELECT lower(comandas.id || ' ' || ifnull(cart_instances.name, '') || ' ' || ifnull(users.name, '') "
+        "|| "
         "' ' || (SELECT group_concat(products.name, ' ') FROM comanda_items JOIN products ON products.id = "
         "comanda_items.product_id WHERE comanda_items.comanda_id = comandas.id)) FROM comandas LEFT JOIN "
         "pre_sales ON pre_sales.id = comandas.pre_sale_id LEFT JOIN cart_instances ON cart_instances.id = "
@@ -250,11 +256,11 @@ void BM_HistorySearchKeystroke_Bare(benchmark::State& state) {
     state.counters["rowsShown"] = shown / double(state.iterations());
 }
 
-BENCHMARK(BM_HistoryFirstResult)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HistoryFirstResult_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(28);
-BENCHMARK(BM_HistorySearchKeystroke_Bare)->Unit(benchmark::kMillisecond)->Iterations(28);
-BENCHMARK(BM_HistoryStatusChange)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_HistoryFirstResult)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_HistoryFirstResult_Bare)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(28));
+BENCHMARK(BM_HistorySearchKeystroke_Bare)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(28));
+BENCHMARK(BM_HistoryStatusChange)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "data/daos/sales_fixture.h"
 #include "features/dashboard/dashboard_providers.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,8 +30,9 @@ struct DashboardOnSalesYear : bench::SalesYearCheckout {
         // Five payment methods: the three built-in ones and two more.
         database->database().runSync([](Connection& c) {
             for (const char* id : {"vales", "cheque"})
-                c.execute(QStringLiteral("INSERT INTO payment_methods (id, label, sort_order) VALUES (?, ?, 9)"),
-                          {QString::fromLatin1(id), QString::fromLatin1(id)});
+                c.execute(
+                    QStringLiteral("INSERT INTO payment_methods (id, label, sort_order) VALUES (?, ?, 9)"),
+                    {QString::fromLatin1(id), QString::fromLatin1(id)});
         });
         dashboard = std::make_unique<DashboardProviders>(
             *repositories, nullptr, [] { return QDateTime::fromSecsSinceEpoch(todayNoon); });
@@ -113,7 +115,10 @@ void BM_CheckoutCommitToLastDashboardValue(benchmark::State& state) {
         state.SetIterationTime(double(settle.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_CheckoutCommitToLastDashboardValue)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_CheckoutCommitToLastDashboardValue)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3));
 
 // The dashboard's queries, each once: today's summary and best sellers, both histories, the products and the
 // ingredients.
@@ -131,7 +136,7 @@ void BM_DashboardQueriesThroughDaos(benchmark::State& state) {
             benchmark::DoNotOptimize(d.ingredientsDao().getAll(c));
         });
 }
-BENCHMARK(BM_DashboardQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DashboardQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
 
 // Another tab shows: the checkout makes no dashboard feed deliver.
 void BM_CheckoutWithAnotherTabShown(benchmark::State& state) {
@@ -149,7 +154,7 @@ void BM_CheckoutWithAnotherTabShown(benchmark::State& state) {
     }
     state.counters["dashboard_deliveries"] = double(delivered);
 }
-BENCHMARK(BM_CheckoutWithAnotherTabShown)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CheckoutWithAnotherTabShown)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "support/bench_main.h"
 #include "support/peak_memory.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -74,11 +75,11 @@ void BM_ReadCellsAndCsvText(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_RepositoryReadAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_Cells)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_CsvText)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_XlsxBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ReadCellsAndCsvText)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RepositoryReadAlone)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
+BENCHMARK(BM_Cells)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
+BENCHMARK(BM_CsvText)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
+BENCHMARK(BM_XlsxBytes)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3))->UseRealTime();
+BENCHMARK(BM_ReadCellsAndCsvText)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0))->UseRealTime();
 
 } // namespace
 

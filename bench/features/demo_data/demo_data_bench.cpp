@@ -13,6 +13,7 @@
 #include "features/demo_data/mock_data_generator.h"
 #include "features/demo_data/mock_photo_fetcher.h"
 #include "local_http_server.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -296,7 +297,10 @@ void BM_WholeRunOnAnEmptyFile(benchmark::State& state) {
     state.counters["longestGapOffRunQueueMs"] = longestGapOffRunQueue;
     state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WholeRunOnAnEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WholeRunOnAnEmptyFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
 
 // The same probe on an idle event loop for about as long as a run: what the machine alone does to the timer.
 void BM_TimerProbeOnAnIdleLoop(benchmark::State& state) {
@@ -313,7 +317,10 @@ void BM_TimerProbeOnAnIdleLoop(benchmark::State& state) {
     state.counters["longestTimerGapMs"] = longestGap;
     state.counters["longestGapOffRunQueueMs"] = longestGapOffRunQueue;
 }
-BENCHMARK(BM_TimerProbeOnAnIdleLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TimerProbeOnAnIdleLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
 
 // Again on a file whose staff a first run created: no password is hashed, the rest is the transaction.
 void BM_WholeRunStaffKept(benchmark::State& state) {
@@ -327,7 +334,10 @@ void BM_WholeRunStaffKept(benchmark::State& state) {
     for (auto _ : state)
         QCoro::waitFor(generator.generateMockData());
 }
-BENCHMARK(BM_WholeRunStaffKept)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WholeRunStaffKept)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
 
 // The same rows (the staff and their permissions included) into an empty file through bare statements.
 void BM_WholeRunRowsBareSqlite(benchmark::State& state) {
@@ -365,7 +375,10 @@ void BM_WholeRunRowsBareSqlite(benchmark::State& state) {
     state.counters["processCpuMs"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_WholeRunRowsBareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WholeRunRowsBareSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
 
 void BM_PictureJobsAt100Ms(benchmark::State& state) {
     LocalHttpServer stub;
@@ -384,7 +397,10 @@ void BM_PictureJobsAt100Ms(benchmark::State& state) {
     state.counters["pictures"] = static_cast<double>(pictures);
     state.counters["mostInFlight"] = stub.mostInFlight();
 }
-BENCHMARK(BM_PictureJobsAt100Ms)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PictureJobsAt100Ms)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 } // namespace
 

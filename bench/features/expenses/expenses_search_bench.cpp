@@ -8,6 +8,7 @@
 #include "features/expenses/expenses_model.h"
 #include "support/bench_main.h"
 #include "support/local_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -86,8 +87,14 @@ void BM_BareSqliteSameStatement(benchmark::State& state) {
     state.counters["lastRows"] = double(rows);
 }
 
-BENCHMARK(BM_SearchKeystrokeToListRows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BareSqliteSameStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SearchKeystrokeToListRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(2.0))
+    ->UseRealTime();
+BENCHMARK(BM_BareSqliteSameStatement)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(2.0))
+    ->UseRealTime();
 
 } // namespace
 

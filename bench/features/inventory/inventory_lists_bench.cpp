@@ -13,6 +13,7 @@
 #include "features/stocks/stock_movements_model.h"
 #include "support/bench_main.h"
 #include "support/server_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,11 +23,12 @@ namespace {
 
 using namespace brixo;
 
-constexpr int movementCount = 100'000;
-constexpr int productCount = 10'000;
-constexpr int productsWithPhoto = 1'000;
-constexpr int ingredientCount = 1'000;
-constexpr int mermaCount = 20'000;
+// A fiftieth of each on a smoke run.
+const int movementCount = bench::fixtureSize(100'000, 2'000);
+const int productCount = bench::fixtureSize(10'000, 200);
+const int productsWithPhoto = bench::fixtureSize(1'000, 20);
+const int ingredientCount = bench::fixtureSize(1'000, 20);
+const int mermaCount = bench::fixtureSize(20'000, 400);
 constexpr qint64 firstCreated = 1704067200;
 
 QByteArray photo() {
@@ -41,12 +43,13 @@ void seedItems(Connection& c) {
     const QByteArray images = photo();
     for (int p = 0; p < productCount; ++p)
         c.execute("INSERT INTO products (id, name, code, stock, images) VALUES (?, ?, ?, 1000000000, ?)",
-                  {QStringLiteral("p%1").arg(p), QStringLiteral("Producto %1").arg(p), QStringLiteral("C%1").arg(p),
-                   p < productsWithPhoto ? SqlValue(images) : SqlValue()});
+                  {QStringLiteral("p%1").arg(p), QStringLiteral("Producto %1").arg(p),
+                   QStringLiteral("C%1").arg(p), p < productsWithPhoto ? SqlValue(images) : SqlValue()});
     for (int i = 0; i < ingredientCount; ++i)
-        c.execute("INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, stock_min, unit) "
-                  "VALUES (?, ?, ?, 0, 1000000000, 0, 'kg')",
-                  {QStringLiteral("i%1").arg(i), QStringLiteral("Harina %1").arg(i), QStringLiteral("I%1").arg(i)});
+        c.execute(
+            "INSERT INTO ingredients (id, name, code, unitary_price_buy, stock, stock_min, unit) "
+            "VALUES (?, ?, ?, 0, 1000000000, 0, 'kg')",
+            {QStringLiteral("i%1").arg(i), QStringLiteral("Harina %1").arg(i), QStringLiteral("I%1").arg(i)});
 }
 
 void seedMovements(Connection& c) {
@@ -56,9 +59,10 @@ void seedMovements(Connection& c) {
         c.execute("INSERT INTO stock_movements (id, entity_type, entity_id, movement_type, quantity, reason, "
                   "user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, 'u', ?)",
                   {QStringLiteral("m%1").arg(m), QString::fromLatin1(product ? "product" : "ingredient"),
-                   product ? QStringLiteral("p%1").arg(m % productCount) : QStringLiteral("i%1").arg(m % ingredientCount),
-                   QString::fromLatin1(types[m % 3]), double(m % 7 + 1), QStringLiteral("Ajuste %1").arg(m % 50),
-                   firstCreated + m});
+                   product ? QStringLiteral("p%1").arg(m % productCount)
+                           : QStringLiteral("i%1").arg(m % ingredientCount),
+                   QString::fromLatin1(types[m % 3]), double(m % 7 + 1),
+                   QStringLiteral("Ajuste %1").arg(m % 50), firstCreated + m});
     }
 }
 
@@ -69,9 +73,11 @@ void seedMermas(Connection& c) {
         c.execute("INSERT INTO mermas (id, entity_type, entity_id, reason, quantity, description, user_id, "
                   "created_at) VALUES (?, ?, ?, ?, ?, ?, 'u', ?)",
                   {QStringLiteral("w%1").arg(m), QString::fromLatin1(product ? "product" : "ingredient"),
-                   product ? QStringLiteral("p%1").arg(m % productCount) : QStringLiteral("i%1").arg(m % ingredientCount),
+                   product ? QStringLiteral("p%1").arg(m % productCount)
+                           : QStringLiteral("i%1").arg(m % ingredientCount),
                    QString::fromLatin1(reasons[m % 6]), double(m % 5 + 1),
-                   m % 4 == 0 ? SqlValue(QStringLiteral("Lote %1").arg(m % 100)) : SqlValue(), firstCreated + m});
+                   m % 4 == 0 ? SqlValue(QStringLiteral("Lote %1").arg(m % 100)) : SqlValue(),
+                   firstCreated + m});
     }
 }
 
@@ -127,7 +133,8 @@ void BM_WasteWriteToMovementList(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t expected = movements.shown().size() + 1;
         QCoro::waitFor(writeWaste(mermas, n++));
-        waitFor(movements, &StockMovementsModel::stateChanged, [&] { return movements.shown().size() == expected; });
+        waitFor(movements, &StockMovementsModel::stateChanged,
+                [&] { return movements.shown().size() == expected; });
     }
     state.counters["rows"] = double(movements.shown().size());
 }
@@ -161,7 +168,7 @@ void BM_WasteSearchKeystroke(benchmark::State& state) {
     mermas.setFilter(&filter);
     mermas.setRepositories(&s.repositories);
     waitFor(mermas, &MermasModel::stateChanged, [&] { return !mermas.loading(); });
-    const QStringList typed{"h",      "ha",     "har",     "hari", "harin", "harina", "harina ", "harina 1",
+    const QStringList typed{"h",       "ha",     "har",   "hari", "harin", "harina", "harina ", "harina 1",
                             "harina ", "harina", "harin", "hari", "har",   "ha",     "h",       ""};
     qsizetype next = 0;
     double shown = 0;
@@ -173,9 +180,9 @@ void BM_WasteSearchKeystroke(benchmark::State& state) {
     state.counters["rowsShown"] = shown / double(state.iterations());
 }
 
-BENCHMARK(BM_WasteWriteToMovementList)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BareMovementWatch)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_WasteSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(32);
+BENCHMARK(BM_WasteWriteToMovementList)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
+BENCHMARK(BM_BareMovementWatch)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
+BENCHMARK(BM_WasteSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(32));
 
 } // namespace
 

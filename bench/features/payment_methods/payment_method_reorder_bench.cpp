@@ -9,6 +9,7 @@
 #include "network/commands/audit_service.h"
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -140,8 +141,8 @@ void BM_Reorder_BareSqlite(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Reorder_Pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Reorder_BareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Reorder_Pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_Reorder_BareSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(2.0));
 
 } // namespace
 

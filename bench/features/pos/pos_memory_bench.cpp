@@ -15,6 +15,7 @@
 #include "features/pos/pos_services.h"
 #include "features/pos/ticket_printer.h"
 #include "support/cart_bench_services.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,9 +30,10 @@ namespace {
 
 using namespace brixo;
 
-constexpr int saleCount = 1000;
-constexpr int sampleEvery = 100;
-constexpr int settledAfter = 200;
+// A smoke run sells four times, sampling after each sale.
+const int saleCount = bench::fixtureSize(1000, 4);
+const int sampleEvery = bench::fixtureSize(100, 1);
+const int settledAfter = bench::fixtureSize(200, 2);
 const QString userId = QStringLiteral("bench-user");
 
 QCoreApplication& application() {
@@ -157,7 +159,7 @@ void BM_ResidentMemoryOverSales(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * saleCount);
 }
-BENCHMARK(BM_ResidentMemoryOverSales)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ResidentMemoryOverSales)->Iterations(bench::iterations(1))->Unit(benchmark::kSecond);
 
 } // namespace
 

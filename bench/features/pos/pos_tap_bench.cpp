@@ -32,6 +32,7 @@
 #include "features/pos/ticket_printer.h"
 #include "quick_item_lookup.h"
 #include "support/cart_bench_services.h"
+#include "support/smoke_run.h"
 
 #include <QAbstractItemModel>
 #include <QBuffer>
@@ -66,7 +67,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr int productCount = 5000;
+// Fifty on a smoke run.
+const int productCount = bench::fixtureSize(5000, 50);
 constexpr int ingredientCount = 200;
 constexpr int recipeLines = 4;
 constexpr int otherLines = 3;
@@ -434,7 +436,10 @@ void BM_TapAddsAProductOverTheCatalogue(benchmark::State& state) {
     // Where the longest block of all the taps went.
     state.SetLabel(std::string("longest block in ") + longestReceiver);
 }
-BENCHMARK(BM_TapAddsAProductOverTheCatalogue)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TapAddsAProductOverTheCatalogue)
+    ->Iterations(bench::iterations(15))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

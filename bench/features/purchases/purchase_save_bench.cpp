@@ -9,6 +9,7 @@
 #include "features/purchases/purchase_save.h"
 #include "support/bench_main.h"
 #include "support/server_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -203,14 +204,17 @@ void BM_BareSqliteWritingTheSameRows(benchmark::State& state, Keys keys) {
 }
 
 // The save runs on the database worker: the time is the wall time.
-BENCHMARK(BM_SavePurchaseOf200Lines)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SavePurchaseOf200Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(2.0))
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_BareSqliteWritingTheSameRows, underRandomKeys, Keys::random)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(bench::minTime(2.0))
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_BareSqliteWritingTheSameRows, underSequentialKeys, Keys::sequential)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(bench::minTime(2.0))
     ->UseRealTime();
 
 } // namespace

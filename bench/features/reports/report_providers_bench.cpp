@@ -5,6 +5,7 @@
 #include "data/providers/app_language_state.h"
 #include "features/reports/report_providers.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -182,7 +183,10 @@ void BM_CheckoutCommitToLastReport(benchmark::State& state) {
         state.SetIterationTime(double(settle.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_CheckoutCommitToLastReport)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_CheckoutCommitToLastReport)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3));
 
 // One checkout with the recommendations live: how many lists it makes and their time, against the same
 // checkout's settle time.
@@ -216,7 +220,10 @@ void BM_CheckoutRecommendationEvaluations(benchmark::State& state) {
     state.counters["share_pct"] = 100 * evaluationNs / settleNs;
     cards.release();
 }
-BENCHMARK(BM_CheckoutRecommendationEvaluations)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_CheckoutRecommendationEvaluations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3));
 
 // The queries of the feeds a checkout makes deliver, each run once through its DAO on the worker.
 void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
@@ -235,7 +242,7 @@ void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
                 query(database, c, range);
         });
 }
-BENCHMARK(BM_SameReportQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SameReportQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "data/providers/app_language_state.h"
 #include "features/reports/report_providers.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -164,7 +165,10 @@ void BM_ReportSalesTrendChartFirstFrame(benchmark::State& state) {
     }
     state.counters["days"] = days;
 }
-BENCHMARK(BM_ReportSalesTrendChartFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReportSalesTrendChartFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(2));
 
 void BM_BareChartViewFirstFrame(benchmark::State& state) {
     SalesTabFixture& f = *current;
@@ -206,7 +210,10 @@ void BM_BareChartViewFirstFrame(benchmark::State& state) {
     }
     state.counters["days"] = double(totals.size());
 }
-BENCHMARK(BM_BareChartViewFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BareChartViewFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(2));
 
 void BM_SalesTabRangeChangeToEveryChartDrawn(benchmark::State& state) {
     SalesTabFixture& f = *current;
@@ -233,7 +240,7 @@ void BM_SalesTabRangeChangeToEveryChartDrawn(benchmark::State& state) {
 BENCHMARK(BM_SalesTabRangeChangeToEveryChartDrawn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(5);
+    ->MinTime(bench::minTime(5));
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "features/returns/return_services.h"
 #include "support/bench_main.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -90,12 +91,12 @@ void BM_BareSqliteSameSearch(benchmark::State& state) {
 BENCHMARK(BM_ReturnDialogSearchKeystroke)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(bench::minTime(2.0))
     ->UseRealTime();
 BENCHMARK(BM_BareSqliteSameSearch)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(bench::minTime(2.0))
     ->UseRealTime();
 
 } // namespace

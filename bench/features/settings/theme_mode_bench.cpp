@@ -4,6 +4,7 @@
 #include "data/providers/app_settings_state.h"
 #include "data/repositories/app_setting_repository.h"
 #include "support/local_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -41,13 +42,14 @@ void themeModeWrite(benchmark::State& state, bool withLogo) {
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         dark = !dark;
-        auto write = settings->set(QStringLiteral("themeMode"), dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        auto write = settings->set(QStringLiteral("themeMode"),
+                                   dark ? QStringLiteral("dark") : QStringLiteral("light"));
         loop.exec();
         QCoro::waitFor(std::move(write));
     }
     // Every thread's time, the worker's read of the map included: under load the wall time is mostly waiting.
-    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000,
-                                                          benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((processCpuSeconds() - cpuBefore) * 1000, benchmark::Counter::kAvgIterations);
     scope.database.close();
 }
 
@@ -59,8 +61,14 @@ void BM_ThemeModeWrite_WithoutLogo(benchmark::State& state) {
     themeModeWrite(state, false);
 }
 
-BENCHMARK(BM_ThemeModeWrite_WithLogo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ThemeModeWrite_WithoutLogo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ThemeModeWrite_WithLogo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_ThemeModeWrite_WithoutLogo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::minTime(2.0));
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "core/update/update_notifier.h"
 #include "core/update/update_service.h"
 #include "local_http_server.h"
+#include "support/smoke_run.h"
 
 #include <QCoroTask>
 #include <QCryptographicHash>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Brixo_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Brixo_ThemePlugin)
@@ -36,7 +38,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr qsizetype installerSize = 200 << 20;
+// 2 MB on a smoke run.
+const qsizetype installerSize = bench::fixtureSize<qsizetype>(200 << 20, 2 << 20);
 
 class StillConnectivity : public ConnectivityMonitor {
 public:
@@ -92,9 +95,16 @@ struct DownloadScope {
     [[nodiscard]] UpdateManifest manifest() const { return *notifier.state().manifest; }
 };
 
-DownloadScope& scope() {
-    static DownloadScope instance;
+// Ended in main, before the application: its window cannot outlive it.
+std::unique_ptr<DownloadScope>& scopeHolder() {
+    static std::unique_ptr<DownloadScope> instance;
     return instance;
+}
+
+DownloadScope& scope() {
+    if (!scopeHolder())
+        scopeHolder() = std::make_unique<DownloadScope>();
+    return *scopeHolder();
 }
 
 // The views shown (the argument 1) or the window hidden (0), to tell their part from the notifier's own.
@@ -147,8 +157,8 @@ BENCHMARK(BM_NotifierDownload)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK(BM_ServiceDownloadAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
+    ->Iterations(bench::iterations(10));
+BENCHMARK(BM_ServiceDownloadAlone)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 } // namespace
 
@@ -160,5 +170,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    scopeHolder().reset();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "network/models/sync_message_v2.h"
 #include "network/server/sync_server.h"
 #include "support/local_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -118,8 +119,7 @@ ScreenFixture* current = nullptr;
 
 // Runs the step and waits for the next swapped frame; the iteration's time is the UI thread's CPU time up
 // to the swap, and the wall time is a counter.
-template <typename Step>
-void toNextFrame(benchmark::State& state, Step step) {
+template <typename Step> void toNextFrame(benchmark::State& state, Step step) {
     ScreenFixture& f = *current;
     double wall = 0;
     for (auto _ : state) {
@@ -167,14 +167,20 @@ void BM_TickWith20Devices(benchmark::State& state) {
     });
     state.counters["devices"] = double(f.model->devices()->rowCount());
 }
-BENCHMARK(BM_TickWith20Devices)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_TickWith20Devices)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(100));
 
 void BM_TickOfOneText(benchmark::State& state) {
     ScreenFixture& f = *current;
     int count = 0;
     toNextFrame(state, [&] { f.oneText->setProperty("text", QString::number(++count)); });
 }
-BENCHMARK(BM_TickOfOneText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_TickOfOneText)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(100));
 
 } // namespace
 

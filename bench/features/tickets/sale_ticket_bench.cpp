@@ -2,6 +2,7 @@
 // QPdfWriter and QPainter::drawText calls, in the same run.
 #include "core/l10n/l10n.h"
 #include "features/tickets/ticket_generator.h"
+#include "support/smoke_run.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -69,8 +70,8 @@ void BM_SaleTicket_Generator(benchmark::State& state) {
     const SaleFixture& f = fixture();
     const AppLocalizations& texts = l10nForLanguage(AppLanguage::es);
     for (auto _ : state) {
-        const QByteArray pdf =
-            TicketGenerator::generateSaleTicket(f.business, TicketConfig(), f.items, f.products, f.sale, texts);
+        const QByteArray pdf = TicketGenerator::generateSaleTicket(f.business, TicketConfig(), f.items,
+                                                                   f.products, f.sale, texts);
         benchmark::DoNotOptimize(pdf.data());
     }
     state.counters["logoBytes"] = double(f.business.logo->size());
@@ -79,8 +80,12 @@ void BM_SaleTicket_Generator(benchmark::State& state) {
 // The same texts and the logo on one page of the same size, one drawText per line and amount.
 void BM_SaleTicket_BareQPainter(benchmark::State& state) {
     const SaleFixture& f = fixture();
-    const QStringList header{*f.business.name, *f.business.address, "Tel: " + *f.business.phone,
-                             "RUC: " + *f.business.taxId, "Ticket #S-30", "Fecha: 05/03/2026 09:07",
+    const QStringList header{*f.business.name,
+                             *f.business.address,
+                             "Tel: " + *f.business.phone,
+                             "RUC: " + *f.business.taxId,
+                             "Ticket #S-30",
+                             "Fecha: 05/03/2026 09:07",
                              "Pago: Efectivo"};
     for (auto _ : state) {
         QByteArray bytes;
@@ -100,7 +105,8 @@ void BM_SaleTicket_BareQPainter(benchmark::State& state) {
                 y += 12;
             }
             for (int i = 0; i < lineCount; ++i) {
-                painter.drawText(QPointF(14, y), ticketItemLabel(f.items[size_t(i)].quantity, f.products[size_t(i)].name));
+                painter.drawText(QPointF(14, y),
+                                 ticketItemLabel(f.items[size_t(i)].quantity, f.products[size_t(i)].name));
                 painter.drawText(QPointF(170, y), QStringLiteral("$37.50"));
                 y += 12;
             }
@@ -113,8 +119,8 @@ void BM_SaleTicket_BareQPainter(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SaleTicket_Generator)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaleTicket_BareQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaleTicket_Generator)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_SaleTicket_BareQPainter)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 

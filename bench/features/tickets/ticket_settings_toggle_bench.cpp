@@ -7,6 +7,7 @@
 #include "data/providers/tax_state.h"
 #include "features/tickets/ticket_settings_model.h"
 #include "support/local_bench_scope.h"
+#include "support/smoke_run.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -65,7 +66,8 @@ struct ViewFixture : bench::LocalBenchScope {
         window.show();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData("import Brixo.Tickets\nTicketSettingsView {}", QUrl(QStringLiteral("qrc:/bench.qml")));
+        component.setData("import Brixo.Tickets\nTicketSettingsView {}",
+                          QUrl(QStringLiteral("qrc:/bench.qml")));
         view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{QStringLiteral("parent"), QVariant::fromValue<QObject*>(window.contentItem())},
              {QStringLiteral("appSettings"), QVariant::fromValue<QObject*>(&settings)},
@@ -135,13 +137,17 @@ void BM_TaxSwitchToNextFrame(benchmark::State& state) {
     }
     QList<QPointer<QQuickItem>> after;
     collect(f.view.get(), after);
-    if (after.size() != tiles.size() || std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return !t; }))
+    if (after.size() != tiles.size() ||
+        std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return !t; }))
         state.SkipWithError("a toggle made tiles again");
     state.counters["tiles"] = double(after.size());
     state.counters["scene_cpu_ms"] = benchmark::Counter(sceneCpu, benchmark::Counter::kAvgIterations);
     state.counters["render_cpu_ms"] = benchmark::Counter(renderCpu, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TaxSwitchToNextFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_TaxSwitchToNextFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(100));
 
 } // namespace
 

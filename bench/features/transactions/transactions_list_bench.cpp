@@ -11,6 +11,7 @@
 #include "features/transactions/transactions_model.h"
 #include "support/bench_main.h"
 #include "support/sales_year_checkout.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -119,9 +120,15 @@ void BM_BareSqliteTheWatchesStatements(benchmark::State& state) {
 BENCHMARK(BM_StoredSaleToRefreshedListAndSummary)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
-BENCHMARK(BM_CheckoutAloneNoListShown)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareSqliteTheWatchesStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+    ->MinTime(bench::minTime(3.0));
+BENCHMARK(BM_CheckoutAloneNoListShown)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3.0))
+    ->UseRealTime();
+BENCHMARK(BM_BareSqliteTheWatchesStatements)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3.0))
+    ->UseRealTime();
 
 } // namespace
 

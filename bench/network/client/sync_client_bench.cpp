@@ -7,6 +7,7 @@
 #include "network/client/sync_client.h"
 #include "network/discovery/tcp_discovery_service.h"
 #include "network/server/web_socket_server.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -89,7 +90,8 @@ void BM_Scan_NamedSubnetThreeAnswer(benchmark::State& state) {
     std::map<QString, quint16> ports;
     const char* hosts[] = {"192.168.77.12", "192.168.77.130", "192.168.77.254"};
     for (int n = 0; n < 3; ++n) {
-        answering[n].serve(QStringLiteral("/api/status"), {.body = R"({"status":"ok","clients":1,"name":"Caja"})"});
+        answering[n].serve(QStringLiteral("/api/status"),
+                           {.body = R"({"status":"ok","clients":1,"name":"Caja"})"});
         ports[QString::fromLatin1(hosts[n])] = static_cast<quint16>(answering[n].url({}).port());
     }
     QTcpServer closed;
@@ -97,7 +99,9 @@ void BM_Scan_NamedSubnetThreeAnswer(benchmark::State& state) {
     const quint16 closedPort = closed.serverPort();
     closed.close();
     DiscoveryNetwork network;
-    network.interfaceAddresses = [] { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.168.77.40"))}; };
+    network.interfaceAddresses = [] {
+        return QList<QHostAddress>{QHostAddress(QStringLiteral("192.168.77.40"))};
+    };
     // Every probe reaches 127.0.0.1; the named addresses are data only.
     network.route = [ports, closedPort](const NetworkEndpoint& meant) {
         const auto port = ports.find(meant.address.toString());
@@ -116,9 +120,9 @@ void BM_Scan_NamedSubnetThreeAnswer(benchmark::State& state) {
     state.counters["probes_at_once"] = peak;
 }
 
-BENCHMARK(BM_Connect_SyncClient)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Connect_BareWebSocket)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Scan_NamedSubnetThreeAnswer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Connect_SyncClient)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_Connect_BareWebSocket)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_Scan_NamedSubnetThreeAnswer)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "support/event_loop_wait.h"
 #include "support/peak_memory.h"
 #include "support/replica_snapshot.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -26,7 +27,8 @@ namespace {
 
 using namespace brixo;
 
-constexpr int missedEntries = 10'000;
+// 200 on a smoke run.
+const int missedEntries = bench::fixtureSize(10'000, 200);
 
 class QuietConnectivity final : public ConnectivityMonitor {
 public:
@@ -201,12 +203,18 @@ void BM_SignInToAppliedSnapshot_50000Rows(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CatchUp_10000MissedEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CatchUp_10000MissedEntries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3))
+    ->UseRealTime();
 BENCHMARK(BM_CatchUp_SameEntriesInOneTransaction)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(bench::iterations(3))
     ->UseRealTime();
-BENCHMARK(BM_SignInToAppliedSnapshot_50000Rows)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SignInToAppliedSnapshot_50000Rows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(2))
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

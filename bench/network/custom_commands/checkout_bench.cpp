@@ -7,6 +7,7 @@
 #include "network/commands/acting_user.h"
 #include "network/commands/mutation_service.h"
 #include "network/custom_commands/custom_command_executor.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -17,6 +17,7 @@
 #include "network/server/web_socket_server.h"
 #include "support/bench_main.h"
 #include "support/peak_memory.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -47,8 +48,13 @@
 
 namespace {
 
-constexpr int productCount = 10000;
-constexpr int auditCount = 100000;
+// A smoke run's file holds 200 products and 1,000 audit entries, and its reservations run for a fifth of a
+// second where a measurement's take seconds.
+const int productCount = brixo::bench::fixtureSize(10000, 200);
+const int auditCount = brixo::bench::fixtureSize(100000, 1000);
+const qint64 reservingMs = brixo::bench::fixtureSize(20'000, 200);
+const qint64 longReadMs = brixo::bench::fixtureSize(10'000, 100);
+const qint64 afterReadMs = brixo::bench::fixtureSize(2'000, 200);
 constexpr int imageBytes = 8 * 1024;
 // Enough for every reservation of a run to take a unit and commit, as a till's do.
 constexpr qint64 productStock = 1'000'000'000;
@@ -100,7 +106,7 @@ void BM_ConsistentSnapshot(benchmark::State& state) {
     state.counters["peak_added_MiB"] = peak;
 }
 
-BENCHMARK(BM_ConsistentSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConsistentSnapshot)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(3));
 
 // The tables the snapshot reads (users' modules from permissions), each read whole in one read transaction.
 constexpr const char* snapshotTables[] = {"areas",
@@ -180,7 +186,7 @@ void BM_BareTableReads(benchmark::State& state) {
     state.counters["peak_added_MiB"] = peak;
 }
 
-BENCHMARK(BM_BareTableReads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareTableReads)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(3));
 
 // Runs the event loop until the condition holds; false after 15 minutes (a loaded machine reads the
 // snapshot alone in over a minute). The loop sleeps between events, as the application's does: processEvents
@@ -679,7 +685,7 @@ void BM_SnapshotSentToOneClient(benchmark::State& state) {
     reportMeanwhile(state, everySend);
 }
 
-BENCHMARK(BM_SnapshotSentToOneClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnapshotSentToOneClient)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(3));
 
 // The same reservations for 20 s with no snapshot under way: what the machine and the file cost them alone.
 void BM_ReservationsWithoutSnapshot(benchmark::State& state) {
@@ -689,12 +695,14 @@ void BM_ReservationsWithoutSnapshot(benchmark::State& state) {
         last = reservingDuring(file, [] {
             QElapsedTimer stretch;
             stretch.start();
-            waitUntil([&] { return stretch.elapsed() >= 20'000; });
+            waitUntil([&] { return stretch.elapsed() >= reservingMs; });
         });
     reportMeanwhile(state, last);
 }
 
-BENCHMARK(BM_ReservationsWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReservationsWithoutSnapshot)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(brixo::bench::iterations(1));
 
 // A read of 10 s beside the worker, as a snapshot's, while the same reservations go on, then 2 s more: the
 // reservations begun after the read's end, whose first commit once copied back all that the read held, apart
@@ -709,14 +717,14 @@ void BM_ReservationsAfterALongRead(benchmark::State& state) {
         const Meanwhile meanwhile = reservingDuring(file, [&] {
             QCoro::Task<qint64> reading = file.database->database().read([&readEnd](brixo::Connection& c) {
                 const qint64 products = brixo::ProductsDao().getAllProducts(c).size();
-                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(longReadMs));
                 readEnd = nowNs();
                 return products;
             });
             QElapsedTimer stretch;
             waitUntil([&] { return readEnd != 0; });
             stretch.start();
-            waitUntil([&] { return stretch.elapsed() >= 2'000; });
+            waitUntil([&] { return stretch.elapsed() >= afterReadMs; });
             benchmark::DoNotOptimize(QCoro::waitFor(std::move(reading)));
         });
         const Waits later = meanwhile.serverPc.from(readEnd);
@@ -735,7 +743,9 @@ void BM_ReservationsAfterALongRead(benchmark::State& state) {
     state.counters["disk_sync_during_after_read_max_ms"] = diskSyncs.longestDuringMs(longest);
 }
 
-BENCHMARK(BM_ReservationsAfterALongRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReservationsAfterALongRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(brixo::bench::iterations(3));
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "network/remote/remote_sales_repository.h"
 #include "network/server/web_socket_server.h"
 #include "support/event_loop_wait.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -204,9 +205,13 @@ void BM_SalesSummary_OneSaleToNewValue(benchmark::State& state) {
     state.counters["checkout_ms"] = benchmark::Counter(commandMs / double(state.iterations()));
 }
 
-BENCHMARK(BM_WatchAll5000_ToFirstList)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_OneRowDelta_MergedAndRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_SalesSummary_OneSaleToNewValue)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_WatchAll5000_ToFirstList)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
+BENCHMARK(BM_OneRowDelta_MergedAndRead)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(3.0));
+BENCHMARK(BM_SalesSummary_OneSaleToNewValue)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(5.0));
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "network/replica/client_database_operations.h"
 #include "support/peak_memory.h"
 #include "support/replica_snapshot.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -190,7 +191,7 @@ void BM_ApplyFullSync(benchmark::State& state) {
     state.counters["rows"] = 50000;
     state.counters["peak_added_MiB"] = peak;
 }
-BENCHMARK(BM_ApplyFullSync)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ApplyFullSync)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(5));
 
 void BM_BareSqliteSnapshot(benchmark::State& state) {
     Replica replica; // the same filled file, then written bare
@@ -209,7 +210,7 @@ void BM_BareSqliteSnapshot(benchmark::State& state) {
     state.counters["rows"] = 50000;
     state.counters["peak_added_MiB"] = peak;
 }
-BENCHMARK(BM_BareSqliteSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareSqliteSnapshot)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(5));
 
 // 500 entries as the server's change capture sends them: full product rows, stock deltas, new sales with
 // their lines, and audit entries.
@@ -278,7 +279,7 @@ void BM_DeltaPage(benchmark::State& state) {
     }
     state.counters["entries"] = double(page.size());
 }
-BENCHMARK(BM_DeltaPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DeltaPage)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(20));
 
 // The same writes bare: upserts by id and the guarded stock change.
 void BM_BareSqliteDeltaPage(benchmark::State& state) {
@@ -347,7 +348,7 @@ void BM_BareSqliteDeltaPage(benchmark::State& state) {
     }
     state.counters["entries"] = double(page.size());
 }
-BENCHMARK(BM_BareSqliteDeltaPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareSqliteDeltaPage)->Unit(benchmark::kMillisecond)->Iterations(brixo::bench::iterations(20));
 
 // A kitchen's evening on a replica: 500 comandas, then 500 partial rows as the server journals a status
 // step, a priority change or a cancellation (only the columns that changed, with the id).

@@ -12,6 +12,7 @@
 #include "network/server/query_service.h"
 #include "network/server/web_socket_server.h"
 #include "support/event_loop_wait.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -266,11 +267,14 @@ void BM_RefreshTransactions_Encode(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FanOut_TwentyClientsTenQueries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TenQueriesDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RefreshTransactions_Query)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RefreshTransactions_Delta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RefreshTransactions_Encode)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FanOut_TwentyClientsTenQueries)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
+BENCHMARK(BM_TenQueriesDirect)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_RefreshTransactions_Query)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_RefreshTransactions_Delta)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_RefreshTransactions_Encode)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 

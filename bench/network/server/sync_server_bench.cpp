@@ -10,6 +10,7 @@
 #include "network/server/web_socket_server.h"
 #include "support/bench_main.h"
 #include "support/event_loop_wait.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -311,11 +312,11 @@ void BM_ChangeEvent_BareFanOut(benchmark::State& state) {
     reportLatencies(state, std::move(latencies));
 }
 
-BENCHMARK(BM_CommandRoundTrip_Server)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_CommandRoundTrip_BareEcho)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_CommandRoundTrip_TwentyClients)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ChangeEvent_TwentyClients)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_ChangeEvent_BareFanOut)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_CommandRoundTrip_Server)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_CommandRoundTrip_BareEcho)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_CommandRoundTrip_TwentyClients)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
+BENCHMARK(BM_ChangeEvent_TwentyClients)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
+BENCHMARK(BM_ChangeEvent_BareFanOut)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "core/update/app_relauncher.h"
 
+#include "core/services/precise_sleep.h"
 #include "core/services/timer_durations.h"
 
 #include <QCoreApplication>
-#include <QCoroTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <stdexcept>
@@ -21,7 +21,7 @@ QCoro::Task<> ProcessAppRelauncher::relaunch(QString executable) {
         m_releaseInstance();
     if (!QProcess::startDetached(executable, {}))
         throw std::runtime_error(QStringLiteral("No se pudo iniciar %1").arg(executable).toStdString());
-    co_await QCoro::sleepFor(timerDurations().relaunchWait);
+    co_await sleepPrecisely(timerDurations().relaunchWait);
     QCoreApplication::exit(0);
 }
 

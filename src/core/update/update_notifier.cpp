@@ -2,13 +2,13 @@
 
 #include "core/l10n/l10n.h"
 #include "core/logging/app_logger.h"
+#include "core/services/precise_sleep.h"
 #include "core/services/task_spawner.h"
 #include "core/services/timer_durations.h"
 #include "core/update/progress_throttle.h"
 #include "core/update/update_errors.h"
 #include "core/update/update_service.h"
 
-#include <QCoroTimer>
 #include <QFile>
 
 namespace brixo {
@@ -79,7 +79,7 @@ QCoro::Task<> UpdateNotifier::start() {
     if (!m_autoUpdate)
         co_return;
     startWatchers();
-    co_await QCoro::sleepFor(timerDurations().updateFirstCheck);
+    co_await sleepPrecisely(timerDurations().updateFirstCheck);
     if (alive.expired())
         co_return;
     co_await checkForUpdates();

@@ -12,6 +12,8 @@ namespace brixo {
 BarcodeKeyboardListener::BarcodeKeyboardListener(QObject* parent)
     : QObject(parent) {
     m_pause.setSingleShot(true);
+    // A coarse timer may end the pause 5 % early, cutting a slow scanner's code.
+    m_pause.setTimerType(Qt::PreciseTimer);
     connect(&m_pause, &QTimer::timeout, this, &BarcodeKeyboardListener::deliverBuffer);
 }
 

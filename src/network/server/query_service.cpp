@@ -46,6 +46,8 @@ QueryService::QueryService(AppDatabase& database, SendToClient sendToClient)
     : m_database(database)
     , m_sendToClient(std::move(sendToClient)) {
     m_debounceTimer.setSingleShot(true);
+    // The waits are short and given: a coarse timer may end them 5 % early.
+    m_debounceTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_debounceTimer, &QTimer::timeout, &m_debounceTimer, [this] { startRefreshRun(); });
 }
 

@@ -3,6 +3,7 @@
 #include "core/exceptions/dao_errors.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -176,7 +177,7 @@ TEST_F(SortableTableModelTest, ASecondExportWaitsForTheFirst) {
     EXPECT_TRUE(model->exporting());
     model->exportAs(SortableTableModel::Pdf);
     EXPECT_EQ(started, 1);
-    ASSERT_TRUE(exporting.wait(1000));
+    ASSERT_TRUE(test::waitForSignals(exporting, 2));
     EXPECT_FALSE(model->exporting());
 }
 

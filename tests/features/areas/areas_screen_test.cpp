@@ -1,12 +1,13 @@
 #include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
-#include "data/records/comanda.h"
 #include "data/providers/area_commands.h"
 #include "data/providers/point_of_sale_ports.h"
 #include "data/providers/repository_providers.h"
+#include "data/records/comanda.h"
 #include "data/repositories/sync_test_scope.h"
 #include "features/areas/area_form.h"
 #include "features/areas/areas_list_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -117,7 +118,7 @@ TEST_F(AreasScreenTest, AnAreaWithADeliveredComandaIsKeptButCanBeDeactivated) {
     waitForAreas(1);
     QSignalSpy failed(&model, &AreasListModel::failed);
     model.deleteArea("a1");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().contains(
         "Cannot delete the area because it has associated orders. Consider deactivating it instead."));
     EXPECT_EQ(scope.db.count("areas"), 1);
@@ -129,7 +130,7 @@ TEST_F(AreasScreenTest, AnAreaWithADeliveredComandaIsKeptButCanBeDeactivated) {
     scope.db.addArea("a2");
     QSignalSpy deleted(&model, &AreasListModel::deleted);
     model.deleteArea("a2");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     EXPECT_EQ(carts.cleared, 1);
 }
 

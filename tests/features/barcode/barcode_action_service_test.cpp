@@ -1,9 +1,11 @@
 #include "core/components/inventory_item_view_model.h"
 #include "core/l10n/l10n.h"
 #include "data/daos/dao_test_database.h"
+#include "data/database/worker_hold.h"
 #include "features/barcode/barcode_action_service.h"
 #include "features/barcode/barcode_ports.h"
 #include "features/barcode/barcode_scan_handler.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -131,10 +133,13 @@ TEST_F(BarcodeActionServiceTest, AFailedAddPlaysTheErrorAndShowsItsText) {
 }
 
 TEST_F(BarcodeActionServiceTest, AScreenClosedDuringTheLookupGetsNothing) {
+    // The lookup waits behind a held worker, so the screen closes before it ends.
+    test::WorkerHold hold(db.app().database());
     QStringList notices;
     auto gone = std::make_unique<RecordingScreen>(notices);
     auto task = service.handle(BarcodeAction::pos, "9999", gone.get());
     gone.reset();
+    hold.letGo();
     QCoro::waitFor(std::move(task));
     EXPECT_EQ(feedback.sounds, QStringList{"error"});
     EXPECT_TRUE(notices.isEmpty());
@@ -175,13 +180,13 @@ TEST_F(BarcodeActionServiceTest, TheScreensHandlerRunsItsOwnAction) {
     handler.setAction(BarcodeScanHandler::Products);
     QSignalSpy editors(&handler, &BarcodeScanHandler::productEditorRequested);
     handler.handle("7501");
-    ASSERT_TRUE(editors.wait(3000));
+    ASSERT_TRUE(test::waitForSignals(editors));
     EXPECT_EQ(editors.at(0).at(0).value<ProductViewModel>().id, "p1");
 
     handler.setAction(BarcodeScanHandler::Pos);
     QSignalSpy failures(&handler, &BarcodeScanHandler::failed);
     handler.handle("9999");
-    ASSERT_TRUE(failures.wait(3000));
+    ASSERT_TRUE(test::waitForSignals(failures));
     EXPECT_EQ(failures.at(0).at(0).toString(), "Product not found: 9999");
 }
 

@@ -147,12 +147,15 @@ TEST_F(BarcodeListenerTest, EnterEndsACodeAtOnce) {
 }
 
 TEST_F(BarcodeListenerTest, WithoutEnterTheCodeComesAfterThePause) {
-    press(typed("7501234567890"));
+    press(typed("750123456789"));
+    // Started before the last key, whose press starts the pause: the code can come no sooner than 100 ms
+    // from here, however long the press takes on a loaded machine.
     QElapsedTimer sinceLastKey;
     sinceLastKey.start();
+    press(typed("0"));
     EXPECT_TRUE(m_codes.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_codes.isEmpty(); }, 2000));
-    EXPECT_GE(sinceLastKey.elapsed(), 95);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_codes.isEmpty(); }, 20000));
+    EXPECT_GE(sinceLastKey.elapsed(), 100);
     EXPECT_EQ(m_codes, QStringList{"7501234567890"});
 }
 

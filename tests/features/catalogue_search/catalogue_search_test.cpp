@@ -12,6 +12,7 @@
 #include "features/catalogue_search/category_navigator_model.h"
 #include "features/catalogue_search/ingredient_search_model.h"
 #include "features/catalogue_search/product_search_model.h"
+#include "signal_waits.h"
 #include "xlsx_reader.h"
 
 #include <QAbstractItemModelTester>
@@ -51,7 +52,7 @@ QList<int> selectedRows(const CategoryNavigatorModel& model) {
 
 // An export may end before the call returns: a signal already caught counts.
 bool signalled(QSignalSpy& spy) {
-    return !spy.isEmpty() || spy.wait(2000);
+    return test::waitForSignals(spy);
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -465,7 +466,7 @@ TEST_F(CatalogueSearchTest, AnIngredientInARecipeIsNotDeleted) {
     EXPECT_FALSE(finished.last().at(1).toBool());
     EXPECT_EQ(fixture.notices, QStringList({currentL10n().sNoSePuedeEliminarElIngredientePorqueEsta()}));
     actions.deleteIngredient("i2");
-    ASSERT_TRUE(finished.count() == 2 || finished.wait(2000));
+    ASSERT_TRUE(test::waitForSignals(finished, 2));
     EXPECT_TRUE(finished.last().at(1).toBool());
     fixture.settle();
     EXPECT_EQ(namesOf(*model), QStringList({"Harina"}));

@@ -4,6 +4,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/currencies/currencies_list_model.h"
 #include "features/currencies/currency_form.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -150,7 +151,7 @@ TEST_F(CurrenciesScreenTest, ASetAsBaseFailingPartWayLeavesABaseAndASecondAttemp
     const QString euroId = model.currencyAt(row("EUR")).value("id").toString();
     QSignalSpy failed(&model, &CurrenciesListModel::failed);
     model.setAsBase(euroId);
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().startsWith("Error: "));
     EXPECT_TRUE(failed.front().front().toString().contains("eur locked"));
     EXPECT_EQ(dao::integerValue(column("is_base", "EUR")), 0);
@@ -182,7 +183,7 @@ TEST_F(CurrenciesScreenTest, DeletingACurrencyDropsItsCard) {
     const QString euroId = model.currencyAt(row("EUR")).value("id").toString();
     QSignalSpy deleted(&model, &CurrenciesListModel::deleted);
     model.deleteCurrency(euroId);
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitFor([&] { return model.count() == 1; });
     EXPECT_EQ(model.currencyAt(0).value("id"), usdId);
 }

@@ -6,6 +6,7 @@
 #include "features/customers/customer_form.h"
 #include "features/customers/customers_list_model.h"
 #include "features/suppliers/supplier_form.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -286,7 +287,7 @@ TEST_F(CustomersTest, DeletingACustomerKeepsItsSalesWithoutACustomer) {
     waitForRows(1);
     QSignalSpy deleted(&model, &CustomersListModel::deleted);
     model.deleteCustomer("c1");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForRows(0);
     EXPECT_EQ(scope.db.count("sales"), 1);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(

@@ -10,6 +10,7 @@
 #include "features/expense_categories/expense_category_form.h"
 #include "features/expense_categories/expense_category_icon.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -178,14 +179,14 @@ TEST_F(ExpenseCategoriesTest, ADeleteIsAuditedWithTheNameAndNobodySignedInLeaves
     waitForCategories(2);
     QSignalSpy deleted(&model, &ExpenseCategoriesModel::deleted);
     model.deleteCategory("c1");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForCategories(1);
     EXPECT_EQ(audits(), QStringList{"delete c1 Luz"});
     EXPECT_EQ(scope.journal("expenseCategory").size(), 1u) << "a server PC's clients hear of it";
 
     scope.users.signOut();
     model.deleteCategory("c2");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted, 2));
     form.startNew();
     form.setName("Gas");
     ASSERT_EQ(save(), "");
@@ -199,7 +200,7 @@ TEST_F(ExpenseCategoriesTest, AFailedDeleteIsReportedAndKeepsTheRow) {
                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     QSignalSpy failed(&model, &ExpenseCategoriesModel::failed);
     model.deleteCategory("c1");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_FALSE(model.deleting());
     EXPECT_EQ(model.count(), 1);
     EXPECT_TRUE(audits().isEmpty());

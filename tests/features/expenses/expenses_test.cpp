@@ -11,6 +11,7 @@
 #include "features/expenses/expense_rows.h"
 #include "features/expenses/expense_services.h"
 #include "features/expenses/expenses_model.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,8 +38,12 @@ TEST(ExpenseFiguresTest, TotalsAverageAndTheTopCategoryRule) {
     } cases[] = {
         {"none", {}, 0, 0, 0, std::nullopt},
         {"one", {expense("Luz", 12.5)}, 12.5, 1, 12.5, "Luz"},
-        {"equal sums: the one met later wins", {expense("Luz", 10), expense("Agua", 4), expense("Agua", 6)}, 20, 3,
-         20.0 / 3, "Agua"},
+        {"equal sums: the one met later wins",
+         {expense("Luz", 10), expense("Agua", 4), expense("Agua", 6)},
+         20,
+         3,
+         20.0 / 3,
+         "Agua"},
         {"a larger sum met first", {expense("Luz", 11), expense("Agua", 10)}, 21, 2, 10.5, "Luz"},
         {"the empty category counts", {expense("", 30), expense("Luz", 10)}, 40, 2, 20, ""},
     };
@@ -101,7 +106,8 @@ TEST(ExpenseFormTest, TheAmountKeepsItsLongestLeadingNumber) {
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"12.345", "12.34"}, {"12.3", "12.3"}, {"1.2.3", "1.2"}, {".5", ".5"}, {"abc", ""}, {"7a", "7"}};
+    } cases[] = {{"12.345", "12.34"}, {"12.3", "12.3"}, {"1.2.3", "1.2"},
+                 {".5", ".5"},        {"abc", ""},      {"7a", "7"}};
     for (const auto& c : cases)
         EXPECT_EQ(ExpenseForm::filteredAmount(c.typed), c.kept) << c.typed;
 }
@@ -124,8 +130,8 @@ protected:
                     const char* description = "Factura") {
         scope.db.execute(QStringLiteral("INSERT INTO expenses (id, category, description, amount, user_id, "
                                         "created_at) VALUES (?, ?, ?, ?, 'admin', ?)"),
-                         {QString::fromLatin1(id), QString::fromUtf8(category), QString::fromUtf8(description),
-                          amount, dateTimeToSeconds(at)});
+                         {QString::fromLatin1(id), QString::fromUtf8(category),
+                          QString::fromUtf8(description), amount, dateTimeToSeconds(at)});
     }
     void addCategory(const char* name) {
         scope.db.execute(QStringLiteral("INSERT INTO expense_categories (id, name) VALUES (?, ?)"),
@@ -187,7 +193,8 @@ TEST_F(ExpensesScreenTest, TheExportSubtitleNamesTheUserOnceTheUsersLoad) {
     filter.setCategory(QStringLiteral("Luz"));
     filter.setUser(QStringLiteral("admin"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return users.loaded(); }, 5000));
-    EXPECT_EQ(model.table()->exportSubtitle(), "Fecha: 01/03/2024 - 31/03/2024 | Categoría: Luz | Usuario: Ana");
+    EXPECT_EQ(model.table()->exportSubtitle(),
+              "Fecha: 01/03/2024 - 31/03/2024 | Categoría: Luz | Usuario: Ana");
     EXPECT_EQ(model.table()->exportFileName(), "gastos");
 }
 
@@ -196,7 +203,10 @@ TEST_F(ExpensesScreenTest, OnlyAdminsAndManagersAreOfferedChanges) {
         UserRole role;
         int quickActions;
         int menuEntries;
-    } cases[] = {{UserRole::admin, 3, 2}, {UserRole::manager, 3, 2}, {UserRole::cashier, 1, 0}, {UserRole::waiter, 1, 0}};
+    } cases[] = {{UserRole::admin, 3, 2},
+                 {UserRole::manager, 3, 2},
+                 {UserRole::cashier, 1, 0},
+                 {UserRole::waiter, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(toName(c.role).toStdString());
         signInAs(c.role);
@@ -284,7 +294,7 @@ TEST_F(ExpensesScreenTest, FailedWritesAreReportedAndKeepTheValues) {
                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     QSignalSpy failed(&model, &ExpensesModel::failed);
     model.confirmDelete("e1");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_FALSE(model.deleting());
     EXPECT_EQ(scope.db.count("expenses"), 1);
 }

@@ -14,6 +14,7 @@
 #include "features/fixed_expenses/fixed_expense_services.h"
 #include "features/fixed_expenses/fixed_expenses_model.h"
 #include "features/fixed_expenses/schedule_selector.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -249,7 +250,7 @@ TEST_F(FixedExpensesScreenTest, PauseResumeAndDeleteAwaitTheirWritesAndReportFai
     ASSERT_TRUE(waitForRows(1));
     QSignalSpy succeeded(&model, &FixedExpensesModel::succeeded);
     model.setActive("f1", false);
-    ASSERT_TRUE(succeeded.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(succeeded));
     EXPECT_EQ(dao::integerValue(scope.db.scalar("SELECT active FROM fixed_expenses")), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.activeText() == "0 / 1"; }, 5000));
 
@@ -257,12 +258,12 @@ TEST_F(FixedExpensesScreenTest, PauseResumeAndDeleteAwaitTheirWritesAndReportFai
         "CREATE TRIGGER keep BEFORE DELETE ON fixed_expenses BEGIN SELECT RAISE(ABORT, 'kept'); END");
     QSignalSpy failed(&model, &FixedExpensesModel::failed);
     model.confirmDelete("f1");
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_FALSE(model.busy());
     EXPECT_EQ(scope.db.count("fixed_expenses"), 1);
     scope.db.execute("DROP TRIGGER keep");
     model.confirmDelete("f1");
-    ASSERT_TRUE(succeeded.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(succeeded, 2));
     EXPECT_EQ(scope.db.count("fixed_expenses"), 0);
 }
 

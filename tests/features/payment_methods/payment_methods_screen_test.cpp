@@ -5,6 +5,7 @@
 #include "features/payment_methods/payment_method_form.h"
 #include "features/payment_methods/payment_method_streams.h"
 #include "features/payment_methods/payment_methods_list_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -145,7 +146,7 @@ TEST_F(PaymentMethodsScreenTest, AFailedPassShowsTheErrorAndTheStoredOrder) {
     QSignalSpy failed(&model, &PaymentMethodsListModel::failed);
     model.moveMethod(0, 3);
     EXPECT_TRUE(model.reordered());
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().startsWith("Error: "));
     EXPECT_TRUE(failed.front().front().toString().contains("cash locked"));
     EXPECT_FALSE(model.reordered());
@@ -201,7 +202,7 @@ TEST_F(PaymentMethodsScreenTest, DeletingAMethodLeavesTheSalesThatNameIt) {
                      {id});
     QSignalSpy deleted(&model, &PaymentMethodsListModel::deleted);
     model.deleteMethod(id);
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitFor([&] { return model.count() == 3; });
     EXPECT_EQ(dao::textValue(scope.db.scalar("SELECT payment_method FROM sales WHERE id = 's1'")), id);
 }

@@ -7,6 +7,7 @@
 #include "features/product_categories/product_category_commands.h"
 #include "features/product_categories/product_category_form.h"
 #include "features/product_categories/product_category_rules.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -197,7 +198,7 @@ TEST_F(ProductCategoriesScreenTest, DeletingLeavesItsProductsWithoutCategoryAndO
 
     QSignalSpy deleted(&model, &ProductCategoriesListModel::deleted);
     model.deleteCategory("c1");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForCategories(1);
     for (const char* id : {"p1", "p2"}) {
         EXPECT_TRUE(std::holds_alternative<std::monostate>(column("products", "category_id", id))) << id;
@@ -215,7 +216,7 @@ TEST_F(ProductCategoriesScreenTest, AFailedDeleteOrSaveReportsTheErrorMessage) {
     QSignalSpy failed(&model, &ProductCategoriesListModel::failed);
     QSignalSpy deleted(&model, &ProductCategoriesListModel::deleted);
     model.deleteCategory("c1");
-    ASSERT_TRUE(failed.count() > 0 || failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().startsWith("Error: "));
     EXPECT_TRUE(deleted.isEmpty());
 

@@ -7,6 +7,7 @@
 #include "data/repositories/ingredient_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/products/product_editor.h"
+#include "signal_waits.h"
 
 namespace brixo::products {
 namespace {
@@ -194,9 +195,9 @@ TEST_F(ProductEditorTest, SaveKeepsTheRecipeAndMovesStockByTheDifference) {
     for (const auto& c : cases) {
         ProductEditor editor;
         editor.setServices(&services);
-        editor.startStored(created.id);
         QSignalSpy ready(&editor, &ProductEditor::ready);
-        ASSERT_TRUE(ready.wait(5000)) << c.what;
+        editor.startStored(created.id);
+        ASSERT_TRUE(test::waitForSignals(ready)) << c.what;
         EXPECT_EQ(editor.productForm()->ingredientsControl()->count(), 2)
             << "a stored product opens with its recipe";
         EXPECT_EQ(editor.productForm()->stockControl()->value().toLongLong(), 10);
@@ -223,9 +224,9 @@ TEST_F(ProductEditorTest, AnEmptiedRecipeRemovesEveryLink) {
     const Product created = createProduct({{flour, 2}});
     ProductEditor editor;
     editor.setServices(&services);
-    editor.startStored(created.id);
     QSignalSpy ready(&editor, &ProductEditor::ready);
-    ASSERT_TRUE(ready.wait(5000));
+    editor.startStored(created.id);
+    ASSERT_TRUE(test::waitForSignals(ready));
     editor.removeLine(0);
     QSignalSpy saved(&editor, &ProductEditor::saved);
     QSignalSpy failed(&editor, &ProductEditor::failed);

@@ -6,6 +6,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/suppliers/supplier_form.h"
 #include "features/suppliers/suppliers_list_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ TEST_F(SuppliersTest, ADoublePressOnSaveStoresOneSupplier) {
     QSignalSpy saved(&form, &SupplierForm::saved);
     form.submit();
     form.submit();
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(saved));
     QTest::qWait(100);
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(scope.db.count("suppliers"), 1);
@@ -215,7 +216,7 @@ TEST_F(SuppliersTest, DeletingAsksByNameAndRemovesTheSupplier) {
     waitForRows(1);
     QSignalSpy deleted(&model, &SuppliersListModel::deleted);
     model.deleteSupplier("s1");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForRows(0);
     EXPECT_EQ(scope.db.count("suppliers"), 0);
 }
@@ -246,7 +247,7 @@ TEST_F(SuppliersTest, AChangeOfModeRestartsTheList) {
     EXPECT_EQ(model.count(), 0);
     QSignalSpy failed(&model, &SuppliersListModel::failed);
     model.deleteSupplier("s1");
-    ASSERT_TRUE(failed.count() > 0 || failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().startsWith("Error: "));
     form.startNew();
     form.setName("Luis");

@@ -5,6 +5,7 @@
 #include "features/taxes/tax_form.h"
 #include "features/taxes/tax_rules.h"
 #include "features/taxes/taxes_list_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -192,7 +193,7 @@ TEST_F(TaxesScreenTest, ToggleWritesTheInvertedFlagAndDeleteRemovesTheTax) {
     scope.db.execute("UPDATE products SET tax_id = 't1' WHERE id = 'p1'");
     QSignalSpy deleted(&model, &TaxesListModel::deleted);
     model.deleteTax("t1");
-    ASSERT_TRUE(deleted.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(deleted));
     waitForTaxes(1);
     EXPECT_EQ(scope.db.count("products"), 1);
 }
@@ -210,7 +211,7 @@ TEST_F(TaxesScreenTest, FailedWritesReportTheErrorMessageAndKeepTheDialogValues)
     QSignalSpy failed(&model, &TaxesListModel::failed);
     QSignalSpy deleted(&model, &TaxesListModel::deleted);
     model.deleteTax("t1");
-    ASSERT_TRUE(failed.count() > 0 || failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_TRUE(failed.front().front().toString().startsWith("Error: "));
     EXPECT_TRUE(deleted.isEmpty());
     EXPECT_EQ(scope.db.count("taxes"), 1);

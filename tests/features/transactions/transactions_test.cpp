@@ -11,6 +11,7 @@
 #include "features/transactions/transaction_rows.h"
 #include "features/transactions/transaction_services.h"
 #include "features/transactions/transactions_model.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -260,7 +261,7 @@ TEST_F(TransactionsScreenTest, AReprintSharesTheSaleWithItsLinesAndAllProductsAn
     printer.failure = "sin papel";
     QSignalSpy failed(&model, &TransactionsModel::failed);
     model.print(newest);
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(test::waitForSignals(failed));
     EXPECT_EQ(failed.front().front().toString(), "No se pudo imprimir el ticket: sin papel");
 }
 

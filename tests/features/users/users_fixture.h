@@ -7,6 +7,7 @@
 #include "data/providers/user_commands.h"
 #include "data/repositories/sync_test_scope.h"
 #include "data/repositories/users_repository.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +56,7 @@ protected:
     }
     // The last message of a spy on a (QString) signal, after waiting for it.
     [[nodiscard]] static QString messageOf(QSignalSpy& spy) {
-        if (spy.isEmpty() && !spy.wait(5000))
+        if (!test::waitForSignals(spy))
             return QStringLiteral("<no signal>");
         return spy.takeLast().value(0).toString();
     }

@@ -1,38 +1,16 @@
 #include "core/logging/app_logger.h"
 #include "data/database/database.h"
+#include "data/database/worker_hold.h"
 #include "network/server/query_service.h"
 #include "sync_server_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
-#include <future>
 #include <nlohmann/json.hpp>
 
 namespace brixo::test {
 namespace {
-
-// Holds the database worker until let go, or until the test ends.
-class WorkerHold {
-public:
-    explicit WorkerHold(Database& database)
-        : m_job(database.run([released = m_release.get_future().share()](Connection&) { released.wait(); })) {}
-    ~WorkerHold() { letGo(); }
-    WorkerHold(const WorkerHold&) = delete;
-    WorkerHold& operator=(const WorkerHold&) = delete;
-    void letGo() {
-        if (!m_held)
-            return;
-        m_held = false;
-        m_release.set_value();
-        QCoro::waitFor(std::move(m_job));
-    }
-
-private:
-    std::promise<void> m_release;
-    QCoro::Task<> m_job;
-    bool m_held = true;
-};
 
 // Live queries over real sockets: a signed-in client watches, the test changes rows in the file and tells
 // the server's live queries which type changed, as a committed change would.
@@ -191,7 +169,8 @@ TEST_F(LiveQueryTest, ARunDueWhileAnotherIsUnderWayStartsWhenItEnds) {
     QTest::qWait(400);
     EXPECT_EQ(queries().refreshRuns(), runsBefore + 1);
     hold.letGo();
-    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(), 1u);
+    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(),
+              1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 2; }, 3000));
     // The second run read the same rows: nothing more goes out.
     EXPECT_TRUE(client->quietFor(300));
@@ -223,7 +202,8 @@ TEST_F(LiveQueryTest, ARefreshThatFailsIsLoggedAndTheWatchGoesOn) {
     m_db.execute(QStringLiteral("ALTER TABLE customers_gone RENAME TO customers"));
     addCustomer("n1");
     changed(EntityType::customer);
-    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(), 1u);
+    EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(),
+              1u);
 }
 
 TEST_F(LiveQueryTest, ClientsWatchingOneQueryShareItsEntryUnderTheirOwnIds) {
