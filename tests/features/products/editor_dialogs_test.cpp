@@ -88,6 +88,17 @@ protected:
         return item;
     }
 
+    // Names and prices the open product and saves it; true once it is stored.
+    static bool saveProduct(products::ProductEditor& editor, const char* name, double price) {
+        products::ProductForm& form = *editor.productForm();
+        form.nameControl()->setValue(QString::fromLatin1(name));
+        form.priceSellControl()->setValue(price);
+        QSignalSpy saved(&editor, &products::ProductEditor::saved);
+        QSignalSpy failed(&editor, &products::ProductEditor::failed);
+        QMetaObject::invokeMethod(&editor, "submit");
+        return outcome(saved, failed);
+    }
+
     // The text a number field of the open editor shows.
     static QString fieldText(QQuickWindow& window, const char* name) {
         QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
@@ -267,13 +278,7 @@ TEST_F(EditorDialogsTest, RecipeQuantitiesAndIngredientStocksKeepThreeDecimals) 
         EXPECT_DOUBLE_EQ(valueOf(quantity), c.value) << c.typed;
     }
     typeInto(*window, quantity, "0.018");
-    products::ProductForm& form = *editor->productForm();
-    form.nameControl()->setValue(QStringLiteral("Espresso"));
-    form.priceSellControl()->setValue(2.0);
-    QSignalSpy saved(editor, &products::ProductEditor::saved);
-    QSignalSpy failed(editor, &products::ProductEditor::failed);
-    QMetaObject::invokeMethod(editor, "submit");
-    ASSERT_TRUE(outcome(saved, failed));
+    ASSERT_TRUE(saveProduct(*editor, "Espresso", 2.0));
     const std::vector<Product> products = test::resultOf(repositories.productRepository()->getAll());
     ASSERT_EQ(products.size(), 1u);
     const auto recipe =
@@ -407,12 +412,7 @@ TEST_F(EditorDialogsTest, ALongRecipeSavesEveryLineBuiltOrNot) {
     ASSERT_FALSE(builtLines(window->contentItem()).contains(longRecipe - 1));
     products::ProductForm& form = *editor->productForm();
     form.ingredientsProductIngredientFormModelForm()[longRecipe - 1].quantityControl()->setValue(2.5);
-    form.nameControl()->setValue(QStringLiteral("Pastel"));
-    form.priceSellControl()->setValue(40.0);
-    QSignalSpy saved(editor, &products::ProductEditor::saved);
-    QSignalSpy failed(editor, &products::ProductEditor::failed);
-    QMetaObject::invokeMethod(editor, "submit");
-    ASSERT_TRUE(outcome(saved, failed));
+    ASSERT_TRUE(saveProduct(*editor, "Pastel", 40.0));
 
     QString productId;
     for (const Product& row : test::resultOf(repositories.productRepository()->getAll()))
