@@ -241,6 +241,7 @@ QCoro::Task<> AppScope::open() {
     setPhase(Running);
     // Amounts on every screen show the base currency once it is read.
     m_currencies.feed(*CurrencyContext::instance());
+    m_currencies.feedRates(*CurrencyContext::instance(), m_database);
     if (m_syncSettings.storedModeName() == QLatin1String("server"))
         co_await resumeServerMode();
     m_appRouter.start();

@@ -3,6 +3,7 @@
 #include "app/instance_lock.h"
 #include "app/startup_preload.h"
 #include "app/window_engine.h"
+#include "app/window_placement.h"
 #include "core/components/memory_images.h"
 #include "core/components/password_accessible.h"
 #include "core/l10n/l10n.h"
@@ -27,14 +28,16 @@ using brixo::AppLogger;
 // minimised resumes them. The log says how long the start took, from the top of main.
 void onFirstFrame(QQuickWindow& window, brixo::AppScope& scope, const QElapsedTimer& sinceStart) {
     scope.lifecycle().watchWindow(window);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &scope, [connection, &scope, &sinceStart] {
-            QObject::disconnect(*connection);
+    // The render thread swaps frames: a connection cut in the call came after a second frame was already
+    // queued. A single-shot connection is cut as the first frame emits.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &scope,
+        [&scope, &sinceStart] {
             AppLogger::info(
                 QStringLiteral("First frame shown %1 ms after the start").arg(sinceStart.elapsed()));
             scope.firstFrameShown();
-        });
+        },
+        static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
 }
 
 } // namespace
@@ -86,6 +89,7 @@ int main(int argc, char* argv[]) {
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brixo/App/qml/Main.qml")), brixo::openIconFont);
     if (!window)
         return 1;
+    brixo::placeOnItsScreen(*window);
     onFirstFrame(*window, scope, sinceStart);
     return QGuiApplication::exec();
 }

@@ -631,6 +631,27 @@ TEST_F(AppScopeTest, TheDashboardIsTheFirstTabOfTheRolesThatHaveIt) {
     }
 }
 
+// The dashboard lists the exchange rates of this PC's currencies against the base: the card was never given
+// them and stayed hidden although other currencies existed.
+TEST_F(AppScopeTest, TheDashboardShowsTheExchangeRatesOfTheOtherCurrencies) {
+    AppScope scope(m_dir.path());
+    Window window;
+    ASSERT_TRUE(showRootPage(scope, window));
+    QCoro::waitFor(scope.database().database().run([](Connection& connection) {
+        connection.execute(
+            QStringLiteral("INSERT INTO currencies (id, code, name, exchange_rate, symbol, is_base) VALUES "
+                           "('eur', 'EUR', 'Euro', 1.1, '€', 0), ('gbp', 'GBP', 'Libra', 1.25, '£', 0)"));
+    }));
+    scope.rootView()->tabs()->activateRoute(routes::dashboard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.find("totalCard") != nullptr; }, 10000));
+    QQuickItem* root = window.window()->contentItem();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test::ScreenHarness::findText(root, currentL10n().sTasasDeCambio()) != nullptr; },
+        5000));
+    for (const char* code : {"EUR", "GBP"})
+        EXPECT_TRUE(test::ScreenHarness::findText(root, QString::fromLatin1(code))) << code;
+}
+
 // A scope whose update checks ask the server's "/version.json"; the scopes made after it ask nobody.
 std::unique_ptr<AppScope> scopeCheckingUpdatesAt(const LocalHttpServer& server, const QString& folder) {
     qputenv("BRIXO_UPDATE_MANIFEST_URL", server.url(QStringLiteral("/version.json")).toEncoded());
@@ -895,13 +916,12 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 2; }, 5000));
 
     // The page's save dialog opens for each request; the user's answer is the next location, none meaning a
-    // cancel. The answer goes to the requests as the dialog's would: this platform's dialog takes no file
-    // typed in from here.
+    // cancel. The answer goes to the requests as the dialog's would.
     QTemporaryDir folder;
     std::optional<QString> location;
     QStringList suggested;
     bool dialogOpened = false;
-    QString acceptLabel;
+    QString dialogTitle;
     QObject::connect(scope.saveFiles(), &SaveFileRequests::requested, &window.engine(),
                      [&](int request, const QString&, const QUrl& file) {
                          suggested.append(file.fileName());
@@ -909,7 +929,7 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
                              QObject* dialog = pageDialog(window.find("turnsTable"));
                              dialogOpened = dialog != nullptr && dialog->property("visible").toBool();
                              if (dialog != nullptr)
-                                 acceptLabel = dialog->property("acceptLabel").toString();
+                                 dialogTitle = dialog->property("title").toString();
                              scope.saveFiles()->answer(request,
                                                        location ? QUrl::fromLocalFile(*location) : QUrl());
                          });
@@ -926,7 +946,7 @@ TEST_F(AppScopeTest, TheTurnsHistoryExportsFromTheReportsTab) {
     const QString workbook = folder.filePath(QStringLiteral("turnos.xlsx"));
     EXPECT_EQ(exportTo(workbook, SortableTableModel::Xls), QString());
     EXPECT_TRUE(dialogOpened);
-    EXPECT_EQ(acceptLabel, currentL10n().commonSave()) << "Qt's dialog would offer to open the file";
+    EXPECT_EQ(dialogTitle, currentL10n().saveExcelDialogTitle());
     QFile file(workbook);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const test::XlsxSheet sheet = test::readFirstSheet(file.readAll());

@@ -146,7 +146,7 @@ ApplicationWindow {
         function onDialogRequested() {
             window.firstRequestHost(workingTurnDialogHost,
                                     "qrc:/qt/qml/Brixo/WorkingTurns/qml/WorkingTurnDialogHost.qml",
-                                    { turns: App.workingTurn }).show()
+                                    { turns: App.workingTurn, snackbars: snackbarHost }).show()
         }
     }
 

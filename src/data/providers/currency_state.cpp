@@ -2,14 +2,26 @@
 
 #include "core/components/currency_context.h"
 #include "core/logging/app_logger.h"
+#include "data/app_database/app_database.h"
 #include "data/converters/uuid.h"
 #include "data/providers/repository_providers.h"
 #include "data/records/currency.h"
 #include "data/repositories/currency_repository.h"
+#include "data/repositories/watch_stream.h"
 
 #include <algorithm>
 
 namespace brixo {
+namespace {
+
+QList<CurrencyViewModel> viewModels(const std::vector<Currency>& rows) {
+    QList<CurrencyViewModel> currencies;
+    for (const Currency& row : rows)
+        currencies.append(CurrencyViewModel::fromCurrency(row));
+    return currencies;
+}
+
+} // namespace
 
 CurrencyState::CurrencyState(RepositoryProviders& repositories, QObject* parent)
     : QObject(parent)
@@ -53,6 +65,15 @@ void CurrencyState::feed(CurrencyContext& context) {
     share();
 }
 
+void CurrencyState::feedRates(CurrencyContext& context, AppDatabase& database) {
+    const auto openStream = [&database] {
+        return databaseStream<std::vector<Currency>>(database.database(),
+                                                     database.currenciesDao().watchAllCurrencies());
+    };
+    m_localCurrencies.follow(openStream, this, viewModels,
+                             [this, &context] { context.setLocalCurrencies(m_localCurrencies.value); });
+}
+
 void CurrencyState::restart() {
     if (m_started)
         start();
@@ -70,12 +91,6 @@ void CurrencyState::start() {
         if (m_autoSeed && !m_seeding)
             spawn(ensureBaseCurrencyExists(this, repository));
         return repository->watchAll();
-    };
-    const auto viewModels = [](const std::vector<Currency>& rows) {
-        QList<CurrencyViewModel> currencies;
-        for (const Currency& row : rows)
-            currencies.append(CurrencyViewModel::fromCurrency(row));
-        return currencies;
     };
     m_currencies.follow(openStream, this, viewModels, [this] { emit currenciesChanged(); });
 }

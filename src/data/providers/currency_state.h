@@ -12,6 +12,7 @@
 
 namespace brixo {
 
+class AppDatabase;
 class CurrencyContext;
 class CurrencyRepository;
 class RepositoryProviders;
@@ -38,6 +39,9 @@ public:
     // Starts the stream and keeps the context that every amount on screen reads in step with it: the
     // base currency and the list once loaded, the failure when the stream fails.
     void feed(CurrencyContext& context);
+    // Keeps the context's exchange-rate rows in step with the PC's own currencies table (a client's
+    // replica), which the exchange-rates card shows in every mode.
+    void feedRates(CurrencyContext& context, AppDatabase& database);
 
     // The demo-data tools switch the base-currency check on before they generate data; it starts on.
     void enableAutoSeed() { m_autoSeed = true; }
@@ -56,6 +60,7 @@ private:
 
     RepositoryProviders& m_repositories;
     StreamValue<QList<CurrencyViewModel>> m_currencies;
+    StreamValue<QList<CurrencyViewModel>> m_localCurrencies;
     bool m_started = false;
     bool m_autoSeed = true;
     // A restart while a check runs (the mode's repositories arrive at sign-in) leaves that check alone: two

@@ -16,8 +16,8 @@ BarcodeKeyboardListener::BarcodeKeyboardListener(QObject* parent)
 }
 
 BarcodeKeyboardListener::~BarcodeKeyboardListener() {
-    if (m_target)
-        m_target->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
 }
 
 QQuickItem* BarcodeKeyboardListener::target() const {
@@ -27,18 +27,30 @@ QQuickItem* BarcodeKeyboardListener::target() const {
 void BarcodeKeyboardListener::setTarget(QQuickItem* target) {
     if (target == m_target)
         return;
-    if (m_target) {
-        m_target->removeEventFilter(this);
+    if (m_target)
         disconnect(m_target, nullptr, this, nullptr);
-    }
     m_target = target;
     m_pause.stop();
     m_buffer.clear();
+    watchWindow();
     if (m_target) {
-        m_target->installEventFilter(this);
+        connect(m_target, &QQuickItem::windowChanged, this, &BarcodeKeyboardListener::watchWindow);
         requestFocusAfterFirstFrame();
     }
     emit targetChanged();
+}
+
+// The keys are taken at the window, before the focused item gets them: a focused button or tile would
+// otherwise keep them from the screen.
+void BarcodeKeyboardListener::watchWindow() {
+    QQuickWindow* window = m_target ? m_target->window() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void BarcodeKeyboardListener::requestFocusAfterFirstFrame() {
@@ -47,7 +59,8 @@ void BarcodeKeyboardListener::requestFocusAfterFirstFrame() {
     QQuickWindow* window = m_target->window();
     if (!window) {
         connect(m_target, &QQuickItem::windowChanged, this,
-                &BarcodeKeyboardListener::requestFocusAfterFirstFrame, Qt::SingleShotConnection);
+                &BarcodeKeyboardListener::requestFocusAfterFirstFrame,
+                static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
         return;
     }
     m_focusRequested = true;
@@ -60,15 +73,27 @@ void BarcodeKeyboardListener::requestFocusAfterFirstFrame() {
     window->update();
 }
 
-bool BarcodeKeyboardListener::holdsFocus() const {
-    return m_target && m_target->window() && m_target->window()->activeFocusItem() == m_target;
+// The shown screen takes the keys unless a text field has them or the focus is in a dialog or menu above it.
+bool BarcodeKeyboardListener::takesKeys() const {
+    if (!m_target || !m_window || !m_target->isVisible() || !m_target->isEnabled())
+        return false;
+    for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item == m_target)
+            return true;
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
+            item->inherits("QQuickPopupItem"))
+            return false;
+    }
+    return true;
 }
 
 bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_target || event->type() != QEvent::KeyPress)
+    if (watched != m_window || event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat() || !holdsFocus())
+    if (key->isAutoRepeat() || !takesKeys())
+        return false;
+    if (key->key() == Qt::Key_Space && m_window->activeFocusItem() != m_target)
         return false;
     if (endsBarcode(key->key())) {
         m_pause.stop();

@@ -1,4 +1,6 @@
 #include "core/components/currency_context.h"
+#include "core/components/date_range_picker_model.h"
+#include "core/components/dirty_tracker.h"
 #include "core/components/image_picker_model.h"
 #include "core/components/inventory_item_details.h"
 #include "core/components/inventory_item_list_model.h"
@@ -13,11 +15,13 @@
 #include "screen_harness.h"
 #include "screenshot_folder.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -338,6 +342,180 @@ TEST_F(ComponentsQmlTest, NumberInputFiltersTypingAndSteps) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+// The calendar's days take taps up to its last day: every day was greyed out and refused the tap.
+TEST_F(ComponentsQmlTest, TwoTapsOnTheCalendarPickARangeUpToItsLastDay) {
+    const auto window = show("DateRangePicker { objectName: 'calendar'; width: 320 }");
+    ASSERT_TRUE(window);
+    auto* picker = qvariant_cast<DateRangePickerModel*>(find(window.get(), "calendar")->property("picker"));
+    ASSERT_TRUE(picker);
+    picker->setMaximum(QDate(2025, 3, 25));
+    picker->reset(QDate(2025, 3, 10), QDate(2025, 3, 12));
+    QTest::qWait(20);
+    const auto tapDay = [&](const char* day) {
+        QQuickItem* cell = ScreenHarness::findText(window->contentItem(), QString::fromLatin1(day));
+        ASSERT_TRUE(cell) << day;
+        ScreenHarness::click(*window, cell);
+    };
+    tapDay("3");
+    tapDay("20");
+    EXPECT_EQ(picker->start(), QDate(2025, 3, 3));
+    EXPECT_EQ(picker->end(), QDate(2025, 3, 20));
+    tapDay("28");
+    EXPECT_EQ(picker->start(), QDate(2025, 3, 3)) << "a day after the last one takes no tap";
+    EXPECT_EQ(picker->end(), QDate(2025, 3, 20));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// Escape is a close attempt like any other: a clean editor closes at once, a changed one asks first, and
+// Escape on that question keeps editing. Escape reached the page under the dialog and did nothing.
+TEST_F(ComponentsQmlTest, EscapeClosesAnEditorAskingFirstWhenSomethingChanged) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " DirtyTracker { id: tracker; objectName: 'tracker' }\n"
+                             " ResponsiveDialog { objectName: 'editor'; title: 'Tax'\n"
+                             "  guard: UnsavedChangesGuard { tracker: tracker }\n"
+                             "  OutlinedField { objectName: 'name'; label: 'Name'; width: 200 } } }");
+    ASSERT_TRUE(window);
+    auto* editor = window->findChild<QObject*>(QStringLiteral("editor"));
+    auto* tracker = window->findChild<DirtyTracker*>(QStringLiteral("tracker"));
+    ASSERT_TRUE(editor && tracker);
+    const auto opened = [&] { return editor->property("opened").toBool(); };
+    const auto question = [&] {
+        return ScreenHarness::findText(window->contentItem(), currentL10n().discardChangesTitle());
+    };
+    const auto escape = [&] {
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTest::qWait(300);
+    };
+
+    QMetaObject::invokeMethod(editor, "open");
+    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    escape();
+    EXPECT_FALSE(opened()) << "a clean editor closes on Escape";
+
+    QMetaObject::invokeMethod(editor, "open");
+    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    ScreenHarness::click(*window, ScreenHarness::find(*window, QStringLiteral("name")));
+    QTest::keyClick(window.get(), Qt::Key_A);
+    tracker->mark();
+    escape();
+    EXPECT_TRUE(opened());
+    ASSERT_TRUE(question()) << "Escape in a field of a changed editor asks first";
+    escape();
+    EXPECT_FALSE(question()) << "Escape on the question keeps editing";
+    EXPECT_TRUE(opened());
+    escape();
+    QQuickItem* discard = ScreenHarness::findText(window->contentItem(), currentL10n().commonDiscard());
+    ASSERT_TRUE(discard);
+    ScreenHarness::click(*window, discard);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(); }, 2000)) << "Discard closes the editor";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A field's label stays readable while it is typed in: it stands in the empty field and rises onto the
+// top border with the focus; a hint shows only then. The label was the placeholder and went with the
+// first letter.
+TEST_F(ComponentsQmlTest, AFieldsLabelRisesAboveWhatIsTypedAndTheHintShowsOnlyThen) {
+    const auto window = show("Column { y: 30; spacing: 30\n"
+                             " OutlinedField { objectName: 'name'; width: 300; label: 'Name' }\n"
+                             " OutlinedField { objectName: 'code'; width: 300; label: 'Code'; "
+                             "placeholderText: 'Scan or type' } }");
+    ASSERT_TRUE(window);
+    QQuickItem* name = find(window.get(), "name");
+    QQuickItem* code = find(window.get(), "code");
+    ASSERT_TRUE(name && code);
+    QQuickItem* label = ScreenHarness::findNamed(name, QStringLiteral("fieldLabel"));
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_TRUE(ScreenHarness::findText(label, QStringLiteral("Name")));
+    EXPECT_GT(label->y(), 0) << "at rest the label stands inside the field";
+    const auto hintShown = [&] { return code->property("placeholderTextColor").value<QColor>().alpha() > 0; };
+    EXPECT_FALSE(hintShown()) << "at rest the label, not the hint, stands in the field";
+
+    ScreenHarness::click(*window, name);
+    for (const char key : {'A', 'n', 'a'})
+        QTest::keyClick(window.get(), key);
+    ScreenHarness::click(*window, code);
+    QTest::qWait(300);
+    EXPECT_EQ(name->property("text").toString(), "Ana");
+    EXPECT_TRUE(label->isVisible()) << "the label stays once something is typed";
+    EXPECT_NEAR(label->y() + label->height() / 2, 0, 1) << "it sits on the top border";
+    EXPECT_TRUE(hintShown()) << "the focused field shows its hint under the raised label";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// Shows a message on the snackbar host named "bars" and gives its bar once it is on screen.
+QQuickItem* showSnackbar(QQuickWindow* window, const QString& message) {
+    QMetaObject::invokeMethod(window->findChild<QQuickItem*>(QStringLiteral("bars")), "show",
+                              Q_ARG(QVariant, message), Q_ARG(QVariant, QVariant()),
+                              Q_ARG(QVariant, QVariant()));
+    QQuickItem* bar = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            bar = ScreenHarness::findShown(window->contentItem(), [&message](QQuickItem* item) {
+                return item->property("message").toString() == message;
+            });
+            return bar != nullptr;
+        },
+        2000);
+    return shown ? bar : nullptr;
+}
+
+// The equivalents card and each snackbar say what they are to a screen reader: both had no name.
+TEST_F(ComponentsQmlTest, TheEquivalentsCardAndASnackbarHaveAccessibleNames) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " SnackbarHost { id: bars; objectName: 'bars' }\n"
+                             " CurrencyPopup { objectName: 'popup' } }");
+    ASSERT_TRUE(window);
+    const auto spoken = [](QQuickItem* item, const char* what) {
+        return QQmlProperty::read(item, QStringLiteral("Accessible.") + QLatin1String(what),
+                                  qmlContext(item));
+    };
+    QObject* popup = window->findChild<QObject*>(QStringLiteral("popup"));
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "showFor", Q_ARG(QVariant, QVariant::fromValue<QObject*>(nullptr)),
+                              Q_ARG(QVariant, 110), Q_ARG(QVariant, true));
+    QTest::qWait(250);
+    auto* card = qvariant_cast<QQuickItem*>(popup->property("contentItem"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(spoken(card, "name").toString(), currentL10n().sEquivalencias());
+
+    QQuickItem* bar = showSnackbar(window.get(), QStringLiteral("Guardado"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(spoken(bar, "name").toString(), "Guardado");
+    EXPECT_EQ(spoken(bar, "role").toInt(), int(QAccessible::AlertMessage));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A button's tooltip at the bottom edge and a snackbar shown meanwhile: the tip opens above the message.
+TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
+    const auto window =
+        show("Item { anchors.fill: parent\n"
+             " SnackbarHost { id: bars; objectName: 'bars' }\n"
+             " Button { objectName: 'low'; anchors.horizontalCenter: parent.horizontalCenter;\n"
+             "   anchors.bottom: parent.bottom; anchors.bottomMargin: 4; text: 'Pagar';\n"
+             "   ToolTip.text: 'Imprimir pre-venta' } }");
+    ASSERT_TRUE(window);
+    QQuickItem* bar = showSnackbar(window.get(), QStringLiteral("Guardado"));
+    ASSERT_TRUE(bar);
+    // Hovered again: the tip opens anew while the snackbar is shown.
+    auto* low = find(window.get(), "low");
+    QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(false);
+    QTest::qWait(100);
+    QQmlProperty(low, QStringLiteral("ToolTip.visible"), qmlContext(low)).write(true);
+    QQuickItem* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (tip = ScreenHarness::findText(window->contentItem(), "Imprimir pre-venta")) != nullptr;
+        },
+        2000));
+    QTest::qWait(300);
+    const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
+    const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    EXPECT_FALSE(tipArea.intersects(barArea))
+        << "tip " << tipArea.y() << "+" << tipArea.height() << ", bar " << barArea.y();
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 QCoro::Task<> refusedExport(TableExport) {
     throw std::runtime_error("The file is locked");
     co_return;
@@ -370,6 +548,30 @@ TEST_F(ComponentsQmlTest, ATableWiderThanItsRoomDrawsNoHeaderPastItsEdge) {
     const QImage image = window->grabWindow();
     EXPECT_EQ(image.pixelColor(300, 28), QColor(Qt::red));
     EXPECT_NE(image.pixelColor(100, 28), QColor(Qt::red));
+}
+
+// The export button stays within a table whose columns need more than its width, also once a column is
+// widened, and opens its menu: it stood after the last column, past what the rows could scroll to.
+TEST_F(ComponentsQmlTest, TheExportButtonOfATableWiderThanItsRoomStaysInReach) {
+    const auto window =
+        show("SortableDataTable { objectName: 'table'; width: 200; height: 300; model: demoTable }");
+    ASSERT_TRUE(window);
+    QQuickItem* table = find(window.get(), "table");
+    QQuickItem* button = ScreenHarness::findNamed(table, QStringLiteral("tableExport"));
+    ASSERT_TRUE(button);
+    for (const double widened : {0.0, 300.0}) {
+        SCOPED_TRACE(widened);
+        table->setProperty("baseWidths", QVariantList{160.0 + widened, 100.0});
+        QTest::qWait(20);
+        const QRectF shown = button->mapRectToItem(table, QRectF(0, 0, button->width(), button->height()));
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), table->width());
+    }
+    ScreenHarness::click(*window, button);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Excel (.xlsx)")); },
+        2000));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
@@ -438,6 +640,26 @@ TEST_F(ComponentsQmlTest, AmountsOpenTheirEquivalentsOnlyWhenOtherCurrenciesExis
     useCurrencies(false);
     EXPECT_FALSE(amount->property("clickable").toBool()) << "only the base currency: plain text";
     useCurrencies(true);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComponentsQmlTest, TheRatesCardShowsEachCurrencysRatesWholeOnceLaidOut) {
+    // The card gets its width from the page's layout after it is made, as on the dashboard.
+    const auto window = show("Item { width: 640; height: 400\n"
+                             "  CurrencyRatesCard { objectName: 'rates'; width: 120 } }");
+    ASSERT_TRUE(window);
+    auto* card = find(window.get(), "rates");
+    ASSERT_TRUE(card);
+    card->setWidth(575);
+    QTest::qWait(200);
+    const QVariantMap euro = CurrencyContext::instance()->rateRows().value(0).toMap();
+    ASSERT_EQ(euro.value("code").toString(), "EUR");
+    for (const char* key : {"name", "perBase", "inBase"}) {
+        const QString text = euro.value(QLatin1String(key)).toString();
+        QQuickItem* cell = ScreenHarness::findText(card, text);
+        ASSERT_TRUE(cell) << key;
+        EXPECT_GE(cell->width(), cell->implicitWidth()) << key << " \"" << text.toStdString() << "\" is cut";
+    }
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 

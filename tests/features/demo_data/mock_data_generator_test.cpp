@@ -3,6 +3,7 @@
 #include "core/security/password_hasher.h"
 #include "data/converters/date_time_converter.h"
 #include "data/converters/images_list_converter.h"
+#include "data/database/wait_for_task.h"
 #include "data/enums/user_role.h"
 #include "demo_run_fixture.h"
 #include "features/demo_data/mock_image.h"

@@ -501,6 +501,48 @@ TEST_F(PosScreenTest, EachQuickTapOnACardAddsAUnit) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 4; }, 3000)) << units();
 }
 
+// A scanner's digits and Enter add the product of that code after a tap on a card and a click on a button,
+// which took the keyboard from the screen; the search field keeps the keys it is typed into.
+TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
+    f.addProduct("tea", 10, 2.5);
+    f.addProduct("cake", 10, 3);
+    f.scope.db.execute("UPDATE products SET code = '7501234567890' WHERE id = 'cake'");
+    f.settle();
+    showPage(1280);
+    const auto card = [&] { return ScreenHarness::findText(find("catalogueGrid"), "tea"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, 3000));
+    click(*m_window, card());
+    QQuickItem* toggle = find("categoryPanelToggle");
+    ASSERT_TRUE(toggle);
+    click(*m_window, toggle);
+    QTest::qWait(300);
+    ASSERT_NE(m_window->activeFocusItem(), find("posView")) << "the button took the keyboard from the screen";
+    ASSERT_FALSE(m_window->activeFocusItem() && m_window->activeFocusItem()->inherits("QQuickTextInput"));
+    const auto units = [&](const char* id) {
+        for (const auto& line : f.cart().data()->activeInstance().items)
+            if (line.productId() == QLatin1String(id))
+                return line.quantity;
+        return qint64(0);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return units("tea") == 1; }, 3000));
+
+    const auto scan = [&] {
+        for (const char digit : QByteArrayLiteral("7501234567890"))
+            QTest::keyClick(m_window.get(), digit);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+    };
+    scan();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 1; }, 3000)) << units("cake");
+
+    QQuickItem* search = ScreenHarness::firstTextInput(find("posProducts"));
+    ASSERT_TRUE(search);
+    search->forceActiveFocus();
+    scan();
+    QTest::qWait(300);
+    EXPECT_EQ(units("cake"), 1) << "typed into the search field, the code adds nothing";
+    EXPECT_EQ(search->property("text").toString(), "7501234567890");
+}
+
 TEST_F(PosScreenTest, ScreenshotsAtEachWidthEmptyAndFull) {
     showPage(400);
     for (const bool full : {false, true}) {

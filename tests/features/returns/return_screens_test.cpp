@@ -14,12 +14,15 @@
 #include "data/repositories/sales_repository.h"
 #include "data/repositories/sync_test_scope.h"
 #include "features/returns/return_dialog_model.h"
+#include "features/returns/return_reason_style.h"
 #include "features/returns/return_rows.h"
 #include "features/returns/return_services.h"
 #include "features/returns/returns_model.h"
 #include "list_screen_fixture.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -307,6 +310,28 @@ TEST_F(ReturnScreensTest, TheListsFiguresRolesDetailAndSaleFollowTheReturns) {
     settle();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.count(), 0);
+}
+
+// A screen reader reads the reason cell as the badge shows it, not the stored name.
+TEST_F(ReturnScreensTest, TheReasonCellIsReadOutAsItsBadgesWord) {
+    addReturn("r1", ReturnReason::customerRequest, 10);
+    const auto window = showPage(1280);
+    ASSERT_TRUE(window);
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            cell = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
+                return item->property("column").toInt() == 3 &&
+                       item->property("text").toString() == QLatin1String("customerRequest");
+            });
+            return cell != nullptr;
+        },
+        5000));
+    QTest::qWait(50);
+    const QString spoken =
+        QQmlProperty::read(cell, QStringLiteral("Accessible.name"), qmlContext(cell)).toString();
+    EXPECT_EQ(spoken, ReturnReasonStyle::label(QStringLiteral("customerRequest")));
+    EXPECT_NE(spoken, QStringLiteral("customerRequest"));
 }
 
 // The list, the detail and the dialog in both modes at three widths in both themes; written for a look.

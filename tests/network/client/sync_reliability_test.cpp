@@ -1,5 +1,6 @@
 #include "core/l10n/l10n.h"
 #include "core/security/password_hasher.h"
+#include "core/services/task_spawner.h"
 #include "core/session/sync_settings_notifier.h"
 #include "data/database/connection.h"
 #include "network/client/sync_client.h"

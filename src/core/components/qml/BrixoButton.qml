@@ -18,7 +18,9 @@ AbstractButton {
     property bool loading: false
     property bool fillWidth: false
     property color fill: BrixoTheme.primaryContainer
-    property color ink: BrixoTheme.onPrimaryContainer
+    // On the light theme's primary container the scheme's own label colour reaches only 4.57:1, which drawn
+    // text falls below: labels there are white.
+    property color ink: BrixoTheme.dark ? BrixoTheme.onPrimaryContainer : BrixoTheme.onPrimary
     readonly property color contentColor: !enabled ? BrixoTheme.outline
                                           : variant === BrixoButton.Primary ? ink : BrixoTheme.primary
 

@@ -8,5 +8,4 @@ BrixoButton {
     variant: BrixoButton.Primary
     size: BrixoButton.Medium
     fill: BrixoTheme.primaryContainer
-    ink: BrixoTheme.onPrimaryContainer
 }

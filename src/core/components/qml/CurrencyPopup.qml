@@ -56,6 +56,8 @@ Popup {
 
     contentItem: Flickable {
         clip: true
+        Accessible.role: Accessible.Dialog
+        Accessible.name: L10n.t.sEquivalencias
         contentHeight: card.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
 

@@ -20,8 +20,10 @@ Rectangle {
 
     component Cell: Text {
         property real share: 2
-        // Columns in the ratio 2.5 : 2 : 2 of the card's width.
-        Layout.preferredWidth: content.width * share / 6.5
+        // Columns in the ratio 2.5 : 2 : 2 of the card's width inside its margins. Through the card's own
+        // width: an id inside the card's layout, read from here, is not followed when it resizes, which left
+        // the rate columns 0 wide.
+        Layout.preferredWidth: (root.width - 32) * share / 6.5
         elide: Text.ElideRight
         font.family: BrixoTheme.fontFamily
         font.pixelSize: 13

@@ -57,8 +57,9 @@ ColumnLayout {
         month: rangeModel.month
         year: rangeModel.year
 
+        // The cell's id must not be "day": it would shadow the required property of that name.
         delegate: Rectangle {
-            id: day
+            id: cell
             required property int year
             required property int month
             required property int day
@@ -73,18 +74,18 @@ ColumnLayout {
 
             Text {
                 anchors.centerIn: parent
-                text: day.day
-                visible: day.inMonth
+                text: cell.day
+                visible: cell.inMonth
                 font: BrixoTheme.bodyMedium
-                color: day.picked ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurface
-                opacity: day.selectable ? 1 : 0.38
+                color: cell.picked ? BrixoTheme.onPrimaryContainer : BrixoTheme.onSurface
+                opacity: cell.selectable ? 1 : 0.38
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: day.selectable
+                enabled: cell.selectable
                 Accessible.role: Accessible.Button
-                Accessible.name: day.day
-                onClicked: rangeModel.pickDay(day.year, day.month, day.day)
+                Accessible.name: cell.day
+                onClicked: rangeModel.pickDay(cell.year, cell.month, cell.day)
             }
         }
     }

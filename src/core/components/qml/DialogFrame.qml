@@ -35,6 +35,8 @@ Popup {
     }
 
     modal: true
+    // The dialog takes the keyboard when it opens: Escape and the fields' keys reach it, not the page below.
+    focus: true
     closePolicy: Popup.NoAutoClose
     // A dialog kept for its next opening starts that opening at the top.
     onAboutToShow: bodyScroll.contentItem.contentY = 0

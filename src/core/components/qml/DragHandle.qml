@@ -38,6 +38,8 @@ Item {
         onReleased: root.ended()
         onCanceled: root.ended()
         ToolTip.visible: containsMouse && !drag.active
+        // A moved handle may not hear the pointer leave: the hint ends by itself.
+        ToolTip.timeout: 3000
         ToolTip.text: L10n.t.sArrastrarParaReordenar
     }
 }

@@ -33,7 +33,8 @@ AbstractButton {
                 visible: root.extended
                 text: root.label
                 font: BrixoTheme.labelLarge
-                color: BrixoTheme.onPrimaryContainer
+                // White on the light theme, as a primary button's label.
+                color: BrixoTheme.dark ? BrixoTheme.onPrimaryContainer : BrixoTheme.onPrimary
             }
         }
     }

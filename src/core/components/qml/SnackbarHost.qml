@@ -30,6 +30,16 @@ Item {
 
     ListModel { id: messages }
 
+    // The window's shared tooltip (the one every ToolTip.text uses) keeps clear of the shown snackbars: one
+    // of a button near the bottom edge opens above them instead of across them.
+    readonly property ToolTip sharedToolTip: ToolTip.toolTip
+    Binding {
+        target: root.sharedToolTip
+        property: "bottomMargin"
+        value: root.height - snackbars.y + 8
+        when: messages.count > 0 && root.sharedToolTip !== null
+    }
+
     Column {
         id: snackbars
         anchors.horizontalCenter: parent.horizontalCenter
@@ -55,6 +65,8 @@ Item {
                 height: row.implicitHeight + 24
                 radius: 8
                 color: look.fill
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: message
 
                 Timer {
                     running: true

@@ -132,57 +132,63 @@ Item {
                     }
                 }
             }
-            Item { width: 4; height: 1 }
-            Item {
-                width: 48
-                height: header.height
+        }
+    }
 
-                ToolButton {
-                    id: exportButton
-                    anchors.fill: parent
-                    visible: !root.model.exporting
-                    padding: 0
-                    ToolTip.visible: hovered
-                    ToolTip.text: L10n.t.commonExport
-                    Accessible.name: ToolTip.text
-                    contentItem: NamedIcon { name: "download"; size: 18; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                    onClicked: exportMenu.open()
+    // Pinned to the table's end, over the header that scrolls under it: after the last column it scrolled out
+    // of reach on a table wider than its room.
+    Rectangle {
+        anchors.right: parent.right
+        width: 48
+        height: header.height
+        color: BrixoTheme.surface
 
-                    Menu {
-                        id: exportMenu
-                        y: exportButton.height
+        Rectangle { anchors.fill: parent; color: header.color }
+        ToolButton {
+            id: exportButton
+            objectName: "tableExport"
+            anchors.fill: parent
+            visible: !root.model.exporting
+            padding: 0
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.t.commonExport
+            Accessible.name: ToolTip.text
+            contentItem: NamedIcon { name: "download"; size: 18; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            onClicked: exportMenu.open()
 
-                        Repeater {
-                            model: [{ icon: "table_chart", text: "Excel (.xlsx)", format: SortableTableModel.Xls },
-                                    { icon: "picture_as_pdf", text: "PDF (.pdf)", format: SortableTableModel.Pdf }]
+            Menu {
+                id: exportMenu
+                y: exportButton.height
 
-                            delegate: MenuItem {
-                                required property var modelData
-                                height: 48
-                                Accessible.name: modelData.text
-                                contentItem: RowLayout {
-                                    spacing: 8
-                                    NamedIcon { name: modelData.icon; size: 18 }
-                                    Text {
-                                        text: modelData.text
-                                        font: BrixoTheme.bodyMedium
-                                        color: BrixoTheme.onSurface
-                                    }
-                                }
-                                onTriggered: root.model.exportAs(modelData.format)
+                Repeater {
+                    model: [{ icon: "table_chart", text: "Excel (.xlsx)", format: SortableTableModel.Xls },
+                            { icon: "picture_as_pdf", text: "PDF (.pdf)", format: SortableTableModel.Pdf }]
+
+                    delegate: MenuItem {
+                        required property var modelData
+                        height: 48
+                        Accessible.name: modelData.text
+                        contentItem: RowLayout {
+                            spacing: 8
+                            NamedIcon { name: modelData.icon; size: 18 }
+                            Text {
+                                text: modelData.text
+                                font: BrixoTheme.bodyMedium
+                                color: BrixoTheme.onSurface
                             }
                         }
+                        onTriggered: root.model.exportAs(modelData.format)
                     }
                 }
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: root.model.exporting
-                    running: visible
-                    width: 16
-                    height: 16
-                    padding: 0
-                }
             }
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: root.model.exporting
+            running: visible
+            width: 16
+            height: 16
+            padding: 0
         }
     }
 
@@ -194,6 +200,8 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Room for the last column to scroll out from under the export button.
+        rightMargin: 52
         model: root.model
         columnWidthProvider: column => root.columnWidth(column)
         ScrollBar.vertical: ScrollBar {}

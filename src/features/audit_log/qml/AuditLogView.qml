@@ -11,6 +11,8 @@ import Brixo.Theme
 Item {
     id: root
 
+    // Where a failed export of the table is said.
+    property SnackbarHost snackbars: null
     required property AuditLogFilter filter
     required property var repositories
     property var users: null
@@ -76,6 +78,7 @@ Item {
                 }
                 SortableDataTable {
                     objectName: "auditTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     model: log.table

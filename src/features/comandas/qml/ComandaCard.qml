@@ -57,7 +57,10 @@ Rectangle {
                 visible: root.reorderForm
                 name: "drag_handle"
                 color: BrixoTheme.outline
-                ToolTip.visible: dragHover.hovered
+                // A dragged card takes no hover events until it is dropped: the hint goes with the drag and
+                // after a few seconds, or it stayed on screen where the card had been.
+                ToolTip.visible: dragHover.hovered && !root.Drag.active
+                ToolTip.timeout: 3000
                 ToolTip.text: L10n.t.sArrastrarParaReordenar
                 HoverHandler { id: dragHover }
             }

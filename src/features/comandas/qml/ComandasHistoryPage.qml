@@ -11,6 +11,8 @@ import Brixo.Theme
 Item {
     id: root
 
+    // Where a failed export of the table is said.
+    property SnackbarHost snackbars: null
     // The application facade: repositories, area commands and the save-file chooser of the exports.
     required property var scope
     readonly property alias history: history
@@ -60,6 +62,7 @@ Item {
             }
             SortableDataTable {
                 objectName: "historyTable"
+                snackbars: root.snackbars
                 anchors.fill: parent
                 anchors.margins: 12
                 visible: !history.loading && history.errorText === "" && !history.empty

@@ -118,6 +118,7 @@ Item {
                 }
                 SortableDataTable {
                     objectName: "expensesTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.leftMargin: 12

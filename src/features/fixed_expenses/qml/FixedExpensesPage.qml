@@ -113,6 +113,7 @@ Item {
                 }
                 SortableDataTable {
                     objectName: "fixedExpensesTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.leftMargin: 12

@@ -103,6 +103,7 @@ Item {
             }
             SortableDataTable {
                 objectName: "mermasTable"
+                snackbars: root.snackbars
                 anchors.fill: parent
                 anchors.margins: 12
                 visible: !mermas.loading && mermas.errorText === "" && !mermas.empty

@@ -113,6 +113,7 @@ Item {
             }
             SortableDataTable {
                 objectName: "purchasesTable"
+                snackbars: root.snackbars
                 anchors.fill: parent
                 anchors.margins: 12
                 visible: !purchases.loading && purchases.errorText === "" && !purchases.empty

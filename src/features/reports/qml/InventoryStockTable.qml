@@ -12,6 +12,8 @@ import Brixo.Theme
 ReportCardFrame {
     id: root
 
+    // Where a failed export of the table is said.
+    property SnackbarHost snackbars: null
     required property ReportProviders providers
     property SaveFileRequests saveFiles: null
     readonly property InventoryStockFilter filter: providers.stockFilter
@@ -212,6 +214,7 @@ ReportCardFrame {
             }
             SortableDataTable {
                 objectName: "stockTable"
+                snackbars: root.snackbars
                 anchors.fill: parent
                 visible: !stock.loading && stock.errorText === "" && stock.count > 0
                 model: stock.table

@@ -11,6 +11,7 @@ ReportViewFrame {
     id: root
 
     property SaveFileRequests saveFiles: null
+    property SnackbarHost snackbars: null
 
     ReportWatch { id: valuation; providers: root.providers; name: "inventoryValuationProvider" }
 
@@ -56,6 +57,7 @@ ReportViewFrame {
                 }
                 InventoryStockTable {
                     objectName: "inventoryStockTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     Layout.bottomMargin: 8

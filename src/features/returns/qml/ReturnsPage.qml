@@ -122,6 +122,7 @@ Item {
                 }
                 SortableDataTable {
                     objectName: "returnsTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.leftMargin: 12
@@ -139,6 +140,9 @@ Item {
                             property string cellText
                             property int rowIndex
                             property int columnIndex
+                            // The reason column holds the stored name: its cell says the badge's word.
+                            readonly property string spokenText: columnIndex === 3
+                                                                 ? ReturnReasonStyle.label(cellText) : ""
                             implicitHeight: 32
                             Text {
                                 visible: cell.columnIndex === 0 || cell.columnIndex === 4

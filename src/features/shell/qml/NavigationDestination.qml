@@ -51,6 +51,9 @@ ItemDelegate {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // Every label is shown whole: a long one ("Configuración") is set smaller, not cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
                 font.family: BrixoTheme.fontFamily
                 font.pixelSize: 12
                 font.weight: root.selected ? Font.DemiBold : Font.Medium

@@ -12,6 +12,8 @@ import Brixo.Theme
 Item {
     id: root
 
+    // Where a failed export of the table is said.
+    property SnackbarHost snackbars: null
     required property var scope
     readonly property alias movements: movements
 
@@ -63,6 +65,7 @@ Item {
             }
             SortableDataTable {
                 objectName: "movementsTable"
+                snackbars: root.snackbars
                 anchors.fill: parent
                 anchors.margins: 12
                 visible: !movements.loading && movements.errorText === "" && !movements.empty

@@ -103,6 +103,7 @@ Item {
                 }
                 SortableDataTable {
                     objectName: "transactionsTable"
+                    snackbars: root.snackbars
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.leftMargin: 12
