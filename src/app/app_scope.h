@@ -513,7 +513,7 @@ private:
     SystemTicketPrintService m_ticketPrinting{m_printerChoices};
     SaveDialogShareService m_ticketSharing{m_ticketShares};
     AppTicketPrinter m_ticketPrinter{
-        {m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, {}}};
+        {m_appSettings, m_appLanguage, m_audit, m_ticketPrinting, m_ticketSharing, m_repositories, {}}};
     PosServices m_pos{m_posCart, m_repositories, m_auth, m_ticketPrinter};
     // Catalogue screens: the grids' delete actions.
     CatalogueItemActions m_catalogueItemActions{m_catalogueCommands};

@@ -118,8 +118,9 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     // Paying sends the coffee's comanda to the bar.
     ASSERT_TRUE(QTest::qWaitFor([&] { return value("SELECT COUNT(*) FROM comandas").toInt() == 1; }, 10000));
 
+    // The next customer pays without the last one's discount.
     ASSERT_TRUE(QCoro::waitFor(m_scope.cart()->addToCart(product("CROI"))));
-    flow->confirm(test::payment(QStringLiteral("card"), 1.78, 0));
+    flow->confirm(test::payment(QStringLiteral("card"), 1.98, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paidSales() == 2; }, 10000));
 
     // The bar follows the coffee's comanda on its board up to the counter.
@@ -153,10 +154,10 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     ASSERT_TRUE(turn);
     QCoro::waitFor(m_scope.workingTurn()->closeTurn(turn->id, 104.95, std::nullopt));
 
-    // Tax on top of the discounted lines; the cart keeps its discount for the next sale.
+    // Tax on top of the discounted lines; the paid cart's discount does not carry over to the next sale.
     EXPECT_EQ(column("SELECT printf('%s %.2f %.2f %.2f %.2f %.2f %.2f', payment_method, subtotal, discount, "
                      "tax_amount, total, amount_paid, change) FROM sales ORDER BY created_at, rowid"),
-              (QVariantList{"cash 5.00 0.50 0.45 4.95 10.00 5.05", "card 1.80 0.18 0.16 1.78 1.78 0.00"}));
+              (QVariantList{"cash 5.00 0.50 0.45 4.95 10.00 5.05", "card 1.80 0.00 0.18 1.98 1.98 0.00"}));
     EXPECT_EQ(column("SELECT printf('%s %d %.2f', p.code, i.quantity, i.price) FROM sale_items i "
                      "JOIN products p ON p.id = i.product_id ORDER BY p.code"),
               (QVariantList{"CAFE 2 2.50", "CROI 1 1.80"}));
@@ -165,7 +166,7 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
     EXPECT_DOUBLE_EQ(value("SELECT stock FROM ingredients").toDouble(), 9.6);
     EXPECT_EQ(value("SELECT printf('%.2f %.2f %.2f %d %d', initial_cash, accumulated_sales, declared_cash, "
                     "end_time IS NOT NULL, closed_by_user_id = opened_by_user_id) FROM working_turns"),
-              "100.00 6.73 104.95 1 1");
+              "100.00 6.93 104.95 1 1");
     // The coffee went to the bar, and its comanda names the sale that paid it.
     EXPECT_EQ(value("SELECT COUNT(*) FROM comandas c JOIN sales s ON s.id = c.sale_id "
                     "WHERE s.payment_method = 'cash' AND c.area_id = '" +

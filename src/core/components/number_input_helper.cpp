@@ -17,8 +17,8 @@ bool hasValue(const QVariant& value) {
 
 } // namespace
 
-QString NumberInputHelper::filter(const QString& previous, const QString& edited) const {
-    return filterNumberInput(previous, edited);
+QString NumberInputHelper::filter(const QString& previous, const QString& edited, int decimals) const {
+    return filterNumberInput(previous, edited, decimals);
 }
 
 QVariant NumberInputHelper::parse(const QString& text, bool integer) const {
@@ -26,8 +26,8 @@ QVariant NumberInputHelper::parse(const QString& text, bool integer) const {
     return number ? typed(*number, integer) : QVariant();
 }
 
-QString NumberInputHelper::text(const QVariant& value) const {
-    return hasValue(value) ? numberInputText(value.toDouble()) : QString();
+QString NumberInputHelper::text(const QVariant& value, int decimals) const {
+    return hasValue(value) ? numberInputText(value.toDouble(), decimals) : QString();
 }
 
 QVariant NumberInputHelper::increment(const QVariant& value, bool integer) const {

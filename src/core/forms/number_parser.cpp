@@ -24,19 +24,19 @@ std::optional<double> parseDecimal(const QString& text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-QString filterNumberInput(const QString& previous, const QString& edited) {
+QString filterNumberInput(const QString& previous, const QString& edited, int decimals) {
     if (std::count_if(edited.begin(), edited.end(), isSeparator) > 1)
         return previous;
     QString kept;
-    int decimals = -1;
+    int typedDecimals = -1;
     for (const QChar c : edited) {
-        if (c.isDigit() && c.unicode() < 128 && decimals < 2) {
+        if (c.isDigit() && c.unicode() < 128 && typedDecimals < decimals) {
             kept.append(c);
-            if (decimals >= 0)
-                ++decimals;
-        } else if (isSeparator(c) && decimals < 0) {
+            if (typedDecimals >= 0)
+                ++typedDecimals;
+        } else if (isSeparator(c) && typedDecimals < 0) {
             kept.append(c);
-            decimals = 0;
+            typedDecimals = 0;
         } else {
             break;
         }
@@ -44,8 +44,11 @@ QString filterNumberInput(const QString& previous, const QString& edited) {
     return kept.size() == 1 && isSeparator(kept[0]) ? QStringLiteral("0") + kept : kept;
 }
 
-QString numberInputText(double value) {
-    return QString::number(value, 'f', 2).remove(QRegularExpression(R"(\.?0+$)"));
+QString numberInputText(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.'))
+        text.remove(QRegularExpression(QStringLiteral(R"(\.?0+$)")));
+    return text;
 }
 
 } // namespace brixo

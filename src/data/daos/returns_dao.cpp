@@ -1,11 +1,14 @@
 #include "data/daos/returns_dao.h"
 
 #include "core/exceptions/dao_errors.h"
+#include "core/formatting/cents.h"
 #include "core/l10n/l10n.h"
 #include "data/daos/date_conditions.h"
 #include "data/daos/products_dao.h"
 #include "data/daos/unguarded_stock.h"
+#include "data/models/sale_refund.h"
 #include "data/records/product_ingredient.h"
+#include "data/records/sale.h"
 #include "data/records/sale_item.h"
 
 #include <QSet>
@@ -48,6 +51,16 @@ void takeBackOut(Connection& connection, const QString& productId, qint64 quanti
         addIngredientStock(connection, line.ingredientId, -(line.quantity * double(quantity)));
 }
 
+// What the customer paid: the sale's total, or the lines' own totals for lines whose sale is gone.
+double saleTotal(Connection& connection, const QString& saleId, const std::vector<SaleItem>& lines) {
+    if (const auto sale = dao::recordById<SalesTable>(connection, saleId))
+        return sale->total;
+    double total = 0.0;
+    for (const SaleItem& line : lines)
+        total += line.total;
+    return total;
+}
+
 void addToReturnedTotal(Connection& connection, const QString& saleId, double amount) {
     connection.execute(QStringLiteral("UPDATE sales SET returned_total = returned_total + ? WHERE id = ?"),
                        {amount, saleId});
@@ -60,12 +73,15 @@ QString ReturnsDao::createReturn(Connection& connection, const NewReturn& saleRe
         const auto lines = dao::selectRecords<SaleItemsTable>(
             connection, QStringLiteral("SELECT * FROM sale_items WHERE sale_id = ?"), {saleReturn.saleId});
         validate(saleReturn, lines);
+        const std::vector<double> paid = paidPerLine(saleTotal(connection, saleReturn.saleId, lines), lines);
         double total = 0.0;
         for (const ReturnItemInput& item : saleReturn.items) {
-            const SaleItem& line = *std::find_if(lines.begin(), lines.end(), [&](const SaleItem& candidate) {
+            const auto found = std::find_if(lines.begin(), lines.end(), [&](const SaleItem& candidate) {
                 return candidate.id == item.saleItemId;
             });
-            total += line.total / double(line.quantity) * double(item.quantity);
+            const SaleItem& line = *found;
+            total = roundToCents(total +
+                                 lineRefund(paid[std::size_t(found - lines.begin())], line, item.quantity));
             if (line.productId)
                 ProductsDao().restoreStock(connection, *line.productId, item.quantity);
             connection.execute(QStringLiteral("UPDATE sale_items SET returned_quantity = ? WHERE id = ?"),

@@ -53,7 +53,8 @@ struct ReturnsSummary {
 // (never more than were sold) and adds the refund to the sale's returned total. Runs on the database worker.
 class ReturnsDao {
 public:
-    // Refund of a line: its total / its quantity × the units returned.
+    // The refund: per line, its share of what the customer paid for the sale (the cart-wide discount and
+    // the taxes included) for the units returned, in cents (see lineRefund).
     QString createReturn(Connection& connection, const NewReturn& saleReturn) const;
     // Undoes the return's stock, returned quantities and returned total; 0 when no return has the id.
     int deleteSaleReturn(Connection& connection, const QString& id) const;

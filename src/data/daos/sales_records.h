@@ -86,6 +86,8 @@ struct ZReport {
     friend bool operator==(const ZReport&, const ZReport&) = default;
 };
 
+// Revenue is what the sales' lines brought in after the cart-wide discount and the returns, before taxes;
+// cost is what the units the customers kept cost at today's buying prices; profit the difference.
 struct ProfitSummary {
     double cost = 0.0;
     qint64 count = 0;

@@ -24,8 +24,22 @@ TransactionFilters rangeFilters(const ReportRange& range) {
     return filters;
 }
 
-const QString profitFrom = QStringLiteral("FROM sales s LEFT JOIN sale_items si ON si.sale_id = s.id "
-                                          "LEFT JOIN products p ON p.id = si.product_id");
+// One row per sale of the range: what its lines brought in net of the cart-wide discount (shared over the
+// lines by their totals) and of the units returned, and what the units kept cost at today's buying price.
+// Taxes are not revenue. A sale without a cart-wide discount or returns brings in its line totals.
+QString salesProfitRows(const dao::Conditions& conditions) {
+    return QStringLiteral(
+               "SELECT created_at, kept - CASE WHEN lines > 0 THEN discount * kept / lines ELSE 0 END AS "
+               "revenue, "
+               "cost FROM (SELECT s.created_at, COALESCE(SUM(si.total), 0) AS lines, "
+               "COALESCE(SUM(si.total - si.total * si.returned_quantity / si.quantity), 0) AS kept, "
+               "MIN(MAX(ROUND(COALESCE(SUM(si.total), 0) - (s.total - s.tax_amount), 2), 0), "
+               "COALESCE(SUM(si.total), 0)) AS discount, "
+               "COALESCE(SUM((si.quantity - si.returned_quantity) * p.unitary_price_buy), 0) AS cost "
+               "FROM sales s LEFT JOIN sale_items si ON si.sale_id = s.id "
+               "LEFT JOIN products p ON p.id = si.product_id") +
+           conditions.where() + QStringLiteral(" GROUP BY s.id)");
+}
 
 } // namespace
 
@@ -85,10 +99,9 @@ WatchQuery<ZReport> SalesDao::watchZReport(const QString& workingTurnId) const {
 ProfitSummary SalesDao::getProfitReport(Connection& connection, const ReportRange& range) const {
     const dao::Conditions conditions = rangeConditions(range, QStringLiteral("s.created_at"));
     const auto rows =
-        connection.select(QStringLiteral("SELECT COALESCE(SUM(si.total), 0) AS revenue, "
-                                         "COALESCE(SUM(si.quantity * p.unitary_price_buy), 0) AS cost, "
-                                         "COUNT(DISTINCT s.id) AS count ") +
-                              profitFrom + conditions.where(),
+        connection.select(QStringLiteral("SELECT COALESCE(SUM(revenue), 0) AS revenue, "
+                                         "COALESCE(SUM(cost), 0) AS cost, COUNT(*) AS count FROM (") +
+                              salesProfitRows(conditions) + u')',
                           conditions.values());
     ProfitSummary summary;
     if (!rows.empty()) {
@@ -109,9 +122,9 @@ std::vector<DailyProfit> SalesDao::getProfitByDay(Connection& connection, const 
     std::vector<DailyProfit> days;
     for (const SqlRow& row : connection.select(
              QStringLiteral(
-                 "SELECT DATE(s.created_at, 'unixepoch') AS d, COALESCE(SUM(si.total), 0) AS revenue, "
-                 "COALESCE(SUM(si.quantity * p.unitary_price_buy), 0) AS cost ") +
-                 profitFrom + conditions.where() + QStringLiteral(" GROUP BY d ORDER BY d ASC"),
+                 "SELECT DATE(created_at, 'unixepoch') AS d, COALESCE(SUM(revenue), 0) AS revenue, "
+                 "COALESCE(SUM(cost), 0) AS cost FROM (") +
+                 salesProfitRows(conditions) + QStringLiteral(") GROUP BY d ORDER BY d ASC"),
              conditions.values())) {
         const double revenue = dao::realValue(row.value(u"revenue"));
         const double cost = dao::realValue(row.value(u"cost"));

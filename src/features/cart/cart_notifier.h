@@ -244,7 +244,8 @@ private:
     // Bloqueado comandas of the pre-sale whose product has no comanda there would wait forever.
     QCoro::Task<> releaseOrphanedBlockedComandas(QString preSaleId);
     QCoro::Task<> reportPaidSale(QString turnId, QString paidPreSaleId, QString nextPreSaleId);
-    QCoro::Task<> startNextSale(QString cartId, QString nextPreSaleId);
+    // The paid cart, emptied, on its next pre-sale, without the last customer and discount.
+    QCoro::Task<> startNextSale(CartInstanceViewModel paid, QString nextPreSaleId);
 
     CartServices m_services;
     OperationQueue m_queue;

@@ -141,7 +141,7 @@ QCoro::Task<> CartNotifier::finishPaidSale(CartInstanceViewModel cart, QString t
     co_await releaseOrphanedBlockedComandas(*cart.preSaleId);
     if (shouldSync())
         co_await reportPaidSale(turnId, *cart.preSaleId, nextPreSaleId);
-    co_await startNextSale(cart.id, nextPreSaleId);
+    co_await startNextSale(std::move(cart), nextPreSaleId);
 }
 
 QCoro::Task<> CartNotifier::sendRemainingLines(const CartInstanceViewModel& cart) {
@@ -187,7 +187,8 @@ QCoro::Task<> CartNotifier::reportPaidSale(QString turnId, QString paidPreSaleId
     co_await reportOnItsOwn(interceptor, eachOnItsOwn(std::move(reports)), QStringLiteral("paid sale"));
 }
 
-QCoro::Task<> CartNotifier::startNextSale(QString cartId, QString nextPreSaleId) {
+QCoro::Task<> CartNotifier::startNextSale(CartInstanceViewModel paid, QString nextPreSaleId) {
+    const QString cartId = paid.id;
     QString preSaleId = nextPreSaleId;
     if (shouldSync()) {
         const CartRepositories repos = repositories();
@@ -195,11 +196,17 @@ QCoro::Task<> CartNotifier::startNextSale(QString cartId, QString nextPreSaleId)
         // The tab's active pre-sale: the one the checkout opened.
         preSaleId = co_await repos.preSales->createPreSale(cartId);
     }
-    // The cart-wide discount and the chosen customer carry over to the next sale.
     updateCart(cartId, [&preSaleId](CartInstanceViewModel& cart) {
         cart.items.clear();
         cart.preSaleId = preSaleId;
     });
+    // The next customer at this till is someone else: the last one's name and discount would be booked to
+    // them.
+    const bool hadCustomer = m_customers.remove(cartId) > 0;
+    if (hadCustomer || paid.discountType || paid.discountValue != 0.0)
+        co_await writeCartDiscount(cartId, std::nullopt, 0.0,
+                                   hadCustomer ? QStringLiteral("Cliente removido")
+                                               : QStringLiteral("Descuento global removido"));
 }
 
 QCoro::Task<bool> CartNotifier::paymentRefused(const CartInstanceViewModel& cart,

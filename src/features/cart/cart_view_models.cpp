@@ -42,10 +42,6 @@ template <class E> QString nameOrEmpty(const std::optional<E>& value) {
 
 } // namespace
 
-double roundToCents(double x) {
-    return std::round(x * 100.0) / 100.0;
-}
-
 QString textOf(const ProductViewModel& product) {
     return TextForm("ProductViewModel")
         .add("id", product.id)

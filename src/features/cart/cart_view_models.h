@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/components/inventory_item_view_model.h"
+#include "core/formatting/cents.h"
 #include "data/converters/sale_tax_breakdown.h"
 #include "data/enums/discount_type.h"
 #include "data/enums/send_strategy.h"
@@ -13,10 +14,6 @@
 #include <optional>
 
 namespace brixo {
-
-// Rounding to cents, the one rounding of the counter: x × 100 rounded with halves away from zero, ÷ 100.
-// The result stays a double; a percentage factor is formed as value ÷ 100 before it meets its base.
-[[nodiscard]] double roundToCents(double x);
 
 // One line of a cart, at most one per product. The snapshot's sale price is the line's unit price and its
 // area the line's preparation area. A line just added has no send strategy (read as notSent everywhere).

@@ -244,7 +244,7 @@ void ReturnDialogModel::setNotesText(const QString& text) {
 }
 
 double ReturnDialogModel::total() const {
-    return m_sale ? refundTotal(m_lines, m_chosen) : 0.0;
+    return m_sale ? refundTotal(m_sale->sale.total, m_lines, m_chosen) : 0.0;
 }
 
 bool ReturnDialogModel::dirty() const {

@@ -1,6 +1,8 @@
 #include "features/returns/return_rules.h"
 
+#include "core/formatting/cents.h"
 #include "data/daos/returns_dao.h"
+#include "data/models/sale_refund.h"
 #include "data/records/sale_item.h"
 #include "data/records/sale_return.h"
 
@@ -16,14 +18,14 @@ QString shortId(const QString& id) {
     return id.left(shortIdLength);
 }
 
-double refundTotal(const std::vector<SaleItem>& lines, const QHash<QString, qint64>& chosen) {
+double refundTotal(double saleTotal, const std::vector<SaleItem>& lines,
+                   const QHash<QString, qint64>& chosen) {
+    const std::vector<double> paid = paidPerLine(saleTotal, lines);
     double total = 0.0;
-    for (const SaleItem& line : lines) {
-        const qint64 quantity = chosen.value(line.id, 0);
-        if (quantity < 1)
-            continue;
-        const double unitRefund = line.quantity > 0 ? line.total / double(line.quantity) : line.price;
-        total += unitRefund * double(quantity);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const qint64 quantity = chosen.value(lines[index].id, 0);
+        if (quantity >= 1)
+            total = roundToCents(total + lineRefund(paid[index], lines[index], quantity));
     }
     return total;
 }

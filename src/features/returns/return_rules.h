@@ -17,10 +17,10 @@ struct ReturnItemInput;
 // one.
 [[nodiscard]] QString shortId(const QString& id);
 
-// The refund of the chosen quantities (by sale line id): per line chosen at least once, the line total
-// divided by the sold quantity, or the unit price for a line sold 0 times, times the chosen quantity; not
-// rounded.
-[[nodiscard]] double refundTotal(const std::vector<SaleItem>& lines, const QHash<QString, qint64>& chosen);
+// The refund of the chosen quantities (by sale line id) of a sale whose customer paid `saleTotal`: per
+// line chosen at least once, its share of what was paid for those units, as the stored return counts it.
+[[nodiscard]] double refundTotal(double saleTotal, const std::vector<SaleItem>& lines,
+                                 const QHash<QString, qint64>& chosen);
 
 // One request line per sale line chosen at least once, in line order.
 [[nodiscard]] std::vector<ReturnItemInput> returnItemInputs(const std::vector<SaleItem>& lines,

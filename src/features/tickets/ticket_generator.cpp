@@ -1,5 +1,6 @@
 #include "features/tickets/ticket_generator.h"
 
+#include "core/formatting/cents.h"
 #include "core/formatting/currency_formatter.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
@@ -47,35 +48,26 @@ QString money(const AppLocalizations& texts, double amount) {
     return texts.sArg05(CurrencyFormatter::formatPrice(amount));
 }
 
-struct TaxLine {
-    QString name;
-    double rate;
-    double amount;
-};
-
-std::vector<TaxLine> visibleLines(const TicketConfig& config, const QList<SaleTaxBreakdownItem>& breakdown) {
-    std::vector<TaxLine> lines;
+std::vector<TicketTax> visibleLines(const TicketConfig& config,
+                                    const QList<SaleTaxBreakdownItem>& breakdown) {
+    std::vector<TicketTax> lines;
     for (const SaleTaxBreakdownItem& item : breakdown)
         if (config.isTaxVisible(item.taxId()))
             lines.push_back({item.name(), item.rate(), item.amount()});
     return lines;
 }
 
-std::vector<TaxLine> saleTaxLines(const TicketConfig& config, const Sale& sale, const AppLocalizations& texts) {
-    if (config.visibleTaxIds().isEmpty())
-        return {};
-    if (sale.taxBreakdown && !sale.taxBreakdown->items().isEmpty())
-        return visibleLines(config, sale.taxBreakdown->items());
-    if (sale.taxAmount > 0)
-        return {{texts.ticketTaxesDefault(), sale.taxRate, sale.taxAmount}};
-    return {};
+void addTaxRows(std::vector<TicketBlock>& blocks, const std::vector<TicketTax>& lines,
+                const AppLocalizations& texts) {
+    for (const TicketTax& line : lines)
+        blocks.push_back(of(Kind::totalRow,
+                            line.name + QStringLiteral(" (") + ticketRate(line.rate) + QStringLiteral("%):"),
+                            money(texts, line.amount)));
 }
 
-void addTaxRows(std::vector<TicketBlock>& blocks, const std::vector<TaxLine>& lines, const AppLocalizations& texts) {
-    for (const TaxLine& line : lines)
-        blocks.push_back(of(Kind::totalRow, line.name + QStringLiteral(" (") + ticketRate(line.rate) +
-                                                QStringLiteral("%):"),
-                            money(texts, line.amount)));
+void addDiscountRow(std::vector<TicketBlock>& blocks, double discount, const AppLocalizations& texts) {
+    blocks.push_back(
+        of(Kind::totalRow, texts.ticketDiscount(), QStringLiteral("-") + money(texts, discount)));
 }
 
 // The header blocks both tickets share; false for an element of another group.
@@ -211,6 +203,57 @@ void drawDocument(QPainter& painter, const TicketDocument& document) {
 
 } // namespace
 
+TicketTotals ticketTotals(const TicketConfig& config, double itemsSum, double subtotal, double total,
+                          const QList<SaleTaxBreakdownItem>& breakdown, double fallbackRate,
+                          const AppLocalizations& texts) {
+    TicketTotals totals{.subtotal = subtotal, .total = total};
+    if (const double discount = roundToCents(itemsSum - subtotal); discount > 0)
+        totals.discount = discount;
+    const double taxAmount = roundToCents(total - subtotal);
+    double hiddenRate = breakdown.isEmpty() ? fallbackRate : 0.0;
+    if (!config.visibleTaxIds().isEmpty()) {
+        if (!breakdown.isEmpty())
+            totals.visibleTaxes = visibleLines(config, breakdown);
+        else if (taxAmount > 0)
+            totals.visibleTaxes.push_back({texts.ticketTaxesDefault(), fallbackRate, taxAmount});
+    }
+    for (const SaleTaxBreakdownItem& item : breakdown)
+        if (!config.isTaxVisible(item.taxId()))
+            hiddenRate += item.rate();
+    double shown = 0.0;
+    for (const TicketTax& line : totals.visibleTaxes)
+        shown += line.amount;
+    if (const double hidden = roundToCents(taxAmount - shown); hidden > 0)
+        totals.otherTaxes = TicketTax{texts.ticketTaxesDefault(), hiddenRate, hidden};
+    return totals;
+}
+
+void addTicketTotals(std::vector<TicketBlock>& blocks, TicketElement element, const TicketConfig& config,
+                     const TicketTotals& totals, const AppLocalizations& texts) {
+    switch (element) {
+    case TicketElement::subtotal:
+        if (totals.discount)
+            addDiscountRow(blocks, *totals.discount, texts);
+        if (totals.printsSubtotal())
+            blocks.push_back(of(Kind::totalRow, texts.ticketSubtotal(), money(texts, totals.subtotal)));
+        break;
+    case TicketElement::taxes:
+        addTaxRows(blocks, totals.visibleTaxes, texts);
+        if (totals.otherTaxes)
+            addTaxRows(blocks, {*totals.otherTaxes}, texts);
+        break;
+    case TicketElement::total:
+        if (totals.discount && !config.isEnabled(TicketElement::subtotal))
+            addDiscountRow(blocks, *totals.discount, texts);
+        if (totals.otherTaxes && !config.isEnabled(TicketElement::taxes))
+            addTaxRows(blocks, {*totals.otherTaxes}, texts);
+        blocks.push_back(of(Kind::totalRow, texts.ticketTotal(), money(texts, totals.total)));
+        break;
+    default:
+        break;
+    }
+}
+
 QString ticketSeparatorLine() {
     return QStringLiteral("-------------------------------");
 }
@@ -222,6 +265,10 @@ QString ticketRate(double rate) {
     if (fixed.endsWith(u'0'))
         return QString::number(rate, 'f', 1);
     return fixed;
+}
+
+QString ticketNumber(const QString& saleId) {
+    return saleId.left(8);
 }
 
 QString ticketDate(const QDateTime& moment) {
@@ -245,24 +292,29 @@ QString ticketLeader(const QString& label) {
 }
 
 TicketDocument saleTicket(const TicketBusiness& business, const TicketConfig& config,
-                          const std::vector<SaleItem>& items, const std::vector<Product>& products, const Sale& sale,
-                          const AppLocalizations& texts) {
+                          const std::vector<SaleItem>& items, const std::vector<Product>& products,
+                          const Sale& sale, const QString& paymentMethodName, const AppLocalizations& texts) {
     QHash<QString, QString> names;
     for (const Product& product : products)
         names.insert(product.id, product.name);
-    const std::vector<TaxLine> taxLines = saleTaxLines(config, sale, texts);
+    double itemsSum = 0.0;
+    for (const SaleItem& item : items)
+        itemsSum += item.total;
+    const TicketTotals totals = ticketTotals(
+        config, itemsSum, roundToCents(sale.total - sale.taxAmount), sale.total,
+        sale.taxBreakdown ? sale.taxBreakdown->items() : QList<SaleTaxBreakdownItem>{}, sale.taxRate, texts);
     return walk(config, [&](std::vector<TicketBlock>& blocks, TicketElement element) {
         if (addHeader(blocks, element, business, texts))
             return;
         switch (element) {
         case TicketElement::ticketNumber:
-            blocks.push_back(text(texts.sTicketArg0(sale.id), 10));
+            blocks.push_back(text(texts.sTicketArg0(ticketNumber(sale.id)), 10));
             break;
         case TicketElement::date:
             blocks.push_back(text(texts.sFechaArg0(ticketDate(sale.createdAt))));
             break;
         case TicketElement::paymentMethod:
-            blocks.push_back(text(texts.sPagoArg0(sale.paymentMethod)));
+            blocks.push_back(text(texts.sPagoArg0(paymentMethodName)));
             break;
         case TicketElement::items:
             for (const SaleItem& item : items) {
@@ -271,14 +323,9 @@ TicketDocument saleTicket(const TicketBusiness& business, const TicketConfig& co
             }
             break;
         case TicketElement::subtotal:
-            if (!taxLines.empty())
-                blocks.push_back(of(Kind::totalRow, texts.ticketSubtotal(), money(texts, sale.total - sale.taxAmount)));
-            break;
         case TicketElement::taxes:
-            addTaxRows(blocks, taxLines, texts);
-            break;
         case TicketElement::total:
-            blocks.push_back(of(Kind::totalRow, texts.ticketTotal(), money(texts, sale.total)));
+            addTicketTotals(blocks, element, config, totals, texts);
             break;
         case TicketElement::received:
             blocks.push_back(of(Kind::totalRow, texts.ticketReceived(), money(texts, sale.amountPaid)));
@@ -297,8 +344,14 @@ TicketDocument saleTicket(const TicketBusiness& business, const TicketConfig& co
 
 TicketDocument preSaleTicket(const TicketBusiness& business, const TicketConfig& config, const PreSaleTicket& ticket,
                              const QDateTime& now, const AppLocalizations& texts) {
-    const std::vector<TaxLine> taxLines =
-        config.visibleTaxIds().isEmpty() ? std::vector<TaxLine>{} : visibleLines(config, ticket.taxBreakdown.items());
+    double itemsSum = 0.0;
+    double rates = 0.0;
+    for (const PreSaleTicketLine& line : ticket.lines)
+        itemsSum += line.lineSubtotal;
+    for (const SaleTaxBreakdownItem& item : ticket.taxBreakdown.items())
+        rates += item.rate();
+    const TicketTotals totals = ticketTotals(config, itemsSum, ticket.taxableBase, ticket.grandTotal,
+                                             ticket.taxBreakdown.items(), rates, texts);
     return walk(config, [&](std::vector<TicketBlock>& blocks, TicketElement element) {
         if (addHeader(blocks, element, business, texts))
             return;
@@ -319,14 +372,9 @@ TicketDocument preSaleTicket(const TicketBusiness& business, const TicketConfig&
             }
             break;
         case TicketElement::subtotal:
-            if (!taxLines.empty())
-                blocks.push_back(of(Kind::totalRow, texts.ticketSubtotal(), money(texts, ticket.taxableBase)));
-            break;
         case TicketElement::taxes:
-            addTaxRows(blocks, taxLines, texts);
-            break;
         case TicketElement::total:
-            blocks.push_back(of(Kind::totalRow, texts.ticketTotal(), money(texts, ticket.grandTotal)));
+            addTicketTotals(blocks, element, config, totals, texts);
             break;
         case TicketElement::thankYouMessage:
             blocks.push_back(text(texts.sPreVenta(), 9, true, true, 8));
@@ -371,8 +419,9 @@ void TicketGenerator::draw(const TicketDocument& document, QPainter& painter) {
 QByteArray TicketGenerator::generateSaleTicket(const TicketBusiness& business, const TicketConfig& config,
                                                const std::vector<SaleItem>& items,
                                                const std::vector<Product>& products, const Sale& sale,
+                                               const QString& paymentMethodName,
                                                const AppLocalizations& texts) {
-    return pdf(saleTicket(business, config, items, products, sale, texts));
+    return pdf(saleTicket(business, config, items, products, sale, paymentMethodName, texts));
 }
 
 QByteArray TicketGenerator::generatePreSaleTicket(const TicketBusiness& business, const TicketConfig& config,

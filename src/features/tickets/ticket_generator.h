@@ -65,11 +65,41 @@ template <class AddElement>
     return document;
 }
 
+// What a ticket prints between its item lines and its total, so that the figures add up: the item lines
+// less the discount give the subtotal, and the subtotal and the tax rows give the total. The taxes whose
+// lines the layout hides print as one row, and rows whose own element the layout leaves out print just above
+// the total.
+struct TicketTax {
+    QString name;
+    double rate = 0;
+    double amount = 0;
+};
+struct TicketTotals {
+    std::optional<double> discount;
+    double subtotal = 0;
+    std::vector<TicketTax> visibleTaxes;
+    std::optional<TicketTax> otherTaxes;
+    double total = 0;
+
+    [[nodiscard]] bool printsSubtotal() const { return discount || !visibleTaxes.empty() || otherTaxes; }
+};
+
+// The totals of item lines adding up to `itemsSum`, taxed on `subtotal`, to pay `total`; `fallbackRate`
+// names the taxes of a sale stored without its breakdown.
+[[nodiscard]] TicketTotals ticketTotals(const TicketConfig& config, double itemsSum, double subtotal,
+                                        double total, const QList<SaleTaxBreakdownItem>& breakdown,
+                                        double fallbackRate, const AppLocalizations& texts);
+// The rows of the subtotal, taxes and total elements.
+void addTicketTotals(std::vector<TicketBlock>& blocks, TicketElement element, const TicketConfig& config,
+                     const TicketTotals& totals, const AppLocalizations& texts);
+
 // The separator line between groups: 31 hyphens.
 [[nodiscard]] QString ticketSeparatorLine();
 
 // The rate as a ticket writes it: 16, 12.5, 12.25, 7.5, 0.
 [[nodiscard]] QString ticketRate(double rate);
+// The sale's number as its ticket prints it: the first 8 characters of its id, as the sale lists show it.
+[[nodiscard]] QString ticketNumber(const QString& saleId);
 // The moment in local time as "dd/MM/yyyy HH:mm".
 [[nodiscard]] QString ticketDate(const QDateTime& moment);
 // An item line's label: longer than 20 characters, its first 17 and "...".
@@ -78,9 +108,11 @@ template <class AddElement>
 // The dot leader after a label: clamp(30 - length, 2, 30) dots.
 [[nodiscard]] QString ticketLeader(const QString& label);
 
+// The payment line names the sale's method by `paymentMethodName`.
 [[nodiscard]] TicketDocument saleTicket(const TicketBusiness& business, const TicketConfig& config,
-                                        const std::vector<SaleItem>& items, const std::vector<Product>& products,
-                                        const Sale& sale, const AppLocalizations& texts);
+                                        const std::vector<SaleItem>& items,
+                                        const std::vector<Product>& products, const Sale& sale,
+                                        const QString& paymentMethodName, const AppLocalizations& texts);
 [[nodiscard]] TicketDocument preSaleTicket(const TicketBusiness& business, const TicketConfig& config,
                                            const PreSaleTicket& ticket, const QDateTime& now,
                                            const AppLocalizations& texts);
@@ -95,10 +127,10 @@ public:
     static void draw(const TicketDocument& document, QPainter& painter);
     [[nodiscard]] static double contentHeight(const TicketDocument& document);
 
-    [[nodiscard]] static QByteArray generateSaleTicket(const TicketBusiness& business, const TicketConfig& config,
-                                                       const std::vector<SaleItem>& items,
-                                                       const std::vector<Product>& products, const Sale& sale,
-                                                       const AppLocalizations& texts);
+    [[nodiscard]] static QByteArray
+    generateSaleTicket(const TicketBusiness& business, const TicketConfig& config,
+                       const std::vector<SaleItem>& items, const std::vector<Product>& products,
+                       const Sale& sale, const QString& paymentMethodName, const AppLocalizations& texts);
     [[nodiscard]] static QByteArray generatePreSaleTicket(const TicketBusiness& business,
                                                           const TicketConfig& config, const PreSaleTicket& ticket,
                                                           const QDateTime& now, const AppLocalizations& texts);

@@ -48,13 +48,6 @@ std::vector<Tax> applicableTaxes(const std::vector<Tax>& taxes, const QDateTime&
     return applicable;
 }
 
-std::vector<Tax> visiblePreviewTaxes(const std::vector<Tax>& applicable, const TicketConfig& config) {
-    std::vector<Tax> visible;
-    std::copy_if(applicable.begin(), applicable.end(), std::back_inserter(visible),
-                 [&config](const Tax& tax) { return config.isTaxVisible(tax.id); });
-    return visible;
-}
-
 double previewTaxAmount(const std::vector<Tax>& taxes) {
     double amount = 0;
     for (const Tax& tax : taxes)
@@ -79,7 +72,14 @@ QString ticketTaxStatus(const Tax& tax, const QDateTime& now) {
 TicketDocument ticketPreview(const TicketBusiness& business, const TicketConfig& config,
                              const std::vector<Tax>& taxes, const AppLocalizations& texts) {
     const std::vector<Tax> applicable = applicableTaxes(taxes, ticketPreviewMoment());
-    const std::vector<Tax> visible = visiblePreviewTaxes(applicable, config);
+    QList<SaleTaxBreakdownItem> breakdown;
+    for (const Tax& tax : applicable)
+        breakdown.append(
+            SaleTaxBreakdownItem(tax.id, tax.name, tax.rate, tax.rate / 100 * previewTaxableBase));
+    // The sample lines add up to the taxable base: no discount.
+    const TicketTotals totals =
+        ticketTotals(config, previewTaxableBase, previewTaxableBase,
+                     previewTaxableBase + previewTaxAmount(applicable), breakdown, 0, texts);
     const auto sample = [](double amount) { return QStringLiteral("$") + CurrencyFormatter::formatPrice(amount); };
     const auto money = [&texts](double amount) { return texts.sArg05(CurrencyFormatter::formatPrice(amount)); };
     const auto total = [&money](QString label, double amount) {
@@ -127,17 +127,15 @@ TicketDocument ticketPreview(const TicketBusiness& business, const TicketConfig&
                 blocks.push_back(line(Kind::itemLine, cutTicketLabel(texts.s3xJugoNaranja()), sample(7.50)));
                 break;
             case TicketElement::subtotal:
-                if (!visible.empty())
-                    blocks.push_back(total(texts.ticketSubtotal(), previewTaxableBase));
-                break;
             case TicketElement::taxes:
-                for (const Tax& tax : visible)
-                    blocks.push_back(total(taxLabel(tax) + u':', tax.rate / 100 * previewTaxableBase));
+            case TicketElement::total: {
+                // As a sale of the layout prints them: every tax it would apply shows, on its line or not.
+                const std::size_t first = blocks.size();
+                addTicketTotals(blocks, element, config, totals, texts);
+                for (std::size_t index = first; index < blocks.size(); ++index)
+                    blocks[index].pointSize = textSize;
                 break;
-            case TicketElement::total:
-                // Every tax a sale would apply counts, whether its line prints or not.
-                blocks.push_back(total(texts.ticketTotal(), previewTaxableBase + previewTaxAmount(applicable)));
-                break;
+            }
             case TicketElement::received:
                 blocks.push_back(total(texts.ticketReceived(), 20.00));
                 break;

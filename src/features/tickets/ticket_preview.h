@@ -17,8 +17,6 @@ class AppLocalizations;
 // The taxes a sale at that moment applies: active, started by then (or without a start) and not ended
 // before it, in list order.
 [[nodiscard]] std::vector<Tax> applicableTaxes(const std::vector<Tax>& taxes, const QDateTime& moment);
-// The applicable taxes whose lines the layout prints, in list order.
-[[nodiscard]] std::vector<Tax> visiblePreviewTaxes(const std::vector<Tax>& applicable, const TicketConfig& config);
 // What the taxes add to the sample's taxable base of 16.00: rate / 100 x 16 each.
 [[nodiscard]] double previewTaxAmount(const std::vector<Tax>& taxes);
 inline constexpr double previewTaxableBase = 16.0;

@@ -2,8 +2,12 @@
 
 #include "core/components/platform_image.h"
 #include "core/l10n/l10n.h"
+#include "core/logging/app_logger.h"
+#include "core/services/task_spawner.h"
 #include "data/providers/app_language_state.h"
 #include "data/providers/app_settings_state.h"
+#include "data/providers/repository_providers.h"
+#include "data/repositories/payment_method_repository.h"
 #include "features/tickets/ticket_config_notifier.h"
 #include "features/tickets/ticket_output.h"
 #include "network/commands/audit_service.h"
@@ -33,10 +37,26 @@ AppTicketPrinter::AppTicketPrinter(Services services)
         m_services.clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
 
-TicketDocument AppTicketPrinter::saleDocument(const std::vector<SaleItem>& items,
-                                              const std::vector<Product>& products, const Sale& sale) {
-    return saleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), items,
-                      products, sale, l10nForLanguage(m_services.language.language()));
+QCoro::Task<QString> AppTicketPrinter::paymentMethodName(QString id) {
+    try {
+        QCoro::Task<std::optional<PaymentMethodModel>> reading =
+            m_services.repositories.paymentMethodRepository()->getById(id);
+        const std::optional<PaymentMethodModel> method = co_await std::move(reading);
+        if (method)
+            co_return method->label;
+    } catch (...) {
+        AppLogger::debug(QStringLiteral("Ticket payment method not read: ") +
+                         errorText(std::current_exception()));
+    }
+    co_return id;
+}
+
+QCoro::Task<TicketDocument> AppTicketPrinter::saleDocument(std::vector<SaleItem> items,
+                                                           std::vector<Product> products, Sale sale) {
+    QCoro::Task<QString> naming = paymentMethodName(sale.paymentMethod);
+    const QString method = co_await std::move(naming);
+    co_return saleTicket(ticketBusiness(m_services.settings), currentTicketConfig(m_services.settings), items,
+                         products, sale, method, l10nForLanguage(m_services.language.language()));
 }
 
 QCoro::Task<> AppTicketPrinter::printSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
@@ -44,9 +64,11 @@ QCoro::Task<> AppTicketPrinter::printSaleTicket(std::vector<SaleItem> items, std
     const QString saleId = sale.id;
     // Each call is made before its co_await: GCC 12 destroys the temporaries of a co_await expression
     // twice, which releases the sale's id once too often.
-    QCoro::Task<Handed> printing =
-        printOrShare(saleTicketJobName(saleId), saleDocument(items, products, sale),
-                     [saleId] { return saleFileName(saleId); });
+    QCoro::Task<TicketDocument> building =
+        saleDocument(std::move(items), std::move(products), std::move(sale));
+    TicketDocument document = co_await std::move(building);
+    QCoro::Task<Handed> printing = printOrShare(saleTicketJobName(saleId), std::move(document),
+                                                [saleId] { return saleFileName(saleId); });
     const Handed handed = co_await std::move(printing);
     co_await auditSale(saleId, handed);
 }
@@ -82,7 +104,9 @@ QCoro::Task<> AppTicketPrinter::printPreSaleTicket(PreSaleTicket ticket) {
 QCoro::Task<> AppTicketPrinter::shareSaleTicket(std::vector<SaleItem> items, std::vector<Product> products,
                                                 Sale sale) {
     const QString saleId = sale.id;
-    const QByteArray bytes = TicketGenerator::pdf(saleDocument(items, products, sale));
+    QCoro::Task<TicketDocument> building =
+        saleDocument(std::move(items), std::move(products), std::move(sale));
+    const QByteArray bytes = TicketGenerator::pdf(co_await std::move(building));
     QCoro::Task<bool> sharing = m_services.sharing.shareFile(bytes, saleFileName(saleId));
     const bool shared = co_await std::move(sharing);
     co_await auditSale(saleId, shared ? Handed::shared : Handed::nothing);

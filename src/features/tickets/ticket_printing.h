@@ -10,6 +10,7 @@ namespace brixo {
 class AppLanguageState;
 class AppSettingsState;
 class AuditService;
+class RepositoryProviders;
 class TicketPrintService;
 class TicketShareService;
 
@@ -28,6 +29,8 @@ public:
         AuditService& audit;
         TicketPrintService& printing;
         TicketShareService& sharing;
+        // The payment methods that name a sale's method on its ticket.
+        RepositoryProviders& repositories;
         // Milliseconds since the epoch, for the pre-sale's job and file names.
         std::function<qint64()> clock;
     };
@@ -41,8 +44,10 @@ public:
                                   Sale sale) override;
 
 private:
-    [[nodiscard]] TicketDocument saleDocument(const std::vector<SaleItem>& items,
-                                              const std::vector<Product>& products, const Sale& sale);
+    [[nodiscard]] QCoro::Task<TicketDocument> saleDocument(std::vector<SaleItem> items,
+                                                           std::vector<Product> products, Sale sale);
+    // The method's name; the stored text when no method has that id any more or it cannot be read.
+    [[nodiscard]] QCoro::Task<QString> paymentMethodName(QString id);
     enum class Handed { printed, shared, nothing };
     // Prints; when nothing printed, shares the bytes under the file name.
     QCoro::Task<Handed> printOrShare(QString jobName, TicketDocument document,

@@ -53,6 +53,15 @@ TEST(NumberParserTest, ValuesAreWrittenBackWithAPoint) {
     EXPECT_EQ(numberInputText(0), QStringLiteral("0"));
 }
 
+TEST(NumberParserTest, AFieldOfThreeDecimalsKeepsThousandths) {
+    EXPECT_EQ(filterNumberInput("", "0.0185", 3), QStringLiteral("0.018"));
+    EXPECT_EQ(filterNumberInput("", "0.0185"), QStringLiteral("0.01"));
+    EXPECT_EQ(numberInputText(0.018, 3), QStringLiteral("0.018"));
+    EXPECT_EQ(numberInputText(0.5, 3), QStringLiteral("0.5"));
+    EXPECT_EQ(numberInputText(100, 3), QStringLiteral("100"));
+    EXPECT_EQ(numberInputText(7, 0), QStringLiteral("7"));
+}
+
 TEST(TextValidatorsTest, RequiredAndPositiveNumber) {
     const QString message = QStringLiteral("bad");
     EXPECT_EQ(textValidators::required(QStringLiteral("   "), message), message);

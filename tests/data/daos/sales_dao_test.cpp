@@ -268,6 +268,59 @@ TEST_F(SalesDaoTest, ProfitCountsDeletedProductsAsRevenueOnly) {
     EXPECT_EQ(profit, (ProfitSummary{.cost = 1.0, .count = 2, .profit = 5.0, .revenue = 6.0}));
 }
 
+// One sale per case, its lines of product "p" bought at 0.50: the revenue is what the lines brought in after
+// the cart-wide discount and the units returned, before taxes; the cost counts the units kept.
+TEST_F(SalesDaoTest, ProfitTakesOffTheCartDiscountTheReturnsAndTheirCost) {
+    db.execute(QStringLiteral("UPDATE products SET unitary_price_buy = 0.5"));
+    const auto sold = [](qint64 quantity, double total) {
+        return SaleItemInput{.productId = QStringLiteral("p"),
+                             .quantity = quantity,
+                             .price = total / double(quantity),
+                             .total = total};
+    };
+    const struct {
+        const char* what;
+        double total;
+        double taxAmount;
+        std::vector<SaleItemInput> lines;
+        qint64 secondLineReturned;
+        double revenue;
+        double cost;
+    } cases[] = {
+        {"no discount, no tax", 4.00, 0, {sold(2, 4.00)}, 0, 4.00, 1.00},
+        {"no discount, 16 % tax", 4.64, 0.64, {sold(2, 4.00)}, 0, 4.00, 1.00},
+        {"10 % off and 10 % tax", 6.73, 0.61, {sold(1, 1.80), sold(2, 5.00)}, 0, 6.12, 1.50},
+        {"one of the two coffees returned", 6.73, 0.61, {sold(1, 1.80), sold(2, 5.00)}, 1, 3.87, 1.00},
+        {"both coffees returned", 6.73, 0.61, {sold(1, 1.80), sold(2, 5.00)}, 2, 1.62, 0.50},
+        {"3.333 off 10.00, 16 % tax", 7.74, 1.07, {sold(1, 10.00)}, 0, 6.67, 0.50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(QStringLiteral("DELETE FROM sale_items"));
+        db.execute(QStringLiteral("DELETE FROM sales"));
+        NewSale sale{.paymentMethod = QStringLiteral("cash"),
+                     .taxAmount = c.taxAmount,
+                     .total = c.total,
+                     .workingTurnId = QStringLiteral("t")};
+        sale.items = c.lines;
+        const QString id = db.run([&](Connection& connection) { return dao.createSale(connection, sale); });
+        if (c.secondLineReturned > 0)
+            db.execute(QStringLiteral(
+                           "UPDATE sale_items SET returned_quantity = ? WHERE sale_id = ? AND quantity = 2"),
+                       {c.secondLineReturned, id});
+        const ProfitSummary profit =
+            db.run([&](Connection& connection) { return dao.getProfitReport(connection, {}); });
+        EXPECT_NEAR(profit.revenue, c.revenue, 1e-9);
+        EXPECT_NEAR(profit.cost, c.cost, 1e-9);
+        EXPECT_NEAR(profit.profit, c.revenue - c.cost, 1e-9);
+        EXPECT_EQ(profit.count, 1);
+        const auto days = db.run([&](Connection& connection) { return dao.getProfitByDay(connection, {}); });
+        ASSERT_EQ(days.size(), 1u);
+        EXPECT_EQ(days[0].revenue, profit.revenue);
+        EXPECT_EQ(days[0].cost, profit.cost);
+    }
+}
+
 TEST_F(SalesDaoTest, GrowthAgainstThePreviousWindow) {
     const QDateTime start(QDate(2024, 3, 1), QTime(0, 0));
     const QDateTime end(QDate(2024, 3, 31), QTime(0, 0));

@@ -342,7 +342,42 @@ TEST_F(ReturnsDaoTest, RefusalsComeBeforeAnyChange) {
         return m_dao.getReturnsSummary(connection, std::nullopt, std::nullopt);
     });
     EXPECT_EQ(summary.count, 1);
-    EXPECT_NEAR(summary.totalReturns, 10.0 / 3 * 2, 1e-9);
+    EXPECT_EQ(summary.totalReturns, 6.67) << "the two units left of three, in cents";
+}
+
+// A croissant 1.80 and two coffees 5.00, 10 % off and 10 % tax: 6.73 paid. Each return refunds its share of
+// that, in cents, and the three together give back exactly 6.73; undoing them leaves nothing behind.
+TEST_F(ReturnsDaoTest, RefundsShareTheSalesDiscountAndTaxAndAddUpToWhatWasPaid) {
+    m_db.execute(
+        QStringLiteral("INSERT INTO sales (id, subtotal, discount, discount_type, discount_value, "
+                       "tax_rate, tax_amount, total, amount_paid, change, working_turn_id) "
+                       "VALUES ('cafe', 6.80, 0.68, 'percentage', 10, 10, 0.61, 6.73, 10, 3.27, 't')"));
+    m_db.execute(QStringLiteral(
+        "INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) VALUES "
+        "('croissant', 'cafe', NULL, 1, 1.80, 1.80), ('coffee', 'cafe', NULL, 2, 2.50, 5.00)"));
+    const struct {
+        const char* line;
+        double refund;
+        double returnedTotal;
+    } steps[] = {{"croissant", 1.78, 1.78}, {"coffee", 2.48, 4.26}, {"coffee", 2.47, 6.73}};
+    std::vector<QString> ids;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        ids.push_back(m_db.run([&](Connection& connection) {
+            return m_dao.createReturn(connection, {.saleId = QStringLiteral("cafe"),
+                                                   .items = {{QString::fromLatin1(step.line), 1}},
+                                                   .reason = ReturnReason::customerRequest,
+                                                   .userId = QStringLiteral("u")});
+        }));
+        EXPECT_EQ(m_db.scalar(QStringLiteral("SELECT total FROM sale_returns WHERE id = ?"), {ids.back()}),
+                  SqlValue(step.refund));
+        EXPECT_EQ(m_db.scalar(QStringLiteral("SELECT ROUND(returned_total, 2) FROM sales WHERE id = 'cafe'")),
+                  SqlValue(step.returnedTotal));
+    }
+    for (const QString& id : ids)
+        m_db.run([&](Connection& connection) { return m_dao.deleteSaleReturn(connection, id); });
+    EXPECT_EQ(m_db.scalar(QStringLiteral("SELECT ABS(returned_total) < 0.005 FROM sales WHERE id = 'cafe'")),
+              SqlValue(qint64(1)));
 }
 
 } // namespace

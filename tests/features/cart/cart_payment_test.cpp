@@ -56,6 +56,16 @@ struct PayingCart : CartFixture {
     SqlValue value(const QString& sql, const std::vector<SqlValue>& args = {}) {
         return scope.db.scalar(sql, args);
     }
+    // Neither the shown tab nor its stored row keeps the paid sale's customer or cart-wide discount.
+    void expectNextSaleStartsClean() {
+        EXPECT_EQ(shown().selectedCustomerName, std::nullopt);
+        EXPECT_EQ(shown().discountType, std::nullopt);
+        EXPECT_EQ(shown().discountValue, 0.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(discount_type, '') || '|' || discount_value FROM "
+                                       "cart_instances WHERE id = ?"),
+                        {shown().id}),
+                  SqlValue(QStringLiteral("|0.0")));
+    }
     QString text(const QString& sql, const std::vector<SqlValue>& args = {}) {
         const SqlValue found = value(sql, args);
         return std::holds_alternative<QString>(found) ? std::get<QString>(found) : QString();
@@ -123,13 +133,12 @@ TEST(CartPayment, StoresTheCartsFiguresAndStartsTheTabsNextSale) {
     EXPECT_EQ(f.scope.db.productStock(QStringLiteral("bread")), 7);
     EXPECT_DOUBLE_EQ(f.scope.db.ingredientStock(QStringLiteral("flour")), 9.25);
 
-    // The tab goes on with a new active pre-sale, its discount and its customer.
+    // The tab goes on with a new active pre-sale, for the next customer: without Ana and her discount.
     EXPECT_TRUE(f.shown().items.isEmpty());
     ASSERT_TRUE(f.shown().hasPreSale());
     EXPECT_NE(*f.shown().preSaleId, paidPreSale);
     EXPECT_EQ(f.preSaleStatus(*f.shown().preSaleId), QStringLiteral("active"));
-    EXPECT_EQ(f.shown().discountType, DiscountType::percentage);
-    EXPECT_EQ(f.shown().selectedCustomerName, QStringLiteral("Ana"));
+    f.expectNextSaleStartsClean();
     EXPECT_DOUBLE_EQ(f.cart().total(), 0.0);
 
     EXPECT_EQ(f.journalOf({QStringLiteral("sale"), QStringLiteral("saleItem"), QStringLiteral("workingTurn"),
@@ -206,6 +215,7 @@ TEST(CartPayment, AClientTakesTheNextPreSaleFromTheCheckoutsAnswerAndReportsNoth
     EXPECT_DOUBLE_EQ(server->taxRate, 21.0);
     EXPECT_EQ(f.shown().preSaleId, QStringLiteral("next-from-server"));
     EXPECT_TRUE(f.shown().items.isEmpty());
+    f.expectNextSaleStartsClean();
     EXPECT_TRUE(f.journalOf({QStringLiteral("sale"), QStringLiteral("saleItem"),
                              QStringLiteral("workingTurn"), QStringLiteral("preSale")})
                     .isEmpty());

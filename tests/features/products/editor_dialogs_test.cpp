@@ -88,6 +88,17 @@ protected:
         return item;
     }
 
+    // Names and prices the open product and saves it; true once it is stored.
+    static bool saveProduct(products::ProductEditor& editor, const char* name, double price) {
+        products::ProductForm& form = *editor.productForm();
+        form.nameControl()->setValue(QString::fromLatin1(name));
+        form.priceSellControl()->setValue(price);
+        QSignalSpy saved(&editor, &products::ProductEditor::saved);
+        QSignalSpy failed(&editor, &products::ProductEditor::failed);
+        QMetaObject::invokeMethod(&editor, "submit");
+        return outcome(saved, failed);
+    }
+
     // The text a number field of the open editor shows.
     static QString fieldText(QQuickWindow& window, const char* name) {
         QQuickItem* input = test::ScreenHarness::find(window, QString::fromLatin1(name));
@@ -276,6 +287,82 @@ TEST_F(EditorDialogsTest, TypingReplacesTheSuggestedSalePrice) {
     EXPECT_EQ(fieldText(*window, "priceSellField"), QStringLiteral("2.50"));
 }
 
+// Recipes and ingredient stocks measure in thousandths of their unit: 18 g of coffee is 0.018 kg. What is
+// typed reaches the form and the stored recipe whole, and a stored quantity is shown whole again.
+TEST_F(EditorDialogsTest, RecipeQuantitiesAndIngredientStocksKeepThreeDecimals) {
+    // The recipe may lie below the dialog's fold: the field takes the focus as a tab to it would give it.
+    const auto typeInto = [](QQuickWindow& window, QQuickItem* input, const char* typed) {
+        auto* field = input->property("field").value<QQuickItem*>();
+        field->forceActiveFocus(Qt::TabFocusReason);
+        QMetaObject::invokeMethod(field, "selectAll");
+        for (const char* key = typed; *key; ++key)
+            QTest::keyClick(&window, *key);
+    };
+    const auto valueOf = [](QQuickItem* input) {
+        return input->property("control").value<FormControl*>()->value().toDouble();
+    };
+    const auto textOf = [](QQuickItem* input) {
+        return input->property("field").value<QObject*>()->property("text").toString();
+    };
+    // Recipe lines are made on the fly inside their slots: they are found through the drawn items.
+    const auto recipeQuantity = [](QQuickWindow& window) {
+        return test::ScreenHarness::findNamed(window.contentItem(), QStringLiteral("recipeQuantityField"));
+    };
+    const struct {
+        const char* typed;
+        const char* shown;
+        double value;
+    } cases[] = {{"0.018", "0.018", 0.018}, {"0,0185", "0,018", 0.018}, {"2.5", "2.5", 2.5}};
+
+    const QList<IngredientViewModel> ingredients = addIngredients(1);
+    auto window = showProductEditor();
+    ASSERT_TRUE(window);
+    QMetaObject::invokeMethod(dialogOf(*window), "openNew", Q_ARG(QVariant, QStringLiteral("P1")));
+    products::ProductEditor* editor = editorOf(*window);
+    editor->addIngredient(ingredients.front());
+    QTest::qWait(100);
+    QQuickItem* quantity = recipeQuantity(*window);
+    ASSERT_TRUE(quantity);
+    for (const auto& c : cases) {
+        typeInto(*window, quantity, c.typed);
+        EXPECT_EQ(textOf(quantity), QLatin1String(c.shown)) << c.typed;
+        EXPECT_DOUBLE_EQ(valueOf(quantity), c.value) << c.typed;
+    }
+    typeInto(*window, quantity, "0.018");
+    ASSERT_TRUE(saveProduct(*editor, "Espresso", 2.0));
+    const std::vector<Product> products = test::resultOf(repositories.productRepository()->getAll());
+    ASSERT_EQ(products.size(), 1u);
+    const auto recipe =
+        test::resultOf(repositories.productRepository()->getIngredientsForProduct(products[0].id));
+    ASSERT_EQ(recipe.size(), 1u);
+    EXPECT_EQ(recipe[0].quantity, 0.018);
+
+    ProductViewModel espresso = productWith(ingredients).value<ProductViewModel>();
+    espresso.ingredients = {{ingredients.front(), 0.018}};
+    QMetaObject::invokeMethod(dialogOf(*window), "openEdit", Q_ARG(QVariant, QVariant::fromValue(espresso)));
+    QTest::qWait(100);
+    quantity = recipeQuantity(*window);
+    ASSERT_TRUE(quantity);
+    EXPECT_EQ(textOf(quantity), QStringLiteral("0.018")) << "a stored quantity, whole";
+
+    const QByteArray body = "SnackbarHost { id: bars }\nIngredientEditorDialog { services: testServices; "
+                            "snackbars: bars; Component.onCompleted: openNew(\"7502\") }";
+    auto ingredientWindow =
+        harness.show("import Brixo.Ingredients", body, {{"testServices", QVariant::fromValue(&services)}},
+                     QSize(1280, 800));
+    ASSERT_TRUE(ingredientWindow);
+    QTest::qWait(100);
+    for (const char* name : {"stockField", "stockMinField"}) {
+        QQuickItem* input = test::ScreenHarness::find(*ingredientWindow, QString::fromLatin1(name));
+        ASSERT_TRUE(input) << name;
+        for (const auto& c : cases) {
+            typeInto(*ingredientWindow, input, c.typed);
+            EXPECT_EQ(fieldText(*ingredientWindow, name), QLatin1String(c.shown)) << name << " " << c.typed;
+            EXPECT_DOUBLE_EQ(valueOf(input), c.value) << name << " " << c.typed;
+        }
+    }
+}
+
 // The product editor, new and editing a stored product with a recipe, draws without a QML warning at the
 // three widths in both themes.
 TEST_F(EditorDialogsTest, ProductEditorAtEveryWidthInBothThemes) {
@@ -376,12 +463,7 @@ TEST_F(EditorDialogsTest, ALongRecipeSavesEveryLineBuiltOrNot) {
     ASSERT_FALSE(builtLines(window->contentItem()).contains(longRecipe - 1));
     products::ProductForm& form = *editor->productForm();
     form.ingredientsProductIngredientFormModelForm()[longRecipe - 1].quantityControl()->setValue(2.5);
-    form.nameControl()->setValue(QStringLiteral("Pastel"));
-    form.priceSellControl()->setValue(40.0);
-    QSignalSpy saved(editor, &products::ProductEditor::saved);
-    QSignalSpy failed(editor, &products::ProductEditor::failed);
-    QMetaObject::invokeMethod(editor, "submit");
-    ASSERT_TRUE(outcome(saved, failed));
+    ASSERT_TRUE(saveProduct(*editor, "Pastel", 40.0));
 
     QString productId;
     for (const Product& row : test::resultOf(repositories.productRepository()->getAll()))

@@ -132,6 +132,25 @@ TEST_F(FinanceScreensTest, TheTilesShowRevenueCostProfitAndMarginInTheirColours)
     }
 }
 
+// The tiles count no expenses, which the break-even chart beside them takes off: they say so.
+TEST_F(FinanceScreensTest, TheProfitAndMarginTilesAreGross) {
+    const struct {
+        AppLanguage language;
+        const char* profit;
+        const char* margin;
+    } cases[] = {{AppLanguage::es, "Ganancia bruta", "Margen bruto"},
+                 {AppLanguage::en, "Gross profit", "Gross margin"}};
+    for (const auto& c : cases) {
+        setCurrentLanguage(c.language);
+        auto window = showView();
+        ASSERT_TRUE(waitFor([&] { return ScreenHarness::find(*window, "kpiFinanceMargin") != nullptr; }));
+        QQuickItem* profit = ScreenHarness::find(*window, "kpiFinanceProfit");
+        QQuickItem* margin = ScreenHarness::find(*window, "kpiFinanceMargin");
+        EXPECT_EQ(textOf(ScreenHarness::findNamed(profit, "kpiTitle")), c.profit);
+        EXPECT_EQ(textOf(ScreenHarness::findNamed(margin, "kpiTitle")), c.margin);
+    }
+}
+
 TEST_F(FinanceScreensTest, AFailingProfitReportReplacesTheContent) {
     db.execute("ALTER TABLE sale_items RENAME TO sale_items_away");
     auto window = showView();

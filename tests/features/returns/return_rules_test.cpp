@@ -1,9 +1,11 @@
 #include "data/daos/returns_dao.h"
+#include "data/models/sale_refund.h"
 #include "data/records/sale_item.h"
 #include "data/records/sale_return.h"
 #include "features/returns/return_rules.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace brixo {
 namespace {
@@ -31,7 +33,13 @@ TEST(ReturnRulesTest, ShortIdsKeepEightCharacters) {
     EXPECT_EQ(shortId(""), "");
 }
 
-TEST(ReturnRulesTest, TheRefundIsPerUnitOfTheLineTotalOrItsPrice) {
+SaleItem returnedLine(const char* id, qint64 quantity, double total, qint64 returned) {
+    SaleItem item = line(id, quantity, total / double(quantity), total);
+    item.returnedQuantity = returned;
+    return item;
+}
+
+TEST(ReturnRulesTest, WithoutDiscountOrTaxTheRefundIsPerUnitOfTheLineTotalOrItsPrice) {
     const std::vector<SaleItem> lines{line("a", 3, 3.5, 9.0), line("b", 0, 2.5, 0.0), line("c", 2, 4, 8)};
     const struct {
         QHash<QString, qint64> chosen;
@@ -42,7 +50,7 @@ TEST(ReturnRulesTest, TheRefundIsPerUnitOfTheLineTotalOrItsPrice) {
         {{{"a", 0}, {"c", 0}}, 0.0, 0}, {{}, 0.0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(refundTotal(lines, c.chosen), c.refund);
+        EXPECT_DOUBLE_EQ(refundTotal(17.0, lines, c.chosen), c.refund);
         const std::vector<ReturnItemInput> inputs = returnItemInputs(lines, c.chosen);
         EXPECT_EQ(inputs.size(), c.inputs);
     }
@@ -51,6 +59,49 @@ TEST(ReturnRulesTest, TheRefundIsPerUnitOfTheLineTotalOrItsPrice) {
     EXPECT_EQ(inputs[0].saleItemId, "a");
     EXPECT_EQ(inputs[0].quantity, 2);
     EXPECT_EQ(inputs[1].saleItemId, "c");
+}
+
+// A croissant 1.80 and two coffees 5.00, 10 % off and 10 % tax: the customer paid 6.73, not 6.80.
+TEST(ReturnRulesTest, TheRefundSharesTheSalesDiscountAndTaxInCentsThatAddUpToWhatWasPaid) {
+    const struct {
+        const char* what;
+        qint64 coffeesReturnedBefore;
+        QHash<QString, qint64> chosen;
+        double refund;
+    } cases[] = {
+        {"the croissant", 0, {{"croissant", 1}}, 1.78},
+        {"both coffees", 0, {{"coffee", 2}}, 4.95},
+        {"one coffee", 0, {{"coffee", 1}}, 2.48},
+        {"the other coffee, after the first", 1, {{"coffee", 1}}, 2.47},
+        {"the whole sale", 0, {{"croissant", 1}, {"coffee", 2}}, 6.73},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SaleItem croissant = returnedLine("croissant", 1, 1.80, 0);
+        const SaleItem coffee = returnedLine("coffee", 2, 5.00, c.coffeesReturnedBefore);
+        EXPECT_EQ(refundTotal(6.73, {croissant, coffee}, c.chosen), c.refund);
+        EXPECT_EQ(refundTotal(6.73, {coffee, croissant}, c.chosen), c.refund)
+            << "whatever order the lines come in";
+    }
+}
+
+TEST(ReturnRulesTest, LineSharesAreWholeCentsThatAddUpToTheSaleTotal) {
+    const struct {
+        double saleTotal;
+        std::vector<double> lineTotals;
+        std::vector<double> shares;
+    } cases[] = {
+        {6.73, {1.80, 5.00}, {1.78, 4.95}},
+        {10.00, {1.00, 1.00, 1.00}, {3.33, 3.34, 3.33}},
+        {0.00, {2.00, 3.00}, {0.00, 0.00}},
+        {5.00, {0.00, 0.00}, {0.00, 0.00}},
+    };
+    for (const auto& c : cases) {
+        std::vector<SaleItem> lines;
+        for (std::size_t index = 0; index < c.lineTotals.size(); ++index)
+            lines.push_back(line(std::to_string(index).c_str(), 1, c.lineTotals[index], c.lineTotals[index]));
+        EXPECT_EQ(paidPerLine(c.saleTotal, lines), c.shares) << c.saleTotal;
+    }
 }
 
 TEST(ReturnRulesTest, KeyFiguresCountOtherOnlyInTheFirstThree) {

@@ -236,7 +236,7 @@ TEST_F(ReturnScreensTest, QuantitiesReasonAndNotesFollowTheDialogsRules) {
         EXPECT_EQ(dialog.total(), step.total);
     }
     const std::vector<SaleItem> soldNever{SaleItem{.id = "z", .quantity = 0, .price = 2.5, .total = 0}};
-    EXPECT_EQ(refundTotal(soldNever, {{"z", 2}}), 5.0) << "a line sold 0 times refunds its unit price";
+    EXPECT_EQ(refundTotal(0.0, soldNever, {{"z", 2}}), 5.0) << "a line sold 0 times refunds its unit price";
 
     dialog.setReason("damaged");
     dialog.setNotesText("roto");

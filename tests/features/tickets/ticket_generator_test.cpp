@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brixo {
@@ -53,11 +54,11 @@ QStringList linesOf(const QString& text) {
 
 Sale sampleSale() {
     Sale sale{};
-    sale.id = QStringLiteral("S-1");
+    sale.id = QStringLiteral("9a2f668e-1c2d-4e5f-8a9b-0c1d2e3f4a5b");
     sale.total = 2500.5;
     sale.taxAmount = 0;
     sale.taxRate = 0;
-    sale.paymentMethod = QStringLiteral("Efectivo");
+    sale.paymentMethod = QStringLiteral("5b1f0c2e-0000-4000-8000-000000000001");
     sale.amountPaid = 3000;
     sale.change = 499.5;
     sale.createdAt = QDateTime(QDate(2026, 3, 5), QTime(9, 7));
@@ -84,9 +85,11 @@ protected:
     TicketGeneratorTest() { setCurrentLanguage(AppLanguage::es); }
     ~TicketGeneratorTest() override { setCurrentLanguage(AppLanguage::en); }
 
-    QStringList saleLines(const Sale& sale, const TicketConfig& config = {}, const TicketBusiness& business = {}) {
-        return linesOf(reader.text(TicketGenerator::generateSaleTicket(
-            business, config, items, products, sale, l10nForLanguage(AppLanguage::es))));
+    QStringList saleLines(const Sale& sale, const TicketConfig& config = {},
+                          const TicketBusiness& business = {}) {
+        return linesOf(reader.text(TicketGenerator::generateSaleTicket(business, config, items, products,
+                                                                       sale, QStringLiteral("Efectivo"),
+                                                                       l10nForLanguage(AppLanguage::es))));
     }
 
     std::vector<SaleItem> items{itemOf("p1", 2, 2500.5)};
@@ -95,8 +98,8 @@ protected:
 };
 
 TEST_F(TicketGeneratorTest, ThePageIs80mmWideAndAsTallAsItsContent) {
-    const QByteArray pdf =
-        TicketGenerator::generateSaleTicket({}, {}, items, products, sampleSale(), l10nForLanguage(AppLanguage::es));
+    const QByteArray pdf = TicketGenerator::generateSaleTicket(
+        {}, {}, items, products, sampleSale(), QStringLiteral("Efectivo"), l10nForLanguage(AppLanguage::es));
     const QString info = reader.info(pdf);
     EXPECT_TRUE(info.simplified().contains(QStringLiteral("Page size: 227 x "))) << info.toStdString();
     EXPECT_TRUE(info.simplified().contains(QStringLiteral("Pages: 1 "))) << info.toStdString();
@@ -106,7 +109,7 @@ TEST_F(TicketGeneratorTest, WithoutBusinessDataTheTicketOpensWithASeparatorAndHa
     const QStringList lines = saleLines(sampleSale());
     ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[0], QStringLiteral("-------------------------------"));
-    EXPECT_EQ(lines[1], QStringLiteral("Ticket #S-1"));
+    EXPECT_EQ(lines[1], QStringLiteral("Ticket #9a2f668e")) << "the short number the sale lists show";
     EXPECT_EQ(lines[2], QStringLiteral("Fecha: 05/03/2026 09:07"));
     EXPECT_EQ(lines[3], QStringLiteral("Pago: Efectivo"));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("2x Café") + QString(23, u'.') + u' ') &&
@@ -122,12 +125,16 @@ TEST_F(TicketGeneratorTest, VisibleTaxesPrintTheirLinesAfterTheSubtotal) {
     Sale withBreakdown = sampleSale();
     withBreakdown.total = 116;
     withBreakdown.taxAmount = 20;
-    withBreakdown.taxBreakdown = SaleTaxBreakdown({SaleTaxBreakdownItem("iva", "IVA", 12.5, 12.5),
-                                                   SaleTaxBreakdownItem("isc", "ISC", 7.5, 7.5)});
+    withBreakdown.taxBreakdown = SaleTaxBreakdown(
+        {SaleTaxBreakdownItem("iva", "IVA", 12.5, 12.5), SaleTaxBreakdownItem("isc", "ISC", 7.5, 7.5)});
+    items = {itemOf("p1", 2, 96)};
     const QString text = saleLines(withBreakdown, visible).join(u'\n');
-    EXPECT_TRUE(text.contains(QStringLiteral("Subtotal: $96.00\nIVA (12.5%): $12.50\nTotal: $116.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Subtotal: $96.00\nIVA (12.5%): $12.50\nImpuestos (7.5%): $7.50\nTotal: $116.00")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ISC")));
 
+    items = {itemOf("p1", 2, 10)};
     Sale withoutBreakdown = sampleSale();
     withoutBreakdown.total = 11.6;
     withoutBreakdown.taxAmount = 1.6;
@@ -137,6 +144,86 @@ TEST_F(TicketGeneratorTest, VisibleTaxesPrintTheirLinesAfterTheSubtotal) {
     const QString untaxed = saleLines(withoutBreakdown, visible).join(u'\n');
     EXPECT_FALSE(untaxed.contains(QStringLiteral("Impuestos")));
     EXPECT_FALSE(untaxed.contains(QStringLiteral("Subtotal")));
+}
+
+// A croissant 1.80 and two coffees 5.00, 10 % off, IVA 10 %: the rows between the lines and the total show
+// the discount and every tax, so that what is printed adds up whatever the layout hides.
+TEST_F(TicketGeneratorTest, TheTotalsAddUpFromTheLinesToTheTotal) {
+    const auto iva = SaleTaxBreakdownItem("iva", "IVA", 10, 0.61);
+    const TicketConfig byDefault;
+    const TicketConfig ivaShown = TicketConfig().withTaxVisible(QStringLiteral("iva"), true);
+    const struct {
+        const char* what;
+        TicketConfig config;
+        QList<SaleTaxBreakdownItem> breakdown;
+        double discount;
+        double taxAmount;
+        const char* rows;
+    } cases[] = {
+        {"the default layout",
+         byDefault,
+         {iva},
+         0.68,
+         0.61,
+         "Descuento: -$0.68|Subtotal: $6.12|Impuestos (10%): $0.61|Total: $6.73"},
+        {"its tax line shown",
+         ivaShown,
+         {iva},
+         0.68,
+         0.61,
+         "Descuento: -$0.68|Subtotal: $6.12|IVA (10%): $0.61|Total: $6.73"},
+        {"a second tax hidden",
+         ivaShown,
+         {iva, SaleTaxBreakdownItem("isc", "ISC", 5, 0.31)},
+         0.68,
+         0.92,
+         "Descuento: -$0.68|Subtotal: $6.12|IVA (10%): $0.61|Impuestos (5%): $0.31|Total: $7.04"},
+        {"no subtotal element",
+         byDefault.withDisabled(TicketElement::subtotal, true),
+         {iva},
+         0.68,
+         0.61,
+         "Descuento: -$0.68|Impuestos (10%): $0.61|Total: $6.73"},
+        {"no discount",
+         byDefault,
+         {SaleTaxBreakdownItem("iva", "IVA", 10, 0.68)},
+         0,
+         0.68,
+         "Subtotal: $6.80|Impuestos (10%): $0.68|Total: $7.48"},
+        {"neither discount nor tax", byDefault, {}, 0, 0, "Total: $6.80"},
+    };
+    items = {itemOf("croissant", 1, 1.80), itemOf("coffee", 2, 5.00)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sale sale = sampleSale();
+        sale.subtotal = 6.80;
+        sale.discount = c.discount;
+        sale.taxAmount = c.taxAmount;
+        sale.total = std::round((6.80 - c.discount + c.taxAmount) * 100) / 100;
+        sale.taxBreakdown = SaleTaxBreakdown(c.breakdown);
+        QStringList rows;
+        for (const TicketBlock& block :
+             saleTicket({}, c.config, items, products, sale, QStringLiteral("Efectivo"),
+                        l10nForLanguage(AppLanguage::es))
+                 .blocks)
+            if (block.kind == TicketBlock::Kind::totalRow && block.element != TicketElement::received &&
+                block.element != TicketElement::change)
+                rows << block.text + u' ' + block.amount;
+        EXPECT_EQ(rows.join(u'|'), QLatin1String(c.rows));
+    }
+
+    PreSaleTicket cart;
+    cart.lines = {{QStringLiteral("Croissant"), 1, 1.80, 1.80, 1.80, {}},
+                  {QStringLiteral("Café"), 2, 2.50, 5.00, 5.00, {}}};
+    cart.taxBreakdown = SaleTaxBreakdown({iva});
+    cart.taxableBase = 6.12;
+    cart.grandTotal = 6.73;
+    const QString text = linesOf(reader.text(TicketGenerator::generatePreSaleTicket(
+                                     {}, {}, cart, {}, l10nForLanguage(AppLanguage::es))))
+                             .join(u'\n');
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Descuento: -$0.68\nSubtotal: $6.12\nImpuestos (10%): $0.61\nTotal: $6.73")))
+        << text.toStdString();
 }
 
 TEST_F(TicketGeneratorTest, ItemLabelsAreCutByCharactersAndUnknownProductsAreNotAvailable) {
@@ -187,8 +274,9 @@ TEST_F(TicketGeneratorTest, TheDrawnTicketKeepsItsMarginsAndCentresTheLogo) {
     TicketBusiness business;
     business.name = QStringLiteral("寿司 Sol");
     business.logo = test::pngBytes({40, 20}, Qt::red);
-    const QImage page = reader.picture(TicketGenerator::generateSaleTicket(business, {}, items, products, sampleSale(),
-                                                                           l10nForLanguage(AppLanguage::es)));
+    const QImage page = reader.picture(
+        TicketGenerator::generateSaleTicket(business, {}, items, products, sampleSale(),
+                                            QStringLiteral("Efectivo"), l10nForLanguage(AppLanguage::es)));
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.width(), 227);
     const std::vector<int> rows = inkedRows(page);

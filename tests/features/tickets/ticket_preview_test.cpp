@@ -59,13 +59,15 @@ protected:
 };
 
 // The total counts every tax a sale would apply, so it exceeds the fixed received amount while the change
-// stays; the subtotal and tax rows follow the visible taxes only.
-TEST_F(TicketPreviewTest, TheTotalCountsEveryApplicableTaxAndTheRowsOnlyTheVisibleOnes) {
+// stays; as on a printed ticket, the visible taxes have their rows and the others share one, so that the
+// rows add up to the total.
+TEST_F(TicketPreviewTest, TheTotalCountsEveryApplicableTaxAndTheRowsAddUpToIt) {
     EXPECT_EQ(totalRows(preview(TicketConfig(), taxes)),
-              (QStringList{"Total: $20.16", "Recibido: $20.00", "Cambio: $4.00"}));
-    EXPECT_EQ(totalRows(preview(TicketConfig().withTaxVisible("iva", true), taxes)),
-              (QStringList{"Subtotal: $16.00", "IVA (16%): $2.56", "Total: $20.16", "Recibido: $20.00",
+              (QStringList{"Subtotal: $16.00", "Impuestos (26%): $4.16", "Total: $20.16", "Recibido: $20.00",
                            "Cambio: $4.00"}));
+    EXPECT_EQ(totalRows(preview(TicketConfig().withTaxVisible("iva", true), taxes)),
+              (QStringList{"Subtotal: $16.00", "IVA (16%): $2.56", "Impuestos (10%): $1.60", "Total: $20.16",
+                           "Recibido: $20.00", "Cambio: $4.00"}));
 }
 
 TEST_F(TicketPreviewTest, OnlyTaxesInForceAtTheSampleMomentEnterIt) {
@@ -80,8 +82,9 @@ TEST_F(TicketPreviewTest, OnlyTaxesInForceAtTheSampleMomentEnterIt) {
     const TicketConfig config =
         TicketConfig().withTaxVisible("ended", true).withTaxVisible("later", true).withTaxVisible("off", true);
     EXPECT_EQ(totalRows(preview(config, list)),
-              (QStringList{"Total: $16.32", "Recibido: $20.00", "Cambio: $4.00"}))
-        << "a visible tax out of force never shows, and none of them counts";
+              (QStringList{"Subtotal: $16.00", "Impuestos (2%): $0.32", "Total: $16.32", "Recibido: $20.00",
+                           "Cambio: $4.00"}))
+        << "a visible tax out of force never shows nor counts; the one in force counts on the shared row";
     EXPECT_EQ(previewTaxAmount(applicableTaxes(list, moment)), 0.32);
 }
 
@@ -147,9 +150,10 @@ TEST_F(TicketPreviewTest, ThePreviewWalksTheLayoutAsAPrintedTicketDoes) {
         withTax.withOrder(reversed).withDisabled(TicketElement::businessName, true),
     };
     for (const TicketConfig& layout : layouts) {
-        const QStringList printed = walkOf(
-            saleTicket(business, layout, {item}, {product}, sale, l10nForLanguage(AppLanguage::es)));
-        EXPECT_EQ(walkOf(preview(layout, {taxOf("iva", "IVA", 16)}, business)), printed) << layout.toJson().toStdString();
+        const QStringList printed = walkOf(saleTicket(business, layout, {item}, {product}, sale,
+                                                      sale.paymentMethod, l10nForLanguage(AppLanguage::es)));
+        EXPECT_EQ(walkOf(preview(layout, {taxOf("iva", "IVA", 16)}, business)), printed)
+            << layout.toJson().toStdString();
     }
     // Every element shows in the first layout, none lost to missing data.
     EXPECT_EQ(walkOf(preview(withTax, {taxOf("iva", "IVA", 16)}, business)).size(), 15 + 3);

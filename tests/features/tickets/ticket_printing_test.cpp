@@ -8,6 +8,7 @@
 
 #include <QCoroTimer>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -16,8 +17,9 @@ namespace {
 
 class RecordingPrinting : public TicketPrintService {
 public:
-    QCoro::Task<PrintOutcome> print(QString jobName, const TicketDocument&) override {
+    QCoro::Task<PrintOutcome> print(QString jobName, const TicketDocument& document) override {
         jobs << jobName;
+        last = document;
         if (answersLater)
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (throws)
@@ -29,6 +31,7 @@ public:
     // As the printer dialog does: the answer comes from the event loop.
     bool answersLater = false;
     QStringList jobs;
+    TicketDocument last;
 };
 
 class RecordingSharing : public TicketShareService {
@@ -92,7 +95,8 @@ protected:
     RecordingSharing sharing;
     qint64 now = 100;
     const QString saleId = QStringLiteral("S-") + QString::number(9);
-    AppTicketPrinter printer{{settings, language, scope.audit, printing, sharing, [this] { return now++; }}};
+    AppTicketPrinter printer{
+        {settings, language, scope.audit, printing, sharing, providers, [this] { return now++; }}};
 };
 
 TEST_F(TicketPrintingTest, WhatDidNotPrintIsSharedAndAuditedAsWhatHappened) {
@@ -162,6 +166,24 @@ TEST_F(TicketPrintingTest, PreSalesAndSharesHaveTheirNamesAndAuditDetails) {
     EXPECT_EQ(test::failureOf(printer.shareSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
     EXPECT_EQ(test::failureOf(printer.printSaleTicket({}, {}, sale())), QStringLiteral("disk full"));
     EXPECT_EQ(audits().size(), 2);
+}
+
+// The sale stores its method's id: the ticket prints the method's name, or the stored text of a method
+// that is gone.
+TEST_F(TicketPrintingTest, TheTicketNamesThePaymentMethod) {
+    scope.db.execute(
+        QStringLiteral("INSERT INTO payment_methods (id, label) VALUES ('9a2f668e-cash', 'Efectivo')"));
+    const std::pair<const char*, const char*> cases[] = {{"9a2f668e-cash", "Pago: Efectivo"},
+                                                         {"gone-method", "Pago: gone-method"}};
+    for (const auto& [method, line] : cases) {
+        Sale paid = sale();
+        paid.paymentMethod = QString::fromLatin1(method);
+        run(printer.printSaleTicket({}, {}, paid));
+        const auto& blocks = printing.last.blocks;
+        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [&](const TicketBlock& block) {
+            return block.text == QLatin1String(line);
+        })) << line;
+    }
 }
 
 TEST_F(TicketPrintingTest, BusinessLinesComeOnlyFromALoadedMap) {

@@ -372,8 +372,9 @@ TEST_F(StockActionsTest, PurchaseEditReportsOldAndNewLinesAndItems) {
 // A return gives the units back to the product and its recipe and reports the sale with all its lines.
 TEST_F(StockActionsTest, ReturnReportsTheSaleItsLinesAndTheStockItGaveBack) {
     test::DaoTestDatabase& db = m_db;
+    // 10 % off the lines' 30.00: a client's return refunds its share of the 27.00 paid, as one made here.
     db.execute("INSERT INTO sales (id, total, payment_method, amount_paid, change, working_turn_id) "
-               "VALUES ('s1', 30, 'cash', 30, 0, 't1')");
+               "VALUES ('s1', 27, 'cash', 27, 0, 't1')");
     db.execute("INSERT INTO sale_items (id, sale_id, product_id, quantity, price, total) VALUES "
                "('si1', 's1', 'p1', 2, 10, 20), ('si2', 's1', 'p2', 1, 10, 10)");
     const Executed executed = execute("return", "createReturn", std::nullopt,
@@ -390,6 +391,7 @@ TEST_F(StockActionsTest, ReturnReportsTheSaleItsLinesAndTheStockItGaveBack) {
         << QStringList(executed.changes.begin(), executed.changes.end()).join(", ").toStdString();
     EXPECT_EQ(stock("p1"), 6);
     EXPECT_EQ(stock("i1"), 22);
+    EXPECT_EQ(db.scalar("SELECT total FROM sale_returns"), SqlValue(9.0));
 
     const Executed tooMany = execute("return", "createReturn", std::nullopt,
                                      {{"items", Json::array({{{"saleItemId", "si1"}, {"quantity", 2}}})},

@@ -6,14 +6,15 @@ import Brixo.Forms
 import Brixo.L10n
 import Brixo.Theme
 
-// A number field bound to a form control: "." or "," as the one decimal separator, two decimals at most,
-// step buttons of one unit.
+// A number field bound to a form control: "." or "," as the one decimal separator, `decimals` decimals at
+// most (two, as money has), step buttons of one unit.
 ColumnLayout {
     id: root
 
     property FormControl control: null
     property string label: ""
     property bool integer: false
+    property int decimals: 2
     property string prefix: ""
     property bool stepButtonsEnabled: true
     property var messages: ({ required: L10n.t.validationRequired, min: L10n.t.validationMinZero })
@@ -27,7 +28,7 @@ ColumnLayout {
     spacing: 4
 
     function showValue() {
-        const shown = NumberInput.text(control ? control.value : undefined)
+        const shown = NumberInput.text(control ? control.value : undefined, decimals)
         if (NumberInput.parse(field.text, integer) !== NumberInput.parse(shown, integer))
             field.text = shown
         field.accepted = field.text
@@ -56,7 +57,7 @@ ColumnLayout {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             leftPadding: root.prefix === "" ? 16 : 16 + prefixText.implicitWidth + 4
             onTextEdited: {
-                const filtered = NumberInput.filter(accepted, text)
+                const filtered = NumberInput.filter(accepted, text, root.decimals)
                 if (filtered !== text)
                     text = filtered
                 accepted = text

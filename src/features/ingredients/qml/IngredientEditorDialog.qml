@@ -158,6 +158,8 @@ ResponsiveDialog {
                     CurrencyNumberInput {
                         objectName: "stockField"
                         width: parent.width
+                        // In thousandths of the unit, as the recipes take it.
+                        decimals: 3
                         label: L10n.t.productCurrentStock
                         control: editor.form.control("stock")
                         messages: editor.messagesFor("stock")
@@ -177,6 +179,8 @@ ResponsiveDialog {
                     CurrencyNumberInput {
                         objectName: "stockMinField"
                         width: parent.width
+                        // In thousandths of the unit, as the recipes take it.
+                        decimals: 3
                         label: L10n.t.productMinStock
                         control: editor.form.control("stockMin")
                         messages: editor.messagesFor("stockMin")

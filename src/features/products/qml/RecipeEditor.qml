@@ -163,8 +163,11 @@ ColumnLayout {
                 elide: Text.ElideRight
             }
             BrixoNumberInput {
+                objectName: "recipeQuantityField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 2
+                // A gram of a kilogram: recipes measure in thousandths of their unit.
+                decimals: 3
                 label: L10n.t.sCantidad
                 control: line.modelData.quantity
 

@@ -52,14 +52,16 @@ ReportViewFrame {
                         },
                         KpiCard {
                             objectName: "kpiFinanceProfit"
-                            title: L10n.t.sGanancia
+                            // Before expenses, as the profit chart below counts it; the break-even chart
+                            // takes the expenses off.
+                            title: L10n.t.sGananciaBruta
                             value: ReportRules.money(content.report.profit)
                             icon: "savings"
                             color: content.report.profit >= 0 ? ReportRules.green : ReportRules.red
                         },
                         KpiCard {
                             objectName: "kpiFinanceMargin"
-                            title: L10n.t.sMargen
+                            title: L10n.t.sMargenBruto
                             value: ReportRules.percent(content.margin)
                             icon: "percent"
                             color: content.margin >= 0 ? ReportRules.green : ReportRules.red
