@@ -176,8 +176,7 @@ public:
     MemoryAuthSession auth{syncMode, syncSettings};
     std::shared_ptr<LocalComandasRepository> comandas =
         std::make_shared<LocalComandasRepository>(serverPc.db.app(), serverPc.interceptor);
-    ComandaService comandaService{[this] { return comandas; }, auth, serverPc.mode, serverPc.interceptor,
-                                  serverPc.audit};
+    ComandaService comandaService{[this] { return comandas; }, auth, serverPc.mode, serverPc.interceptor};
     LocalProductRepository products{serverPc.db.app(), serverPc.interceptor};
     LocalMermaRepository mermas{serverPc.db.app(), serverPc.interceptor};
     LocalWorkingTurnRepository turns{serverPc.db.app(), serverPc.interceptor};
