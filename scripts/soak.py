@@ -7,6 +7,8 @@ every module of the rail and every section of each module. Every SAMPLE seconds 
 seconds since start, resident memory in MB, rounds done, the machine's load.
 
 Usage: soak.py <application executable> <minutes> <log file>
+  e.g. /work/helper-tools/netns-run /usr/bin/python3 scripts/soak.py build/release/src/app/brixo 120 soak.log
+  (it needs the system Python, where pyatspi lives; nothing in CI runs it)
 Environment: SOAK_DISPLAY (default 60), SOAK_SAMPLE seconds (default 30), SOAK_WRAPPER (e.g. "heaptrack -o out").
 """
 
@@ -248,7 +250,7 @@ class Walk:
 
     def round(self):
         for module in MODULES:
-            self.click(self.named(module, self.tabs))
+            self.click(self.named(module, self.tabs, timeout=120.0))
             self.settle(1.5)
             # A module's sections are the page tabs of its side column; further right they are its records.
             sections = [node.name for node in self.showing(self.sections)
