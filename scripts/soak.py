@@ -22,7 +22,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
-from atspi_sign_in import fail, pump_events, start_session_bus, wait_for  # noqa: E402
+from atspi_sign_in import application_environment, fail, pump_events, start_session_bus, wait_for  # noqa: E402
 
 NAME = "Boss"
 PASSWORD = "secret1"
@@ -98,23 +98,8 @@ def main():
     # A stopped soak still ends its X server, bus and application.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     folders = tempfile.TemporaryDirectory()
-    environment = dict(os.environ)
-    for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE"):
-        environment.pop(key, None)
-    environment.update({
-        "XDG_DATA_HOME": os.path.join(folders.name, "data"),
-        "XDG_CONFIG_HOME": os.path.join(folders.name, "config"),
-        "XDG_RUNTIME_DIR": folders.name,
-        "HOME": folders.name,
-        "LANG": "en_US.UTF-8",
-        "LC_ALL": "en_US.UTF-8",
-        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "QT_ACCESSIBILITY": "1",
-        "BRIXO_DISCOVERY_LOOPBACK": "1",
-        "BRIXO_SYNC_PORT": "0",
-        "BRIXO_UPDATE_MANIFEST_URL": "http://127.0.0.1:9/version.json",
-        "BRIXO_DEMO_PHOTOS": "0",
-    })
+    environment = application_environment(folders.name)
+    environment["BRIXO_DEMO_PHOTOS"] = "0"
     children = []
     try:
         children.append(start_x_server(environment))
