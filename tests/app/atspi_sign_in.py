@@ -68,19 +68,16 @@ def wait_for(what, find, timeout=30.0, fatal=True):
     return None
 
 
-def main():
-    if len(sys.argv) != 2:
-        fail("usage: atspi_sign_in.py <application executable>")
-    executable = sys.argv[1]
-    folders = tempfile.TemporaryDirectory()
+def application_environment(folder):
+    """The application's environment: fresh folders under folder, English, accessibility on, loopback only."""
     environment = dict(os.environ)
     for key in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE"):
         environment.pop(key, None)
     environment.update({
-        "XDG_DATA_HOME": os.path.join(folders.name, "data"),
-        "XDG_CONFIG_HOME": os.path.join(folders.name, "config"),
-        "XDG_RUNTIME_DIR": folders.name,
-        "HOME": folders.name,
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
+        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_RUNTIME_DIR": folder,
+        "HOME": folder,
         "LANG": "en_US.UTF-8",
         "LC_ALL": "en_US.UTF-8",
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
@@ -91,6 +88,15 @@ def main():
         # The update check asks a port of this machine where nothing listens.
         "BRIXO_UPDATE_MANIFEST_URL": "http://127.0.0.1:9/version.json",
     })
+    return environment
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: atspi_sign_in.py <application executable>")
+    executable = sys.argv[1]
+    folders = tempfile.TemporaryDirectory()
+    environment = application_environment(folders.name)
     children = []
     try:
         children.append(start_x_server(environment))
