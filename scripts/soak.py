@@ -22,7 +22,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
-from atspi_sign_in import application_environment, fail, pump_events, start_session_bus, wait_for  # noqa: E402
+from atspi_sign_in import (  # noqa: E402
+    application_environment, fail, pump_events, start_session_bus, stop_children, wait_for)
 
 NAME = "Boss"
 PASSWORD = "secret1"
@@ -117,12 +118,7 @@ def main():
             Walk(pyatspi, app_process, sampler).run(minutes * 60)
             sampler.stop.set()
     finally:
-        for child in reversed(children):
-            child.terminate()
-            try:
-                child.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                child.kill()
+        stop_children(children, timeout=60)
 
 
 class Walk:

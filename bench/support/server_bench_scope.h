@@ -22,8 +22,7 @@ struct ServerBenchScope : LocalBenchScope {
     MemoryAuthSession auth{syncMode, settings};
     MemoryWorkingTurnSource turns;
     NotificationCenter notifications;
-    ComandaService comandas{[this] { return repositories.comandasRepository(); }, auth, mode, interceptor,
-                            audit};
+    ComandaService comandas{[this] { return repositories.comandasRepository(); }, auth, mode, interceptor};
 };
 
 } // namespace brixo::bench

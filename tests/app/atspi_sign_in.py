@@ -68,6 +68,16 @@ def wait_for(what, find, timeout=30.0, fatal=True):
     return None
 
 
+def stop_children(children, timeout):
+    """Stops what a run started, the last started first, killing what does not end within the timeout."""
+    for child in reversed(children):
+        child.terminate()
+        try:
+            child.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            child.kill()
+
+
 def application_environment(folder):
     """The application's environment: fresh folders under folder, English, accessibility on, loopback only."""
     environment = dict(os.environ)
@@ -110,12 +120,7 @@ def main():
         children.append(app_process)
         run(pyatspi, app_process)
     finally:
-        for child in reversed(children):
-            child.terminate()
-            try:
-                child.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                child.kill()
+        stop_children(children, timeout=10)
     print("signed in through the accessibility bus")
 
 

@@ -45,7 +45,7 @@ struct ReorderScope {
     SyncInterceptor interceptor{database, audit, mode};
     std::shared_ptr<ComandasRepository> repository =
         std::make_shared<LocalComandasRepository>(database, interceptor);
-    ComandaService service{[this] { return repository; }, auth, mode, interceptor, audit};
+    ComandaService service{[this] { return repository; }, auth, mode, interceptor};
     QStringList board;
 
     ReorderScope() {

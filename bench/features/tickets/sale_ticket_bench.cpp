@@ -70,8 +70,8 @@ void BM_SaleTicket_Generator(benchmark::State& state) {
     const SaleFixture& f = fixture();
     const AppLocalizations& texts = l10nForLanguage(AppLanguage::es);
     for (auto _ : state) {
-        const QByteArray pdf = TicketGenerator::generateSaleTicket(f.business, TicketConfig(), f.items,
-                                                                   f.products, f.sale, texts);
+        const QByteArray pdf = TicketGenerator::generateSaleTicket(
+            f.business, TicketConfig(), f.items, f.products, f.sale, QStringLiteral("Efectivo"), texts);
         benchmark::DoNotOptimize(pdf.data());
     }
     state.counters["logoBytes"] = double(f.business.logo->size());

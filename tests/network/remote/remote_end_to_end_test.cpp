@@ -1,6 +1,7 @@
 // The remote repositories against the real sync server on 127.0.0.1 over a seeded file.
 
 #include "../server/sync_server_fixture.h"
+#include "core/services/timer_durations.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/payment_method_repository.h"
 #include "data/repositories/sync_test_scope.h"
