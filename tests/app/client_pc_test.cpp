@@ -240,10 +240,7 @@ TEST_F(ClientPcTest, ATillSignedInAfterItsConnectionCameUpHasItsCurrenciesAndSel
     EXPECT_EQ(logLines(QStringLiteral("queryOnce timeout")), QStringList());
 }
 
-// Disabled while a known fault stands: a sign-out right after a payment leaves the payment's last step
-// waiting for ever on the first answer of a query of the connection that went, which holds the cart's queue,
-// so the next session's first line never goes out.
-TEST_F(ClientPcTest, DISABLED_ASignOutAndASecondSignInOnTheSameTillSellsAgain) {
+TEST_F(ClientPcTest, ASignOutAndASecondSignInOnTheSameTillSellsAgain) {
     Window window;
     test::declineTickets(m_scope, window);
     signInAsManager(window);

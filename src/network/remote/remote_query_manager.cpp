@@ -349,6 +349,15 @@ void RemoteQueryManager::resubscribeAll() {
     }
 }
 
+void RemoteQueryManager::abandon() {
+    const auto pending = std::exchange(m_subscriptions, {});
+    for (const auto& [id, subscription] : pending) {
+        static_cast<void>(std::exchange(subscription->onRows, nullptr));
+        if (const ErrorHandler onError = std::exchange(subscription->onError, nullptr))
+            onError(std::make_exception_ptr(StateError(QStringLiteral("Not connected to server"))));
+    }
+}
+
 void RemoteQueryManager::cleanup(const QString& queryId) {
     const auto found = m_subscriptions.find(queryId);
     if (found == m_subscriptions.end())

@@ -45,6 +45,9 @@ public:
     // Sends every registered query the server does not hold yet under its id; a query that cannot be sent
     // waits for the next successful sign-in.
     void resubscribeAll();
+    // Let go of for another connection's manager: every query still waiting fails, as its connection is
+    // gone, rather than holding whoever waits on it for ever.
+    void abandon();
 
     void handleMessage(const SyncMessageV2& message);
     void handleStateChange(SyncClientState state);

@@ -17,18 +17,23 @@ void RemoteQueryManagerProvider::setSyncClient(SyncClient* client) {
     if (m_client)
         disconnect(m_client, nullptr, this, nullptr);
     m_client = client;
-    m_manager.reset();
+    dropManager();
     m_available = isAvailable();
     if (client) {
         connect(client, &SyncClient::stateChanged, this, &RemoteQueryManagerProvider::followState);
         connect(client, &QObject::destroyed, this, [this] {
             m_client = nullptr;
-            m_manager.reset();
+            dropManager();
             m_available = false;
             emit managerChanged();
         });
     }
     emit managerChanged();
+}
+
+void RemoteQueryManagerProvider::dropManager() {
+    if (const std::shared_ptr<RemoteQueryManager> former = std::exchange(m_manager, nullptr))
+        former->abandon();
 }
 
 bool RemoteQueryManagerProvider::isAvailable() const {

@@ -32,6 +32,8 @@ signals:
 
 private:
     void followState();
+    // The queries still waiting on the former manager fail: its connection is gone.
+    void dropManager();
 
     QPointer<SyncClient> m_client;
     std::shared_ptr<RemoteQueryManager> m_manager;
