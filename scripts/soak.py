@@ -23,27 +23,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, pump_events, start_session_bus, stop_children, wait_for)
+    application_environment, fail, pump_events, start_desktop, stop_children, wait_for)
 
 NAME = "Boss"
 PASSWORD = "secret1"
 SECTION_COLUMN = 340
 MODULES = ["Dashboard", "POS", "Orders", "Inventory", "Reports", "Management", "Settings"]
-
-
-def start_x_server(environment):
-    # The server writes its display number to the pipe once it listens.
-    display = os.environ.get("SOAK_DISPLAY", "60")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", ":" + display, "-displayfd", str(write_end), "-screen", "0", "1280x900x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        if not pipe.readline().strip():
-            fail("Xvfb did not start on :" + display)
-    environment["DISPLAY"] = ":" + display
-    return server
 
 
 def application_pid(root):
@@ -103,10 +88,7 @@ def main():
     environment["BRIXO_DEMO_PHOTOS"] = "0"
     children = []
     try:
-        children.append(start_x_server(environment))
-        children.append(start_session_bus(environment))
-        os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
-                                                              "XDG_RUNTIME_DIR")})
+        start_desktop(environment, children, os.environ.get("SOAK_DISPLAY", "60"))
         import pyatspi
 
         wrapper = shlex.split(os.environ.get("SOAK_WRAPPER", ""))

@@ -23,11 +23,13 @@ def fail(message):
     sys.exit(1)
 
 
-def start_x_server(environment):
-    # The display number is the server's own choice, written to the pipe once it listens.
+def start_x_server(environment, display=None):
+    # Without a display number the server chooses one; either way it writes it to the pipe once it listens.
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten",
-                               "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    chosen = [":" + display] if display else []
+    server = subprocess.Popen(["Xvfb"] + chosen + ["-displayfd", str(write_end), "-screen", "0", "1280x900x24",
+                               "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
         display = pipe.readline().strip()
@@ -35,6 +37,15 @@ def start_x_server(environment):
         fail("Xvfb did not start")
     environment["DISPLAY"] = ":" + display
     return server
+
+
+def start_desktop(environment, children, display=None):
+    """An X server and a session bus for the application, in children; this process finds them too, as the
+    accessibility bus is looked up from the moment its library loads."""
+    children.append(start_x_server(environment, display))
+    children.append(start_session_bus(environment))
+    os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
+                                                          "XDG_RUNTIME_DIR")})
 
 
 def start_session_bus(environment):
@@ -109,11 +120,7 @@ def main():
     environment = application_environment(folders.name)
     children = []
     try:
-        children.append(start_x_server(environment))
-        children.append(start_session_bus(environment))
-        # The accessibility bus is found through these from the moment the library loads.
-        os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
-                                                              "XDG_RUNTIME_DIR")})
+        start_desktop(environment, children)
         import pyatspi
 
         app_process = subprocess.Popen([executable], env=environment)
