@@ -121,8 +121,7 @@ MutationService::Outcome MutationService::run(Connection& connection, const Comm
         m_authorization(connection, command, user);
     auto [custom, operations] = collect(connection, command, actingUser);
     if (m_audit) {
-        std::vector<Operation> audited =
-            m_audit(connection, command, CommandWork{custom, operations}, actingUser.actingUser());
+        std::vector<Operation> audited = m_audit(connection, command, CommandWork{custom, operations}, user);
         operations.insert(operations.begin(), std::make_move_iterator(audited.begin()),
                           std::make_move_iterator(audited.end()));
     }
