@@ -15,6 +15,7 @@
 #include "features/working_turns/current_working_turn.h"
 #include "network/discovery/discovery_network.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -233,7 +234,7 @@ protected:
             expectNamed(where + QStringLiteral(" / ") + popup->metaObject()->className() +
                         QStringLiteral(" ") + popup->objectName());
             QMetaObject::invokeMethod(popup, "close");
-            EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, test::loadedWaitMs));
         }
     }
 
@@ -278,10 +279,10 @@ protected:
         auto* payment = counter->property("paymentDialog").value<QObject*>();
         ASSERT_NE(payment, nullptr);
         flow->pay();
-        ASSERT_TRUE(QTest::qWaitFor([payment] { return payment->property("opened").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([payment] { return payment->property("opened").toBool(); }, test::loadedWaitMs));
         expectNamed(QStringLiteral("payment dialog"));
         QMetaObject::invokeMethod(payment, "close");
-        EXPECT_TRUE(QTest::qWaitFor([payment] { return !payment->property("visible").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([payment] { return !payment->property("visible").toBool(); }, test::loadedWaitMs));
     }
 
     // The tabs whose index leaves `part` over by the number of parts, each with its sections and dialogs.
@@ -359,12 +360,11 @@ TEST_F(AccessibilityWalkFirstStartTest,
             [&] {
                 dialog = m_window->window()->findChild<QObject*>(QString::fromLatin1(dialogName));
                 return dialog && dialog->property("opened").toBool();
-            },
-            5000))
+            }, test::loadedWaitMs))
             << dialogName;
         expectNamed(QString::fromLatin1(dialogName));
         QMetaObject::invokeMethod(dialog, "close");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->property("visible").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->property("visible").toBool(); }, test::loadedWaitMs));
         if (QByteArray(dialogName) == "openWorkingTurnDialog")
             QCoro::waitFor(scope.workingTurn()->openTurn(0, std::nullopt));
     }

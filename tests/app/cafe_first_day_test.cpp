@@ -138,7 +138,7 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
         m_scope.comandaBoard()->advance(comanda, int(status));
         const QString name = toName(status);
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return value("SELECT status FROM comandas").toString() == name; }, 5000))
+            QTest::qWaitFor([&] { return value("SELECT status FROM comandas").toString() == name; }, test::loadedWaitMs))
             << name.toStdString();
         // Its audit row follows the status write: the shift closes after it, as at a real counter.
         ++advanced;
@@ -146,8 +146,7 @@ TEST_F(CafeFirstDayTest, TheDayEndsWithItsSalesStockShiftComandaAndAuditRowsStor
             [&] {
                 return value("SELECT COUNT(*) FROM audit_logs WHERE action = 'comandaUpdate'").toInt() ==
                        advanced;
-            },
-            5000));
+            }, test::loadedWaitMs));
     }
 
     const std::optional<WorkingTurnViewModel> turn = QCoro::waitFor(m_scope.workingTurn()->currentTurn());

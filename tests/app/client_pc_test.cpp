@@ -19,6 +19,7 @@
 #include "network/commands/mutation_service.h"
 #include "network/server/web_socket_server.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -122,7 +123,7 @@ protected:
         m_scope.rootView()->tabs()->activateRoute(routes::pos);
         QQuickItem* counter = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, test::loadedWaitMs));
         auto* flow = counter->findChild<PosPaymentFlow*>();
         ASSERT_NE(flow, nullptr);
         flow->confirm(test::payment(QStringLiteral("cash"), 5.0, 2.5));
@@ -131,7 +132,7 @@ protected:
     }
     // The cart's currencies are loaded, as the footer needs them for its total and its "Pagar".
     void expectCurrenciesLoaded() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_scope.currencies()->loaded(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_scope.currencies()->loaded(); }, test::loadedWaitMs));
         EXPECT_EQ(m_scope.currencies()->error(), QString());
     }
 
@@ -197,7 +198,7 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
                          [](const CartInstanceViewModel& cart) { return cart.preSaleId.has_value(); });
         return active == state.instances.cend() ? qsizetype(-1) : active->items.size();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 5000)) << lines();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, test::loadedWaitMs)) << lines();
     EXPECT_EQ(
         onServer(QStringLiteral("SELECT COUNT(*) FROM cart_items WHERE product_id = 'p1' AND quantity = 1")),
         1);
@@ -205,7 +206,7 @@ TEST_F(ClientPcTest, ALineAddedAtTheCounterGoesThroughTheServersCartAndTheSaleIs
     m_scope.rootView()->tabs()->activateRoute(routes::pos);
     QQuickItem* counter = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (counter = window.find("posView")) != nullptr; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(counter, QStringLiteral("Té")); }, test::loadedWaitMs))
         << "the line shows at the counter";
     auto* flow = counter->findChild<PosPaymentFlow*>();
     ASSERT_NE(flow, nullptr);
@@ -454,18 +455,18 @@ TEST_F(ClientPcTest, ATillTheServerSendsAwayWaitsForTheCashierToRetryOrSignOut) 
     ASSERT_NE(question, nullptr);
     const auto answer = [&](const QString& button) {
         ASSERT_TRUE(test::ScreenHarness::click(*window.window(), window.find("gateSignOutButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, test::loadedWaitMs));
         auto* frame = question->property("contentItem").value<QQuickItem*>();
         ASSERT_TRUE(
             test::ScreenHarness::click(*window.window(), test::ScreenHarness::findText(frame, button)));
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !question || !question->property("visible").toBool(); }, 5000))
+            QTest::qWaitFor([&] { return !question || !question->property("visible").toBool(); }, test::loadedWaitMs))
             << "the click reached the question";
     };
     answer(texts.commonCancel());
     EXPECT_TRUE(m_scope.signIn()->userNow());
     answer(texts.commonAccept());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_scope.signIn()->userNow(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_scope.signIn()->userNow(); }, test::loadedWaitMs));
 }
 
 // The editor's area and category, read from the server after the product itself, show the stored ones.
@@ -492,7 +493,7 @@ TEST_F(ClientPcTest, TheProductEditorShowsTheStoredAreaAndCategory) {
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("areaChoice") == QStringLiteral("Terraza"); }, 10000))
         << shown("areaChoice").toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("categoryChoice") == QStringLiteral("Bebidas"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("categoryChoice") == QStringLiteral("Bebidas"); }, test::loadedWaitMs))
         << shown("categoryChoice").toStdString();
 }
 
@@ -504,7 +505,7 @@ TEST_F(ClientPcTest, AProductCategorySaveLeavesOneAuditRow) {
               QString());
     const QString audit = QStringLiteral(
         "SELECT COUNT(*) FROM audit_logs WHERE entity_type = 'productCategory' AND user_id = 'm1'");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(audit) >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer(audit) >= 1; }, test::loadedWaitMs));
     // A second entry would come from the same save a moment later.
     QTest::qWait(500);
     EXPECT_EQ(onServer(audit), 1);

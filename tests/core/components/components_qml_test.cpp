@@ -14,6 +14,7 @@
 #include "data/records/product.h"
 #include "screen_harness.h"
 #include "screenshot_folder.h"
+#include "signal_waits.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -270,8 +271,7 @@ TEST_F(ComponentsQmlTest, AQuestionsMessageReadsInBothThemes) {
         QMetaObject::invokeMethod(question, "open");
         QQuickItem* message = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (message = ScreenHarness::findText(window->contentItem(), c.message)) != nullptr; },
-            2000));
+            [&] { return (message = ScreenHarness::findText(window->contentItem(), c.message)) != nullptr; }, test::loadedWaitMs));
         for (const char* mode : {"light", "dark"}) {
             SCOPED_TRACE(mode);
             BrixoTheme::instance()->setMode(QString::fromLatin1(mode));
@@ -302,8 +302,7 @@ TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
                 return item->property("isProduct").isValid() && item->property("stockChip").isValid();
             });
             return card != nullptr;
-        },
-        3000));
+        }, test::loadedWaitMs));
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
     QTest::mouseMove(window.get(), centre.toPoint());
     ASSERT_TRUE(QTest::qWaitFor(
@@ -311,8 +310,7 @@ TEST_F(ComponentsQmlTest, ACardsHintOpensBelowTheCard) {
             return (tip = ScreenHarness::findShown(window->contentItem(), [](QQuickItem* item) {
                         return item->property("text").toString() == "Tap to add";
                     })) != nullptr;
-        },
-        3000));
+        }, test::loadedWaitMs));
     EXPECT_GE(tip->mapToScene(QPointF(0, 0)).y(), card->mapToScene(QPointF(0, 0)).y());
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
@@ -388,12 +386,12 @@ TEST_F(ComponentsQmlTest, EscapeClosesAnEditorAskingFirstWhenSomethingChanged) {
     };
 
     QMetaObject::invokeMethod(editor, "open");
-    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(opened, test::loadedWaitMs));
     escape();
     EXPECT_FALSE(opened()) << "a clean editor closes on Escape";
 
     QMetaObject::invokeMethod(editor, "open");
-    ASSERT_TRUE(QTest::qWaitFor(opened, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(opened, test::loadedWaitMs));
     ScreenHarness::click(*window, ScreenHarness::find(*window, QStringLiteral("name")));
     QTest::keyClick(window.get(), Qt::Key_A);
     tracker->mark();
@@ -407,7 +405,7 @@ TEST_F(ComponentsQmlTest, EscapeClosesAnEditorAskingFirstWhenSomethingChanged) {
     QQuickItem* discard = ScreenHarness::findText(window->contentItem(), currentL10n().commonDiscard());
     ASSERT_TRUE(discard);
     ScreenHarness::click(*window, discard);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(); }, 2000)) << "Discard closes the editor";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(); }, test::loadedWaitMs)) << "Discard closes the editor";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -506,8 +504,7 @@ TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return (tip = ScreenHarness::findText(window->contentItem(), "Imprimir pre-venta")) != nullptr;
-        },
-        2000));
+        }, test::loadedWaitMs));
     QTest::qWait(300);
     const QRectF tipArea = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
     const QRectF barArea = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
@@ -569,8 +566,7 @@ TEST_F(ComponentsQmlTest, TheExportButtonOfATableWiderThanItsRoomStaysInReach) {
     }
     ScreenHarness::click(*window, button);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Excel (.xlsx)")); },
-        2000));
+        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Excel (.xlsx)")); }, test::loadedWaitMs));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -591,7 +587,7 @@ TEST_F(ComponentsQmlTest, AnUnreadableDroppedPictureShowsAnErrorSnackbar) {
             QStringLiteral("No se pudieron cargar las imágenes: "));
     };
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findShown(window->contentItem(), failureNotice); }, 2000));
+        [&] { return ScreenHarness::findShown(window->contentItem(), failureNotice); }, test::loadedWaitMs));
     EXPECT_TRUE(model->images().isEmpty());
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
@@ -709,16 +705,16 @@ TEST_F(ComponentsQmlTest, APickedMatchClosesTheListUntilTheSearchChanges) {
     auto* matches = window->findChild<QObject*>(QStringLiteral("matches"));
     ASSERT_TRUE(matches);
     const auto listShown = [&] { return matches->property("visible").toBool(); };
-    ASSERT_TRUE(QTest::qWaitFor(listShown, 2000)) << "typing shows the matches";
+    ASSERT_TRUE(QTest::qWaitFor(listShown, test::loadedWaitMs)) << "typing shows the matches";
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(field->property("text").toString(), "Té");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, 2000)) << "the pick closes the list";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, test::loadedWaitMs)) << "the pick closes the list";
     QQuickItem* below = find(window.get(), "below");
     ASSERT_TRUE(ScreenHarness::click(*window, below));
     EXPECT_TRUE(below->hasActiveFocus()) << "the field under the search takes the click";
     field->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor(listShown, 2000)) << "editing the search shows the matches again";
+    EXPECT_TRUE(QTest::qWaitFor(listShown, test::loadedWaitMs)) << "editing the search shows the matches again";
 }
 
 TEST_F(ComponentsQmlTest, CardDeletesOnlyAfterConfirmation) {

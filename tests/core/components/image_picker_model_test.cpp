@@ -1,5 +1,6 @@
 #include "core/components/image_picker_model.h"
 #include "core/forms/form_control.h"
+#include "signal_waits.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ protected:
     void addAndWait(void (ImagePickerModel::*add)(const QList<QUrl>&), const QList<QUrl>& files) {
         QSignalSpy changed(&m_picker, &ImagePickerModel::imagesChanged);
         (m_picker.*add)(files);
-        EXPECT_TRUE(QTest::qWaitFor([&changed] { return !changed.isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&changed] { return !changed.isEmpty(); }, test::loadedWaitMs));
     }
 
     QTemporaryDir m_dir;
@@ -58,7 +59,7 @@ TEST_F(ImagePickerModelTest, AnUnreadableDropAddsNothingAndReportsTheFailure) {
     m_picker.setControl(&m_control);
     QSignalSpy failed(&m_picker, &ImagePickerModel::loadFailed);
     m_picker.addDropped({file("ok.png"), QUrl::fromLocalFile(m_dir.filePath("missing.png"))});
-    ASSERT_TRUE(QTest::qWaitFor([&failed] { return !failed.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&failed] { return !failed.isEmpty(); }, test::loadedWaitMs));
     EXPECT_TRUE(failed.first().first().toString().startsWith("No se pudieron cargar las imágenes: "));
     EXPECT_TRUE(m_picker.images().isEmpty());
 }

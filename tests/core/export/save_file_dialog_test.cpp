@@ -2,6 +2,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,7 @@ protected:
     void ask(const QString& name) {
         m_answer.reset();
         m_running = choose(m_requests, name, m_answer);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogOpen(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogOpen(); }, test::loadedWaitMs));
     }
     [[nodiscard]] bool dialogOpen() const {
         QObject* dialog = m_window->findChild<QObject*>(QStringLiteral("saveFileDialog"));
@@ -105,7 +106,7 @@ protected:
         QTest::qWait(300);
     }
     [[nodiscard]] std::optional<QString> answered() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_answer.has_value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_answer.has_value(); }, test::loadedWaitMs));
         return m_answer.value_or(std::nullopt);
     }
     [[nodiscard]] QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }

@@ -6,6 +6,7 @@
 #include "data/models/comanda_display_id.h"
 #include "data/providers/app_language_state.h"
 #include "data/providers/repository_providers.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -148,18 +149,18 @@ TEST_F(ComandaReadyWatcherTest, AnnouncesEachComandaThatTurnsReadyOnceInListOrde
     const QString wine = create(S::enPreparacion, {"wine"}, std::nullopt, "bar");
     const QString bread = create(S::enPreparacion, {"bread"});
     watcher.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed() && ticks >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed() && ticks >= 2; }, test::loadedWaitMs));
     EXPECT_TRUE(notifier.shown.empty());
     EXPECT_TRUE(notices.isNotified(readyBefore));
 
     setStatus({soup}, S::listo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(notifier.shown[0].title, titleOf(soup));
     EXPECT_TRUE(notifier.shown[0].body.contains(l10nForLanguage(AppLanguage::system).comandaReadyItems(2)));
 
     // Two in one list: in the list's order (priority, then newest first): the bar's first, then bread.
     db.execute("UPDATE comandas SET status = 'listo' WHERE id IN (?, ?)", {wine, bread});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 3; }, test::loadedWaitMs));
     EXPECT_EQ(shownIds(), (QStringList{titleOf(soup), titleOf(wine), titleOf(bread)}));
 
     setStatus({readyBefore}, S::entregado);
@@ -171,12 +172,12 @@ TEST_F(ComandaReadyWatcherTest, AnnouncesEachComandaThatTurnsReadyOnceInListOrde
 TEST_F(ComandaReadyWatcherTest, NobodySignedInOrNoAreasEndsWithoutSubscribing) {
     signIn(std::nullopt);
     watcher.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, test::loadedWaitMs));
     EXPECT_FALSE(watcher.isSubscribed());
 
     db.execute("DELETE FROM areas");
     signIn(UserRole::waiter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 4; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 4; }, test::loadedWaitMs));
     EXPECT_FALSE(watcher.isSubscribed());
     EXPECT_EQ(failures, 0);
 }
@@ -185,12 +186,12 @@ TEST_F(ComandaReadyWatcherTest, AFailureIsRetriedAndWhatTurnedReadyMeanwhileIsAn
     notifier.failInitializations = 1;
     const QString soup = create(S::enPreparacion, {"soup"});
     watcher.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures == 1 && watcher.isSubscribed(); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures == 1 && watcher.isSubscribed(); }, test::loadedWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, test::loadedWaitMs));
 
     notifier.failShows = 1;
     setStatus({soup}, S::listo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifier.shown.size() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(notifier.shown[0].title, titleOf(soup));
     settle();
@@ -202,12 +203,12 @@ TEST_F(ComandaReadyWatcherTest, AFailureIsRetriedAndWhatTurnedReadyMeanwhileIsAn
 TEST_F(ComandaReadyWatcherTest, ASignInStartsAgainAndMarksTheReadyOnesSilently) {
     const QString soup = create(S::enPreparacion, {"soup"});
     watcher.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed() && ticks >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed() && ticks >= 2; }, test::loadedWaitMs));
     signIn(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isSubscribed(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isSubscribed(); }, test::loadedWaitMs));
     setStatus({soup}, S::listo);
     signIn(UserRole::areaWorker);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isSubscribed(); }, test::loadedWaitMs));
     settle();
     EXPECT_TRUE(notifier.shown.empty());
     EXPECT_TRUE(notices.isNotified(soup));

@@ -9,6 +9,7 @@
 #include "data/providers/app_language_state.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -292,7 +293,7 @@ TEST_F(FixedExpenseGeneratorTest, OnlyAServerPcGeneratesAtOnceAndAfterEachPeriod
     EXPECT_TRUE(generator.isScheduled());
     now = moment("2024-03-08 10:00");
     // The next period's pass finds the new day's occurrence.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return expenses().size() == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return expenses().size() == 2; }, test::loadedWaitMs));
 
     scope.mode.setMode(SyncOperationMode::client);
     EXPECT_FALSE(generator.isScheduled());

@@ -1,6 +1,7 @@
 #include "core/services/task_spawner.h"
 #include "core/update/update_notifier.h"
 #include "data/daos/dao_test_database.h"
+#include "signal_waits.h"
 #include "update_service_fixture.h"
 
 #include <QCoreApplication>
@@ -282,7 +283,7 @@ TEST_F(UpdateNotifierTest, ResumeDuringADownloadCancelsItAndChecksAgain) {
     QObject::connect(&m_notifier, &UpdateStatusSource::statusChanged,
                      [&] { statuses.push_back(m_notifier.status()); });
     spawn(m_notifier.checkForUpdates());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_notifier.state().progress > 0.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_notifier.state().progress > 0.0; }, test::loadedWaitMs));
     const int requests = manifestRequests();
 
     await(m_notifier.checkForUpdates());

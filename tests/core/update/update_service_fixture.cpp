@@ -10,10 +10,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TimerDurations shortLimits() {
+TimerDurations answerLimits(std::chrono::milliseconds limit) {
     TimerDurations durations;
-    durations.manifestFetchTimeout = 300ms;
-    durations.installerResponseTimeout = 300ms;
+    durations.manifestFetchTimeout = limit;
+    durations.installerResponseTimeout = limit;
     return durations;
 }
 
@@ -23,8 +23,13 @@ UpdateServiceTest::UpdateServiceTest()
     : m_downloadFolder(m_root.filePath(QStringLiteral("cache/updates")))
     , m_service(UpdateConfig{m_server.url(QStringLiteral("/version.json")), 200ms}, m_downloadFolder,
                 m_runner, m_relauncher) {
-    setTimerDurations(shortLimits());
+    // What a local answer meets on a loaded machine; a test that waits for no answer shortens it.
+    setTimerDurations(answerLimits(10s));
     AppLogger::setSink([this](const LogRecord& record) { m_logs.push_back(record); });
+}
+
+void UpdateServiceTest::expectNoAnswer() {
+    setTimerDurations(answerLimits(300ms));
 }
 
 UpdateServiceTest::~UpdateServiceTest() {

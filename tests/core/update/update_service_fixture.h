@@ -17,12 +17,13 @@ namespace brixo {
 // An answer of the local server with the status and body.
 [[nodiscard]] LocalHttpServer::Response answer(int status, QByteArray body);
 
-// A service over a local HTTP server, downloading into a folder of the test, with short time limits and
-// its log lines collected.
+// A service over a local HTTP server, downloading into a folder of the test, with its log lines collected.
 class UpdateServiceTest : public testing::Test {
 protected:
     UpdateServiceTest();
     ~UpdateServiceTest() override;
+    // For a server that never answers: the time limits become short.
+    static void expectNoAnswer();
 
     // QCoro::waitFor never returns from a task that fails: these wait for a wrapper that can't fail.
     template <typename T> T await(QCoro::Task<T> task) {

@@ -48,6 +48,8 @@ class FetchManifestTest : public UpdateServiceTest, public testing::WithParamInt
 TEST_P(FetchManifestTest, AnswersBecomeAManifestOrNoneWithAWarning) {
     const FetchCase& row = GetParam();
     m_server.serve(QStringLiteral("/version.json"), row.response);
+    if (!row.response.answer)
+        expectNoAnswer();
 
     const auto manifest = await(m_service.fetchManifest());
 
@@ -182,6 +184,8 @@ class FailedDownloadTest : public UpdateServiceTest, public testing::WithParamIn
 TEST_P(FailedDownloadTest, FailsWithItsMessageAndLeavesNoFile) {
     const FailedDownload& row = GetParam();
     m_server.serve(QStringLiteral("/installer.exe"), row.response);
+    if (!row.response.answer)
+        expectNoAnswer();
 
     const QString message =
         failureOf<UpdateDownloadException>(m_service.downloadInstaller(manifestFor(), {}));

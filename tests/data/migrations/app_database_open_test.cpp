@@ -1,6 +1,7 @@
 #include "data/app_database/app_database.h"
 #include "data/database/database_open_error.h"
 #include "migration_test_support.h"
+#include "signal_waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -204,7 +205,7 @@ TEST_P(BusyFileTest, OpenWaitsUpToTheLimit) {
         EXPECT_EQ(error.cause(), Cause::Busy);
         EXPECT_EQ(error.causeText(), "busy");
         EXPECT_GE(clock.elapsed(), 2000);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), busy.holdMilliseconds) << "gives up at the limit, not at the release";
         EXPECT_EQ(log.messages(LogLevel::Error).size(), 1);
     }
     EXPECT_EQ(log.messages(LogLevel::Warning, QStringLiteral("is busy; waiting")).size(), 1);

@@ -10,6 +10,7 @@
 #include "data/providers/user_list_state.h"
 #include "data/repositories/currency_repository.h"
 #include "data/repositories/sync_test_scope.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -127,7 +128,7 @@ TEST_F(SharedDataTest, ActiveTaxesFollowTheClock) {
     EXPECT_EQ(taxes.activeTaxes()[0].id, "old");
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return taxes.activeTaxes().size() == 1 && taxes.activeTaxes()[0].id == "new"; }, 4000));
+        [&] { return taxes.activeTaxes().size() == 1 && taxes.activeTaxes()[0].id == "new"; }, test::loadedWaitMs));
 }
 
 TEST_F(SharedDataTest, TheLocaleSettingGivesLanguageAndLocale) {

@@ -3,6 +3,7 @@
 #include "core/theme/brixo_theme.h"
 #include "data/daos/every_table_rows.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -70,7 +71,7 @@ protected:
         ASSERT_NE(inDialog(window, dialogName, choice), nullptr) << choice.toStdString();
         QObject* dialog = window.findChild<QObject*>(QString::fromLatin1(dialogName));
         QMetaObject::invokeMethod(dialog, signal);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     }
     static bool snackbarShows(QQuickWindow& window, const QString& text) {
         const bool shown =
@@ -195,7 +196,7 @@ TEST_F(AdminToolsScreenTest, DeleteAsksInTheDestructiveDialogAndRunsTheReset) {
     s.db.execute(QStringLiteral("CREATE TRIGGER keep_currencies BEFORE DELETE ON currencies "
                                 "BEGIN SELECT RAISE(ABORT, 'currencies are kept'); END"));
     answer(*window, "deleteAllDataButton", "deleteAllDataDialog", currentL10n().sEliminarTodo(), "positive");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return s.reset.state() == FactoryReset::Failed; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.reset.state() == FactoryReset::Failed; }, test::loadedWaitMs));
     EXPECT_TRUE(snackbarShows(*window, QStringLiteral("Error deleting data: ") + s.reset.errorText()));
 
     s.db.execute(QStringLiteral("DROP TRIGGER keep_currencies"));

@@ -45,7 +45,7 @@ protected:
     }
 
     void waitForAreas(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, test::loadedWaitMs))
             << model.count();
     }
     [[nodiscard]] QString saveForm() {
@@ -53,7 +53,7 @@ protected:
         QSignalSpy failed(&form, &AreaForm::failed);
         form.submit();
         if (failed.isEmpty() && saved.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         }
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
@@ -99,12 +99,12 @@ TEST_F(AreasScreenTest, HeaderCountsFollowTheToggle) {
     scope.db.execute("UPDATE areas SET active = 0 WHERE id = 'a3'");
     waitForAreas(3);
     // The watch may first show the three rows before the deactivation.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(model.countText(), "3 areas");
     EXPECT_EQ(model.activeCountText(), "2 active");
 
     model.toggleActive("a1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(model.activeCountText(), "1 active");
 }
 
@@ -125,7 +125,7 @@ TEST_F(AreasScreenTest, AnAreaWithADeliveredComandaIsKeptButCanBeDeactivated) {
     EXPECT_EQ(carts.cleared, 0);
 
     model.toggleActive("a1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, test::loadedWaitMs));
 
     scope.db.addArea("a2");
     QSignalSpy deleted(&model, &AreasListModel::deleted);

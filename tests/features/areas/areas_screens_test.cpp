@@ -7,6 +7,7 @@
 #include "data/records/comanda.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -66,7 +67,7 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
                                {{"testRepositories", QVariant::fromValue(&providers)},
                                 {"testCommands", QVariant::fromValue(&commands)}});
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "areasCount") == "3 areas"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "areasCount") == "3 areas"; }, test::loadedWaitMs));
     EXPECT_EQ(textOf(*window, "activeCount"), "2 active");
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_view"));
     // The "Activa" and "Inactiva" badges stay readable in both themes.
@@ -108,7 +109,7 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
     QObject* editor = window->findChild<QObject*>("areaEditDialog");
     QMetaObject::invokeMethod(editor, "showEdit", Q_ARG(QVariant, area));
     // The guard arms once the dialog has finished opening (after its enter transition).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_edit"));
     auto* toggle = window->findChild<QQuickItem*>("areaActive");
     ASSERT_TRUE(toggle);
@@ -122,7 +123,7 @@ TEST(AreasScreensTest, AreasPageItsDialogsAndTheDiscardQuestion) {
                    dialog->property("visible").toBool();
         });
     };
-    EXPECT_TRUE(QTest::qWaitFor(asked, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(asked, test::loadedWaitMs));
     EXPECT_TRUE(editor->property("visible").toBool());
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "areas_discard"));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())

@@ -4,6 +4,7 @@
 #include "core/export/xlsx_reader.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/l10n.h"
+#include "signal_waits.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -46,7 +47,7 @@ protected:
         QSignalSpy failed(f.model.table(), &SortableTableModel::exportFailed);
         f.model.table()->exportAs(format);
         if (finished.isEmpty() && failed.isEmpty()) {
-            EXPECT_TRUE(finished.wait(5000));
+            EXPECT_TRUE(finished.wait(test::loadedWaitMs));
         }
         EXPECT_TRUE(failed.isEmpty())
             << (failed.isEmpty() ? "" : failed.at(0).at(0).toString().toStdString());

@@ -1,6 +1,7 @@
 #include "audit_log_fixture.h"
 #include "core/l10n/l10n.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -61,7 +62,7 @@ TEST(AuditLogScreensTest, RowsPanelAndEmptyViewAtThreeWidthsInBothThemes) {
             f.filter.setSearchQuery("Venta");
             f.settle();
             QTest::qWait(250);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.model.shown().size() == 1; }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f.model.shown().size() == 1; }, test::loadedWaitMs));
             EXPECT_TRUE(ScreenHarness::findShown(
                 window->contentItem(), [](QQuickItem* item) { return item->objectName() == "filterBadge"; }));
             EXPECT_TRUE(ScreenHarness::screenshot(*window, "audit_log_filtered_" + suffix));
@@ -94,7 +95,7 @@ TEST(AuditLogScreensTest, ClearingFromThePanelEmptiesTheFieldAndTheDates) {
     search->setProperty("text", "Latte");
     QMetaObject::invokeMethod(search, "textEdited");
     EXPECT_EQ(f.filter.searchQuery(), "Latte");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clear->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clear->isVisible(); }, test::loadedWaitMs));
     QMetaObject::invokeMethod(clear, "clicked");
     EXPECT_EQ(f.filter.record(), AuditLogFilterState{});
     EXPECT_EQ(search->property("text").toString(), "");
@@ -122,7 +123,7 @@ TEST(AuditLogScreensTest, ANewVisitStartsClosedWithTheSearchStillApplied) {
     QQuickItem* view = ScreenHarness::find(*window, "auditView");
     auto* model = view->property("log").value<AuditLogModel*>();
     ASSERT_TRUE(model);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->shown().size() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->shown().size() == 2; }, test::loadedWaitMs));
     QMetaObject::invokeMethod(ScreenHarness::find(*window, "filterToggle"), "clicked");
     QQuickItem* search = ScreenHarness::find(*window, "auditSearch");
     ASSERT_TRUE(search);

@@ -11,6 +11,7 @@
 #include "features/auth/client_setup_page_model.h"
 #include "features/auth/startup_mode_page_model.h"
 #include "features/auth/startup_services.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST_F(StartupPagesTest, TheFirstAdministratorGetsEveryModuleAndAHashedPassword)
     page.form()->confirmPasswordControl()->setValue("secret1");
     ASSERT_TRUE(page.canCreate());
     page.createAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(reports, QStringList{"onSetup(true)"});
     EXPECT_TRUE(notices.isEmpty());
     const QString id = dao::textValue(scope.db.scalar("SELECT id FROM users"));
@@ -237,7 +238,7 @@ TEST_F(StartupPagesTest, TheFirstAdministratorGetsEveryModuleAndAHashedPassword)
     // Again, now that an administrator exists: only an administrator may create another one.
     reports.clear();
     page.createAdmin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(reports, QStringList{"onSetup(false)"});
     EXPECT_EQ(notices, QStringList{"Unauthorized"});
     EXPECT_EQ(scope.db.count("users"), 1);
@@ -253,7 +254,7 @@ TEST_F(StartupPagesTest, SignInStartsOnceAndReportsASuccessOnceAfterTheFrame) {
     EXPECT_TRUE(page->signingIn());
     EXPECT_FALSE(page->canSignIn());
     page->signIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.signedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.signedIn(); }, test::loadedWaitMs));
     EXPECT_TRUE(reports.isEmpty()) << "not before the frame";
     QTest::qWait(20);
     EXPECT_EQ(reports, QStringList{"onLogin(true)"});
@@ -263,7 +264,7 @@ TEST_F(StartupPagesTest, SignInStartsOnceAndReportsASuccessOnceAfterTheFrame) {
     reports.clear();
     scope.logout();
     page->signIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.signedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.signedIn(); }, test::loadedWaitMs));
     page.reset();
     QTest::qWait(20);
     EXPECT_TRUE(reports.isEmpty());
@@ -278,7 +279,7 @@ TEST_F(StartupPagesTest, ARefusedSignInReportsFalseAndTellsTheUser) {
     page.form()->control("user")->setValue("ana ");
     page.form()->control("password")->setValue("pw");
     page.signIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.hasError(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.auth.hasError(); }, test::loadedWaitMs));
     EXPECT_EQ(reports, QStringList{"onLogin(false)"});
     EXPECT_EQ(notices, QStringList{"Invalid credentials"});
     EXPECT_EQ(page.form()->control("user")->value(), "ana ") << "the values stay";

@@ -1,6 +1,7 @@
 #include "features/barcode/barcode_key_map.h"
 #include "features/barcode/barcode_keyboard_listener.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -103,7 +104,7 @@ protected:
         QObject::connect(listener, &BarcodeKeyboardListener::codeScanned,
                          [this](const QString& code) { m_codes.append(code); });
         // The listener takes the focus itself once the screen is drawn.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == m_screen; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == m_screen; }, test::loadedWaitMs));
     }
 
     void press(const std::vector<Key>& keys) {
@@ -191,10 +192,10 @@ protected:
         ASSERT_TRUE(m_window);
         m_dialog = m_window->findChild<QObject*>("dialog");
         ASSERT_TRUE(m_dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->property("opened").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->property("opened").toBool(); }, test::loadedWaitMs));
         m_field = test::ScreenHarness::find(*m_window, "scannerCode");
         ASSERT_TRUE(m_field);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_field->hasActiveFocus(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_field->hasActiveFocus(); }, test::loadedWaitMs));
     }
 
     void type(const QString& text) {
@@ -219,10 +220,10 @@ TEST_F(BarcodeScannerDialogTest, EnterOrConfirmGivesTheTrimmedCode) {
     type("  abc-1 ");
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     EXPECT_EQ(codes(), QStringList{"abc-1"}); // typed by hand: no upper-casing
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, test::loadedWaitMs));
 
     QMetaObject::invokeMethod(m_dialog, "openFresh");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen(); }, test::loadedWaitMs));
     EXPECT_EQ(m_field->property("text").toString(), "");
     type("7501");
     click("scannerConfirm");
@@ -238,7 +239,7 @@ TEST_F(BarcodeScannerDialogTest, ABlankCodeKeepsTheDialogOpenAndCancelGivesNone)
     EXPECT_TRUE(codes().isEmpty());
 
     click("scannerCancel");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, test::loadedWaitMs));
     EXPECT_TRUE(codes().isEmpty());
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())
         << test::ScreenHarness::warnings().join('\n').toStdString();

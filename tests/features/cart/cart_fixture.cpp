@@ -10,6 +10,7 @@
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sales_repository.h"
 #include "data/repositories/working_turn_repository.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ void CartFixture::settle() {
         scope.db.settle();
         QTest::qWait(5);
         if (m_cart) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return m_cart->queue().pending() == 0; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return m_cart->queue().pending() == 0; }, test::loadedWaitMs));
         }
     }
 }

@@ -98,7 +98,7 @@ protected:
                                     {"testScope", QVariant::fromValue<QObject*>(&pageScope)}},
                                    QSize(width, 800));
         if (window) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return searchOf(*window) && count(*window) > 0; }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return searchOf(*window) && count(*window) > 0; }, test::loadedWaitMs))
                 << ScreenHarness::warnings().join('\n').toStdString();
         }
         return window;
@@ -140,7 +140,7 @@ protected:
     }
     // A scan while the screen holds the focus; true once the editor opened.
     static bool scan(QQuickWindow& window, const QString& code) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == view(window); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.activeFocusItem() == view(window); }, test::loadedWaitMs))
             << "the screen takes the focus after its first frame";
         typeCode(window, code);
         return QTest::qWaitFor([&] { return opened(dialog(window, "editor")); }, 5000);
@@ -186,7 +186,7 @@ TEST_F(CataloguePagesTest, AStoredProductsCodeOpensItsEditorWithTheRecipeAndSavi
 
     editor->productForm()->nameControl()->setValue(QStringLiteral("Pan de leche"));
     editor->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened(dialog(*window, "editor")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened(dialog(*window, "editor")); }, test::loadedWaitMs));
     EXPECT_EQ(resultOf(repositories.productRepository()->getById(QStringLiteral("p1")))->name,
               QStringLiteral("Pan de leche"));
     const std::vector<std::pair<QString, double>> kept{{QStringLiteral("flour"), 2.0},
@@ -223,7 +223,7 @@ TEST_F(CataloguePagesTest, AStoredIngredientsCodeOpensItsEditorAndSavingKeepsIt)
 
     editor->ingredientForm()->nameControl()->setValue(QStringLiteral("Harina integral"));
     editor->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened(dialog(*window, "editor")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened(dialog(*window, "editor")); }, test::loadedWaitMs));
     const std::optional<Ingredient> stored =
         resultOf(repositories.ingredientRepository()->getById(QStringLiteral("flour")));
     ASSERT_TRUE(stored);
@@ -275,14 +275,14 @@ TEST_F(CataloguePagesTest, AFailedSaveKeepsTheEditorAndItsValuesWithASnackbar) {
         ASSERT_TRUE(window);
         ASSERT_TRUE(click(*window, QString::fromLatin1(c.createTag)));
         QObject* shown = dialog(*window, "editor");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opened(shown); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened(shown); }, test::loadedWaitMs));
         QObject* editor = shown->property("editor").value<QObject*>();
         auto* form = editor->property("form").value<FormGroup*>();
         form->control(QStringLiteral("code"))->setValue(QString::fromLatin1(c.takenCode));
         c.fill(editor);
         QMetaObject::invokeMethod(editor, "submit");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return snackbarTexts(*window).filter(QStringLiteral("Error:")).size() == 1; }, 5000));
+            [&] { return snackbarTexts(*window).filter(QStringLiteral("Error:")).size() == 1; }, test::loadedWaitMs));
         EXPECT_TRUE(opened(shown));
         EXPECT_EQ(form->control(QStringLiteral("code"))->value().toString(),
                   QString::fromLatin1(c.takenCode));
@@ -301,24 +301,24 @@ TEST_F(CataloguePagesTest, EditAndDeleteFromTheGridAndTheDetailsOfATappedItem) {
 
     // The edit action hands the listed view model, which carries the recipe.
     QMetaObject::invokeMethod(search, "editRequested", Q_ARG(int, rowOf(*window, QStringLiteral("p1"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(dialog(*window, "editor")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(dialog(*window, "editor")); }, test::loadedWaitMs));
     EXPECT_EQ(editorOf<products::ProductEditor>(*window)->recipeLines().size(), 2);
     ASSERT_TRUE(closeAtOnce(dialog(*window, "editor")));
 
     auto* details = window->findChild<QObject*>(QStringLiteral("catalogueDetailsDialog"));
     ASSERT_TRUE(details);
     QMetaObject::invokeMethod(search, "productTapped", Q_ARG(int, rowOf(*window, QStringLiteral("p1"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(details); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(details); }, test::loadedWaitMs));
     auto* shown = details->property("details").value<QObject*>();
     EXPECT_EQ(details->property("title").toString(), QStringLiteral("Product Information"));
     EXPECT_EQ(shown->property("name").toString(), QStringLiteral("Pan dulce"));
     EXPECT_EQ(shown->property("areaName").toString(), QStringLiteral("Barra"));
     EXPECT_EQ(shown->property("recipeRows").toList().size(), 2);
     ASSERT_TRUE(click(*window, QStringLiteral("closeDetails")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(details); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(details); }, test::loadedWaitMs));
 
     QMetaObject::invokeMethod(search, "deleteRequested", Q_ARG(QString, QStringLiteral("p2")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(*window) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(*window) == 1; }, test::loadedWaitMs));
     EXPECT_FALSE(resultOf(repositories.productRepository()->getById(QStringLiteral("p2"))));
 }
 
@@ -327,7 +327,7 @@ TEST_F(CataloguePagesTest, TypingARecipeQuantityKeepsItsRowAndFocus) {
     ASSERT_TRUE(window);
     QMetaObject::invokeMethod(searchOf(*window), "editRequested",
                               Q_ARG(int, rowOf(*window, QStringLiteral("p1"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(dialog(*window, "editor")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened(dialog(*window, "editor")); }, test::loadedWaitMs));
     QTest::qWait(200);
     QPointer<QQuickItem> line = ScreenHarness::findNamed(window->contentItem(), QStringLiteral("recipeLine"));
     ASSERT_TRUE(line);
@@ -352,7 +352,7 @@ TEST_F(CataloguePagesTest, AnIngredientInARecipeStaysWhenDeleted) {
     auto window = showPage(routes::ingredients, 1280);
     ASSERT_TRUE(window);
     QMetaObject::invokeMethod(searchOf(*window), "deleteRequested", Q_ARG(QString, QStringLiteral("flour")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(count(*window), 2);
     EXPECT_TRUE(resultOf(repositories.ingredientRepository()->getById(QStringLiteral("flour"))));
 }
@@ -380,7 +380,7 @@ TEST_F(CataloguePagesTest, ScreensEditorsAndDetailsDrawWithoutWarnings) {
                 const int row = rowOf(*window, QString::fromLatin1(s.itemId));
                 QMetaObject::invokeMethod(searchOf(*window), "editRequested", Q_ARG(int, row));
                 QObject* editor = dialog(*window, "editor");
-                ASSERT_TRUE(QTest::qWaitFor([&] { return opened(editor); }, 3000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return opened(editor); }, test::loadedWaitMs));
                 QTest::qWait(200);
                 EXPECT_TRUE(
                     ScreenHarness::screenshot(*window, QStringLiteral("%1_editor_").arg(s.name) + suffix));
@@ -388,7 +388,7 @@ TEST_F(CataloguePagesTest, ScreensEditorsAndDetailsDrawWithoutWarnings) {
 
                 auto* details = window->findChild<QObject*>(QStringLiteral("catalogueDetailsDialog"));
                 QMetaObject::invokeMethod(searchOf(*window), s.tapped, Q_ARG(int, row));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return opened(details); }, 3000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return opened(details); }, test::loadedWaitMs));
                 QTest::qWait(200);
                 EXPECT_TRUE(
                     ScreenHarness::screenshot(*window, QStringLiteral("%1_details_").arg(s.name) + suffix));
@@ -402,3 +402,4 @@ TEST_F(CataloguePagesTest, ScreensEditorsAndDetailsDrawWithoutWarnings) {
 } // namespace brixo::test
 
 #include "catalogue_pages_test.moc"
+#include "signal_waits.h"

@@ -384,6 +384,8 @@ TEST_F(CatalogueSearchTest, ProductExportWritesTheShownRowsInOrder) {
     auto model = search<ProductSearchModel>(true);
     model->select(ProductCategorySelection::byCategory("c1"));
     model->setQuery("pan");
+    // The export writes what is shown, so the search must have answered first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, test::loadedWaitMs));
     for (const auto language : {AppLanguage::en, AppLanguage::de}) {
         setCurrentLanguage(language);
         QSignalSpy finished(model.get(), &CatalogueItemsModel::exportFinished);

@@ -12,6 +12,7 @@
 #include "data/repositories/product_repository.h"
 #include "features/catalogue_search/product_search_model.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QFont>
 #include <QQmlEngine>
@@ -194,13 +195,13 @@ TEST_F(CatalogueSearchViewsTest, TheCategoriesAreASidePanelFromSixHundredPixelsA
     ASSERT_TRUE(panel && strip);
     const QStringList entries{"All", "No category", "Bebidas", "Comida"};
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 220; }, 2000)) << panel->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 220; }, test::loadedWaitMs)) << panel->width();
     EXPECT_FALSE(strip->isVisible());
     EXPECT_EQ(entriesOf(panel), entries);
     auto* toggle = window->findChild<QQuickItem*>(QStringLiteral("categoryPanelToggle"));
     click(*window, toggle);
     EXPECT_TRUE(productsOf(*window)->panelCollapsed());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 72; }, 2000)) << panel->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 72; }, test::loadedWaitMs)) << panel->width();
     // Away from the cards, so no hover tooltip covers the shots.
     QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
     QTest::qWait(300);
@@ -210,13 +211,13 @@ TEST_F(CatalogueSearchViewsTest, TheCategoriesAreASidePanelFromSixHundredPixelsA
             ScreenHarness::screenshot(*window, QStringLiteral("product_search_600_collapsed_") + theme));
     }
     click(*window, toggle);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 220; }, 2000)) << panel->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() == 220; }, test::loadedWaitMs)) << panel->width();
 
     for (const char* theme : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(QString::fromLatin1(theme));
         for (const int width : {600, 599}) {
             window->resize(width, 700);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() == (width >= 600); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() == (width >= 600); }, test::loadedWaitMs));
             QTest::mouseMove(window.get(), QPoint(width - 2, 698));
             EXPECT_NE(strip->isVisible(), panel->isVisible()) << width;
             EXPECT_TRUE(ScreenHarness::screenshot(
@@ -242,10 +243,10 @@ TEST_F(CatalogueSearchViewsTest, InactiveProductsShowOnlyOnTheProductsScreenForm
         SCOPED_TRACE(c.form);
         auto window = show("ProductsSearch", 1280, c.form);
         ASSERT_TRUE(window);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window) == c.cards; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window) == c.cards; }, test::loadedWaitMs))
             << cardsOf(*window).size();
         typeQuery(*window, "cafe");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == c.cards.size() - 1; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == c.cards.size() - 1; }, test::loadedWaitMs));
     }
     expectNoWarnings();
 }
@@ -278,7 +279,7 @@ TEST_F(CatalogueSearchViewsTest, AChangedProductKeepsEveryCardAndShowsItsNewPict
                each->property("source").toUrl() == MemoryImages::sourceFor(picture);
     });
     ASSERT_EQ(images.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }, test::loadedWaitMs));
     EXPECT_TRUE(isShown(images.first()));
     EXPECT_EQ(before.value("Pan")->property("imageSource").toUrl(), QUrl());
     expectNoWarnings();
@@ -328,7 +329,7 @@ TEST_F(CatalogueSearchViewsTest, TheNavigatorDrawsEachEntrysIconAndATapFilters) 
     ASSERT_TRUE(window);
     QQuickItem* panel = ScreenHarness::find(*window, "categorySidePanel");
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entriesOf(panel).size() == 5; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entriesOf(panel).size() == 5; }, test::loadedWaitMs));
     EXPECT_EQ(entriesOf(panel), QStringList({"All", "No category", "Bebidas frías", "Comida", "Marca"}));
 
     const auto tiles =
@@ -350,7 +351,7 @@ TEST_F(CatalogueSearchViewsTest, TheNavigatorDrawsEachEntrysIconAndATapFilters) 
 
     click(*window, tiles[1]);
     EXPECT_EQ(productsOf(*window)->selection(), ProductCategorySelection::uncategorized());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(cardsOf(*window).first().first, "Vela");
     EXPECT_TRUE(tiles[1]->property("selected").toBool());
     EXPECT_FALSE(tiles[0]->property("selected").toBool());
@@ -385,7 +386,7 @@ TEST_F(CatalogueSearchViewsTest, AScannedCodeOnlyFiltersAndClearingEmptiesFieldA
         EXPECT_EQ(field->property("text").toString(), query);
         EXPECT_EQ(productsOf(*window)->query(), query);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardsOf(*window).size() == 1; }, test::loadedWaitMs));
     EXPECT_TRUE(taps.isEmpty());
     click(*window, window->findChild<QQuickItem*>(QStringLiteral("clearSearchButton")));
     EXPECT_EQ(field->property("text").toString(), "");
@@ -424,7 +425,7 @@ TEST_F(CatalogueSearchViewsTest, AFailedProductListShowsItsErrorAndTheFieldAndNa
     auto window = show("ProductsSearch", 1280);
     ASSERT_TRUE(window);
     ProductSearchModel* model = productsOf(*window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->errorText().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->errorText().isEmpty(); }, test::loadedWaitMs));
     const auto errorLabels = itemsUnder(window->contentItem(), [&](QQuickItem* each) {
         return isType(each, "QQuickText") && isShown(each) && each->property("text") == model->errorText();
     });
@@ -437,7 +438,7 @@ TEST_F(CatalogueSearchViewsTest, AFailedProductListShowsItsErrorAndTheFieldAndNa
 
     QQuickItem* panel = ScreenHarness::find(*window, "categorySidePanel");
     ASSERT_TRUE(panel);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return entriesOf(panel).size() == 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entriesOf(panel).size() == 3; }, test::loadedWaitMs));
     typeQuery(*window, "pan");
     EXPECT_EQ(model->query(), "pan");
     expectNoWarnings();
@@ -463,7 +464,7 @@ TEST_F(CatalogueSearchViewsTest, AFailedExportShowsTheErrorSnackbarAndACancelled
         auto* model = qvariant_cast<CatalogueItemsModel*>(searchOf(*window)->property("search"));
         model->setChooser(&f.chooser);
         f.chooser.path = c.answer;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cardsOf(*window).isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cardsOf(*window).isEmpty(); }, test::loadedWaitMs));
         click(*window, ScreenHarness::find(*window, "exportMenuButton"));
         QQuickItem* excel = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -473,11 +474,10 @@ TEST_F(CatalogueSearchViewsTest, AFailedExportShowsTheErrorSnackbarAndACancelled
                 });
                 excel = entries.isEmpty() ? nullptr : entries.first();
                 return excel != nullptr;
-            },
-            3000));
+            }, test::loadedWaitMs));
         QSignalSpy ended(model, &CatalogueItemsModel::exportingChanged);
         click(*window, excel);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() >= 2 && !model->exporting(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() >= 2 && !model->exporting(); }, test::loadedWaitMs));
         EXPECT_EQ(f.chooser.lastTitle, currentL10n().saveExcelDialogTitle());
         const QStringList texts = snackbarTexts(*window);
         if (!c.answer) {

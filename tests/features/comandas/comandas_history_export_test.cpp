@@ -7,6 +7,7 @@
 #include "data/enums/labels/enum_labels.h"
 #include "features/comandas/comandas_history_filter.h"
 #include "features/comandas/comandas_history_model.h"
+#include "signal_waits.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ protected:
         QSignalSpy failed(model.table(), &SortableTableModel::exportFailed);
         model.table()->exportAs(format);
         if (finished.isEmpty() && failed.isEmpty()) {
-            EXPECT_TRUE(finished.wait(5000));
+            EXPECT_TRUE(finished.wait(test::loadedWaitMs));
         }
         EXPECT_TRUE(failed.isEmpty())
             << (failed.isEmpty() ? "" : failed.at(0).at(0).toString().toStdString());

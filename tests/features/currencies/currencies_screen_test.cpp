@@ -27,7 +27,7 @@ protected:
     }
 
     void waitFor(const std::function<bool()>& condition) {
-        EXPECT_TRUE(QTest::qWaitFor(condition, 5000)) << model.countText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(condition, test::loadedWaitMs)) << model.countText().toStdString();
     }
     // The refusal or failure the save showed, empty after a save.
     [[nodiscard]] QString save() {
@@ -35,7 +35,7 @@ protected:
         QSignalSpy failed(&form, &CurrencyForm::failed);
         form.submit();
         if (failed.isEmpty() && saved.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         }
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }

@@ -4,6 +4,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -55,7 +56,7 @@ protected:
 TEST_F(CurrenciesViewsTest, TheListAndItsDialogsDrawAtTwoWidthsInBothThemes) {
     auto window = showView();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "currenciesCount") == "3 currencies"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "currenciesCount") == "3 currencies"; }, test::loadedWaitMs));
     EXPECT_EQ(textOf(*window, "baseCount"), "1 base");
     QObject* editor = window->findChild<QObject*>("currencyEditDialog");
     QObject* deletion = window->findChild<QObject*>("deleteCurrencyDialog");
@@ -70,15 +71,15 @@ TEST_F(CurrenciesViewsTest, TheListAndItsDialogsDrawAtTwoWidthsInBothThemes) {
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "currencies_list" + suffix));
 
             QMetaObject::invokeMethod(editor, "showEdit", Q_ARG(QVariant, euro));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
             EXPECT_EQ(textOf(*window, "currencyRate"), "1.08000000");
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "currencies_edit" + suffix));
             QMetaObject::invokeMethod(editor, "finish", Q_ARG(QVariant, QVariant()));
             QMetaObject::invokeMethod(editor, "showNew");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "currencies_create" + suffix));
             QMetaObject::invokeMethod(editor, "finish", Q_ARG(QVariant, QVariant()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->property("visible").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->property("visible").toBool(); }, test::loadedWaitMs));
 
             deletion->setProperty("currency", euro);
             QMetaObject::invokeMethod(deletion, "open");
@@ -94,7 +95,7 @@ TEST_F(CurrenciesViewsTest, TheListAndItsDialogsDrawAtTwoWidthsInBothThemes) {
 TEST_F(CurrenciesViewsTest, AnEmptyListShowsTheEmptyStateAndTheButtonStillCreates) {
     auto window = showView();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "currenciesCount") == "3 currencies"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "currenciesCount") == "3 currencies"; }, test::loadedWaitMs));
     scope.db.execute("DELETE FROM currencies");
     QQuickItem* empty = test::ScreenHarness::find(*window, "currenciesEmpty");
     ASSERT_TRUE(empty && empty->isVisible());
@@ -106,7 +107,7 @@ TEST_F(CurrenciesViewsTest, AnEmptyListShowsTheEmptyStateAndTheButtonStillCreate
     ASSERT_TRUE(button);
     QMetaObject::invokeMethod(button, "clicked");
     QObject* editor = window->findChild<QObject*>("currencyEditDialog");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(textOf(*window, "currencySymbol"), "$");
     expectNoWarnings();
 }

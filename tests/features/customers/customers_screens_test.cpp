@@ -3,6 +3,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -39,7 +40,7 @@ protected:
             QMetaObject::invokeMethod(dialog, method, Q_ARG(QVariant, argument));
         else
             QMetaObject::invokeMethod(dialog, method);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000)) << method;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs)) << method;
     }
     static void close(QObject* dialog) {
         QMetaObject::invokeMethod(dialog, "close");
@@ -79,7 +80,7 @@ TEST_F(CustomersScreensTest, EmptyListRowsDetailsAndDialogsAtThreeWidths) {
         auto window = showView({width, 800});
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return ScreenHarness::findText(window->contentItem(), "José Pérez") != nullptr; }, 5000));
+            [&] { return ScreenHarness::findText(window->contentItem(), "José Pérez") != nullptr; }, test::loadedWaitMs));
         EXPECT_TRUE(ScreenHarness::screenshot(*window, "customers_list_" + suffix));
         QObject* details = window->findChild<QObject*>("customerDetailsDialog");
         open(details, "show", percentage);
@@ -121,11 +122,11 @@ TEST_F(CustomersScreensTest, MessagesShowUnderTheirFieldsAndTheFixedTextsStayInE
         ASSERT_TRUE(type);
         QMetaObject::invokeMethod(type, "activated", Q_ARG(int, 2));
         auto* value = window->findChild<QQuickItem*>("customerDiscountValue");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return value->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return value->isVisible(); }, test::loadedWaitMs));
         EXPECT_EQ(value->property("label").toString(), "Monto fijo");
         QMetaObject::invokeMethod(window->findChild<QQuickItem*>("saveCustomer"), "activated");
         auto* nameError = window->findChild<QQuickItem*>("customerNameError");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return nameError->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nameError->isVisible(); }, test::loadedWaitMs));
         EXPECT_EQ(nameError->property("text").toString(), currentL10n().sElNombreEsObligatorio());
         EXPECT_EQ(window->findChild<QQuickItem*>("customerDiscountError")->property("text").toString(),
                   currentL10n().sIngreseUnValorValido());

@@ -132,7 +132,7 @@ protected:
     }
 
     void waitForRows(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, test::loadedWaitMs))
             << model.count();
     }
     [[nodiscard]] QStringList shownNames() const {
@@ -148,7 +148,7 @@ protected:
         form.submit();
         if (!form.busy() && saved.isEmpty() && failed.isEmpty())
             return QStringLiteral("(checked)");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     void addCustomer(const char* id, const char* name, const char* type = nullptr, double value = 0) {
@@ -256,10 +256,10 @@ TEST_F(CustomersTest, NoDiscountHidesTheFieldAndStoresTheValueWithoutAType) {
     EXPECT_EQ(form.discountValueLabel(), "");
     EXPECT_TRUE(form.dirty());
     ASSERT_EQ(save(), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedText("default_discount_type", "c1") == "<none>"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedText("default_discount_type", "c1") == "<none>"; }, test::loadedWaitMs));
     EXPECT_EQ(dao::realValue(stored("default_discount_value", "c1")), 10.0);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return customerDetailRows(customerFromMap(model.customerAt(0))).size() == 1; }, 5000));
+        [&] { return customerDetailRows(customerFromMap(model.customerAt(0))).size() == 1; }, test::loadedWaitMs));
 }
 
 TEST_F(CustomersTest, AnEditOfThePhoneAloneKeepsTheStoredDiscount) {
@@ -272,7 +272,7 @@ TEST_F(CustomersTest, AnEditOfThePhoneAloneKeepsTheStoredDiscount) {
     EXPECT_FALSE(form.dirty());
     form.setPhone("555");
     ASSERT_EQ(save(), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedText("phone", "c2") == "555"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedText("phone", "c2") == "555"; }, test::loadedWaitMs));
     EXPECT_EQ(dao::realValue(stored("default_discount_value", "c2")), 2.75);
     EXPECT_EQ(dao::integerValue(stored("created_at", "c2")), 1700000002);
     EXPECT_EQ(shownNames(), (QStringList{"Tercero", "Ana", "Primero"}));
@@ -303,7 +303,7 @@ TEST_F(CustomersTest, AFailedSaveOrModeWithoutServerShowsTheError) {
     addCustomer("c1", "Ana");
     waitForRows(1);
     scope.mode.setMode(SyncOperationMode::client);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.error().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.error().isEmpty(); }, test::loadedWaitMs));
     form.startNew();
     form.setName("Luis");
     EXPECT_TRUE(save().startsWith("Error: "));

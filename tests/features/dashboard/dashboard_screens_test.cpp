@@ -2,6 +2,7 @@
 #include "core/theme/brixo_theme.h"
 #include "dashboard_fixture.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -113,7 +114,7 @@ TEST_F(DashboardScreensTest, WideFrom1024PxOfTheDashboardsOwnWidth) {
         SCOPED_TRACE(c.width);
         auto window = showView(c.width);
         ASSERT_TRUE(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, test::loadedWaitMs));
         const auto shown = cards(*window);
         QSet<qreal> tops;
         for (QQuickItem* card : shown)
@@ -138,7 +139,7 @@ TEST_F(DashboardScreensTest, NarrowCardsGoInPairsWithAnOddOneInTheLeftHalf) {
         seedMethods(c.methods);
         auto window = showView(900);
         ASSERT_TRUE(window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == c.cards; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == c.cards; }, test::loadedWaitMs));
         const auto shown = cards(*window);
         const qreal half = shown[0]->width();
         EXPECT_LT(half, 450);
@@ -155,10 +156,10 @@ TEST_F(DashboardScreensTest, MethodCardsShowTodaysAmountInactiveOnesToo) {
     addPaidSale("s", QDateTime(now.date(), QTime(9, 0)), 40, "m0");
     auto window = showView(1280);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, test::loadedWaitMs));
     QQuickItem* inactive = ScreenHarness::findNamed(window->contentItem(), "methodCard_m1");
     ASSERT_TRUE(inactive);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts(inactive).contains("$0.00"); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts(inactive).contains("$0.00"); }, test::loadedWaitMs))
         << shownTexts(inactive).join('|').toStdString();
     EXPECT_TRUE(
         shownTexts(ScreenHarness::findNamed(window->contentItem(), "methodCard_m0")).contains("$40.00"));
@@ -171,7 +172,7 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
     ASSERT_TRUE(window);
     QQuickItem* banner = ScreenHarness::find(*window, "stockAlertsBanner");
     ASSERT_TRUE(banner);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(banner).contains("1.50"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(banner).contains("1.50"); }, test::loadedWaitMs));
     const QStringList alertTexts = shownTexts(banner);
     EXPECT_EQ(alertTexts.count("Producto"), 3) << alertTexts.join('|').toStdString();
     EXPECT_EQ(alertTexts.last(), "Ingrediente");
@@ -187,7 +188,7 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
     EXPECT_TRUE(alertTexts.contains("2"));
 
     QQuickItem* top = ScreenHarness::find(*window, "topProductsList");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(top).contains("5 u"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(top).contains("5 u"); }, test::loadedWaitMs));
     const QStringList topTexts = shownTexts(top);
     EXPECT_TRUE(topTexts.contains("3"));
     EXPECT_LT(topTexts.indexOf("latte"), topTexts.indexOf("mocha"));
@@ -197,8 +198,7 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
         [&] {
             return ScreenHarness::findShown(
                        banner, [](QQuickItem* i) { return i->objectName() == "thumbnailImage"; }) != nullptr;
-        },
-        5000));
+        }, test::loadedWaitMs));
     QTest::qWait(200);
     EXPECT_TRUE(ScreenHarness::screenshot(*window, "dashboard_tables"));
     QQuickItem* tea = ScreenHarness::findNamed(banner, "thumbnail_tea");
@@ -212,9 +212,8 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
             broken = ScreenHarness::findShown(window->contentItem(),
                                               [](QQuickItem* i) { return i->objectName() == "brokenImage"; });
             return broken != nullptr;
-        },
-        3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return broken->height() == 120; }, 3000)) << broken->height();
+        }, test::loadedWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return broken->height() == 120; }, test::loadedWaitMs)) << broken->height();
     EXPECT_TRUE(ScreenHarness::screenshot(*window, "dashboard_broken_image"));
     QQuickItem* frame = broken;
     while (frame->parentItem() && frame->parentItem()->parentItem())
@@ -223,7 +222,7 @@ TEST_F(DashboardScreensTest, TablesBadgesAndFallbacks) {
         ScreenHarness::findShown(frame, [](QQuickItem* i) { return i->inherits("QQuickToolButton"); });
     ASSERT_TRUE(close);
     QMetaObject::invokeMethod(close, "clicked");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !broken->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !broken->isVisible(); }, test::loadedWaitMs));
 
     // A product without pictures opens nothing.
     QQuickItem* mocha = ScreenHarness::findNamed(top, "thumbnail_mocha");
@@ -242,7 +241,7 @@ TEST_F(DashboardScreensTest, EmptyDayHidesTheBannerAndSaysNoSales) {
     QQuickItem* top = ScreenHarness::find(*window, "topProductsList");
     ASSERT_TRUE(top);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ScreenHarness::findText(top, "Sin ventas hoy") != nullptr; }, 5000));
+        QTest::qWaitFor([&] { return ScreenHarness::findText(top, "Sin ventas hoy") != nullptr; }, test::loadedWaitMs));
     EXPECT_FALSE(
         ScreenHarness::findShown(top, [](QQuickItem* i) { return i->objectName() == "countBadge"; }));
     QQuickItem* banner = ScreenHarness::findNamed(window->contentItem(), "stockAlertsBanner");
@@ -260,7 +259,7 @@ TEST_F(DashboardScreensTest, ScreenshotsWithDataAndEmptyAtThreeWidthsInBothTheme
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(width));
             auto window = showView(width, mode);
             ASSERT_TRUE(window);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cards(*window).size() == 4; }, test::loadedWaitMs));
             QTest::qWait(400);
             EXPECT_TRUE(ScreenHarness::screenshot(*window, QString("dashboard_%1_%2").arg(mode).arg(width)));
         }
@@ -353,7 +352,7 @@ TEST_F(DashboardScreensTest, AHistoryOfZeroTotalsDrawsNoChartAndOthersDrawOne) {
     QTest::qWait(300);
     EXPECT_FALSE(chartShown());
     addPaidSale("some", QDateTime(now.date(), QTime(12, 0)), 5, "cash");
-    EXPECT_TRUE(QTest::qWaitFor(chartShown, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(chartShown, test::loadedWaitMs));
 }
 
 // The pointer over a method's chart, as a mouse moves it: the tooltip follows the day nearest to it, whether
@@ -390,8 +389,7 @@ TEST_F(DashboardScreensTest, ThePointerOverAMethodsChartShowsTheNearestDaysToolt
                 chart = ScreenHarness::findShown(
                     card, [](QQuickItem* i) { return i->objectName() == "trendChartView"; });
                 return chart && chart->property("plotArea").toRectF().width() > 0;
-            },
-            5000));
+            }, test::loadedWaitMs));
         QTest::qWait(300); // the series' animation
         QQuickItem* zoomable = ScreenHarness::findNamed(card, "trendZoomable");
         const QObject* zoom = zoomable->property("zoom").value<QObject*>();
@@ -404,14 +402,13 @@ TEST_F(DashboardScreensTest, ThePointerOverAMethodsChartShowsTheNearestDaysToolt
             QTest::mouseMove(window.get(), at.toPoint());
             QQuickItem* tooltip = ScreenHarness::findNamed(card, "trendTooltip");
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return tooltip->isVisible() && tooltip->property("text").toString() == c.tooltips[i]; },
-                2000))
+                [&] { return tooltip->isVisible() && tooltip->property("text").toString() == c.tooltips[i]; }, test::loadedWaitMs))
                 << "at day " << c.hovered[i] << ": " << tooltip->isVisible() << " "
                 << tooltip->property("text").toString().toStdString();
         }
         QTest::mouseMove(window.get(), card->mapToScene(QPointF(card->width() / 2, 4)).toPoint());
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !ScreenHarness::findNamed(card, "trendTooltip")->isVisible(); }, 2000));
+            [&] { return !ScreenHarness::findNamed(card, "trendTooltip")->isVisible(); }, test::loadedWaitMs));
     }
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }

@@ -4,6 +4,7 @@
 #include "features/data_management/data_exports.h"
 #include "features/data_management/data_set_tables.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -148,8 +149,7 @@ TEST_F(DataManagementScreenTest, TheDialogCountsWhatIsStoredAndCancelExportsNoth
         [&] {
             QQuickItem* message = ScreenHarness::findNamed(window->contentItem(), "formatMessage");
             return message == nullptr || !message->isVisible();
-        },
-        3000));
+        }, test::loadedWaitMs));
     EXPECT_TRUE(sharer->texts.isEmpty());
     EXPECT_TRUE(f.chooser.suggestedNames.isEmpty());
     EXPECT_TRUE(f.exportEntries().isEmpty());
@@ -159,7 +159,7 @@ TEST_F(DataManagementScreenTest, TheDialogCountsWhatIsStoredAndCancelExportsNoth
     EXPECT_EQ(openDialog(*window, "products"),
               "Selecciona el formato para exportar \"Productos\" (1 registros).");
     press(*window, "csvButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sharer->texts.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sharer->texts.size() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(sharer->texts[0].split("\r\n").size(), 2);
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
@@ -170,13 +170,12 @@ TEST_F(DataManagementScreenTest, EachExportIsRecordedAndReportedInASnackbar) {
     for (int round = 0; round < 2; ++round) {
         openDialog(*window, "products");
         press(*window, "csvButton");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.exportEntries().size() == round + 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.exportEntries().size() == round + 1; }, test::loadedWaitMs));
     }
     EXPECT_EQ(f.exportEntries(),
               QStringList({"products Productos exportados: 0", "products Productos exportados: 0"}));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findText(window->contentItem(), "Productos exportados correctamente"); },
-        3000));
+        [&] { return ScreenHarness::findText(window->contentItem(), "Productos exportados correctamente"); }, test::loadedWaitMs));
 
     f.chooser.answer = folder.filePath("missing/productos.xlsx");
     openDialog(*window, "products");
@@ -187,8 +186,7 @@ TEST_F(DataManagementScreenTest, EachExportIsRecordedAndReportedInASnackbar) {
                 return item->property("text").toString().startsWith("Error exportando Productos: ");
             });
             return shown != nullptr;
-        },
-        3000));
+        }, test::loadedWaitMs));
     EXPECT_EQ(f.exportEntries().size(), 2) << "a failed export is not recorded";
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }

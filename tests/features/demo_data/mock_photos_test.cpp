@@ -31,9 +31,11 @@ QJsonObject entry(const char* from, const char* to) {
 
 class MockPhotosTest : public testing::Test {
 protected:
-    MockPhotosTest() {
-        setTimerDurations(TimerDurations{.mockPhotoRequest = std::chrono::milliseconds(300),
-                                         .mockPhotoBatches = std::chrono::milliseconds(60'000)});
+    // A limit the stub's answers meet on a loaded machine; the test of unanswered requests shortens it.
+    MockPhotosTest() { setRequestLimit(std::chrono::seconds(10)); }
+    static void setRequestLimit(std::chrono::milliseconds limit) {
+        setTimerDurations(
+            TimerDurations{.mockPhotoRequest = limit, .mockPhotoBatches = std::chrono::milliseconds(60'000)});
     }
     ~MockPhotosTest() override { setTimerDurations({}); }
 
@@ -212,7 +214,7 @@ TEST_F(MockPhotosTest, BatchesKeepSixteenInFlightInListOrder) {
 }
 
 TEST_F(MockPhotosTest, NoBatchStartsOnceTheBatchTimeHasPassed) {
-    setTimerDurations(TimerDurations{.mockPhotoRequest = std::chrono::milliseconds(300),
+    setTimerDurations(TimerDurations{.mockPhotoRequest = std::chrono::seconds(10),
                                      .mockPhotoBatches = std::chrono::milliseconds(1)});
     stub.serveFallback([](const QString& path) {
         return path.startsWith("/w/api.php") ? Response{.status = 404} : picture('p', 500, 20);
@@ -225,6 +227,7 @@ TEST_F(MockPhotosTest, NoBatchStartsOnceTheBatchTimeHasPassed) {
 
 TEST_F(MockPhotosTest, TheBatchUnderWayFinishesAfterTheThirdFailureAndNoOtherStarts) {
     // Pictures are never answered: each request fails at its time limit.
+    setRequestLimit(std::chrono::milliseconds(300));
     stub.serveFallback([](const QString& path) {
         return path.startsWith("/w/api.php") ? Response{.status = 404} : Response{.answer = false};
     });

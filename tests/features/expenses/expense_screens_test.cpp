@@ -174,7 +174,7 @@ TEST_F(ExpenseScreensTest, TheListAndTheDetailShareTheSaleTicket) {
     QQuickItem* rowPrint = named(*transactions, "transactionPrint");
     ASSERT_TRUE(rowPrint);
     QMetaObject::invokeMethod(rowPrint, "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(printer.jobs(), QList<QString>{job}) << "from the row";
 
     QObject* model = page(*transactions)->property("transactions").value<QObject*>();
@@ -183,7 +183,7 @@ TEST_F(ExpenseScreensTest, TheListAndTheDetailShareTheSaleTicket) {
     QMetaObject::invokeMethod(dialog(*transactions, "detailDialog"), "show", Q_ARG(QVariant, item));
     QTest::qWait(150);
     ASSERT_TRUE(ScreenHarness::click(*transactions, named(*transactions, "transactionDetailTicket")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.jobs().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printer.jobs().size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(printer.jobs().back(), job) << "from the detail";
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
@@ -263,3 +263,4 @@ TEST_F(ExpenseScreensTest, TheExpenseFormsCategoryRowShowsTheCategoriesFailure) 
 } // namespace brixo::test
 
 #include "expense_screens_test.moc"
+#include "signal_waits.h"

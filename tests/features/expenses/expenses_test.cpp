@@ -147,7 +147,7 @@ protected:
         form.submit();
         if (saved.isEmpty() && failed.isEmpty() && !form.busy())
             return QStringLiteral("(nothing written)");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     [[nodiscard]] QString stored(const char* column, const QString& id) {
@@ -184,7 +184,7 @@ TEST_F(ExpensesScreenTest, ARangeEndingOnADayListsThatDaysEveningAndSearchesInTh
     ASSERT_TRUE(waitForRows(1));
     EXPECT_EQ(model.expenseAt(0).value("id").toString(), "e2");
     filter.setSearchQuery("zzz");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.empty(); }, test::loadedWaitMs));
     EXPECT_EQ(model.topCategory(), "-");
 }
 
@@ -192,7 +192,7 @@ TEST_F(ExpensesScreenTest, TheExportSubtitleNamesTheUserOnceTheUsersLoad) {
     filter.setRange(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
     filter.setCategory(QStringLiteral("Luz"));
     filter.setUser(QStringLiteral("admin"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return users.loaded(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return users.loaded(); }, test::loadedWaitMs));
     EXPECT_EQ(model.table()->exportSubtitle(),
               "Fecha: 01/03/2024 - 31/03/2024 | Categoría: Luz | Usuario: Ana");
     EXPECT_EQ(model.table()->exportFileName(), "gastos");
@@ -221,7 +221,7 @@ TEST_F(ExpensesScreenTest, TheFormChecksTrimsAndACashierStillCreates) {
     addCategory("Luz");
     addCategory("Agua");
     signInAs(UserRole::cashier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.categories().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.categories().size() == 2; }, test::loadedWaitMs));
     form.startNew();
     EXPECT_EQ(form.category(), "Agua") << "the first by name";
     EXPECT_FALSE(form.dirty());
@@ -258,7 +258,7 @@ TEST_F(ExpensesScreenTest, AnEditKeepsAGoneCategoryAndItsDateAndAnEmptyCategoryI
     const QDateTime at(QDate(2024, 3, 31), QTime(18, 0));
     addExpense("e1", "Luz", 10, at);
     ASSERT_TRUE(waitForRows(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.loaded(); }, test::loadedWaitMs));
     form.startEdit(model.expenseAt(0));
     EXPECT_EQ(form.category(), "Luz") << "not swapped for the first category";
     EXPECT_EQ(form.amount(), "10.00");
@@ -269,7 +269,7 @@ TEST_F(ExpensesScreenTest, AnEditKeepsAGoneCategoryAndItsDateAndAnEmptyCategoryI
               dateTimeToSeconds(at));
 
     scope.db.execute("DELETE FROM expense_categories");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.categories().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories.categories().empty(); }, test::loadedWaitMs));
     form.startNew();
     form.setDescription("Factura");
     form.setAmount("5");
@@ -282,7 +282,7 @@ TEST_F(ExpensesScreenTest, FailedWritesAreReportedAndKeepTheValues) {
     addExpense("e1", "Agua", 10, QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
     ASSERT_TRUE(waitForRows(1));
     form.startNew();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.category() == "Agua"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.category() == "Agua"; }, test::loadedWaitMs));
     const QString tooLong(501, QChar('x'));
     form.setDescription(tooLong);
     form.setAmount("5");

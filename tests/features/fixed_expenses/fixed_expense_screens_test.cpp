@@ -117,10 +117,10 @@ TEST_F(FixedExpenseScreensTest, PausingARowShowsItPausedInTheFigures) {
     auto window = showPage(1280);
     ASSERT_TRUE(window);
     QObject* model = page(*window)->property("fixedExpenses").value<QObject*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("activeText").toString() == "4 / 5"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("activeText").toString() == "4 / 5"; }, test::loadedWaitMs));
     QMetaObject::invokeMethod(page(*window), "runAction", Q_ARG(QVariant, QStringLiteral("toggle")),
                               Q_ARG(QVariant, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("activeText").toString() == "3 / 5"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("activeText").toString() == "3 / 5"; }, test::loadedWaitMs));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
@@ -133,7 +133,7 @@ TEST_F(FixedExpenseScreensTest, TheExchangeButtonOpensItsEquivalentsOnlyForAnAmo
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "fixed_expenses_create")));
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (button = named(*window, "exchangeButton")) && button->isVisible(); }, 5000));
+        [&] { return (button = named(*window, "exchangeButton")) && button->isVisible(); }, test::loadedWaitMs));
     QQuickItem* input = ScreenHarness::firstTextInput(named(*window, "fixedExpenseAmount"));
     ASSERT_TRUE(input);
     const struct {
@@ -190,3 +190,4 @@ TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInB
 } // namespace brixo::test
 
 #include "fixed_expense_screens_test.moc"
+#include "signal_waits.h"

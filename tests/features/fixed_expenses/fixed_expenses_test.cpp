@@ -203,7 +203,7 @@ protected:
         form.submit();
         if (saved.isEmpty() && failed.isEmpty() && !form.busy())
             return QStringLiteral("(nothing written)");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     [[nodiscard]] QString stored(const char* column, const QString& id) {
@@ -252,7 +252,7 @@ TEST_F(FixedExpensesScreenTest, PauseResumeAndDeleteAwaitTheirWritesAndReportFai
     model.setActive("f1", false);
     ASSERT_TRUE(test::waitForSignals(succeeded));
     EXPECT_EQ(dao::integerValue(scope.db.scalar("SELECT active FROM fixed_expenses")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.activeText() == "0 / 1"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.activeText() == "0 / 1"; }, test::loadedWaitMs));
 
     scope.db.execute(
         "CREATE TRIGGER keep BEFORE DELETE ON fixed_expenses BEGIN SELECT RAISE(ABORT, 'kept'); END");

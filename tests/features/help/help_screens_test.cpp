@@ -3,6 +3,7 @@
 #include "data/enums/labels/enum_labels.h"
 #include "features/shell/support_links.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -180,8 +181,7 @@ TEST_F(HelpScreensTest, ADocumentFollowsTheLanguageWithItsDateAndCapsItsColumn) 
     setCurrentLanguage(AppLanguage::en);
     window->findChild<QQuickItem*>("termsView")->setProperty("languageName", QStringLiteral("en"));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("1. Acceptance of terms")); },
-        2000));
+        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("1. Acceptance of terms")); }, test::loadedWaitMs));
     EXPECT_EQ(window->findChild<QQuickItem*>("legalLastUpdated")->property("text"), "Last updated: 2026-09-10");
     EXPECT_EQ(window->findChild<QQuickItem*>("legalDocumentTitle")->property("text"), "Terms and Conditions");
 
@@ -217,8 +217,7 @@ TEST_F(HelpScreensTest, TheContactCardsOpenTheirLinksAndTheVersionFollows) {
     launcher.succeeds = false;
     QMetaObject::invokeMethod(window->findChild<QQuickItem*>("emailCard"), "clicked");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Could not open the link")); },
-        2000));
+        [&] { return ScreenHarness::findText(window->contentItem(), QStringLiteral("Could not open the link")); }, test::loadedWaitMs));
 }
 
 TEST_F(HelpScreensTest, ContactCardsCutLongTextsAndKeepTheMessengerNames) {

@@ -332,7 +332,7 @@ TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
     QObject* page = window->contentItem()->childItems().first();
     QMetaObject::invokeMethod(named(*window, "mermasTable"), "rowLongPressed", Q_ARG(int, 0));
     auto* sheet = page->property("sheet").value<QObject*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, test::loadedWaitMs));
     auto* content = sheet->property("contentItem").value<QQuickItem*>();
     const auto iconNamed = [&](const char* icon) {
         return ScreenHarness::findShown(content, [icon](QQuickItem* item) {
@@ -371,8 +371,7 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
     QQuickItem* pickerButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
-        2000));
+        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, test::loadedWaitMs));
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
@@ -382,7 +381,7 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     settle();
     QQuickItem* list = named(*window, "mermaPickerList");
     ASSERT_TRUE(list);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, test::loadedWaitMs));
     EXPECT_TRUE(ScreenHarness::findText(list, QStringLiteral("Cola")) != nullptr);
     EXPECT_FALSE(shown(*window, "mermaPickerLoading"));
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
@@ -395,8 +394,7 @@ TEST_F(InventoryViewsTest, APickerWhoseListFailedShowsTheErrorAndNoResults) {
     ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
     QQuickItem* pickerButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
-        2000));
+        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, test::loadedWaitMs));
     settle();
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
@@ -438,3 +436,4 @@ TEST_F(InventoryViewsTest, ListsFormAndDetailRenderAtThreeWidths) {
 } // namespace brixo::test
 
 #include "inventory_views_test.moc"
+#include "signal_waits.h"

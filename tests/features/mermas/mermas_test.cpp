@@ -13,6 +13,7 @@
 #include "features/mermas/mermas_model.h"
 #include "features/mermas/stock_item_lists.h"
 #include "network/commands/committed_change.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -164,7 +165,7 @@ protected:
                          [&](const QString& m) { messages << m; });
         QObject::connect(&form, &MermaFormModel::failed, &receiver, [&](const QString& m) { messages << m; });
         form.submit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.saving(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.saving(); }, test::loadedWaitMs));
         return messages;
     }
     double stock(const char* table, const char* id) {

@@ -27,14 +27,14 @@ protected:
     }
 
     void waitFor(const std::function<bool()>& condition) {
-        EXPECT_TRUE(QTest::qWaitFor(condition, 5000)) << model.countText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(condition, test::loadedWaitMs)) << model.countText().toStdString();
     }
     [[nodiscard]] QString save() {
         QSignalSpy saved(&form, &PaymentMethodForm::saved);
         QSignalSpy failed(&form, &PaymentMethodForm::failed);
         form.submit();
         if (failed.isEmpty() && saved.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         }
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
@@ -134,7 +134,7 @@ TEST_F(PaymentMethodsScreenTest, DragsMadeWhileAPassWritesRunAfterItAndAToggleKe
     model.toggleActive(vales);
     EXPECT_EQ(shownLabels(), (std::vector<QString>{"Efectivo", "Transferencia", "Vales", "Tarjeta"}));
     settle();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 3; }, test::loadedWaitMs));
     EXPECT_EQ(stored(), (std::vector<QString>{"Efectivo:0", "Transferencia:1", "Vales:2", "Tarjeta:3"}));
     EXPECT_EQ(dao::integerValue(scope.db.scalar("SELECT active FROM payment_methods WHERE label = 'Vales'")),
               0);
@@ -162,7 +162,7 @@ TEST_F(PaymentMethodsScreenTest, EveryMethodMayBeDeactivatedAndTheActiveStreamFo
         model.toggleActive(method.id);
     waitFor([&] { return model.activeCount() == 0; });
     EXPECT_EQ(model.activeCountText(), "0 active");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return streams.active().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return streams.active().empty(); }, test::loadedWaitMs));
     EXPECT_EQ(model.count(), 3);
 }
 

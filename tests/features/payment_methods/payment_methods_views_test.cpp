@@ -5,6 +5,7 @@
 #include "features/payment_methods/payment_method_commands.h"
 #include "features/payment_methods/payment_method_streams.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -62,7 +63,7 @@ protected:
         if (!menu)
             return {};
         QMetaObject::invokeMethod(menu, "open");
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, test::loadedWaitMs));
         QStringList entries;
         for (int i = 0; menu && i < menu->property("count").toInt(); ++i) {
             QQuickItem* item = nullptr;
@@ -71,7 +72,7 @@ protected:
                 entries.append(item->property("text").toString());
         }
         QMetaObject::invokeMethod(menu, "close");
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }, test::loadedWaitMs));
         return entries;
     }
     // List delegates sit in the visual tree, not among the window's children.
@@ -103,7 +104,7 @@ protected:
 TEST_F(PaymentMethodsViewsTest, TheListMenusAndDialogsDrawAtTwoWidthsInBothThemes) {
     auto window = showView();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "methodsCount") == "4 methods"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "methodsCount") == "4 methods"; }, test::loadedWaitMs));
     EXPECT_EQ(textOf(*window, "activeMethodsCount"), "3 active");
     EXPECT_EQ(textOf(*window, "dragHint"), "Drag to reorder");
     const QList<QQuickItem*> shown = cards(*window);
@@ -136,11 +137,11 @@ TEST_F(PaymentMethodsViewsTest, TheListMenusAndDialogsDrawAtTwoWidthsInBothTheme
             }
 
             QMetaObject::invokeMethod(editor, "showEdit", Q_ARG(QVariant, methodOf(*window, 3)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
             EXPECT_EQ(textOf(*window, "methodLabel"), "Vales");
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "payment_methods_edit" + suffix));
             QMetaObject::invokeMethod(editor, "finish", Q_ARG(QVariant, QVariant()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->property("visible").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->property("visible").toBool(); }, test::loadedWaitMs));
 
             deletion->setProperty("method", methodOf(*window, 3));
             QMetaObject::invokeMethod(deletion, "open");
@@ -156,7 +157,7 @@ TEST_F(PaymentMethodsViewsTest, TheListMenusAndDialogsDrawAtTwoWidthsInBothTheme
 TEST_F(PaymentMethodsViewsTest, DraggingACardByItsHandleReordersTheStoredMethods) {
     auto window = showView();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "methodsCount") == "4 methods"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "methodsCount") == "4 methods"; }, test::loadedWaitMs));
     const QList<QQuickItem*> shown = cards(*window);
     ASSERT_EQ(shown.size(), 4);
     // From the first card's handle (its right end) to below the last card.
@@ -175,8 +176,7 @@ TEST_F(PaymentMethodsViewsTest, DraggingACardByItsHandleReordersTheStoredMethods
         [&] {
             return dao::integerValue(scope.db.scalar(
                        "SELECT sort_order FROM payment_methods WHERE label = 'Efectivo'")) == 3;
-        },
-        5000));
+        }, test::loadedWaitMs));
     EXPECT_EQ(methodOf(*window, 0).value("label"), "Tarjeta");
     EXPECT_EQ(methodOf(*window, 3).value("label"), "Efectivo");
     expectNoWarnings();
@@ -197,7 +197,7 @@ TEST_F(PaymentMethodsViewsTest, AnEmptyListShowsTheEmptyStateAndTheButtonStillCr
     ASSERT_TRUE(button);
     QMetaObject::invokeMethod(button, "clicked");
     QObject* editor = window->findChild<QObject*>("methodEditDialog");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(textOf(*window, "methodLabel"), "");
     expectNoWarnings();
 }

@@ -6,6 +6,7 @@
 #include "features/pos/cart_panel_model.h"
 #include "pos_view_helpers.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -362,10 +363,10 @@ TEST_F(CartPanelView, ANoteIsSavedWithoutItsBlanksAndABlankOneRemovesIt) {
         click(*window, named(lineOf("a"), "noteText"));
         auto* dialog = lineOf("a")->findChild<QObject*>("noteDialog");
         ASSERT_TRUE(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs));
         named(root(), "noteField")->setProperty("text", text);
         click(*window, named(root(), "noteSave"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
         settle();
     };
     saveNote("  sin sal ");
@@ -385,9 +386,9 @@ TEST_F(CartPanelView, EmptyingNeedsTheConfirmationAndPayIsRequestedOnce) {
     ASSERT_TRUE(dialog);
     for (const bool confirm : {false, true}) {
         click(*window, named(root(), "emptyCartButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs));
         QMetaObject::invokeMethod(dialog, confirm ? "positive" : "negative");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
         settle();
         EXPECT_EQ(f.shown().lineCount(), confirm ? 0 : 1);
     }

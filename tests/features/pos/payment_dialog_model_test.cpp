@@ -6,6 +6,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/pos/payment_calculator.h"
 #include "features/pos/payment_dialog_model.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -254,7 +255,7 @@ TEST(PaymentDialogModel, InitialChoicesFromTheDatabase) {
     model.setTotal(10);
     model.setCurrencySource(&currencies);
     model.setRepositories(&providers);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.state() == PaymentDialogModel::Form; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.state() == PaymentDialogModel::Form; }, test::loadedWaitMs));
     EXPECT_EQ(model.currencyCode(), "USD");
     ASSERT_EQ(model.methods().size(), 2);
     EXPECT_EQ(model.methodIndex(), 0);

@@ -5,6 +5,7 @@
 #include "features/pos/payment_dialog_model.h"
 #include "pos_view_helpers.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QDir>
 #include <QFont>
@@ -67,7 +68,7 @@ TEST_F(PosDialogsTest, PaymentDialogStatesTypingAndOneConfirmation) {
     ASSERT_TRUE(dialog);
     const auto openDialog = [&] {
         QMetaObject::invokeMethod(dialog, "show", Q_ARG(QVariant, 10.0));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs));
         return qvariant_cast<PaymentDialogModel*>(dialog->property("model"));
     };
     // The fields of the current opening (an earlier one may not be gone yet).
@@ -80,7 +81,7 @@ TEST_F(PosDialogsTest, PaymentDialogStatesTypingAndOneConfirmation) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->state(), PaymentDialogModel::Loading);
     click(*window, named(window->contentItem(), "paymentCancel"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
 
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(mode);
@@ -126,7 +127,7 @@ TEST_F(PosDialogsTest, PaymentDialogStatesTypingAndOneConfirmation) {
     // The payment was refused: the dialog stays, and Cancel closes it without the discard question.
     type(*window, amount, "5");
     click(*window, named(window->contentItem(), "paymentCancel"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     EXPECT_FALSE(discardAsked(*window));
 }
 
@@ -144,7 +145,7 @@ TEST_F(PosDialogsTest, DiscountChipAndDialog) {
     EXPECT_EQ(label->property("text").toString(), "Descuento");
     click(*window, named(window->contentItem(), "discountChip"));
     auto* dialog = window->findChild<QObject*>("discountDialog");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs));
     // Under load the dialog may still be laying itself out when it reports opened.
     QTest::qWait(150);
     auto* field = named(window->contentItem(), "discountValue");
@@ -159,7 +160,7 @@ TEST_F(PosDialogsTest, DiscountChipAndDialog) {
     }
     BrixoTheme::instance()->setMode("light");
     click(*window, named(window->contentItem(), "discountApply"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(label->property("text").toString(), "10.0%");
     EXPECT_FALSE(discardAsked(*window));
     click(*window, named(window->contentItem(), "discountClear"));
@@ -191,7 +192,7 @@ TEST_F(PosDialogsTest, CustomerPickerNewCartAndNoteDialogs) {
     jose.id = "c2", jose.name = QString::fromUtf8("José");
     bruno.id = "c3", bruno.name = "Bruno";
     customers->setCustomers({ana, jose, bruno});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(named(window->contentItem(), "customerList")->height(), 168);
     save(*window, "customer_picker_" + theme());
     type(*window, named(window->contentItem(), "customerSearch"), "jose");
@@ -203,11 +204,11 @@ TEST_F(PosDialogsTest, CustomerPickerNewCartAndNoteDialogs) {
     ASSERT_TRUE(list);
     click(*window, list->childItems().front()->childItems().front());
     EXPECT_EQ(root->property("picked").toString(), "c1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }, test::loadedWaitMs));
 
     click(*window, named(window->contentItem(), "addCartInstance"));
     auto* newCart = window->findChild<QObject*>("newCartDialog");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return newCart->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newCart->property("opened").toBool(); }, test::loadedWaitMs));
     auto* name = named(window->contentItem(), "newCartName");
     type(*window, name, "A");
     click(*window, named(window->contentItem(), "newCartCreate"));
@@ -215,19 +216,19 @@ TEST_F(PosDialogsTest, CustomerPickerNewCartAndNoteDialogs) {
     save(*window, "new_cart_refused_" + theme());
     name->setProperty("text", "  Mesa 2  ");
     click(*window, named(window->contentItem(), "newCartCreate"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !newCart->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !newCart->property("visible").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(root->property("added").toStringList(), QStringList{"  Mesa 2  "});
     // A second opening starts empty.
     click(*window, named(window->contentItem(), "addCartInstance"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return newCart->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newCart->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(named(window->contentItem(), "newCartName")->property("text").toString(), "");
     save(*window, "new_cart_" + theme());
     QMetaObject::invokeMethod(newCart, "requestClose", Q_ARG(QVariant, QVariant()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !newCart->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !newCart->property("visible").toBool(); }, test::loadedWaitMs));
 
     click(*window, named(window->contentItem(), "notes"));
     auto* notes = window->findChild<QObject*>("noteDialog");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->property("opened").toBool(); }, test::loadedWaitMs));
     type(*window, named(window->contentItem(), "noteField"), "  sin sal ");
     save(*window, "note_dialog_" + theme());
     click(*window, named(window->contentItem(), "noteSave"));
@@ -268,12 +269,12 @@ TEST_F(PosDialogsTest, DialogActionsAreTheKitsButtons) {
         auto* dialog = window->findChild<QObject*>(d.dialog);
         ASSERT_TRUE(dialog) << d.dialog;
         d.open(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000)) << d.dialog;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs)) << d.dialog;
         const QStringList capitals =
             capitalisedButtons(qvariant_cast<QQuickItem*>(dialog->property("contentItem")));
         EXPECT_TRUE(capitals.isEmpty()) << d.dialog << ": " << capitals.join(", ").toStdString();
         QMetaObject::invokeMethod(dialog, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     }
 }
 

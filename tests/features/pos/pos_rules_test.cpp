@@ -9,6 +9,7 @@
 #include "features/pos/pos_rules.h"
 #include "features/pos/send_strategy_options.h"
 #include "features/pos/ticket_printer.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -174,10 +175,10 @@ TEST(CustomerPicker, TheModelFollowsTheCustomerStream) {
     scope.db.execute("INSERT INTO customers (id, name) VALUES ('c1', 'Ana'), ('c2', 'Bruno')");
     CustomerPickerModel model;
     model.setRepositories(&providers);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.count() == 2; }, test::loadedWaitMs));
     scope.db.execute("INSERT INTO customers (id, name) VALUES ('c3', 'Anabel')");
     model.setQuery("ana");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.count() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.count() == 2; }, test::loadedWaitMs));
 }
 
 TEST(CartTabs, NameLengthCountsWithoutTheBlanksAround) {

@@ -13,6 +13,7 @@
 #include "features/pos/pos_payment_flow.h"
 #include "features/pos/pos_services.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQmlPropertyMap>
 #include <QQuickItem>
@@ -138,7 +139,7 @@ TEST_F(PosFlowTest, APaymentClosesTheDialogAnnouncesItAndPrintsItsTicket) {
     resultOf(f.cart().clearSelectedCustomer());
 
     flow.confirm(cash(10.0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, test::loadedWaitMs));
     settleFlow();
     const QString saleId = onlySaleId();
     EXPECT_EQ(closed.size(), 1);
@@ -175,7 +176,7 @@ TEST_F(PosFlowTest, TicketFailuresAreShownButAnUnreadableSaleShowsNothing) {
     printer.failNext(QStringLiteral("paper out"));
     flow.pay();
     flow.confirm(cash(10.0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(succeeded.size(), 1);
     EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Could not print the receipt: paper out"));
     EXPECT_EQ(f.scope.db.count(QStringLiteral("sales")), 1);
@@ -236,7 +237,7 @@ TEST_F(PosFlowTest, OnlyAdminsManagersAndCashiersPrintThePreSale) {
     QSignalSpy failed(&flow, &PosPaymentFlow::failed);
     printer.failNext(QStringLiteral("no printer"));
     flow.printPreSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Could not print the pre-sale: no printer"));
 }
 
@@ -285,7 +286,7 @@ protected:
                          "SnackbarHost { id: bars; objectName: 'bars' }",
                          {{QStringLiteral("posScope"), QVariant::fromValue<QObject*>(&scope)}}, {width, 800});
         ASSERT_TRUE(m_window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return find("posProducts") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find("posProducts") != nullptr; }, test::loadedWaitMs));
     }
     void resize(int width) {
         m_window->setWidth(width);
@@ -328,7 +329,7 @@ TEST_F(PosScreenTest, NarrowBelow600WithTheBadgeAndTheSheetCountingLines) {
     EXPECT_EQ(find("posCartBadgeText")->property("text").toString(), "3");
 
     click(*m_window, find("pos_cart"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, test::loadedWaitMs));
     QQuickItem* count = shown(sheetPanel(), "productCount");
     ASSERT_TRUE(count);
     EXPECT_EQ(count->property("text").toString(), "3 productos");
@@ -342,7 +343,7 @@ TEST_F(PosScreenTest, NarrowBelow600WithTheBadgeAndTheSheetCountingLines) {
     f.settle();
     EXPECT_EQ(shown(sheetPanel(), "productCount")->property("text").toString(), "1 producto");
     click(*m_window, find("posSheetClose"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, test::loadedWaitMs));
     EXPECT_EQ(find("posCartBadgeText")->property("text").toString(), "1");
 
     resize(600);
@@ -355,7 +356,7 @@ TEST_F(PosScreenTest, APaymentFromTheSheetTakesItsCustomerClosesTheDialogAndPrin
     fill();
     showPage(400);
     click(*m_window, find("pos_cart"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, test::loadedWaitMs));
     // What the sheet's customer picker hands on.
     QObject* panel = qvariant_cast<QObject*>(sheetPanel()->property("panel"));
     ASSERT_TRUE(panel);
@@ -364,9 +365,9 @@ TEST_F(PosScreenTest, APaymentFromTheSheetTakesItsCustomerClosesTheDialogAndPrin
     click(*m_window, shown(sheetPanel(), "payButton"));
 
     auto* dialog = qvariant_cast<QObject*>(page()->property("paymentDialog"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("showsForm").toBool(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("showsForm").toBool(); }, test::loadedWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, test::loadedWaitMs));
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(mode);
         EXPECT_TRUE(ScreenHarness::screenshot(*m_window, QStringLiteral("pos_payment_") + mode));
@@ -375,8 +376,8 @@ TEST_F(PosScreenTest, APaymentFromTheSheetTakesItsCustomerClosesTheDialogAndPrin
     QTest::qWait(100);
     click(*m_window, find("paymentExact"));
     click(*m_window, find("paymentConfirm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, 8000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printer.jobs().isEmpty(); }, test::loadedWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(printer.jobs(), QList<QString>{QStringLiteral("ticket_") + onlySaleId()});
     EXPECT_EQ(f.scope.db.scalar(QStringLiteral("SELECT customer_id FROM sales")),
               SqlValue(QStringLiteral("ana")));
@@ -388,8 +389,8 @@ TEST_F(PosScreenTest, TheSheetShowsEachLinesQuantityEmptiesWithoutAskingAndSends
     fill();
     showPage(400);
     click(*m_window, find("pos_cart"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetLineQuantity") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetOpened() && sheetPanel() != nullptr; }, test::loadedWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetLineQuantity") != nullptr; }, test::loadedWaitMs));
     EXPECT_EQ(shown(sheetPanel(), "sheetLineQuantity")->property("text").toString(), " x 2");
     EXPECT_DOUBLE_EQ(shown(sheetPanel(), "sheetLineAmount")->property("amount").toDouble(), 5.0);
     EXPECT_DOUBLE_EQ(shown(sheetPanel(), "sheetGrandTotal")->property("amount").toDouble(), 10.0);
@@ -398,23 +399,22 @@ TEST_F(PosScreenTest, TheSheetShowsEachLinesQuantityEmptiesWithoutAskingAndSends
     click(*m_window, shown(sheetPanel(), "sheetLineAdd"));
     f.settle();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shown(sheetPanel(), "sheetLineQuantity")->property("text").toString() == " x 3"; },
-        3000));
+        [&] { return shown(sheetPanel(), "sheetLineQuantity")->property("text").toString() == " x 3"; }, test::loadedWaitMs));
 
     // No question first: the cart empties at once and the sheet offers the way back.
     click(*m_window, shown(sheetPanel(), "emptyCartButton"));
     f.settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstance().items.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstance().items.isEmpty(); }, test::loadedWaitMs));
     auto* question = m_window->findChild<QObject*>("emptyCartDialog");
     EXPECT_TRUE(!question || !question->property("opened").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetEmptyCart") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(sheetPanel(), "sheetEmptyCart") != nullptr; }, test::loadedWaitMs));
     for (const char* mode : {"light", "dark"}) {
         BrixoTheme::instance()->setMode(mode);
         EXPECT_TRUE(ScreenHarness::screenshot(*m_window, QStringLiteral("pos_sheet_empty_") + mode));
     }
     BrixoTheme::instance()->setMode("light");
     click(*m_window, shown(sheetPanel(), "continueShopping"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetPanel() == nullptr; }, test::loadedWaitMs));
 }
 
 TEST_F(PosScreenTest, TabsSwitchAndRemoveOnlyAfterTheQuestion) {
@@ -424,13 +424,13 @@ TEST_F(PosScreenTest, TabsSwitchAndRemoveOnlyAfterTheQuestion) {
     ASSERT_EQ(f.cart().data()->instances.size(), 2);
     EXPECT_EQ(f.cart().data()->activeInstanceIndex, 1);
     click(*m_window, find("cartTab_0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstanceIndex == 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cart().data()->activeInstanceIndex == 0; }, test::loadedWaitMs));
 
     QQuickItem* other = find("cartTab_1");
     ASSERT_TRUE(other);
     click(*m_window, shown(other, "tabDelete"));
     auto* question = m_window->findChild<QObject*>("removeCartQuestion");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, test::loadedWaitMs));
     EXPECT_EQ(f.cart().data()->instances.size(), 2);
     QMetaObject::invokeMethod(question, "positive");
     f.settle();
@@ -452,7 +452,7 @@ TEST_F(PosScreenTest, TheProductGridTakesTheRoomTheSidePanelLeaves) {
         resize(width);
         QQuickItem* products = find("posProducts");
         QQuickItem* grid = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = find("catalogueGrid")) != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = find("catalogueGrid")) != nullptr; }, test::loadedWaitMs));
         const bool sidePanel = products->property("sidePanel").toBool();
         EXPECT_EQ(sidePanel, width == 1280);
         const double panelRoom = sidePanel ? 220 + 8 : 0;
@@ -479,7 +479,7 @@ TEST_F(PosScreenTest, EachQuickTapOnACardAddsAUnit) {
     f.settle();
     showPage(1280);
     const auto card = [&] { return ScreenHarness::findText(find("catalogueGrid"), "tea"); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, test::loadedWaitMs));
     const auto centre = [&] {
         QQuickItem* name = card();
         return name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint();
@@ -491,14 +491,14 @@ TEST_F(PosScreenTest, EachQuickTapOnACardAddsAUnit) {
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
     QTest::qWait(300);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 2; }, 3000)) << units();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 2; }, test::loadedWaitMs)) << units();
 
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre());
     QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(), 100);
     f.settle();
     QTest::qWait(100);
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(), 50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 4; }, 3000)) << units();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units() == 4; }, test::loadedWaitMs)) << units();
 }
 
 // A scanner's digits and Enter add the product of that code after a tap on a card and a click on a button,
@@ -510,7 +510,7 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
     f.settle();
     showPage(1280);
     const auto card = [&] { return ScreenHarness::findText(find("catalogueGrid"), "tea"); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("catalogueGrid") && card(); }, test::loadedWaitMs));
     click(*m_window, card());
     QQuickItem* toggle = find("categoryPanelToggle");
     ASSERT_TRUE(toggle);
@@ -524,7 +524,7 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
                 return line.quantity;
         return qint64(0);
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return units("tea") == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return units("tea") == 1; }, test::loadedWaitMs));
 
     const auto scan = [&] {
         for (const char digit : QByteArrayLiteral("7501234567890"))
@@ -532,7 +532,7 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
         QTest::keyClick(m_window.get(), Qt::Key_Return);
     };
     scan();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 1; }, 3000)) << units("cake");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 1; }, test::loadedWaitMs)) << units("cake");
 
     QQuickItem* search = ScreenHarness::firstTextInput(find("posProducts"));
     ASSERT_TRUE(search);

@@ -4,6 +4,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/product_categories/product_category_commands.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -52,7 +53,7 @@ protected:
             QMetaObject::invokeMethod(found, method, Q_ARG(QVariant, argument));
         else
             QMetaObject::invokeMethod(found, method);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 3000)) << dialog;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found->property("opened").toBool(); }, test::loadedWaitMs)) << dialog;
     }
     static void close(QQuickWindow& window, const char* dialog) {
         QMetaObject::invokeMethod(window.findChild<QObject*>(dialog), "close");
@@ -87,7 +88,7 @@ TEST_F(ProductCategoriesScreensTest, EmptyListThenRowsAndDialogsAtBothWidthsInBo
             auto window = showView({width, 800});
             ASSERT_TRUE(window);
             ASSERT_TRUE(
-                QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "3 categories"; }, 5000));
+                QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "3 categories"; }, test::loadedWaitMs));
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_list_" + suffix));
             open(*window, "categoryDialog", "showEdit", category);
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_dialog_" + suffix));
@@ -150,14 +151,14 @@ TEST_F(ProductCategoriesScreensTest, ClosingAsksOnlyAfterAPickAndABlankNameShows
     scope.db.execute("INSERT INTO product_categories (id, name) VALUES ('c1', 'Bebidas')");
     auto window = showView({1280, 800});
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "1 categories"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "categoriesCount") == "1 categories"; }, test::loadedWaitMs));
     const QVariantMap category{
         {"id", "c1"}, {"name", "Bebidas"}, {"iconCode", 62124}, {"colorValue", 0xFF0288D1}};
     QObject* dialog = window->findChild<QObject*>("categoryDialog");
 
     open(*window, "categoryDialog", "showEdit", category);
     QMetaObject::invokeMethod(dialog, "requestClose", Q_ARG(QVariant, QVariant()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, test::loadedWaitMs));
     EXPECT_FALSE(discardAsked(*window));
 
     open(*window, "categoryDialog", "showEdit", category);
@@ -165,7 +166,7 @@ TEST_F(ProductCategoriesScreensTest, ClosingAsksOnlyAfterAPickAndABlankNameShows
     ASSERT_TRUE(picker);
     ASSERT_TRUE(QMetaObject::invokeMethod(picker, "changed", Q_ARG(double, double(0xFF388E3C))));
     QMetaObject::invokeMethod(dialog, "requestClose", Q_ARG(QVariant, QVariant()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return discardAsked(*window); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return discardAsked(*window); }, test::loadedWaitMs));
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_discard"));
     close(*window, "categoryDialog");
@@ -175,7 +176,7 @@ TEST_F(ProductCategoriesScreensTest, ClosingAsksOnlyAfterAPickAndABlankNameShows
     ASSERT_TRUE(save);
     QMetaObject::invokeMethod(save, "activated");
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return textOf(*window, "categoryNameError") == "Name is required"; }, 3000));
+        QTest::qWaitFor([&] { return textOf(*window, "categoryNameError") == "Name is required"; }, test::loadedWaitMs));
     EXPECT_TRUE(window->findChild<QQuickItem*>("categoryNameError")->isVisible());
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "categories_name_required"));
     EXPECT_EQ(scope.db.count("product_categories"), 1);

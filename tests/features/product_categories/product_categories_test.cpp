@@ -63,7 +63,7 @@ protected:
     }
 
     void waitForCategories(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, test::loadedWaitMs))
             << model.count();
     }
     // The failure's message, empty after a save.
@@ -73,7 +73,7 @@ protected:
         form.submit();
         if (saved.isEmpty() && failed.isEmpty() && !form.busy())
             return QStringLiteral("(nothing written)");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     [[nodiscard]] SqlValue column(const char* table, const char* name, const QString& id) {

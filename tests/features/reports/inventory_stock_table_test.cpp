@@ -4,6 +4,7 @@
 #include "core/l10n/app_localizations.h"
 #include "features/reports/inventory_stock_table.h"
 #include "features/reports/report_fixture.h"
+#include "signal_waits.h"
 
 #include <QDate>
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
         settle();
     }
     void settle() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->loading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->loading(); }, test::loadedWaitMs));
     }
     QStringList column(int c) const {
         QStringList texts;
@@ -53,7 +54,7 @@ protected:
         QSignalSpy failed(model->table(), &SortableTableModel::exportFailed);
         model->table()->exportAs(format);
         if (finished.isEmpty() && failed.isEmpty()) {
-            EXPECT_TRUE(finished.wait(5000));
+            EXPECT_TRUE(finished.wait(test::loadedWaitMs));
         }
         EXPECT_TRUE(failed.isEmpty()) << (failed.isEmpty() ? "" : failed.at(0).at(0).toString().toStdString());
         return suggestedNames.isEmpty() ? QString() : folder.filePath(suggestedNames.last());
@@ -106,7 +107,7 @@ TEST_F(InventoryStockTableTest, ThePillCountsTheFilteredRowsAndTheFilterOutlives
     for (int i = 0; i < 12; ++i)
         addProduct(QString("p%1").arg(i, 2, 10, QChar('0')), 10 + i, 1);
     addIngredient("leche entera", 5, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->count() == 13; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->count() == 13; }, test::loadedWaitMs));
 
     reports.stockFilter()->setType(InventoryStockTypeFilter::product);
     EXPECT_EQ(model->countText(), "12 artículos");

@@ -4,6 +4,7 @@
 #include "features/reports/report_readers.h"
 #include "features/reports/report_watch.h"
 #include "features/reports/sales_method_tiles.h"
+#include "signal_waits.h"
 
 #include <memory>
 
@@ -218,7 +219,7 @@ TEST_F(ReportProvidersTest, TheMethodTilesFollowTheOrderOfTheReportsRows) {
     watch.setProviders(&reports);
     watch.setName(QStringLiteral("salesReportProvider"));
     watch.setActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ready(); }, test::loadedWaitMs));
     SalesMethodTiles tiles;
     tiles.setByMethod(watch.value().toMap().value("byMethod").toMap());
     QStringList labels;
@@ -344,7 +345,7 @@ TEST_F(ReportProvidersTest, RecommendationsWaitForEveryInputAndFollowTheLanguage
     EXPECT_TRUE(cards.loading());
     db.execute("ALTER TABLE expenses_away RENAME TO expenses");
     chooseDays(2, 1, 28);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, test::loadedWaitMs));
     ASSERT_EQ(cards.value().size(), 1u);
     EXPECT_EQ(cards.value()[0].title, "Todo se ve bien");
 
@@ -353,11 +354,11 @@ TEST_F(ReportProvidersTest, RecommendationsWaitForEveryInputAndFollowTheLanguage
     EXPECT_TRUE(cards.loading());
     EXPECT_TRUE(reports.customerCountProvider.hasValue());
     EXPECT_FALSE(reports.customerCountProvider.loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards.hasValue(); }, test::loadedWaitMs));
 
     db.execute("INSERT INTO app_settings (key, value) VALUES ('locale', 'en')");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !cards.value().empty() && cards.value()[0].title == "Everything looks good"; }, 5000));
+        [&] { return !cards.value().empty() && cards.value()[0].title == "Everything looks good"; }, test::loadedWaitMs));
 }
 
 } // namespace

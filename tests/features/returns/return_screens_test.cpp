@@ -325,8 +325,7 @@ TEST_F(ReturnScreensTest, TheReasonCellIsReadOutAsItsBadgesWord) {
                        item->property("text").toString() == QLatin1String("customerRequest");
             });
             return cell != nullptr;
-        },
-        5000));
+        }, test::loadedWaitMs));
     QTest::qWait(50);
     const QString spoken =
         QQmlProperty::read(cell, QStringLiteral("Accessible.name"), qmlContext(cell)).toString();
@@ -373,3 +372,4 @@ TEST_F(ReturnScreensTest, ScreensRenderAtThreeWidthsInBothThemes) {
 } // namespace brixo::test
 
 #include "return_screens_test.moc"
+#include "signal_waits.h"

@@ -1,6 +1,7 @@
 #include "data/providers/app_settings_state.h"
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
 TEST_F(AppSettingsStateTest, TheMapFollowsEveryWrite) {
     store(QStringLiteral("businessName"), QStringLiteral("Café Sol"));
     EXPECT_TRUE(settings.loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, test::loadedWaitMs));
     EXPECT_EQ(settings.value(QStringLiteral("businessName")), QStringLiteral("Café Sol"));
     EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessName")).toString(),
               QStringLiteral("Café Sol"));
@@ -32,7 +33,7 @@ TEST_F(AppSettingsStateTest, TheMapFollowsEveryWrite) {
 
     store(QStringLiteral("businessName"), QStringLiteral("Luna"));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return settings.value(QStringLiteral("businessName")) == QStringLiteral("Luna"); }, 5000));
+        [&] { return settings.value(QStringLiteral("businessName")) == QStringLiteral("Luna"); }, test::loadedWaitMs));
 }
 
 TEST_F(AppSettingsStateTest, TheThemeModeIsSystemUnlessTheSettingNamesAMode) {
@@ -51,8 +52,7 @@ TEST_F(AppSettingsStateTest, TheThemeModeIsSystemUnlessTheSettingNamesAMode) {
                 return !settings.loading() &&
                        settings.value(QStringLiteral("themeMode")) ==
                            (c.stored ? std::optional<QString>(QString::fromLatin1(c.stored)) : std::nullopt);
-            },
-            5000));
+            }, test::loadedWaitMs));
         EXPECT_EQ(theme.mode(), c.mode);
     }
     EXPECT_EQ(themeModeName(ThemeMode::dark), QStringLiteral("dark"));
@@ -63,7 +63,7 @@ TEST_F(AppSettingsStateTest, AMapStillLoadingGivesTheSystemMode) {
     theme.start();
     EXPECT_TRUE(settings.loading());
     EXPECT_EQ(theme.mode(), ThemeMode::system);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::dark; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::dark; }, test::loadedWaitMs));
 }
 
 // Each change reaches the map with the other values as they were: a theme write keeps a stored logo, and a
@@ -75,14 +75,14 @@ TEST_F(AppSettingsStateTest, ALogoAndTheThemeModeFollowEachOther) {
     const auto stored = [&](const char* key) { return settings.value(QString::fromLatin1(key)); };
     store(QStringLiteral("businessLogo"), logo);
     theme.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == logo; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == logo; }, test::loadedWaitMs));
     for (const char* mode : {"dark", "light"}) {
         store(QStringLiteral("themeMode"), QString::fromLatin1(mode));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return theme.modeName() == QString::fromLatin1(mode); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return theme.modeName() == QString::fromLatin1(mode); }, test::loadedWaitMs));
         EXPECT_EQ(stored("businessLogo"), logo) << mode;
     }
     store(QStringLiteral("businessLogo"), otherLogo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == otherLogo; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("businessLogo") == otherLogo; }, test::loadedWaitMs));
     EXPECT_EQ(theme.mode(), ThemeMode::light);
     EXPECT_EQ(settings.settingsMap().value(QStringLiteral("businessLogo")).toString(), otherLogo);
 }

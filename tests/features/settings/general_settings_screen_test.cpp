@@ -4,6 +4,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -85,7 +86,7 @@ TEST_F(GeneralSettingsScreenTest, TheThemeListSaysItsSystemEntryInTheUsersLangua
     auto* popup = choice->property("popup").value<QObject*>();
     ASSERT_NE(popup, nullptr);
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, test::loadedWaitMs));
     QStringList shown;
     QStringList spoken;
     for (int index = 0; index < 3; ++index) {
@@ -123,12 +124,11 @@ TEST_F(GeneralSettingsScreenTest, LeavingABlankNameShowsTheErrorAndTheLogoTileSh
         [&] {
             return test::ScreenHarness::findText(window->contentItem(),
                                                  QStringLiteral("El nombre del negocio es obligatorio")) != nullptr;
-        },
-        3000));
+        }, test::loadedWaitMs));
 
     scope.db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('businessLogo', ?)"),
                      {QString::fromLatin1(QByteArray("no picture").toBase64())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return placeholder->property("name").toString() == u"broken_image"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placeholder->property("name").toString() == u"broken_image"; }, test::loadedWaitMs));
     EXPECT_EQ(button->property("text").toString(), QStringLiteral("Cambiar"));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty()) << test::ScreenHarness::warnings().join(u'\n').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "features/settings/general_settings_model.h"
 #include "features/settings/setting_text_field.h"
 #include "features/settings/update_status_text.h"
+#include "signal_waits.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -45,7 +46,7 @@ protected:
         model.setAppSettings(&settings);
         model.setRepositories(&providers);
         model.setUpdates(&updates);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading(); }, test::loadedWaitMs));
     }
     ~GeneralSettingsTest() override { setCurrentLanguage(AppLanguage::en); }
 
@@ -272,10 +273,10 @@ TEST_F(GeneralSettingsTest, TheUpdateSwitchIsOnUnlessStoredFalseAndTellsTheCheck
         EXPECT_EQ(model.autoUpdateEnabled(), c.on) << c.stored;
     }
     model.setAutoUpdate(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !updates.calls.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updates.calls.isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(storedValue("autoUpdateEnabled"), QStringLiteral("false"));
     model.setAutoUpdate(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.calls.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.calls.size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(storedValue("autoUpdateEnabled"), QStringLiteral("true"));
 
     model.checkForUpdates();

@@ -7,6 +7,7 @@
 #include "core/update/update_service.h"
 #include "local_http_server.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -191,8 +192,7 @@ TEST(UpdateDialogScreensTest, EachStatusShowsItsContentAndButtons) {
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] {
                         return test::ScreenHarness::findText(window->contentItem(), t.updateAvailableTitle());
-                    },
-                    3000));
+                    }, test::loadedWaitMs));
                 const QStringList shown = test::ScreenHarness::texts(window->contentItem());
                 for (const QString& text : c.texts)
                     EXPECT_TRUE(test::ScreenHarness::findText(window->contentItem(), text))
@@ -208,7 +208,7 @@ TEST(UpdateDialogScreensTest, EachStatusShowsItsContentAndButtons) {
             }
         }
         if (c.status == UpdateStatus::installing) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return updates.notifier().status() != c.status; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return updates.notifier().status() != c.status; }, test::loadedWaitMs));
         }
     }
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())

@@ -3,6 +3,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -41,7 +42,7 @@ protected:
             QMetaObject::invokeMethod(dialog, method, Q_ARG(QVariant, argument));
         else
             QMetaObject::invokeMethod(dialog, method);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000)) << method;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, test::loadedWaitMs)) << method;
     }
     static void close(QObject* dialog) {
         QMetaObject::invokeMethod(dialog, "close");
@@ -82,8 +83,7 @@ TEST_F(SuppliersScreensTest, EmptyListRowsDetailsAndDialogsAtThreeWidths) {
         auto window = showView({width, 800});
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return ScreenHarness::findText(window->contentItem(), "Panadería Sol") != nullptr; },
-            5000));
+            [&] { return ScreenHarness::findText(window->contentItem(), "Panadería Sol") != nullptr; }, test::loadedWaitMs));
         EXPECT_TRUE(ScreenHarness::screenshot(*window, "suppliers_list_" + suffix));
         QObject* details = dialog(*window, "supplierDetailsDialog");
         open(details, "show", full);
@@ -119,8 +119,7 @@ TEST_F(SuppliersScreensTest, ABlankNameShowsItsSnackbarAndKeepsTheDialogAsTyped)
     QMetaObject::invokeMethod(contact, "textEdited");
     QMetaObject::invokeMethod(window->findChild<QQuickItem*>("saveSupplier"), "activated");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ScreenHarness::findText(window->contentItem(), "El nombre es obligatorio") != nullptr; },
-        3000));
+        [&] { return ScreenHarness::findText(window->contentItem(), "El nombre es obligatorio") != nullptr; }, test::loadedWaitMs));
     EXPECT_TRUE(editor->property("visible").toBool());
     EXPECT_EQ(contact->property("text").toString(), "Luis");
     EXPECT_TRUE(ScreenHarness::screenshot(*window, "suppliers_name_required"));

@@ -41,7 +41,7 @@ protected:
     }
 
     void waitForRows(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, test::loadedWaitMs))
             << model.count();
     }
     [[nodiscard]] QStringList shownNames() const {
@@ -55,7 +55,7 @@ protected:
         QSignalSpy saved(&form, &SupplierForm::saved);
         QSignalSpy failed(&form, &SupplierForm::failed);
         form.submit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
     // Suppliers added in this order are listed newest first.
@@ -107,7 +107,7 @@ TEST_F(SuppliersTest, TheSearchLooksAtTheNameOnlyBlindToCaseAndAccents) {
     // A delivery while a text is typed comes filtered by it.
     search.setText("jose");
     addSupplier("s5", "Josefa");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.count() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.count() == 3; }, test::loadedWaitMs));
     EXPECT_EQ(shownNames(), (QStringList{"Josefa", "José Pérez", "jose"}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(SuppliersTest, AnEditKeepsThePlaceAndTheCreationDateAndReplacesTheNotes) 
     form.setNotes("Nuevas notas");
     EXPECT_TRUE(form.dirty());
     ASSERT_EQ(save(), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames().contains("Segundo editado"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames().contains("Segundo editado"); }, test::loadedWaitMs));
     EXPECT_EQ(shownNames(), (QStringList{"Tercero", "Segundo editado", "Primero"}));
     EXPECT_EQ(dao::integerValue(scope.db.scalar("SELECT created_at FROM suppliers WHERE id = 's2'")),
               1700000002);
@@ -243,7 +243,7 @@ TEST_F(SuppliersTest, AChangeOfModeRestartsTheList) {
     waitForRows(1);
     // A client PC without its server connection cannot reach the suppliers.
     scope.mode.setMode(SyncOperationMode::client);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.error().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.error().isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(model.count(), 0);
     QSignalSpy failed(&model, &SuppliersListModel::failed);
     model.deleteSupplier("s1");

@@ -10,6 +10,7 @@
 #include "network/server/sync_server.h"
 #include "network/server/sync_server_fixture.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -180,9 +181,9 @@ TEST_F(SyncModeScreenTest, StoppedItOffersOnlyTheStartAndSaysTheServerIsNotActiv
 TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
     auto window = show(1280);
     press("startButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isRunning(); }, test::loadedWaitMs));
     connectDevices(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"3 / 20"; }, test::loadedWaitMs))
         << row("clientsRow").toStdString();
     EXPECT_EQ(named("statusChip")->property("text").toString(), "Active");
     EXPECT_FALSE(shown("startButton"));
@@ -205,11 +206,11 @@ TEST_F(SyncModeScreenTest, RunningItListsTheDevicesAndDisconnectsOne) {
 
     QMetaObject::invokeMethod(ScreenHarness::findNamed(first, QStringLiteral("disconnectButton")), "clicked");
     EXPECT_TRUE(showsText(*window, QStringLiteral("Device disconnected")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"2 / 20"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"2 / 20"; }, test::loadedWaitMs));
     EXPECT_TRUE(m_clients.front()->waitClosed());
 
     press("stopButton");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("devicesInactive") && shown("startButton"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("devicesInactive") && shown("startButton"); }, test::loadedWaitMs));
     EXPECT_EQ(row("uptimeRow"), "—");
     EXPECT_FALSE(model()->property("ticking").toBool());
     expectNoWarnings();
@@ -226,8 +227,7 @@ TEST_F(SyncModeScreenTest, AStartThatFailsShowsItsError) {
                        return item->property("text").toString().startsWith(
                            QStringLiteral("Could not listen on port %1").arg(m_port));
                    }) != nullptr;
-        },
-        5000));
+        }, test::loadedWaitMs));
     EXPECT_EQ(named("statusChip")->property("text").toString(), "Stopped");
     expectNoWarnings();
 }
@@ -249,7 +249,7 @@ TEST_F(SyncModeScreenTest, TheFiguresFollowTheFileTheTrafficAndTheDevicesThatAns
     m_db.execute(QStringLiteral("UPDATE products SET description = ? WHERE id = 'p1'"),
                  {QString(512 * 1024, QLatin1Char('x'))});
     ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 512 * 1024);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("databaseRow") == onDisk(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("databaseRow") == onDisk(); }, test::loadedWaitMs))
         << row("databaseRow").toStdString() << " for " << onDisk().toStdString();
 
     {
@@ -262,7 +262,7 @@ TEST_F(SyncModeScreenTest, TheFiguresFollowTheFileTheTrafficAndTheDevicesThatAns
                 break;
         const auto sent = [&] { return m_server.clientsStream()->charactersSent(); };
         ASSERT_GT(sent(), 512 * 1024) << "the snapshot carries the product";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return row("sentRow") == formatBytes(sent()); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row("sentRow") == formatBytes(sent()); }, test::loadedWaitMs))
             << row("sentRow").toStdString();
     }
 
@@ -282,7 +282,7 @@ TEST_F(SyncModeScreenTest, TheFiguresFollowTheFileTheTrafficAndTheDevicesThatAns
             frame && frame->type() == SyncMessageV2Type::ping)
             till.send(SyncMessageV2::pong());
     EXPECT_TRUE(frozen.waitClosed(1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"1 / 20"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("clientsRow") == u"1 / 20"; }, test::loadedWaitMs))
         << row("clientsRow").toStdString();
     const QList<ClientInfo> listed = m_server.currentClients();
     ASSERT_EQ(listed.size(), 1);
@@ -322,8 +322,7 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return (field = ScreenHarness::find(*window, QStringLiteral("serverNameField"))) != nullptr;
-            },
-            5000));
+            }, test::loadedWaitMs));
         field->setProperty("text", text);
         QMetaObject::invokeMethod(field, "textEdited");
         QMetaObject::invokeMethod(ScreenHarness::find(*window, QStringLiteral("saveServerName")), "clicked");
@@ -331,18 +330,18 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
     rename(QStringLiteral("  Caja 2 "));
     EXPECT_TRUE(showsText(*window, QStringLiteral("Name saved")));
     EXPECT_EQ(m_settings.localServerName(), QStringLiteral("Caja 2"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("nameRow") == u"Caja 2"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("nameRow") == u"Caja 2"; }, test::loadedWaitMs));
     EXPECT_EQ(statusName(m_port), "Caja");
     QCoro::waitFor(m_server.restart());
     EXPECT_EQ(statusName(m_port), "Caja 2");
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogShown(*window); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogShown(*window); }, test::loadedWaitMs));
     rename(QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_settings.localServerName() == QString(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("nameRow").isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_settings.localServerName() == QString(); }, test::loadedWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("nameRow").isEmpty(); }, test::loadedWaitMs));
 
     // Typed, then closed: the question comes before anything is lost.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogShown(*window); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogShown(*window); }, test::loadedWaitMs));
     ASSERT_TRUE(ScreenHarness::click(*window, named("nameRow")));
     // Guarded from the end of its opening on.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -350,8 +349,7 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
             return window->findChild<QObject*>(QStringLiteral("serverNameDialog"))
                 ->property("opened")
                 .toBool();
-        },
-        5000));
+        }, test::loadedWaitMs));
     QQuickItem* field = ScreenHarness::find(*window, QStringLiteral("serverNameField"));
     ASSERT_NE(field, nullptr);
     field->setProperty("text", QStringLiteral("Caja 3"));
@@ -364,8 +362,7 @@ TEST_F(SyncModeScreenTest, ARenameIsStoredTrimmedAndTheRunningServerKeepsItsName
                 return QString(dialog->metaObject()->className()).startsWith("DiscardChangesDialog") &&
                        dialog->property("visible").toBool();
             });
-        },
-        5000));
+        }, test::loadedWaitMs));
     EXPECT_TRUE(
         window->findChild<QObject*>(QStringLiteral("serverNameDialog"))->property("visible").toBool());
     EXPECT_EQ(m_settings.localServerName(), QString());

@@ -3,6 +3,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -47,7 +48,7 @@ protected:
             QMetaObject::invokeMethod(found, method, Q_ARG(QVariant, argument));
         else
             QMetaObject::invokeMethod(found, method);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return found->property("opened").toBool(); }, 3000)) << dialog;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return found->property("opened").toBool(); }, test::loadedWaitMs)) << dialog;
         return found;
     }
     static void close(QObject* dialog) {
@@ -86,7 +87,7 @@ TEST_F(TaxesScreensTest, EmptyListThenCardsAndDialogsAtBothWidthsInBothThemes) {
             const QString suffix = QStringLiteral("%1_%2").arg(width).arg(theme);
             auto window = showView({width, 900});
             ASSERT_TRUE(window);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "taxesCount") == "3 taxes"; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "taxesCount") == "3 taxes"; }, test::loadedWaitMs));
             EXPECT_EQ(textOf(*window, "activeTaxesCount"), "2 active");
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "taxes_list_" + suffix));
 
@@ -109,7 +110,7 @@ TEST_F(TaxesScreensTest, EmptyListThenCardsAndDialogsAtBothWidthsInBothThemes) {
             QObject* picker = window->findChild<QObject*>("startPicker");
             ASSERT_TRUE(picker);
             QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, QVariant(QDateTime())));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }, test::loadedWaitMs));
             EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "taxes_day_picker_" + suffix));
             close(picker);
             close(editor);
@@ -127,7 +128,7 @@ TEST_F(TaxesScreensTest, CardTextsAndATogglePickedFromTheMenuAsksNothing) {
     scope.db.execute("INSERT INTO taxes (id, name, rate, is_active, note) VALUES ('t1', 'IVA', 18, 1, NULL)");
     auto window = showView({1280, 800});
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "taxesCount") == "1 taxes"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "taxesCount") == "1 taxes"; }, test::loadedWaitMs));
     QQuickItem* card = test::ScreenHarness::findNamed(window->contentItem(), "taxCard");
     ASSERT_TRUE(card);
     const auto part = [&card](const char* name) { return card->findChild<QQuickItem*>(name); };
@@ -144,7 +145,7 @@ TEST_F(TaxesScreensTest, CardTextsAndATogglePickedFromTheMenuAsksNothing) {
     EXPECT_EQ(toggle->property("text").toString(), "Desactivar");
     EXPECT_EQ(spoken(toggle), "Deactivate");
     QMetaObject::invokeMethod(toggle, "triggered");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "activeTaxesCount") == "0 active"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(*window, "activeTaxesCount") == "0 active"; }, test::loadedWaitMs));
     card = test::ScreenHarness::findNamed(window->contentItem(), "taxCard");
     ASSERT_TRUE(card);
     EXPECT_EQ(card->findChild<QObject*>("taxToggle")->property("text").toString(), "Activar");

@@ -26,7 +26,7 @@ protected:
     }
 
     void waitForTaxes(int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.count() == count; }, test::loadedWaitMs))
             << model.count();
     }
     [[nodiscard]] QString save() {
@@ -34,7 +34,7 @@ protected:
         QSignalSpy failed(&form, &TaxForm::failed);
         form.submit();
         if (saved.isEmpty() && failed.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         }
         return failed.isEmpty() ? QString() : failed.front().front().toString();
     }
@@ -62,7 +62,7 @@ protected:
                     names->append(tax.name);
             },
             &model, [](std::exception_ptr) {});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return names.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names.has_value(); }, test::loadedWaitMs));
         return names.value_or(QStringList());
     }
 
@@ -172,7 +172,7 @@ TEST_F(TaxesScreenTest, AnEditPreselectsTheStoredValuesAndATaxWithoutIconOrColou
     EXPECT_TRUE(form.dirty());
     form.setNote("  ");
     ASSERT_EQ(save(), "");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, test::loadedWaitMs));
     EXPECT_EQ(model.taxAt(0).value("note").toString(), "");
     EXPECT_EQ(scope.db.count("taxes"), 1);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(column("updated_at", "t1")));
@@ -183,9 +183,9 @@ TEST_F(TaxesScreenTest, ToggleWritesTheInvertedFlagAndDeleteRemovesTheTax) {
     addTax("t2", "Propina", false);
     waitForTaxes(2);
     model.toggleActive("t1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 0; }, test::loadedWaitMs));
     model.toggleActive("t2");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeCount() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(dao::integerValue(column("is_active", "t2")), 1);
     EXPECT_DOUBLE_EQ(dao::realValue(column("rate", "t2")), 18) << "every other field unchanged";
 

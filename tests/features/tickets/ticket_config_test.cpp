@@ -4,6 +4,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/tickets/ticket_config.h"
 #include "features/tickets/ticket_config_notifier.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(TicketConfigTest, TheWalkPutsSeparatorsBetweenGroupsOfEnabledElements) {
 class TicketConfigNotifierTest : public testing::Test {
 protected:
     TicketConfigNotifierTest() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, test::loadedWaitMs));
     }
     std::optional<QString> stored() {
         const SqlValue value =
@@ -142,7 +143,7 @@ TEST_F(TicketConfigNotifierTest, AFailedWriteIsReportedAndTheStoredLayoutShowsAg
     QObject::connect(&notifier, &TicketConfigNotifier::saveFailed, [&](const QString& m) { failures << m; });
     notifier.setEnabled(TicketElement::logo, false);
     EXPECT_FALSE(notifier.config().isEnabled(TicketElement::logo));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, test::loadedWaitMs));
     EXPECT_TRUE(failures.front().startsWith(QStringLiteral("Error")));
     EXPECT_EQ(notifier.config(), TicketConfig());
 }

@@ -5,6 +5,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/tickets/ticket_output.h"
 #include "features/tickets/ticket_printing.h"
+#include "signal_waits.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -58,7 +59,7 @@ class TicketPrintingTest : public testing::Test {
 protected:
     TicketPrintingTest() {
         setCurrentLanguage(AppLanguage::es);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings.loading(); }, test::loadedWaitMs));
     }
     ~TicketPrintingTest() override { setCurrentLanguage(AppLanguage::en); }
 
@@ -190,7 +191,7 @@ TEST_F(TicketPrintingTest, BusinessLinesComeOnlyFromALoadedMap) {
     scope.db.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('businessName', 'Sol'), "
                                     "('businessLogo', '@@not base64@@')"));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return settings.value(QStringLiteral("businessName")).has_value(); }, 5000));
+        QTest::qWaitFor([&] { return settings.value(QStringLiteral("businessName")).has_value(); }, test::loadedWaitMs));
     const TicketBusiness business = ticketBusiness(settings);
     EXPECT_EQ(business.name, QStringLiteral("Sol"));
     EXPECT_EQ(business.logo, std::nullopt);

@@ -4,6 +4,7 @@
 #include "data/providers/tax_state.h"
 #include "data/repositories/sync_test_scope.h"
 #include "features/tickets/ticket_settings_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,7 +28,7 @@ protected:
         model.setAppSettings(&settings);
         model.setRepositories(&providers);
         model.setTaxes(&taxes);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() != TicketSettingsModel::Loading; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() != TicketSettingsModel::Loading; }, test::loadedWaitMs));
     }
     void addTax(const QString& id, const QString& name, double rate) {
         scope.db.execute(QStringLiteral("INSERT INTO taxes (id, name, rate, is_active) VALUES (?, ?, ?, 1)"),
@@ -78,7 +79,7 @@ TEST_F(TicketSettingsModelTest, TheSettingsLoadFirstThenTheTaxes) {
         shown.setRepositories(&failingProviders);
         shown.setTaxes(&failingTaxes);
         EXPECT_EQ(shown.phase(), TicketSettingsModel::Loading);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.phase() == c.phase; }, 5000)) << shown.phase();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.phase() == c.phase; }, test::loadedWaitMs)) << shown.phase();
         EXPECT_FALSE(shown.errorMessage().isEmpty());
     }
     open();
@@ -91,7 +92,7 @@ TEST_F(TicketSettingsModelTest, TheCountOfSelectedTaxesIsOfStoredIdsAndTheItemLi
     addTax("iva", "IVA", 16);
     store(TicketConfig().withTaxVisible("iva", true).withTaxVisible("gone", true).toJson());
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.taxRows()->rowCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.taxRows()->rowCount() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(model.selectedText(), "2 seleccionados");
     const QModelIndex row = model.taxRows()->index(0);
     EXPECT_EQ(row.data(TicketTaxRowsModel::TextRole), "IVA (16%)");
@@ -142,7 +143,7 @@ TEST_F(TicketSettingsModelTest, ASwitchedTaxChangesItsRowsInPlace) {
     for (int n = 0; n < 20; ++n)
         addTax(QStringLiteral("t%1").arg(n), QStringLiteral("Tasa %1").arg(n), n + 1);
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.taxRows()->rowCount() == 20; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.taxRows()->rowCount() == 20; }, test::loadedWaitMs));
     QSignalSpy elementResets(model.elements(), &QAbstractItemModel::modelReset);
     QSignalSpy taxResets(model.taxRows(), &QAbstractItemModel::modelReset);
     QSignalSpy taxChanges(model.taxRows(), &QAbstractItemModel::dataChanged);

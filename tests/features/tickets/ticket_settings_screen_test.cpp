@@ -9,6 +9,7 @@
 #include "screen_harness.h"
 
 #include "png_bytes.h"
+#include "signal_waits.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -159,12 +160,11 @@ TEST_F(TicketSettingsScreenTest, TheResetAsksFirstAndOnlyAConfirmationStoresTheD
         [&] {
             return (dialogText = ScreenHarness::findText(window->contentItem(),
                                                          "¿Volver a la configuración por defecto del ticket?"));
-        },
-        3000));
+        }, test::loadedWaitMs));
     EXPECT_NE(ScreenHarness::findText(window->contentItem(), "Restablecer configuración"), nullptr);
     QTest::qWait(300);
     ASSERT_TRUE(ScreenHarness::click(*window, ScreenHarness::findText(window->contentItem(), "Cancelar")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogText->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogText->isVisible(); }, test::loadedWaitMs));
     QTest::qWait(100);
     EXPECT_EQ(stored(), edited.toJson());
 
@@ -206,7 +206,7 @@ TEST_F(TicketSettingsScreenTest, TilesShowWhatPrintsAndTheFieldWhetherItCanBeEdi
     ASSERT_NE(taxRow, nullptr);
     EXPECT_NE(ScreenHarness::findText(taxRow, "IVA (16%)"), nullptr);
     ASSERT_TRUE(clickSettled(*window, ScreenHarness::findNamed(taxRow, QStringLiteral("taxSwitch"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content->opacity() == 1.0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->opacity() == 1.0; }, test::loadedWaitMs));
     EXPECT_NE(ScreenHarness::findText(taxesTile, "1 seleccionados"), nullptr);
     EXPECT_TRUE(storedBecomes(
         TicketConfig().withDisabled(TicketElement::thankYouMessage, true).withTaxVisible("iva", true)));
@@ -225,9 +225,9 @@ TEST_F(TicketSettingsScreenTest, AFailedWriteShowsItsErrorAndTheStoredLayout) {
     QQuickItem* logoSwitch =
         ScreenHarness::findNamed(named(*window, QStringLiteral("elementTile_logo")), QStringLiteral("elementSwitch"));
     ASSERT_TRUE(ScreenHarness::click(*window, logoSwitch));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, test::loadedWaitMs));
     const QString message = failures.front().front().toString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenHarness::findText(window->contentItem(), message); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenHarness::findText(window->contentItem(), message); }, test::loadedWaitMs))
         << message.toStdString();
     EXPECT_TRUE(logoSwitch->property("checked").toBool());
     EXPECT_EQ(stored(), std::nullopt);

@@ -250,7 +250,7 @@ TEST_F(TransactionsScreenTest, AReprintSharesTheSaleWithItsLinesAndAllProductsAn
     const QVariant newest = model.itemAt(0);
     ASSERT_EQ(newest.value<TransactionItem>().sale.id, "s1");
     model.print(newest);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.printing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.printing(); }, test::loadedWaitMs));
     EXPECT_TRUE(printer.printed.empty());
     ASSERT_EQ(printer.shared.size(), 1u);
     EXPECT_EQ(printer.shared[0].sale.id, "s1");

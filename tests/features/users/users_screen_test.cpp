@@ -2,6 +2,7 @@
 #include "features/users/password_forms.h"
 #include "features/users/user_form.h"
 #include "features/users/users_list_model.h"
+#include "signal_waits.h"
 #include "users_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -25,7 +26,7 @@ protected:
     }
 
     void waitForRows(int rows) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == rows; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == rows; }, test::loadedWaitMs))
             << model.rowCount();
     }
     [[nodiscard]] QStringList names() const {
@@ -91,17 +92,17 @@ TEST_F(UsersListLifetimeTest, ADeliveryAfterTheProvidersWentLeavesTheListAsItWas
     auto shortLived = std::make_unique<RepositoryProviders>(scope.db.app(), scope.interceptor, scope.mode);
     UsersListModel model;
     model.setRepositories(shortLived.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == 1; }, test::loadedWaitMs));
     // Watches run again in the order they started, so this later one hears of the write after the list.
     QObject receiver;
     int deliveries = 0;
     const WatchHandle after = shortLived->usersRepository()->watchUsersWithModules().listen(
         [&deliveries](std::vector<UserWithModules>) { ++deliveries; }, &receiver, [](std::exception_ptr) {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 1; }, test::loadedWaitMs));
 
     addUser("u1", "José Pérez", UserRole::cashier, 200);
     shortLived.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries == 2; }, test::loadedWaitMs));
     EXPECT_EQ(model.repositories(), nullptr);
     EXPECT_EQ(model.rowCount(), 1);
 }
@@ -112,7 +113,7 @@ protected:
         QSignalSpy saved(&form, &UserForm::saved);
         QSignalSpy failed(&form, &UserForm::failed);
         form.submit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty() || !failed.isEmpty(); }, test::loadedWaitMs));
         EXPECT_EQ(!saved.isEmpty(), expectSaved)
             << (failed.isEmpty() ? QString() : failed.front().front().toString()).toStdString();
     }

@@ -1,6 +1,7 @@
 #include "core/l10n/l10n.h"
 #include "features/users/avatar_chooser.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 #include "users_fixture.h"
 
 #include <QDir>
@@ -47,8 +48,7 @@ TEST_F(UsersScreensTest, UsersPageAndItsDialogsLoadWithoutWarnings) {
         [&] {
             auto* list = window->findChild<QQuickItem*>("usersList");
             return list && list->property("count").toInt() == 2;
-        },
-        5000));
+        }, test::loadedWaitMs));
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "users_view"));
 
     const QVariantMap jose{{"id", "u1"},

@@ -6,6 +6,7 @@
 #include "features/working_turns/close_working_turn_dialog_model.h"
 #include "features/working_turns/open_working_turn_dialog_model.h"
 #include "network/commands/mutation_service.h"
+#include "signal_waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -125,10 +126,10 @@ TEST_F(WorkingTurnTest, TheValueFollowsSignInSignOutAndOtherPcs) {
 
     // Closed elsewhere: the stream brings it.
     scope.db.execute("UPDATE working_turns SET end_time = 5 WHERE id = 't1'");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.turns.open(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scope.turns.open(); }, test::loadedWaitMs));
 
     scope.addOpenTurn("t2", "other");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.turns.open(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.turns.open(); }, test::loadedWaitMs));
     waitForTask(scope.auth.logout());
     EXPECT_FALSE(scope.turns.turnNow());
     scope.signIn("c1", UserRole::cashier);
@@ -146,7 +147,7 @@ protected:
         QObject::connect(&dialog, &TurnDialogModel::failed, &listening,
                          [&](const QString& text) { outcomes << "failed: " + text; });
         dialog.confirm();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, test::loadedWaitMs));
         QTest::qWait(20);
         EXPECT_EQ(outcomes.size(), 1) << outcomes.join(" | ").toStdString();
         return outcomes.value(0);
@@ -221,7 +222,7 @@ TEST_F(TurnDialogTest, ExpectedCashIsTheStartingCashAndTheCashSalesReadOnce) {
     close.setTurns(&scope.turns);
     QSignalSpy read(&close, &CloseWorkingTurnDialogModel::turnRead);
     close.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return read.count() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.count() == 2; }, test::loadedWaitMs));
     EXPECT_DOUBLE_EQ(close.initialCash(), 100.0);
     EXPECT_DOUBLE_EQ(close.accumulatedSales(), 290.50);
     EXPECT_DOUBLE_EQ(close.cashSales(), 250.50);

@@ -2,6 +2,7 @@
 #include "core/theme/brixo_theme.h"
 #include "data/database/wait_for_task.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 #include "working_turns/turn_fixture.h"
 
 #include <QPointer>
@@ -80,7 +81,7 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash)
     scope.addSale("t1", 250.50, "Efectivo");
     scope.addSale("t1", 40.00, "Tarjeta");
     scope.db.execute("UPDATE working_turns SET accumulated_sales = 290.50");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.turns.open(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.turns.open(); }, test::loadedWaitMs));
     std::unique_ptr<QQuickWindow> window;
     QObject* dialog = showDialog(window, "closeWorkingTurnDialog");
     ASSERT_TRUE(dialog);
@@ -88,7 +89,7 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash)
         QQuickItem* item = ScreenHarness::findNamed(window->contentItem(), row);
         return item ? item->property("amount").toDouble() : -1.0;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, test::loadedWaitMs));
     EXPECT_DOUBLE_EQ(amountOf("initialCash"), 100.0);
     EXPECT_DOUBLE_EQ(amountOf("cashSales"), 250.50);
     EXPECT_DOUBLE_EQ(amountOf("turnSales"), 290.50);
@@ -96,7 +97,7 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash)
     const auto closeAndDrop = [&window](QObject* shown) {
         const QPointer<QObject> dialog(shown);
         QMetaObject::invokeMethod(shown, "close");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, test::loadedWaitMs));
         window.reset();
     };
     closeAndDrop(dialog);
@@ -107,7 +108,7 @@ TEST_F(TurnDialogsQmlTest, TheCloseDialogShowsTheLinesThatMakeUpTheExpectedCash)
         for (const int width : {400, 900, 1280}) {
             QObject* shown = showDialog(window, "closeWorkingTurnDialog", {width, 760});
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf("expectedCash") == 350.50; }, test::loadedWaitMs));
             EXPECT_TRUE(ScreenHarness::screenshot(
                 *window, QStringLiteral("CloseWorkingTurnDialog_%1_%2").arg(QLatin1String(mode)).arg(width)));
             closeAndDrop(shown);

@@ -2,6 +2,7 @@
 #include "data/providers/repository_providers.h"
 #include "data/repositories/sync_test_scope.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -44,7 +45,7 @@ TEST(WorkingTurnsHistoryScreensTest, HistoryPageWithItsFiltersOpenAndEmpty) {
     ASSERT_TRUE(search);
     search->setProperty("text", "nadie");
     QMetaObject::invokeMethod(search, "textEdited");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !table->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table->isVisible(); }, test::loadedWaitMs));
     EXPECT_FALSE(table->isVisible());
     EXPECT_TRUE(test::ScreenHarness::screenshot(*window, "turns_history_no_match"));
     EXPECT_TRUE(test::ScreenHarness::warnings().isEmpty())

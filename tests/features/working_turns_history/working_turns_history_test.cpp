@@ -3,6 +3,7 @@
 #include "data/repositories/sync_test_scope.h"
 #include "features/working_turns_history/working_turns_filters.h"
 #include "features/working_turns_history/working_turns_history_model.h"
+#include "signal_waits.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -38,7 +39,7 @@ protected:
                              {start.addSecs(minutes * 60).toSecsSinceEpoch(), id});
     }
     void waitForRows(int rows) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == rows; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.loading() && model.rowCount() == rows; }, test::loadedWaitMs))
             << model.rowCount();
     }
     [[nodiscard]] QStringList columnTexts(int column) const {

@@ -5,6 +5,7 @@
 #include "core/update/connectivity_monitor.h"
 #include "data/daos/dao_test_database.h"
 #include "network/client/sync_client_notifier.h"
+#include "signal_waits.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ public:
     QString signIn(const QString& name, const QString& password);
     // Signs in and takes the snapshot; fails the test on a failure.
     void signInAndSync(const QString& name, const QString& password);
-    [[nodiscard]] bool waitFor(SyncClientState state, int waitMs = 5000);
+    [[nodiscard]] bool waitFor(SyncClientState state, int waitMs = loadedWaitMs);
 
     DaoTestDatabase db;
     MemorySyncSettings settings;

@@ -15,6 +15,7 @@
 #include "network/interceptor/sync_interceptor.h"
 #include "network/server/web_socket_server.h"
 #include "notifier_fixture.h"
+#include "signal_waits.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -154,7 +155,7 @@ public:
             serverPc.db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM sync_logs")));
     }
     // The till holds every change the server journalled.
-    [[nodiscard]] bool tillCaughtUp(int waitMs = 5000) {
+    [[nodiscard]] bool tillCaughtUp(int waitMs = test::loadedWaitMs) {
         const qint64 seq = serverSeq();
         return QTest::qWaitFor([&] { return till.notifier.lastAppliedSeq() == seq; }, waitMs);
     }

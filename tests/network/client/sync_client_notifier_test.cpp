@@ -6,6 +6,7 @@
 #include "network/commands/command_gateway.h"
 #include "network/commands/command_result.h"
 #include "notifier_fixture.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST_F(SyncClientNotifierTest, ConnectStopsDiscoveryAndASecondConnectDoesNothing
     EXPECT_EQ(pc.notifier.commandGateway(), nullptr);
     EXPECT_TRUE(pc.discovery.running);
     EXPECT_TRUE(log.lines.contains("Sync client state: SyncClientState.disconnected, server: null"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->currentClients().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->currentClients().empty(); }, test::loadedWaitMs));
 }
 
 // A writer that took the gateway before a sign-out may send after it: the gateway refuses, its client gone.
@@ -191,7 +192,7 @@ TEST_F(SyncClientNotifierTest, ChangesOfOtherPcsAndOwnCommandsReachTheReplicaInO
     ASSERT_TRUE(own);
     EXPECT_TRUE(own->success()) << own->errorMessage().value_or(QString()).toStdString();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.lastAppliedSeq() == serverLastSeq(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.lastAppliedSeq() == serverLastSeq(); }, test::loadedWaitMs));
     EXPECT_EQ(pc.db.count("areas"), 4);
     EXPECT_EQ(pc.notifier.client()->lastSeq(), serverLastSeq());
     EXPECT_EQ(pc.changes.size(), 4);

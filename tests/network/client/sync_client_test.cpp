@@ -6,6 +6,7 @@
 #include "core/services/timer_durations.h"
 #include "network/client/sync_client.h"
 #include "network/commands/client_command_gateway.h"
+#include "signal_waits.h"
 
 #include <QCoroTask>
 #include <QTcpServer>
@@ -168,7 +169,7 @@ TEST_F(SyncClientTest, ALostLinkIsRetriedWithDoublingPausesAndStaysReconnecting)
     SyncClient& sync = connected();
     recorder.states.clear();
     m_server->stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.matching("Reconnecting in").size() >= 7; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.matching("Reconnecting in").size() >= 7; }, test::loadedWaitMs));
 
     EXPECT_EQ(recorder.matching("Reconnecting in").mid(0, 7),
               (QStringList{"Reconnecting in 10ms (attempt 1)", "Reconnecting in 20ms (attempt 2)",
@@ -196,7 +197,7 @@ TEST_F(SyncClientTest, TheFirstRetryWaitsTwoSecondsAtFullLength) {
     SyncClient& sync = connected();
     setTimerDurations({});
     m_server->stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, test::loadedWaitMs));
     EXPECT_EQ(recorder.matching("Reconnecting in"), QStringList{"Reconnecting in 2000ms (attempt 1)"});
     EXPECT_EQ(sync.state(), SyncClientState::reconnecting);
     setTimerDurations(clientDurations());
@@ -207,7 +208,7 @@ TEST_F(SyncClientTest, TheFirstRetryWaitsTwoSecondsAtFullLength) {
 TEST_F(SyncClientTest, ADisconnectFrameFromTheServerEndsAllRetriesUntilOneIsAskedFor) {
     SyncClient& sync = connected();
     m_server->disconnectClient(*sync.connectionId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.state() == SyncClientState::disconnected; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.state() == SyncClientState::disconnected; }, test::loadedWaitMs));
     QTest::qWait(100);
     EXPECT_FALSE(sync.isReconnectPending());
     EXPECT_EQ(sync.state(), SyncClientState::disconnected);
@@ -234,7 +235,7 @@ TEST_F(SyncClientTest, TheAcknowledgedSequenceNeverGoesDown) {
     signedInAsAna(sync);
     sync.requestSnapshot();
     EXPECT_EQ(recorder.matching("Client sent snapshotRequest").size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.lastSeq() != 9; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.lastSeq() != 9; }, test::loadedWaitMs));
     EXPECT_EQ(sync.lastSeq(), 0);
 }
 
@@ -327,7 +328,7 @@ TEST_F(ScriptedClientTest, NoPongBeforeTheDeadlineClosesAndSchedulesTheFirstRetr
         sendOnHello(socket, frame, SyncMessageV2::helloAck(QStringLiteral("conn_9")));
     });
     SyncClient& sync = connectedTo(server);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, test::loadedWaitMs));
     EXPECT_EQ(recorder.matching("No pong received").size(), 1);
     EXPECT_EQ(sync.state(), SyncClientState::reconnecting);
     EXPECT_EQ(sync.reconnectAttempts(), 1);
@@ -353,7 +354,7 @@ TEST_F(ScriptedClientTest, ForceReconnectConnectsAtOnceFromAFreshCount) {
     ScriptedServer server;
     SyncClient& sync = connectedTo(server);
     server.goAway();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.isReconnectPending(); }, test::loadedWaitMs));
     ASSERT_TRUE(server.comeBack());
 
     QCoro::waitFor(sync.forceReconnect());

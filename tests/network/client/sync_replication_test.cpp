@@ -1,6 +1,7 @@
 #include "core/l10n/l10n.h"
 #include "network/client/sync_client.h"
 #include "notifier_fixture.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <array>
@@ -89,7 +90,7 @@ protected:
         const std::size_t before = server.framesOf(SyncMessageV2Type::snapshotRequest).size();
         auto outcome = test::started(pc.notifier.syncInitialData());
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() > before; }, 5000));
+            [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() > before; }, test::loadedWaitMs));
         return outcome;
     }
     // Every chunk but the skipped one; the areas chunk holds one area.
@@ -112,7 +113,7 @@ protected:
         const auto outcome = requestSnapshot();
         sendChunks();
         server.send(SyncMessageV2::snapshotEnd(seq));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
         ASSERT_EQ(outcome->failure, QString());
         ASSERT_EQ(pc.notifier.lastAppliedSeq(), seq);
     }
@@ -152,7 +153,7 @@ TEST_F(SyncReplicationTest, AMissingChunkFailsTheSnapshotAndLeavesTheReplicaAsIt
     const auto outcome = requestSnapshot();
     sendChunks(7);
     server.send(SyncMessageV2::snapshotEnd(57));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_EQ(outcome->failure, "Snapshot incomplete: missing chunks [7]");
     EXPECT_EQ(log.matching("Snapshot incomplete: missing chunk indexes [7] of 32").size(), 1);
     EXPECT_EQ(pc.db.count("areas"), 1);
@@ -169,7 +170,7 @@ TEST_F(SyncReplicationTest, AnEndWithoutItsChunksOrWithoutARequestChangesNothing
 
     const auto outcome = requestSnapshot();
     server.send(SyncMessageV2::snapshotEnd(99));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_TRUE(outcome->failure.startsWith("Snapshot incomplete: missing chunks [0, 1, 2, "));
     EXPECT_TRUE(outcome->failure.endsWith(", 30, 31]"));
     EXPECT_EQ(pc.db.count("areas"), 1);
@@ -182,7 +183,7 @@ TEST_F(SyncReplicationTest, ASnapshotThatDoesNotComeOrThatTheServerRefusesFailsT
     setTimerDurations(durations);
     signedIn();
     auto outcome = requestSnapshot();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_EQ(outcome->failure, "Timeout esperando snapshot del servidor");
     EXPECT_FALSE(pc.notifier.isSnapshotInProgress());
 
@@ -190,7 +191,7 @@ TEST_F(SyncReplicationTest, ASnapshotThatDoesNotComeOrThatTheServerRefusesFailsT
     // A live query's error is not the snapshot's.
     server.send(SyncMessageV2::error(QStringLiteral("Query error: x"), QStringLiteral("q1")));
     server.send(SyncMessageV2::error(QStringLiteral("Error sending snapshot: disk")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_EQ(outcome->failure, "Error del servidor: Error sending snapshot: disk");
 }
 
@@ -206,7 +207,7 @@ TEST_F(SyncReplicationTest, ChangeEventsAreAppliedInSequenceSkippingTheAppliedOn
 
     // Without a number it is applied as it comes and moves nothing.
     server.send(withoutSeq(changeEvent(0, "area", Json{{"id", "a2"}, {"name", "Sala"}})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.changes.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.changes.size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 6);
     EXPECT_EQ(pc.changes, (std::vector<QStringList>{{"product"}, {"area"}}));
     EXPECT_EQ(pc.db.count("areas"), 2);
@@ -235,7 +236,7 @@ TEST_F(SyncReplicationTest, HeldEventsThatDoNotConnectAskForADeltaFromTheCursor)
     syncedAt(5);
     server.send(changeEvent(7, "product", product("p2", "Leche")));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !server.framesOf(SyncMessageV2Type::deltaRequest).empty(); }, 2000));
+        QTest::qWaitFor([&] { return !server.framesOf(SyncMessageV2Type::deltaRequest).empty(); }, test::loadedWaitMs));
     EXPECT_EQ(server.framesOf(SyncMessageV2Type::deltaRequest).front().seq(), 5);
     server.send(SyncMessageV2::deltaResponse(
         Json::array({deltaEntry(6, product("p1", "Pan")), deltaEntry(7, product("p2", "Leche"))}), 5, 7,
@@ -255,7 +256,7 @@ TEST_F(SyncReplicationTest, EventsArrivingDuringASnapshotWaitForItAndOnlyNewerOn
     EXPECT_EQ(pc.db.count("products"), 0);
     sendChunks();
     server.send(SyncMessageV2::snapshotEnd(10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_EQ(outcome->failure, QString());
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 11);
     EXPECT_EQ(productName("p1"), "<none>");
@@ -267,7 +268,7 @@ TEST_F(SyncReplicationTest, AFailedEventIsRetriedFirstAndHoldsTheLaterOnesUntilI
     syncedAt(5);
     refuseProduct("p9");
     server.send(changeEvent(6, "product", product("p9", "Rechazado")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.hasPendingChangeEvent(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.hasPendingChangeEvent(); }, test::loadedWaitMs));
     EXPECT_EQ(log.matching("Error applying changeEvent seq=6, will retry: ").size(), 1);
     server.send(changeEvent(7, "product", product("p1", "Pan")));
     settle();
@@ -288,18 +289,18 @@ TEST_F(SyncReplicationTest, TheThirdFailedRetryDropsTheHeldEventsAndTakesASnapsh
     syncedAt(5);
     refuseProduct("p9");
     server.send(changeEvent(6, "product", product("p9", "Rechazado")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.hasPendingChangeEvent(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pc.notifier.hasPendingChangeEvent(); }, test::loadedWaitMs));
     for (qint64 seq : {7, 8, 9})
         server.send(changeEvent(seq, "product", product("p1", "Pan")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(log.matching("changeEvent seq=6 failed 3 times, forcing snapshot resync: ").size(), 1);
     EXPECT_FALSE(pc.notifier.hasPendingChangeEvent());
     EXPECT_EQ(productName("p1"), "<none>");
     EXPECT_TRUE(pc.notifier.isSnapshotInProgress());
     sendChunks();
     server.send(SyncMessageV2::snapshotEnd(9));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pc.notifier.isSnapshotInProgress(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pc.notifier.isSnapshotInProgress(); }, test::loadedWaitMs));
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 9);
     EXPECT_EQ(pc.notifier.heldEventCount(), 0);
 }
@@ -313,7 +314,7 @@ TEST_F(SyncReplicationTest, AnEventThatKeepsFailingWithNothingAfterItIsRetriedAn
     refuseProduct("p9");
     server.send(changeEvent(6, "product", product("p9", "Rechazado")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(log.matching("changeEvent seq=6 failed again (").size(), 2);
     EXPECT_EQ(log.matching("changeEvent seq=6 failed 3 times, forcing snapshot resync: ").size(), 1);
     EXPECT_FALSE(pc.notifier.hasPendingChangeEvent());
@@ -344,7 +345,7 @@ TEST_F(SyncReplicationTest, ADeltaPageSkipsWhatIsInAndAppliesTheRestInOneTransac
     server.send(SyncMessageV2::deltaResponse(Json::array({deltaEntry(13, product("p3", "Trece")), turn}), 12,
                                              14, false));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !log.matching("Error applying deltaResponse: ").isEmpty(); }, 5000));
+        QTest::qWaitFor([&] { return !log.matching("Error applying deltaResponse: ").isEmpty(); }, test::loadedWaitMs));
     EXPECT_EQ(productName("p3"), "<none>");
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 12);
 
@@ -376,7 +377,7 @@ TEST_F(SyncReplicationTest, StaleCursorErrorsStartASnapshotAndOtherErrorsDoNot) 
         if (c.snapshot) {
             sendChunks();
             server.send(SyncMessageV2::snapshotEnd(5));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !pc.notifier.isSnapshotInProgress(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pc.notifier.isSnapshotInProgress(); }, test::loadedWaitMs));
         }
     }
 }
@@ -391,7 +392,7 @@ protected:
         ASSERT_TRUE(pc.waitFor(SyncClientState::reconnecting));
         ASSERT_TRUE(server.comeBack());
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !server.framesOf(SyncMessageV2Type::deltaRequest).empty(); }, 5000));
+            QTest::qWaitFor([&] { return !server.framesOf(SyncMessageV2Type::deltaRequest).empty(); }, test::loadedWaitMs));
         EXPECT_EQ(server.framesOf(SyncMessageV2Type::authRequest).size(), 2);
     }
     [[nodiscard]] std::vector<SyncMessageV2> deltaRequests() const {
@@ -407,7 +408,7 @@ TEST_F(SyncCatchUpTest, PagesWithMoreAreFollowedAndTheLastOneEndsTheCatchUp) {
     for (qint64 id = 1001; id <= 1500; ++id)
         entries.push_back(deltaEntry(id, Json{{"id", "a" + std::to_string(id)}, {"name", "Area"}}, "area"));
     server.send(SyncMessageV2::deltaResponse(entries, 1000, 1500, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deltaRequests().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deltaRequests().size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(deltaRequests().back().seq(), 1500);
     EXPECT_EQ(pc.notifier.state(), SyncClientState::reconnecting);
     server.send(SyncMessageV2::deltaResponse(Json::array({deltaEntry(1501, product("p1", "Pan"))}), 1500,
@@ -425,7 +426,7 @@ TEST_F(SyncCatchUpTest, ACatchUpThatDoesNotEndTakesASnapshotBeforeConnected) {
     // More to come, but no page end to ask from: neither continued nor ended.
     server.send(withoutSeq(SyncMessageV2::deltaResponse(Json::array(), 5, 5, true)));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(deltaRequests().size(), 1);
     EXPECT_EQ(log.matching("Delta after reconnect timed out, continuing").size(), 1);
     EXPECT_EQ(pc.notifier.state(), SyncClientState::reconnecting);
@@ -443,7 +444,7 @@ TEST_F(SyncCatchUpTest, APageTheReplicaCannotApplyIsReplacedByASnapshotAndTheLin
         false));
     ASSERT_TRUE(pc.waitFor(SyncClientState::connected));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(log.matching("Error applying deltaResponse: ").size(), 1);
     EXPECT_TRUE(log.matching("Error applying deltaResponse: ").value(0).endsWith(", requesting snapshot"));
     EXPECT_EQ(productName("p1"), "<none>") << "the page is undone whole";
@@ -476,12 +477,12 @@ TEST_F(SyncReplicationTest, AReconnectionWhileTheFirstSnapshotIsAwaitedSignsInAg
     ASSERT_TRUE(pc.waitFor(SyncClientState::reconnecting));
     ASSERT_TRUE(server.comeBack());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, 5000));
+        [&] { return server.framesOf(SyncMessageV2Type::snapshotRequest).size() == 2; }, test::loadedWaitMs));
     EXPECT_EQ(server.framesOf(SyncMessageV2Type::authRequest).size(), 2);
     EXPECT_TRUE(server.framesOf(SyncMessageV2Type::deltaRequest).empty());
     sendChunks();
     server.send(SyncMessageV2::snapshotEnd(8));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, test::loadedWaitMs));
     EXPECT_EQ(outcome->failure, QString());
     EXPECT_EQ(pc.notifier.state(), SyncClientState::connected);
     EXPECT_EQ(pc.notifier.lastAppliedSeq(), 8);

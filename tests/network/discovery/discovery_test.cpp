@@ -5,6 +5,7 @@
 #include "network/discovery/server_announcement_service.h"
 #include "network/discovery/server_discovery_service.h"
 #include "network/discovery/tcp_discovery_service.h"
+#include "signal_waits.h"
 
 #include <QCoroTask>
 #include <QNetworkDatagram>
@@ -30,7 +31,7 @@ quint16 freeUdpPort() {
     return socket.localPort();
 }
 
-std::optional<QNetworkDatagram> nextDatagram(QUdpSocket& socket, int waitMs = 2000) {
+std::optional<QNetworkDatagram> nextDatagram(QUdpSocket& socket, int waitMs = test::loadedWaitMs) {
     if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, waitMs))
         return std::nullopt;
     return socket.receiveDatagram();
@@ -169,7 +170,7 @@ TEST_F(ServerDiscoveryTest, AnAnnouncementListsTheServerSeenByThisPcsClock) {
     announce(announcementDatagram(QStringLiteral("S1"), 8080, 86'400'000));
     announce(R"({"magic":"BRIXO_SERVER","name":"S2","port":"8081","timestamp":1})");
     announce(R"({"magic":"BRIXO_SERVER","name":"S3","port":8082})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !discovery.discoveredServers().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !discovery.discoveredServers().empty(); }, test::loadedWaitMs));
     QTest::qWait(50);
 
     const std::vector<DiscoveredServer> servers = discovery.discoveredServers();
@@ -184,14 +185,14 @@ TEST_F(ServerDiscoveryTest, AnAnnouncementListsTheServerSeenByThisPcsClock) {
 TEST_F(ServerDiscoveryTest, AnEntryUnseenForMoreThanAMinuteLeavesAtTheNextSweep) {
     ServerDiscoveryService& discovery = started();
     announce(announcementDatagram(QStringLiteral("S1"), 8080, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 1; }, test::loadedWaitMs));
 
     clock += 60'000;
     QTest::qWait(120);
     EXPECT_EQ(discovery.discoveredServers().size(), 1u) << "exactly a minute is not too old";
 
     clock += 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().empty(); }, test::loadedWaitMs));
 }
 
 TEST_F(ServerDiscoveryTest, AScanFindsServersThatDoNotAnnounceAndNeverReplacesAnAnnouncedOne) {
@@ -219,7 +220,7 @@ TEST_F(ServerDiscoveryTest, AScanFindsServersThatDoNotAnnounceAndNeverReplacesAn
     ServerDiscoveryService& discovery = started();
     announce(announcementDatagram(QStringLiteral("Anunciado"), 8080, 1));
     // The announcement's source is 127.0.0.1: the scan's finds are other keys, so both sorts show.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 3; }, test::loadedWaitMs));
 
     std::vector<DiscoveredServer> servers = discovery.discoveredServers();
     std::sort(servers.begin(), servers.end(),
@@ -232,7 +233,7 @@ TEST_F(ServerDiscoveryTest, AScanFindsServersThatDoNotAnnounceAndNeverReplacesAn
     EXPECT_EQ(servers[2].name, "Brixo Server (192.168.50.9)");
 
     // Scan-only entries go at every sweep; the announced one stays.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.discoveredServers().size() == 1; }, test::loadedWaitMs));
     EXPECT_EQ(discovery.discoveredServers()[0].name, "Anunciado");
 }
 
@@ -319,7 +320,7 @@ TEST(NetworkServerDiscoveryTest, StartingTwiceKeepsOneServiceAndStoppingEmptiesT
 
     QUdpSocket server;
     server.writeDatagram(announcementDatagram(QStringLiteral("S1"), 8080, 1), loopback, network.searchPort);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.servers().size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discovery.servers().size() == 1; }, test::loadedWaitMs));
     int published = 0;
     QObject::connect(&discovery, &ServerDiscovery::serversChanged, [&published] { ++published; });
     discovery.stopDiscovery();
@@ -428,7 +429,7 @@ TEST(OneMachineDiscoveryTest, EveryTillListsTheServerWhicheverStartsFirst) {
         if (tillsFirst)
             server.start(QStringLiteral("Caja"));
         for (ServerDiscoveryService* till : {&first, &second}) {
-            EXPECT_TRUE(QTest::qWaitFor([till] { return till->discoveredServers().size() == 1; }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([till] { return till->discoveredServers().size() == 1; }, test::loadedWaitMs));
             if (!till->discoveredServers().empty()) {
                 EXPECT_EQ(till->discoveredServers().front().name, "Caja");
             }

@@ -3,6 +3,7 @@
 #include "network/client/sync_client.h"
 #include "network/commands/client_command_gateway.h"
 #include "network/commands/sync_client_link.h"
+#include "signal_waits.h"
 
 #include <QTest>
 
@@ -65,7 +66,7 @@ void ClientPcTest::connectToServer() {
     gateways.setSyncClientLink(m_link.get());
     gateways.refresh();
     queries.setSyncClient(m_client.get());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return queries.isAvailable(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return queries.isAvailable(); }, test::loadedWaitMs));
     // The providers rebuild once per event-loop turn after the sources change.
     QTest::qWait(20);
 }

@@ -11,6 +11,7 @@
 #include "network/remote/remote_query_manager.h"
 #include "network/remote/remote_query_manager_provider.h"
 #include "remote_repositories_fixture.h"
+#include "signal_waits.h"
 
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -96,14 +97,14 @@ TEST_F(RemoteEndToEndTest, ReadsComeFromTheServerAndALiveListFollowsItsWrites) {
     std::vector<std::vector<Product>> lists;
     WatchHandle handle = repos().products->watchAll().listen(
         [&lists](std::vector<Product> list) { lists.push_back(std::move(list)); }, &receiver);
-    ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.size() == 1; }, test::loadedWaitMs));
     Product added = products.front();
     added.id = QStringLiteral("p3");
     added.code = QStringLiteral("P3");
     added.name = QStringLiteral("Té");
     const CommandResult created = valueOf(repos().products->create(added));
     EXPECT_TRUE(created.success()) << created.toString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&lists] { return lists.size() == 2; }, test::loadedWaitMs));
     ASSERT_EQ(lists[1].size(), 3u);
     // The list's order is the server's; the new row is found by its id.
     const auto tea = std::find_if(lists[1].cbegin(), lists[1].cend(),
@@ -143,7 +144,7 @@ TEST_F(RemoteEndToEndTest, ASaleMadeAtAClientMovesItsSummaryStream) {
     std::vector<SalesSummary> summaries;
     WatchHandle handle = repos().sales->watchSalesSummary({}).listen(
         [&summaries](SalesSummary summary) { summaries.push_back(std::move(summary)); }, &receiver);
-    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return !summaries.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return !summaries.empty(); }, test::loadedWaitMs));
     EXPECT_EQ(summaries[0].count, 0);
 
     NewSale sale;
@@ -158,7 +159,7 @@ TEST_F(RemoteEndToEndTest, ASaleMadeAtAClientMovesItsSummaryStream) {
     EXPECT_FALSE(paid.saleId.isEmpty());
     EXPECT_FALSE(paid.preSaleId.isEmpty());
     EXPECT_NE(paid.preSaleId, preSale);
-    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return summaries.back().count == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&summaries] { return summaries.back().count == 1; }, test::loadedWaitMs));
     EXPECT_EQ(summaries.back().totalSales, 2.0);
     EXPECT_EQ(summaries.back().byMethod.value(QStringLiteral("cash")), 2.0);
     const std::optional<TransactionItem> transaction =
@@ -193,7 +194,7 @@ TEST_F(RemoteEndToEndTest, ReadsAskedForBeforeTheSignInAreAnsweredOnceItIsAccept
     ASSERT_TRUE(currencies);
     ASSERT_EQ(currencies->size(), 1u);
     EXPECT_EQ(currencies->front().at("code"), "USD");
-    ASSERT_TRUE(QTest::qWaitFor([&products] { return !products.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&products] { return !products.empty(); }, test::loadedWaitMs));
     EXPECT_EQ(products.front().size(), 2u);
 }
 
@@ -230,7 +231,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     EXPECT_THROW((void)providers.productRepository(), StateError);
 
     queries.setSyncClient(m_client.get());
-    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 1; }, test::loadedWaitMs));
     const std::shared_ptr<ProductRepository> products = providers.productRepository();
     EXPECT_TRUE(dynamic_cast<RemoteProductRepository*>(products.get()));
     EXPECT_EQ(providers.productRepository(), products);
@@ -240,7 +241,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
 
     emit gateways.gatewayChanged();
     emit queries.managerChanged();
-    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 2; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 2; }, test::loadedWaitMs));
     QTest::qWait(20);
     EXPECT_EQ(changes, 2) << "one rebuild for both";
     EXPECT_NE(providers.productRepository(), products);
@@ -253,7 +254,7 @@ TEST_F(RemoteEndToEndTest, ClientProvidersHandOutTheConnectionsRepositories) {
     EXPECT_EQ(m_db.count(QStringLiteral("sync_logs")), 0) << "nothing reached the server";
 
     queries.setSyncClient(nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 3; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes == 3; }, test::loadedWaitMs));
     EXPECT_THROW((void)providers.productRepository(), StateError);
 }
 

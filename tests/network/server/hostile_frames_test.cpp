@@ -2,6 +2,7 @@
 // in is held to small frames, a signed-in one to a bounded nesting and width, and the server goes on
 // answering everybody. A frame that would take minutes to read or crash the reader is refused at once.
 #include "data/database/heap_tuning.h"
+#include "signal_waits.h"
 #include "sync_server_fixture.h"
 
 #include <QFile>
@@ -137,7 +138,7 @@ TEST_F(FrameSizeTest, AFrameAboveTheSignedInLimitClosesItsConnection) {
     client->sendText(QString(smallFrameLimit + 1, QLatin1Char('x')));
     ASSERT_TRUE(client->waitClosed());
     EXPECT_EQ(client->socket().closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 0; }, test::loadedWaitMs));
 }
 
 qint64 residentBytes() {

@@ -1,4 +1,5 @@
 #include "data/converters/images_list_converter.h"
+#include "signal_waits.h"
 #include "sync_server_fixture.h"
 
 #include <QNetworkAccessManager>
@@ -29,7 +30,7 @@ protected:
     HttpAnswer request(const QByteArray& method, const QString& path) {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path)));
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, test::loadedWaitMs));
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
                 reply->rawHeaderPairs()};
     }

@@ -2,6 +2,7 @@
 #include "data/database/database.h"
 #include "data/database/worker_hold.h"
 #include "network/server/query_service.h"
+#include "signal_waits.h"
 #include "sync_server_fixture.h"
 
 #include <QElapsedTimer>
@@ -164,14 +165,14 @@ TEST_F(LiveQueryTest, ARunDueWhileAnotherIsUnderWayStartsWhenItEnds) {
     // The first run waits for its query while the worker is held.
     WorkerHold hold(m_db.app().database());
     changed(EntityType::customer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 1; }, test::loadedWaitMs));
     changed(EntityType::customer);
     QTest::qWait(400);
     EXPECT_EQ(queries().refreshRuns(), runsBefore + 1);
     hold.letGo();
     EXPECT_EQ(client->expect(SyncMessageV2Type::queryDeltaUpdate).payload().value_or(Json())["added"].size(),
               1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queries().refreshRuns() == runsBefore + 2; }, test::loadedWaitMs));
     // The second run read the same rows: nothing more goes out.
     EXPECT_TRUE(client->quietFor(300));
 }
@@ -194,8 +195,7 @@ TEST_F(LiveQueryTest, ARefreshThatFailsIsLoggedAndTheWatchGoesOn) {
             return std::any_of(logged.begin(), logged.end(), [](const QString& line) {
                 return line.startsWith(QStringLiteral("Error refreshing query customers.all: "));
             });
-        },
-        3000))
+        }, test::loadedWaitMs))
         << logged.join(u'\n').toStdString();
     EXPECT_TRUE(client->quietFor(300));
 
@@ -271,7 +271,7 @@ TEST_F(LiveQueryTest, ADisconnectedClientsWatchesAreGone) {
     watch(*staying, "q3", "products.all");
 
     leaving->socket().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 1; }, test::loadedWaitMs));
     ASSERT_EQ(queries().registry().entries().size(), 1u);
     EXPECT_EQ(queries().registry().entries()[0]->queryType, "products.all");
     ASSERT_EQ(queries().registry().entries()[0]->subscriptions.size(), 1u);

@@ -8,6 +8,7 @@
 #include "network/commands/sync_operation_mode.h"
 #include "network/interceptor/sync_interceptor.h"
 #include "network/server/sync_server.h"
+#include "signal_waits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -124,7 +125,7 @@ TEST_F(ServerModeTest, TheStateFollowsHellosAndLeavesNotCommands) {
     ASSERT_NE(m_server->clientsStream(), nullptr);
 
     std::unique_ptr<TestClient> first = signedInClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, test::loadedWaitMs));
     EXPECT_TRUE(m_server->state().isRunning);
     const SyncServerState afterHello = m_server->state();
     EXPECT_GT(afterHello.bytesReceived, 0);
@@ -138,13 +139,13 @@ TEST_F(ServerModeTest, TheStateFollowsHellosAndLeavesNotCommands) {
     EXPECT_EQ(m_server->state(), afterHello);
 
     std::unique_ptr<TestClient> second = signedInClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 2; }, test::loadedWaitMs));
     EXPECT_EQ(m_server->state().totalOperations, 2);
     ASSERT_EQ(m_server->currentClients().size(), 2);
     EXPECT_EQ(m_server->currentClients().front().name, QStringLiteral("admin"));
 
     second.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, test::loadedWaitMs));
 }
 
 TEST_F(ServerModeTest, RestartBeginsAgainWithANewStartTimeAndTheNameStoredSince) {
@@ -152,7 +153,7 @@ TEST_F(ServerModeTest, RestartBeginsAgainWithANewStartTimeAndTheNameStoredSince)
     makeServer(loopback(unusedPort()));
     ASSERT_EQ(taskFailure(m_server->start()), std::nullopt);
     std::unique_ptr<TestClient> client = signedInClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, test::loadedWaitMs));
     const QDateTime firstStart = *m_server->state().startTime;
 
     m_settings.setValue(QStringLiteral("sync_local_server_name"), QStringLiteral("Caja 2"));
@@ -170,7 +171,7 @@ TEST_F(ServerModeTest, RestartBeginsAgainWithANewStartTimeAndTheNameStoredSince)
     QNetworkAccessManager http;
     QNetworkReply* reply =
         http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(m_server->port()))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, test::loadedWaitMs));
     EXPECT_EQ(Json::parse(reply->readAll().toStdString())["name"], "Caja 2");
     reply->deleteLater();
 }
@@ -180,7 +181,7 @@ TEST_F(ServerModeTest, AfterStopNothingListensOrIsSentAndUnknownIdsAreIgnored) {
     ASSERT_EQ(taskFailure(m_server->start()), std::nullopt);
     const quint16 port = quint16(m_server->port());
     std::unique_ptr<TestClient> client = signedInClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->state().clientCount == 1; }, test::loadedWaitMs));
     m_server->disconnectClient(QStringLiteral("not-a-connection"));
     EXPECT_EQ(m_server->currentClients().size(), 1);
     EXPECT_TRUE(client->isOpen());

@@ -1,4 +1,5 @@
 #include "sync_server_fixture.h"
+#include "signal_waits.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -74,7 +75,7 @@ TEST_F(SignInTest, TheListedNameComesFromTheClientItsDeviceOrItsUser) {
     std::unique_ptr<TestClient> first = connectClient();
     first->hello(QStringLiteral("Caja 1"), "dev-a");
     first->socket().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->clientCount() == 0; }, test::loadedWaitMs));
 
     std::unique_ptr<TestClient> returning = connectClient();
     returning->hello(QStringLiteral(""), "dev-a");

@@ -2,6 +2,7 @@
 // connections that only say hello take no client slot and are closed when they do not sign in, the idle
 // check is not fooled by pings or by a clock set back, and password guesses over many connections wait
 // their turn as they would on one.
+#include "signal_waits.h"
 #include "sync_server_fixture.h"
 
 #include <QElapsedTimer>
@@ -53,35 +54,36 @@ TEST_F(SlotsTest, OnlySignedInConnectionsTakeTheTwentySlots) {
     EXPECT_TRUE(squatters.front()->waitClosed());
 
     clients.front()->socket().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->signedInCount() == 19; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server->signedInCount() == 19; }, test::loadedWaitMs));
     EXPECT_TRUE(signedIn(name(WebSocketServer::maxClients), "1234")->isOpen());
 }
 
 TEST_F(SlotsTest, AConnectionThatDoesNotSignInWithinTheWaitIsClosed) {
+    // The wait is taken when a connection is accepted. The signers get one that a sign-in on a loaded machine
+    // meets; the rest a short one, which a failed sign-in after a good one starts again.
+    constexpr std::chrono::milliseconds signersWait = std::chrono::seconds(5);
+    setSignInWait(signersWait);
+    QElapsedTimer sinceSignersConnected;
+    sinceSignersConnected.start();
+    const std::unique_ptr<TestClient> signer = signedIn(name(0), "1234");
+    const std::unique_ptr<TestClient> signsInThenFails = signedIn(name(1), "1234");
+
     setSignInWait(std::chrono::milliseconds(600));
+    EXPECT_EQ(signsInThenFails->signIn(name(1), "0000")["success"], false);
+    const std::unique_ptr<TestClient> silent = connectClient();
+    const std::unique_ptr<TestClient> pinger = connectClient();
+    pinger->send(SyncMessageV2::hello(QStringLiteral("squatter"), std::nullopt, QStringLiteral("s")));
+    pinger->send(SyncMessageV2::ping());
+
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<TestClient>()> connect;
-        bool staysOpen;
+        TestClient* client;
     };
-    const Case cases[] = {
-        {"never says hello", [this] { return connectClient(); }, false},
-        {"says hello and pings", [this] { return std::move(squat(1).front()); }, false},
-        {"signs in", [this] { return signedIn(name(0), "1234"); }, true},
-        {"signs in, then fails a sign-in",
-         [this] {
-             std::unique_ptr<TestClient> client = signedIn(name(1), "1234");
-             EXPECT_EQ(client->signIn(name(1), "0000")["success"], false);
-             return client;
-         },
-         false},
-    };
-    std::vector<std::unique_ptr<TestClient>> clients;
-    for (const Case& c : cases)
-        clients.push_back(c.connect());
-    QTest::qWait(1500);
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(clients[i]->isOpen(), cases[i].staysOpen) << cases[i].name;
+    for (const Case& c : {Case{"never says hello", silent.get()}, Case{"says hello and pings", pinger.get()},
+                          Case{"signs in, then fails a sign-in", signsInThenFails.get()}})
+        EXPECT_TRUE(c.client->waitClosed(30'000)) << c.name;
+    QTest::qWait(std::max<qint64>(0, signersWait.count() + 500 - sinceSignersConnected.elapsed()));
+    EXPECT_TRUE(signer->isOpen()) << "signed in within its wait";
 }
 
 // The idle limit of six minutes, on a clock that moving the time of day does not move, and counting only

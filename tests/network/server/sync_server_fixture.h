@@ -5,6 +5,7 @@
 #include "data/enums/user_role.h"
 #include "network/models/sync_message_v2.h"
 #include "network/server/web_socket_server.h"
+#include "signal_waits.h"
 
 #include <QWebSocket>
 #include <deque>
@@ -31,12 +32,12 @@ public:
     // A frame arrived and was not taken yet.
     [[nodiscard]] bool hasFrame() const { return !m_frames.empty(); }
     // The next frame, or none after the wait.
-    [[nodiscard]] std::optional<SyncMessageV2> next(int waitMs = 5000);
+    [[nodiscard]] std::optional<SyncMessageV2> next(int waitMs = loadedWaitMs);
     // Fails the test unless the next frame has the type; returns it.
     SyncMessageV2 expect(SyncMessageV2Type type);
     // No frame arrives within the wait.
     [[nodiscard]] bool quietFor(int waitMs);
-    [[nodiscard]] bool waitClosed(int waitMs = 5000);
+    [[nodiscard]] bool waitClosed(int waitMs = loadedWaitMs);
 
     // Sends hello and returns the helloAck's connection id.
     QString hello(const std::optional<QString>& clientName = std::nullopt,
