@@ -1,7 +1,6 @@
 #include "data/app_database/app_database.h"
 #include "data/database/database_open_error.h"
 #include "migration_test_support.h"
-#include "signal_waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
