@@ -4,6 +4,7 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/command_gateway_provider.h"
 #include "network/commands/sync_operation_mode.h"
+#include "network/interceptor/sync_interceptor.h"
 
 namespace brixo {
 
@@ -44,8 +45,16 @@ void AuditService::setClientRoute(const OperationModeHolder& mode, const Command
     m_gateways = &gateways;
 }
 
+void AuditService::setServerRoute(SyncInterceptor& interceptor) {
+    m_journal = &interceptor;
+}
+
 bool AuditService::isClient() const {
     return m_mode && m_gateways && m_mode->isClientMode();
+}
+
+bool AuditService::isServer() const {
+    return m_journal && m_journal->isServerMode();
 }
 
 QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QString entityType,
@@ -57,6 +66,15 @@ QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QStrin
     if (isClient())
         co_return co_await logOnServer(action, std::move(entityType), std::move(entityId),
                                        std::move(details));
+    if (isServer()) {
+        try {
+            co_return co_await m_journal->logAudit(action, std::move(entityId), std::move(entityType),
+                                                   std::move(details));
+        } catch (const std::exception& error) {
+            logFailure(action, QString::fromUtf8(error.what()));
+            co_return std::nullopt;
+        }
+    }
     const AuditEntry entry = entryFor(*user, action, entityType, entityId, details);
     // Named first: GCC 12 destroys a capturing lambda temporary twice inside co_await.
     auto write = [this, entry](Connection& connection) {

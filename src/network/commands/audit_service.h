@@ -14,16 +14,20 @@ class AppDatabase;
 class CommandGatewayProvider;
 class Connection;
 class OperationModeHolder;
+class SyncInterceptor;
 
 // Writes audit entries for the acting user; nothing while nobody is signed in. On a client PC the entries
 // are the server's: each goes there as a command, and the server stamps it with the user signed in on the
-// connection (the replica takes it back with the server's changes).
+// connection (the replica takes it back with the server's changes). On a server PC they are journalled and
+// broadcast like its other writes, so the tills hold them too.
 class AuditService {
 public:
     AuditService(AppDatabase& database, const ActingUserContext& users);
 
     // The mode that tells a client PC, and the gateway its entries leave by.
     void setClientRoute(const OperationModeHolder& mode, const CommandGatewayProvider& gateways);
+    // The journal a server PC's entries go through.
+    void setServerRoute(SyncInterceptor& interceptor);
 
     // The new entry's id, or nullopt when nobody is signed in or the write failed (logged at debug level).
     QCoro::Task<std::optional<QString>> log(AuditAction action, QString entityType,
@@ -45,11 +49,13 @@ private:
                                                                   std::optional<QString> entityId,
                                                                   std::optional<QString> details);
     [[nodiscard]] bool isClient() const;
+    [[nodiscard]] bool isServer() const;
 
     AppDatabase& m_database;
     const ActingUserContext& m_users;
     const OperationModeHolder* m_mode = nullptr;
     const CommandGatewayProvider* m_gateways = nullptr;
+    SyncInterceptor* m_journal = nullptr;
 };
 
 } // namespace brixo

@@ -141,6 +141,7 @@ protected:
         m_users.signIn({"admin", "admin", UserRole::admin});
         m_mode.setMode(SyncOperationMode::server);
         m_interceptor.setChangeBroadcaster(m_server.get());
+        m_audit.setServerRoute(m_interceptor);
     }
 
     SignedInUserHolder m_users;
@@ -171,6 +172,29 @@ TEST_F(ServerPcWritesTest, AProductEditedOnTheServerPcReachesEverySignedInClient
         EXPECT_EQ(productEvents[0].seq(), seq);
         EXPECT_EQ(productEvents[0].payload()->at("data").at("name"), "Café con leche");
     }
+}
+
+// The server PC's own entries (its sign-ins, prints, settings) are journalled like its other writes, so a
+// till holds them without waiting for its next snapshot.
+TEST_F(ServerPcWritesTest, AnAuditEntryWrittenOnTheServerPcReachesEverySignedInClient) {
+    std::unique_ptr<TestClient> till = signedIn("admin", "1234");
+    const std::optional<QString> id =
+        QCoro::waitFor(m_audit.log(AuditAction::login, QStringLiteral("auth"), QStringLiteral("admin")));
+    ASSERT_TRUE(id);
+    const SqlValue journalled =
+        m_db.scalar("SELECT COUNT(*) FROM sync_logs WHERE entity_type = 'auditLog' AND entity_id = ?", {*id});
+    EXPECT_EQ(std::get<qint64>(journalled), 1);
+
+    std::optional<SyncMessageV2> event;
+    while (std::optional<SyncMessageV2> frame = till->next(test::loadedWaitMs))
+        if (frame->type() == SyncMessageV2Type::changeEvent &&
+            frame->entityType() == QStringLiteral("auditLog")) {
+            event = frame;
+            break;
+        }
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->payload()->at("data").at("id"), id->toStdString());
+    EXPECT_EQ(event->payload()->at("data").at("userId"), "admin");
 }
 
 TEST_F(ServerPcWritesTest, TheLastChangeOfARowEditedOnBothSidesCarriesTheStoredRow) {
