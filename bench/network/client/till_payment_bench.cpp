@@ -149,7 +149,7 @@ void BM_TillPayment_SyncServer(benchmark::State& state) {
     till.dispose();
     server.stop();
 }
-BENCHMARK(BM_TillPayment_SyncServer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TillPayment_SyncServer)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // The local gateway, keeping the frames the checkout would travel in.
 class FramedGateway final : public CommandGateway {
@@ -230,7 +230,10 @@ void BM_TillPayment_BareRoundTripPlusLocalCheckout(benchmark::State& state) {
     state.counters["command_bytes"] = double(gateway->commandFrame.toUtf8().size());
     state.counters["result_bytes"] = double(gateway->resultFrame.toUtf8().size());
 }
-BENCHMARK(BM_TillPayment_BareRoundTripPlusLocalCheckout)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TillPayment_BareRoundTripPlusLocalCheckout)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 
