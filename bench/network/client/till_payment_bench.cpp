@@ -144,7 +144,11 @@ void BM_TillPayment_SyncServer(benchmark::State& state) {
     }
     auto gateway = std::make_shared<ClientCommandGateway>(till);
     RemoteSalesRepository sales(RemoteContext{std::make_shared<RemoteQueryManager>(till), gateway});
+    qint64 frames = 0;
+    QObject::connect(&till, &SyncClient::messageReceived, [&frames](const SyncMessageV2&) { ++frames; });
     pay(state, file, sales, QStringLiteral("ps-0"), [] { return true; });
+    state.counters["frames_per_payment"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     gateway->dispose();
     till.dispose();
     server.stop();
