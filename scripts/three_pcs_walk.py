@@ -5,8 +5,9 @@ own data folders, X server and session bus, driven over the accessibility bus.
 Run it inside a loopback-only network namespace, with the system Python (where pyatspi lives); nothing in CI
 runs it:
   /work/helper-tools/netns-run /usr/bin/python3 scripts/three_pcs_walk.py build/release/src/app/brixo out/
-Walks: the server's set-up and sign-in, each till through the client mode to the server's sign-in, a kill -9
-of the server and its restart, then copies the three files through SQLite's backup API and compares their
+Walks: the server's set-up and sign-in, each till through the client mode to the server's sign-in, the kick of
+a till from the server's device list with its cashier's sign-out and sign-in, a kill -9 of the server and its
+restart, then copies the three files through SQLite's backup API and compares their
 business tables, and lists the server's audit rows of sign-ins. It prints the times it measures and leaves a
 screenshot of each step in the output folder.
 Environment: WALK_DISPLAY (first of three display numbers, default 110), WALK_SYNC_PORT (default 8080).
@@ -86,10 +87,15 @@ class Agent:
     def serve(self):
         for line in sys.stdin:
             request = json.loads(line)
-            try:
-                answer = self.answer(request)
-            except Exception as error:  # a request that fails is told, the walk decides
-                answer = {"ok": False, "error": str(error)}
+            for attempt in range(3):
+                try:
+                    answer = self.answer(request)
+                    break
+                except Exception as error:
+                    # A node that went while it was read (a page replaced): the next look sees the new one. A
+                    # request that keeps failing is told, and the walk decides.
+                    answer = {"ok": False, "error": str(error)}
+                    time.sleep(0.5)
             print(json.dumps(answer), flush=True)
 
     def answer(self, request):
@@ -196,17 +202,48 @@ def set_up_server(pc):
     return seconds
 
 
-def connect_till(pc, port):
-    pc.start()
+def reach_server_sign_in(pc, port, step):
+    """From the start-up page through the client mode and discovery to the server's sign-in page."""
     pc.click("Client Mode (POS)", timeout=60.0)
-    pc.screenshot("01-setup")
+    pc.screenshot(step + "-setup")
     # The server found by discovery is listed with its address.
     pc.click("127.0.0.1:%d" % port, contains=True, timeout=30.0)
     pc.wait("User", 60.0, roles="field")
-    pc.screenshot("02-server-sign-in")
+    pc.screenshot(step + "-server-sign-in")
+
+
+def connect_till(pc, port):
+    pc.start()
+    reach_server_sign_in(pc, port, "01")
     seconds = sign_in(pc, ADMIN, PASSWORD)
     pc.screenshot("03-signed-in")
     return seconds
+
+
+def kick(server, tills, port):
+    """The server disconnects a till from its device list; that till's cashier signs out and in again."""
+    server.click("Settings")
+    server.click("Server", timeout=30.0)
+    server.screenshot("02-devices")
+    server.click("Disconnect")
+    kicked = None
+    deadline = time.monotonic() + 30.0
+    while kicked is None and time.monotonic() < deadline:
+        kicked = next((till for till in tills if till.ask(
+            {"do": "wait", "name": "Device disconnected", "roles": "any", "contains": True, "timeout": 1.0},
+            fatal=False)["ok"]), None)
+    if kicked is None:
+        server.screenshot("02-kick-failed")
+        fail("no till says it was disconnected")
+    kicked.screenshot("04-kicked")
+    kicked.click("Sign out")
+    kicked.click("Accept")
+    # Signed out, the till starts again from the mode choice.
+    reach_server_sign_in(kicked, port, "05")
+    print("%s: kicked, signed out; Sign in to the root page %.2f s" % (kicked.name, sign_in(kicked, ADMIN,
+                                                                                              PASSWORD)),
+          flush=True)
+    kicked.screenshot("06-signed-in-again")
 
 
 def business_rows(path, copy):
@@ -251,12 +288,12 @@ def walk(executable, root):
         print("server: Sign in to the root page %.2f s" % set_up_server(server), flush=True)
         for till in tills:
             print("%s: Sign in to the root page %.2f s" % (till.name, connect_till(till, port)), flush=True)
-        server.screenshot("02-devices")
+        kick(server, tills, port)
         server.kill()
         killed = time.monotonic()
         for till in tills:
             till.wait("No server connection", 30.0, roles="any", contains=True)
-            till.screenshot("04-server-gone")
+            till.screenshot("07-server-gone")
         server.start()
         server.type("User", ADMIN, timeout=60.0)
         server.type("Password", PASSWORD)
@@ -268,7 +305,7 @@ def walk(executable, root):
                             "timeout": 0.5}, fatal=False)["ok"]:
                 back = time.monotonic()
             print("%s: back %.2f s after the server was killed" % (till.name, back - killed), flush=True)
-            till.screenshot("05-back")
+            till.screenshot("08-back")
         compare(pcs, root)
     finally:
         for pc in reversed(pcs):
