@@ -22,12 +22,12 @@ import signal
 import sqlite3
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, pump_events, start_session_bus, start_x_server, stop_children, wait_for)
+    accessible_label, application_environment, fail, find_application, showing_nodes, start_session_bus,
+    start_x_server, stop_children, wait_for)
 
 ADMIN = "Boss"
 PASSWORD = "secret1"
@@ -48,29 +48,11 @@ class Agent:
         self.buttons = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PAGE_TAB)
         self.fields = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
 
-    def application(self):
-        for index in range(self.desktop.childCount):
-            app = self.desktop.getChildAtIndex(index)
-            if app is not None and app.name == "brixo":
-                return app
-        return None
-
     def label_of(self, node):
-        if node.getRole() == self.pyatspi.ROLE_PASSWORD_TEXT and not node.name:
-            return node.description
-        return node.name
+        return accessible_label(self.pyatspi, node)
 
     def showing(self, roles):
-        app = self.application()
-        if app is None:
-            return []
-        try:
-            return self.pyatspi.utils.findAllDescendants(
-                app, lambda node: node is not None and (roles is None or node.getRole() in roles) and
-                node.getState().contains(self.pyatspi.STATE_SHOWING))
-        except Exception:
-            # A node went while the tree was read: the next look sees the tree as it is now.
-            return []
+        return showing_nodes(self.pyatspi, find_application(self.desktop), roles)
 
     def find(self, name, roles, timeout, contains=False):
         def match(node):
@@ -224,6 +206,7 @@ def kick(server, tills, port):
     """The server disconnects a till from its device list; that till's cashier signs out and in again."""
     server.click("Settings")
     server.click("Server", timeout=30.0)
+    server.wait("Disconnect", 30.0)
     server.screenshot("02-devices")
     server.click("Disconnect")
     kicked = None
@@ -295,9 +278,8 @@ def walk(executable, root):
             till.wait("No server connection", 30.0, roles="any", contains=True)
             till.screenshot("07-server-gone")
         server.start()
-        server.type("User", ADMIN, timeout=60.0)
-        server.type("Password", PASSWORD)
-        server.click("Sign in")
+        server.wait("User", 60.0, roles="field")
+        print("server: restarted, Sign in to the root page %.2f s" % sign_in(server, ADMIN, PASSWORD), flush=True)
         for till in tills:
             back = till.wait("Closed Shift", 120.0, contains=True)
             # Back means the connection banner has gone.
