@@ -79,6 +79,33 @@ def wait_for(what, find, timeout=30.0, fatal=True):
     return None
 
 
+def find_application(desktop):
+    """The application's node on the accessibility bus, or None while it has not registered."""
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "brixo":
+            return app
+    return None
+
+
+def accessible_label(pyatspi, node):
+    # Qt names no password field (its name would be spoken with what it holds): its label is its description.
+    return node.description if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and not node.name else node.name
+
+
+def showing_nodes(pyatspi, app, roles):
+    """The nodes of those roles (any role for None) that show, or none while the application is not there."""
+    if app is None:
+        return []
+    try:
+        return pyatspi.utils.findAllDescendants(
+            app, lambda node: node is not None and (roles is None or node.getRole() in roles) and
+            node.getState().contains(pyatspi.STATE_SHOWING))
+    except Exception:
+        # A node went while the tree was read: the next look sees the tree as it is now.
+        return []
+
+
 def stop_children(children, timeout):
     """Stops what a run started, the last started first, killing what does not end within the timeout."""
     for child in reversed(children):
@@ -137,15 +164,10 @@ def run(pyatspi, app_process):
     def application():
         if app_process.poll() is not None:
             fail("the application ended with %d" % app_process.returncode)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == "brixo":
-                return app
-        return None
+        return find_application(desktop)
 
-    # Qt names no password field (its name would be spoken with what it holds): its label is its description.
     def label_of(node):
-        return node.description if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and not node.name else node.name
+        return accessible_label(pyatspi, node)
 
     def named(name, roles):
         def find():

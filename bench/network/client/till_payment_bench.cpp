@@ -144,12 +144,16 @@ void BM_TillPayment_SyncServer(benchmark::State& state) {
     }
     auto gateway = std::make_shared<ClientCommandGateway>(till);
     RemoteSalesRepository sales(RemoteContext{std::make_shared<RemoteQueryManager>(till), gateway});
+    qint64 frames = 0;
+    QObject::connect(&till, &SyncClient::messageReceived, [&frames](const SyncMessageV2&) { ++frames; });
     pay(state, file, sales, QStringLiteral("ps-0"), [] { return true; });
+    state.counters["frames_per_payment"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     gateway->dispose();
     till.dispose();
     server.stop();
 }
-BENCHMARK(BM_TillPayment_SyncServer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TillPayment_SyncServer)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // The local gateway, keeping the frames the checkout would travel in.
 class FramedGateway final : public CommandGateway {
@@ -230,7 +234,10 @@ void BM_TillPayment_BareRoundTripPlusLocalCheckout(benchmark::State& state) {
     state.counters["command_bytes"] = double(gateway->commandFrame.toUtf8().size());
     state.counters["result_bytes"] = double(gateway->resultFrame.toUtf8().size());
 }
-BENCHMARK(BM_TillPayment_BareRoundTripPlusLocalCheckout)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TillPayment_BareRoundTripPlusLocalCheckout)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/operation.h"
 #include "network/replica/client_database_operations.h"
+#include "support/bench_main.h"
 #include "support/peak_memory.h"
 #include "support/replica_snapshot.h"
 #include "support/smoke_run.h"
@@ -25,13 +26,6 @@ using brixo::Json;
 using brixo::bench::id;
 using brixo::bench::iso;
 using brixo::bench::snapshot;
-
-void makeApplication() {
-    static int argc = 1;
-    static char name[] = "replica_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 // Bare sqlite3 on a file the application created (its schema, WAL and foreign keys as the layer has them).
 class BareDatabase {
@@ -170,10 +164,7 @@ struct Replica {
     brixo::ClientDatabaseOperations operations{database};
     Json tables = snapshot();
 
-    Replica() {
-        makeApplication();
-        apply();
-    }
+    Replica() { apply(); }
     void apply() {
         database.database().runSync([this](brixo::Connection& c) { operations.applyFullSync(c, tables); });
     }
@@ -446,4 +437,6 @@ BENCHMARK(BM_BareSqliteComandaUpdates)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return brixo::bench::runBenchmarks<QCoreApplication>(argc, argv);
+}
