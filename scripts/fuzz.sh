@@ -23,8 +23,10 @@ done
 
 tree=build/fuzz
 # Assertions stay on (no NDEBUG); every object is instrumented for coverage, the fuzzer's main linked only
-# into the fuzz programs.
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+# into the fuzz programs. The function-type check is left out: clang 14 cannot assemble it around a
+# coroutine's split parts ("Cannot represent a difference across sections").
+sanitizers="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
+sanitizers+=" -fsanitize=fuzzer-no-link"
 cmake -S . -B "$tree" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=CI \
     -DCMAKE_CXX_FLAGS="-g -fno-omit-frame-pointer $sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \

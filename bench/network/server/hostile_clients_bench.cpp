@@ -327,6 +327,7 @@ void timeStatus(benchmark::State& state, const Server& server) {
     }
     std::sort(times.begin(), times.end());
     state.counters["p50_ms"] = double(times[times.size() / 2]) / 1e6;
+    state.counters["p99_ms"] = double(times[times.size() * 99 / 100]) / 1e6;
     state.counters["max_ms"] = double(times.back()) / 1e6;
 }
 

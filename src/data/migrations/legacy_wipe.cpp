@@ -5,8 +5,6 @@
 #include "data/migrations/sql_values.h"
 #include "data/tables/schema_tables.h"
 
-#include <ranges>
-
 namespace brixo {
 
 LegacyWipe::LegacyWipe(Connection& connection, QString backupDirectory)
@@ -18,10 +16,12 @@ void LegacyWipe::backUp() {
 }
 
 void LegacyWipe::replaceTables() {
-    for (const TableInfo* table : allTables() | std::views::reverse) {
+    // Reverse iterators rather than a reversed view, which clang 14 cannot build over a span.
+    const auto tables = allTables();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
         m_connection.execute(QStringLiteral("DROP TABLE IF EXISTS %1")
-                                 .arg(quotedIdentifier(QString::fromUtf8(table->sqlName.data(),
-                                                                         qsizetype(table->sqlName.size())))));
+                                 .arg(quotedIdentifier(QString::fromUtf8(
+                                     (*table)->sqlName.data(), qsizetype((*table)->sqlName.size())))));
     }
     m_connection.createAllTables();
 }

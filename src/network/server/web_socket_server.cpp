@@ -25,6 +25,8 @@ namespace brixo {
 namespace {
 
 const QString logTag = QStringLiteral("sync");
+// The system caps it at its own limit (net.core.somaxconn on Linux).
+constexpr int listenBacklog = 4096;
 
 // Every answer carries them, whatever the route.
 constexpr std::pair<const char*, const char*> allowOrigin{"Access-Control-Allow-Origin", "*"};
@@ -78,6 +80,9 @@ void WebSocketServer::start() {
         throw StateError(QStringLiteral("Server already running"));
     // A listener of our own: the port is bound exclusively and its failure has a text.
     auto* listener = new QTcpServer(this);
+    // A burst of connections (a flood, or every till coming back at once) waits in the system's queue
+    // instead of overflowing it: an attempt dropped there is tried again only a second or more later.
+    listener->setListenBacklogSize(listenBacklog);
     if (!listener->listen(m_options.address, m_options.port)) {
         const QString error = listener->errorString();
         delete listener;
@@ -128,6 +133,7 @@ void WebSocketServer::stop() {
     // Forgotten first: the close events that follow find nothing to remove.
     std::vector<ConnectionPtr> connections = std::move(m_connections);
     m_connections.clear();
+    m_signInExpired.clear();
     for (const ConnectionPtr& connection : connections) {
         connection->gone = true;
         connection->registered = false;
@@ -279,14 +285,28 @@ void WebSocketServer::accept(std::unique_ptr<QWebSocket> socket) {
     connection->socket = std::make_unique<SocketThread>(std::move(socket), transportOf(*raw));
     connection->signInWait.setSingleShot(true);
     connect(&connection->signInWait, &QTimer::timeout, this, [this, weak] {
-        const ConnectionPtr connection = weak.lock();
-        if (!connection || connection->user || connection->gone)
-            return;
-        removeClient(*connection);
-        close(*connection);
+        m_signInExpired.push_back(weak);
+        if (m_signInExpired.size() == 1)
+            QMetaObject::invokeMethod(this, &WebSocketServer::closeSignInExpired, Qt::QueuedConnection);
     });
     connection->signInWait.start(timerDurations().syncServerSignInWait);
     m_connections.push_back(std::move(connection));
+}
+
+void WebSocketServer::closeSignInExpired() {
+    // A few in each pass of the event loop: a flood's connections all expire together, and closing them at
+    // once (each one's client may open again at once) would hold every other answer for as long.
+    constexpr int perPass = 16;
+    for (int i = 0; i < perPass && !m_signInExpired.empty(); ++i) {
+        const ConnectionPtr connection = m_signInExpired.front().lock();
+        m_signInExpired.pop_front();
+        if (!connection || connection->user || connection->gone)
+            continue;
+        removeClient(*connection);
+        close(*connection);
+    }
+    if (!m_signInExpired.empty())
+        QMetaObject::invokeMethod(this, &WebSocketServer::closeSignInExpired, Qt::QueuedConnection);
 }
 
 void WebSocketServer::socketGone(const ConnectionPtr& connection) {
@@ -394,18 +414,27 @@ void WebSocketServer::pingAll() {
     }
 }
 
-void WebSocketServer::setUser(ServerConnection& connection, std::optional<ActingUser> user) {
+void WebSocketServer::setUser(const ConnectionPtr& connection, std::optional<ActingUser> user) {
     const bool signedIn = user.has_value();
-    const bool wasSignedIn = connection.user.has_value();
-    connection.user = std::move(user);
-    if (signedIn == wasSignedIn || !connection.socket)
+    const bool wasSignedIn = connection->user.has_value();
+    connection->user = std::move(user);
+    if (signedIn == wasSignedIn || !connection->socket)
         return;
-    connection.socket->setIncomingLimit(signedIn ? m_options.maxFrameBytes
-                                                 : m_options.maxFrameBytesBeforeSignIn);
-    if (signedIn)
-        connection.signInWait.stop();
-    else
-        connection.signInWait.start(timerDurations().syncServerSignInWait);
+    connection->socket->setIncomingLimit(signedIn ? m_options.maxFrameBytes
+                                                  : m_options.maxFrameBytesBeforeSignIn);
+    if (!signedIn) {
+        connection->signInWait.start(timerDurations().syncServerSignInWait);
+        return;
+    }
+    connection->signInWait.stop();
+    // Queued: the sign-in may be handled from within one of the socket's signals.
+    QMetaObject::invokeMethod(
+        this,
+        [weak = std::weak_ptr<ServerConnection>(connection)] {
+            if (const ConnectionPtr moving = weak.lock(); moving && !moving->gone && moving->user)
+                moving->socket->moveToOwnThread();
+        },
+        Qt::QueuedConnection);
 }
 
 void WebSocketServer::reportStorageFull() {

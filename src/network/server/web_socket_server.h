@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,6 +122,8 @@ private:
 
     void acceptSockets();
     void accept(std::unique_ptr<QWebSocket> socket);
+    // Closes the connections whose time to sign in ran out, a few at a time.
+    void closeSignInExpired();
     void socketGone(const ConnectionPtr& connection);
     // The TCP socket an upgraded socket talks through, still held by the listener.
     [[nodiscard]] QTcpSocket* transportOf(const QWebSocket& socket) const;
@@ -132,8 +135,9 @@ private:
     QCoro::Task<> drain(ConnectionPtr connection);
     QCoro::Task<> handle(ConnectionPtr connection, const SyncMessageV2& message);
     QCoro::Task<> signIn(ConnectionPtr connection, SyncMessageV2 request);
-    // Signs the connection in or out: its frame limit and its deadline for signing in follow.
-    void setUser(ServerConnection& connection, std::optional<ActingUser> user);
+    // Signs the connection in or out: its frame limit, its deadline for signing in and, once signed in, a
+    // thread of its own follow.
+    void setUser(const ConnectionPtr& connection, std::optional<ActingUser> user);
     QCoro::Task<> runCommand(ConnectionPtr connection, SyncMessageV2 message);
     QCoro::Task<> sendSnapshot(ConnectionPtr connection);
     // Sends the change events held during a snapshot that it does not already hold.
@@ -181,6 +185,8 @@ private:
     std::unique_ptr<QueryService> m_queryService;
     // Every upgraded socket, in upgrade order.
     std::vector<ConnectionPtr> m_connections;
+    // Out of time to sign in, in the order they ran out.
+    std::deque<std::weak_ptr<ServerConnection>> m_signInExpired;
     // Coroutines that outlive the server stop at their next step.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -178,7 +178,7 @@ QCoro::Task<> WebSocketServer::handle(ConnectionPtr connection, const SyncMessag
 
 QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 request) {
     // Whatever the outcome, the connection no longer acts as an earlier user.
-    setUser(*connection, std::nullopt);
+    setUser(connection, std::nullopt);
     const std::optional<Json>& payload = request.payload();
     if (!payload) {
         send(*connection, signInRefusal(QStringLiteral("Missing credentials")));
@@ -235,7 +235,7 @@ QCoro::Task<> WebSocketServer::signIn(ConnectionPtr connection, SyncMessageV2 re
         close(*connection);
         co_return;
     }
-    setUser(*connection, ActingUser{user->id, user->name, user->role});
+    setUser(connection, ActingUser{user->id, user->name, user->role});
     connection->lastHeard = steadyNow();
     if (!user->name.isEmpty()) {
         connection->displayName = user->name;

@@ -1,11 +1,13 @@
 // What one host on the shop's network can do to the server before signing in, from clients on 127.0.0.1:
-// connections that only say hello take no client slot and are closed when they do not sign in, the idle
-// check is not fooled by pings or by a clock set back, and password guesses over many connections wait
-// their turn as they would on one.
+// connections that only say hello take no client slot and no thread and are closed when they do not sign
+// in, the idle check is not fooled by pings or by a clock set back, and password guesses over many
+// connections wait their turn as they would on one.
 #include "signal_waits.h"
 #include "sync_server_fixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <algorithm>
 
@@ -84,6 +86,65 @@ TEST_F(SlotsTest, AConnectionThatDoesNotSignInWithinTheWaitIsClosed) {
         EXPECT_TRUE(c.client->waitClosed(30'000)) << c.name;
     QTest::qWait(std::max<qint64>(0, signersWait.count() + 500 - sinceSignersConnected.elapsed()));
     EXPECT_TRUE(signer->isOpen()) << "signed in within its wait";
+}
+
+// However many there are: they run out together and are closed a few at a time.
+TEST_F(SlotsTest, EveryConnectionOfAFloodIsClosedWhenItsTimeRunsOut) {
+    setSignInWait(std::chrono::milliseconds(600));
+    std::vector<std::unique_ptr<TestClient>> flood;
+    for (int i = 0; i < 60; ++i)
+        flood.push_back(connectClient());
+    const std::unique_ptr<TestClient> signedInClient = signedIn(name(0), "1234");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::none_of(flood.begin(), flood.end(), [](const auto& c) { return c->isOpen(); }); },
+        5000));
+    EXPECT_TRUE(signedInClient->isOpen());
+}
+
+// The server's threads named for a connection's socket.
+int socketThreads() {
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "sync socket")
+            ++count;
+    }
+    return count;
+}
+
+// A flood of connections that never sign in must not start a thread each on the server's thread.
+TEST_F(SlotsTest, OnlySignedInConnectionsHaveAThreadOfTheirOwn) {
+    setSignInWait(std::chrono::minutes(1));
+    const std::vector<std::unique_ptr<TestClient>> squatters = squat(30);
+    EXPECT_EQ(socketThreads(), 0);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(signedIn(name(i), "1234"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 3; }, 5000));
+    clients.pop_back();
+    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 2; }, 5000));
+}
+
+// A signed-in connection's socket moves to its own thread; the frames that were sent right behind the
+// sign-in, some still on their way at the move, are all answered, in order, and so is a frame only a
+// signed-in connection may send.
+TEST_F(SlotsTest, FramesRightBehindTheSignInAreAllAnswered) {
+    setSignInWait(std::chrono::minutes(1));
+    const std::unique_ptr<TestClient> client = connectClient();
+    client->hello();
+    client->send(SyncMessageV2::authRequest(name(0), "1234"));
+    constexpr int pings = 200;
+    for (int i = 0; i < pings; ++i)
+        client->send(SyncMessageV2::ping());
+    EXPECT_EQ(client->expect(SyncMessageV2Type::authResponse).payload().value_or(Json())["success"], true);
+    for (int i = 0; i < pings; ++i)
+        ASSERT_EQ(client->expect(SyncMessageV2Type::pong).type(), SyncMessageV2Type::pong) << "pong " << i;
+    SyncMessageFields large = SyncMessageV2::fresh(SyncMessageV2Type::ping);
+    large.payload = Json{{"pad", std::string(32 * 1024, 'x')}};
+    client->send(SyncMessageV2(large));
+    client->expect(SyncMessageV2Type::pong);
+    EXPECT_TRUE(client->isOpen());
 }
 
 // The idle limit of six minutes, on a clock that moving the time of day does not move, and counting only
