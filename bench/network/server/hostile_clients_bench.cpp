@@ -11,6 +11,7 @@
 #include "network/server/web_socket_server.h"
 #include "support/bench_main.h"
 #include "support/event_loop_wait.h"
+#include "support/smoke_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +34,9 @@ using namespace brixo;
 using bench::waitUntil;
 
 const qint64 limitBeforeSignIn = WebSocketServerOptions().maxFrameBytesBeforeSignIn;
-const qint64 limitSignedIn = WebSocketServerOptions().maxFrameBytes;
+// A smoke run sends frames a sixty-fourth of the size, to a server with that limit.
+const qint64 limitSignedIn =
+    bench::fixtureSize(WebSocketServerOptions().maxFrameBytes, WebSocketServerOptions().maxFrameBytes / 64);
 
 std::string wideObject(int keys) {
     std::string text = "{";
@@ -109,6 +112,7 @@ struct Server {
         WebSocketServerOptions options;
         options.port = 0;
         options.address = QHostAddress::LocalHost;
+        options.maxFrameBytes = limitSignedIn;
         server = std::make_unique<WebSocketServer>(database, options);
         server->start();
     }
@@ -338,7 +342,7 @@ void BM_StatusAnswer_Idle(benchmark::State& state) {
 
 void BM_StatusAnswer_SquattersAndFlood(benchmark::State& state) {
     Server server;
-    const Crowd crowd(server.url(), WebSocketServer::maxClients, 1000);
+    const Crowd crowd(server.url(), WebSocketServer::maxClients, bench::fixtureSize(1000, 50));
     state.counters["crowd_open"] = crowd.open();
     timeStatus(state, server);
     // The crowd must not have kept a real client out.
@@ -349,37 +353,64 @@ void BM_StatusAnswer_SquattersAndFlood(benchmark::State& state) {
 
 BENCHMARK(BM_ReadWideObject_OrderedParse)
     ->RangeMultiplier(4)
-    ->Range(1000, 16'000)
+    ->Range(1000, bench::fixtureSize(16'000, 1000))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWideObject_BoundedReader)
     ->RangeMultiplier(4)
-    ->Range(1000, 16'000)
+    ->Range(1000, bench::fixtureSize(16'000, 1000))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestFrameBeforeSignIn_Server)
     ->UseManualTime()
-    ->Iterations(200)
+    ->Iterations(bench::iterations(200))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LargestFrameBeforeSignIn_Bare)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestFrameBeforeSignIn_Bare)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(200))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusedFrameBeforeSignIn_Server)
     ->Arg(limitBeforeSignIn + 1)
     ->Arg(4 * 1024 * 1024)
     ->UseManualTime()
-    ->Iterations(50)
+    ->Iterations(bench::iterations(50))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusedFrameBeforeSignIn_Bare)
     ->Arg(limitBeforeSignIn + 1)
     ->Arg(4 * 1024 * 1024)
     ->UseManualTime()
-    ->Iterations(50)
+    ->Iterations(bench::iterations(50))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LargestFrameSignedIn_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestFrameSignedIn_Bare)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefusedFrameSignedIn_Server)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefusedFrameSignedIn_Bare)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeepFrameSignedIn_Server)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DeepFrameSignedIn_Bare)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StatusAnswer_Idle)->UseManualTime()->Iterations(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatusAnswer_SquattersAndFlood)->UseManualTime()->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestFrameSignedIn_Server)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestFrameSignedIn_Bare)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusedFrameSignedIn_Server)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusedFrameSignedIn_Bare)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepFrameSignedIn_Server)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(50))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeepFrameSignedIn_Bare)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(50))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusAnswer_Idle)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(400))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusAnswer_SquattersAndFlood)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(400))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

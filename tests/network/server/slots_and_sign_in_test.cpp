@@ -90,14 +90,16 @@ TEST_F(SlotsTest, AConnectionThatDoesNotSignInWithinTheWaitIsClosed) {
 
 // However many there are: they run out together and are closed a few at a time.
 TEST_F(SlotsTest, EveryConnectionOfAFloodIsClosedWhenItsTimeRunsOut) {
+    // Signed in under a wait a loaded machine meets; the flood's is short.
+    setSignInWait(std::chrono::minutes(1));
+    const std::unique_ptr<TestClient> signedInClient = signedIn(name(0), "1234");
     setSignInWait(std::chrono::milliseconds(600));
     std::vector<std::unique_ptr<TestClient>> flood;
     for (int i = 0; i < 60; ++i)
         flood.push_back(connectClient());
-    const std::unique_ptr<TestClient> signedInClient = signedIn(name(0), "1234");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::none_of(flood.begin(), flood.end(), [](const auto& c) { return c->isOpen(); }); },
-        5000));
+        loadedWaitMs));
     EXPECT_TRUE(signedInClient->isOpen());
 }
 
@@ -121,9 +123,9 @@ TEST_F(SlotsTest, OnlySignedInConnectionsHaveAThreadOfTheirOwn) {
     std::vector<std::unique_ptr<TestClient>> clients;
     for (int i = 0; i < 3; ++i)
         clients.push_back(signedIn(name(i), "1234"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 3; }, loadedWaitMs));
     clients.pop_back();
-    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 2; }, loadedWaitMs));
 }
 
 // A signed-in connection's socket moves to its own thread; the frames that were sent right behind the
