@@ -25,7 +25,8 @@ import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, pump_events, start_desktop, stop_children, wait_for)
+    application_environment, fail, find_application, pump_events, start_desktop, stop_children,
+    wait_for)
 
 LOCALES = {"en": "en_US.UTF-8", "es": "es_ES.UTF-8"}
 OWN_NAMES = {"en": "English", "es": "Español"}
@@ -48,13 +49,7 @@ class Walk:
         return self.texts[key]
 
     def application(self):
-        if self.app_process.poll() is not None:
-            fail("the application ended with %d" % self.app_process.returncode)
-        for index in range(self.desktop.childCount):
-            app = self.desktop.getChildAtIndex(index)
-            if app is not None and app.name == "brixo":
-                return app
-        return None
+        return find_application(self.desktop, self.app_process)
 
     def label_of(self, node):
         if node.getRole() == self.pyatspi.ROLE_PASSWORD_TEXT and not node.name:

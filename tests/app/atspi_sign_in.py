@@ -89,6 +89,17 @@ def stop_children(children, timeout):
             child.kill()
 
 
+def find_application(desktop, app_process):
+    """The application on the accessibility bus, None until it shows there; fails once it has ended."""
+    if app_process.poll() is not None:
+        fail("the application ended with %d" % app_process.returncode)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "brixo":
+            return app
+    return None
+
+
 def application_environment(folder):
     """The application's environment: fresh folders under folder, English, accessibility on, loopback only."""
     environment = dict(os.environ)
@@ -135,13 +146,7 @@ def run(pyatspi, app_process):
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
-        if app_process.poll() is not None:
-            fail("the application ended with %d" % app_process.returncode)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == "brixo":
-                return app
-        return None
+        return find_application(desktop, app_process)
 
     # Qt names no password field (its name would be spoken with what it holds): its label is its description.
     def label_of(node):

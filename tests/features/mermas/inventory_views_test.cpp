@@ -126,6 +126,15 @@ protected:
     static QQuickItem* named(QQuickWindow& window, const char* name) {
         return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
     }
+    // The item picker of a new waste form, once the form shows it; null when it does not.
+    static QQuickItem* newWasteItemPicker(QQuickWindow& window) {
+        if (!ScreenHarness::click(window, named(window, "mermas_create")))
+            return nullptr;
+        QQuickItem* picker = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] { return (picker = named(window, "mermaItemPicker")) && picker->isVisible(); }, 2000);
+        return shown ? picker : nullptr;
+    }
     // The colour a popup's entry of that text draws its text in.
     static QColor textColour(QQuickItem* content, const char* text) {
         QQuickItem* entry = ScreenHarness::findText(content, QString::fromUtf8(text));
@@ -388,11 +397,8 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     auto window = showPage(routes::mermas, 900);
     ASSERT_TRUE(window);
     WorkerHold hold(scope.db.app().database());
-    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
-    QQuickItem* pickerButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
-        2000));
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
@@ -413,11 +419,8 @@ TEST_F(InventoryViewsTest, ThePickerDrawsAnItemsNameAsTyped) {
     scope.db.execute(QStringLiteral("UPDATE products SET name = 'Ham & Cheese' WHERE id = 'cola'"));
     auto window = showPage(routes::mermas, 1280);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
-    QQuickItem* pickerButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
-        2000));
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !items.loading(QStringLiteral("product")); }, 2000));
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QQuickItem* entry = nullptr;
@@ -436,11 +439,8 @@ TEST_F(InventoryViewsTest, APickerWhoseListFailedShowsTheErrorAndNoResults) {
     scope.db.execute(QStringLiteral("DROP TABLE products"));
     auto window = showPage(routes::mermas, 900);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
-    QQuickItem* pickerButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); },
-        2000));
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
     settle();
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
