@@ -156,7 +156,10 @@ class Walk:
         self.key("ctrl+shift+d")
         self.click(t("sGenerarMockData"), role="push button")
         self.click(t("sGenerarMockData"), index=-1, role="push button")
-        self.wait_text(t("sMockDataGeneradaExitosamente"), 900)
+        # The demo data stores English, so the result may come in either language.
+        done = {texts["sMockDataGeneradaExitosamente"] for texts in self.all_texts.values()}
+        wait_for("mock data", lambda: True if any(node.name in done for node in self.showing()) else None, 900,
+                 fatal=False)
         # The tools page's back arrow, at the top left.
         self.click_at(24, 18)
         self.settle(2)
