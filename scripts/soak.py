@@ -23,7 +23,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, pump_events, start_desktop, stop_children, wait_for)
+    application_environment, fail, find_application, pump_events, start_desktop, stop_children,
+    wait_for)
 
 NAME = "Boss"
 PASSWORD = "secret1"
@@ -113,13 +114,7 @@ class Walk:
         self.sections = (pyatspi.ROLE_PAGE_TAB,)
 
     def application(self):
-        if self.app_process.poll() is not None:
-            fail("the application ended with %d" % self.app_process.returncode)
-        for index in range(self.desktop.childCount):
-            app = self.desktop.getChildAtIndex(index)
-            if app is not None and app.name == "brixo":
-                return app
-        return None
+        return find_application(self.desktop, self.app_process)
 
     def label_of(self, node):
         pyatspi = self.pyatspi

@@ -23,11 +23,11 @@ def fail(message):
     sys.exit(1)
 
 
-def start_x_server(environment, display=None):
+def start_x_server(environment, display=None, screen="1280x900x24"):
     # Without a display number the server chooses one; either way it writes it to the pipe once it listens.
     read_end, write_end = os.pipe()
     chosen = [":" + display] if display else []
-    server = subprocess.Popen(["Xvfb"] + chosen + ["-displayfd", str(write_end), "-screen", "0", "1280x900x24",
+    server = subprocess.Popen(["Xvfb"] + chosen + ["-displayfd", str(write_end), "-screen", "0", screen,
                                "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -39,10 +39,10 @@ def start_x_server(environment, display=None):
     return server
 
 
-def start_desktop(environment, children, display=None):
+def start_desktop(environment, children, display=None, screen="1280x900x24"):
     """An X server and a session bus for the application, in children; this process finds them too, as the
     accessibility bus is looked up from the moment its library loads."""
-    children.append(start_x_server(environment, display))
+    children.append(start_x_server(environment, display, screen))
     children.append(start_session_bus(environment))
     os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
                                                           "XDG_RUNTIME_DIR")})
@@ -79,15 +79,6 @@ def wait_for(what, find, timeout=30.0, fatal=True):
     return None
 
 
-def find_application(desktop):
-    """The application's node on the accessibility bus, or None while it has not registered."""
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == "brixo":
-            return app
-    return None
-
-
 def accessible_label(pyatspi, node):
     # Qt names no password field (its name would be spoken with what it holds): its label is its description.
     return node.description if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and not node.name else node.name
@@ -114,6 +105,17 @@ def stop_children(children, timeout):
             child.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             child.kill()
+
+
+def find_application(desktop, app_process=None):
+    """The application on the accessibility bus, None until it shows there; fails once its process has ended."""
+    if app_process is not None and app_process.poll() is not None:
+        fail("the application ended with %d" % app_process.returncode)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "brixo":
+            return app
+    return None
 
 
 def application_environment(folder):
@@ -162,9 +164,7 @@ def run(pyatspi, app_process):
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
-        if app_process.poll() is not None:
-            fail("the application ended with %d" % app_process.returncode)
-        return find_application(desktop)
+        return find_application(desktop, app_process)
 
     def label_of(node):
         return accessible_label(pyatspi, node)

@@ -126,6 +126,21 @@ protected:
     static QQuickItem* named(QQuickWindow& window, const char* name) {
         return ScreenHarness::findNamed(window.contentItem(), QString::fromLatin1(name));
     }
+    // The item picker of a new waste form, once the form shows it; null when it does not.
+    static QQuickItem* newWasteItemPicker(QQuickWindow& window) {
+        if (!ScreenHarness::click(window, named(window, "mermas_create")))
+            return nullptr;
+        QQuickItem* picker = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] { return (picker = named(window, "mermaItemPicker")) && picker->isVisible(); }, test::loadedWaitMs);
+        return shown ? picker : nullptr;
+    }
+    // The colour a popup's entry of that text draws its text in.
+    static QColor textColour(QQuickItem* content, const char* text) {
+        QQuickItem* entry = ScreenHarness::findText(content, QString::fromUtf8(text));
+        auto* label = entry ? entry->property("contentItem").value<QQuickItem*>() : nullptr;
+        return label ? label->property("color").value<QColor>() : QColor();
+    }
     static bool shown(QQuickWindow& window, const char* name) {
         QQuickItem* item = named(window, name);
         return item && item->isVisible();
@@ -324,8 +339,8 @@ TEST_F(InventoryViewsTest, TheDetailSheetAndMenuKeepTheirRecordWhileTheListMoves
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
-// The long-press sheet draws each action's icon beside its text, delete's in the error colour, across the
-// whole window.
+// The long-press sheet draws each action's icon beside its text, delete's icon and text in the error colour,
+// across the whole window; the menu draws delete's text in that colour too.
 TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
     auto window = showPage(routes::mermas, 1280);
     ASSERT_TRUE(window);
@@ -356,9 +371,23 @@ TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
         EXPECT_NEAR(icon->mapToScene({0, icon->height() / 2}).y(),
                     text->mapToScene({0, text->height() / 2}).y(), 4);
     }
-    EXPECT_NE(iconNamed("delete")->property("color").value<QColor>(),
-              iconNamed("edit")->property("color").value<QColor>());
+    const auto error = iconNamed("delete")->property("color").value<QColor>();
+    EXPECT_NE(error, iconNamed("edit")->property("color").value<QColor>());
+    EXPECT_EQ(textColour(content, "Eliminar"), error);
+    EXPECT_NE(textColour(content, "Editar"), error);
     EXPECT_DOUBLE_EQ(sheet->property("width").toDouble(), window->width());
+
+    // The row's menu draws delete in the same colour.
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 2000));
+    QQuickItem* table = named(*window, "mermasTable");
+    QMetaObject::invokeMethod(table, "rowSecondaryTapped", Q_ARG(int, 0),
+                              Q_ARG(QPointF, table->mapToGlobal(QPointF(200, 200))));
+    auto* menu = page->property("menu").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    auto* menuContent = menu->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(textColour(menuContent, "Eliminar"), error);
+    EXPECT_NE(textColour(menuContent, "Editar"), error);
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
@@ -368,10 +397,8 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     auto window = showPage(routes::mermas, 900);
     ASSERT_TRUE(window);
     WorkerHold hold(scope.db.app().database());
-    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
-    QQuickItem* pickerButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, test::loadedWaitMs));
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
     ASSERT_TRUE(items.loading(QStringLiteral("product"))) << "the lists start with the first opening";
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);
@@ -387,14 +414,33 @@ TEST_F(InventoryViewsTest, APickerOpenedBeforeTheListsArriveFillsInWhenTheyDo) {
     EXPECT_TRUE(ScreenHarness::warnings().isEmpty()) << ScreenHarness::warnings().join('\n').toStdString();
 }
 
+// An item's name is drawn as typed: a button's own label took "&" for a shortcut mark ("Ham _Cheese").
+TEST_F(InventoryViewsTest, ThePickerDrawsAnItemsNameAsTyped) {
+    scope.db.execute(QStringLiteral("UPDATE products SET name = 'Ham & Cheese' WHERE id = 'cola'"));
+    auto window = showPage(routes::mermas, 1280);
+    ASSERT_TRUE(window);
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.loading(QStringLiteral("product")); }, 2000));
+    ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (entry = ScreenHarness::findText(window->contentItem(), QStringLiteral("Ham & Cheese")));
+        },
+        2000));
+    auto* label = entry->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->inherits("QQuickText")) << label->metaObject()->className();
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Ham & Cheese"));
+}
+
 TEST_F(InventoryViewsTest, APickerWhoseListFailedShowsTheErrorAndNoResults) {
     scope.db.execute(QStringLiteral("DROP TABLE products"));
     auto window = showPage(routes::mermas, 900);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(ScreenHarness::click(*window, named(*window, "mermas_create")));
-    QQuickItem* pickerButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pickerButton = named(*window, "mermaItemPicker")) && pickerButton->isVisible(); }, test::loadedWaitMs));
+    QQuickItem* pickerButton = newWasteItemPicker(*window);
+    ASSERT_TRUE(pickerButton);
     settle();
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QTest::qWait(100);

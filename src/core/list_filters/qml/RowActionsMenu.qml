@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brixo.Theme
 
 // A list row's menu at the pointer. Like the sheet, it keeps the record rather than its row;
@@ -30,7 +31,8 @@ Menu {
             required property var modelData
             text: modelData.text
             Accessible.name: modelData.spoken ?? text
-            palette.text: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
+            // The Material style draws an item's text in its foreground, not the palette's text.
+            Material.foreground: modelData.action === "delete" ? BrixoTheme.error : BrixoTheme.onSurface
             onTriggered: menu.chosen(modelData.action, menu.record)
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)

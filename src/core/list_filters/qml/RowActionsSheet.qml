@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brixo.Components
 import Brixo.Theme
 
@@ -40,7 +41,8 @@ Drawer {
                 width: sheetColumn.width
                 text: modelData.text
                 Accessible.name: modelData.spoken ?? text
-                palette.text: danger
+                // The Material style draws a delegate's text in its foreground, not the palette's text.
+                Material.foreground: danger
                 leftPadding: 56
                 NamedIcon {
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }

@@ -67,9 +67,18 @@ DialogFrame {
             clip: true
             model: root.waiting || root.failure !== "" ? [] : root.lists.search(root.source, search.text)
             delegate: ItemDelegate {
+                id: entry
                 required property var modelData
                 width: ListView.view.width
                 text: modelData.name
+                // Names are drawn as typed: a button's own label takes "&" for a shortcut mark and hides it.
+                contentItem: Text {
+                    text: entry.modelData.name
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    font: entry.font
+                    color: BrixoTheme.onSurface
+                }
                 onClicked: {
                     root.chosen(modelData.id, modelData.name, modelData.unitText)
                     root.close()
