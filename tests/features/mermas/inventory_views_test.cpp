@@ -379,12 +379,12 @@ TEST_F(InventoryViewsTest, TheRowSheetDrawsEachActionsIconAcrossTheWindow) {
 
     // The row's menu draws delete in the same colour.
     QMetaObject::invokeMethod(sheet, "close");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, test::loadedWaitMs));
     QQuickItem* table = named(*window, "mermasTable");
     QMetaObject::invokeMethod(table, "rowSecondaryTapped", Q_ARG(int, 0),
                               Q_ARG(QPointF, table->mapToGlobal(QPointF(200, 200))));
     auto* menu = page->property("menu").value<QObject*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, test::loadedWaitMs));
     auto* menuContent = menu->property("contentItem").value<QQuickItem*>();
     EXPECT_EQ(textColour(menuContent, "Eliminar"), error);
     EXPECT_NE(textColour(menuContent, "Editar"), error);
@@ -421,14 +421,15 @@ TEST_F(InventoryViewsTest, ThePickerDrawsAnItemsNameAsTyped) {
     ASSERT_TRUE(window);
     QQuickItem* pickerButton = newWasteItemPicker(*window);
     ASSERT_TRUE(pickerButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.loading(QStringLiteral("product")); }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !items.loading(QStringLiteral("product")); }, test::loadedWaitMs));
     ASSERT_TRUE(ScreenHarness::click(*window, pickerButton));
     QQuickItem* entry = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return (entry = ScreenHarness::findText(window->contentItem(), QStringLiteral("Ham & Cheese")));
         },
-        2000));
+        test::loadedWaitMs));
     auto* label = entry->property("contentItem").value<QQuickItem*>();
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->inherits("QQuickText")) << label->metaObject()->className();
