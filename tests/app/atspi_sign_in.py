@@ -23,11 +23,11 @@ def fail(message):
     sys.exit(1)
 
 
-def start_x_server(environment, display=None):
+def start_x_server(environment, display=None, screen="1280x900x24"):
     # Without a display number the server chooses one; either way it writes it to the pipe once it listens.
     read_end, write_end = os.pipe()
     chosen = [":" + display] if display else []
-    server = subprocess.Popen(["Xvfb"] + chosen + ["-displayfd", str(write_end), "-screen", "0", "1280x900x24",
+    server = subprocess.Popen(["Xvfb"] + chosen + ["-displayfd", str(write_end), "-screen", "0", screen,
                                "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -39,10 +39,10 @@ def start_x_server(environment, display=None):
     return server
 
 
-def start_desktop(environment, children, display=None):
+def start_desktop(environment, children, display=None, screen="1280x900x24"):
     """An X server and a session bus for the application, in children; this process finds them too, as the
     accessibility bus is looked up from the moment its library loads."""
-    children.append(start_x_server(environment, display))
+    children.append(start_x_server(environment, display, screen))
     children.append(start_session_bus(environment))
     os.environ.update({key: environment[key] for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
                                                           "XDG_RUNTIME_DIR")})
