@@ -76,14 +76,18 @@ void BarcodeKeyboardListener::requestFocusAfterFirstFrame() {
 }
 
 // The shown screen takes the keys unless a text field has them or the focus is in a dialog or menu above it.
+// Only the focused item itself counts as the text field: a button inside a field (its clear button) holds
+// the focus after a click, and the keys it ignores would go on to the field around it.
 bool BarcodeKeyboardListener::takesKeys() const {
     if (!m_target || !m_window || !m_target->isVisible() || !m_target->isEnabled())
         return false;
-    for (QQuickItem* item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (focused && (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
+        return false;
+    for (QQuickItem* item = focused; item; item = item->parentItem()) {
         if (item == m_target)
             return true;
-        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
-            item->inherits("QQuickPopupItem"))
+        if (item->inherits("QQuickPopupItem"))
             return false;
     }
     return true;

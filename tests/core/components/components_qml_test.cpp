@@ -513,6 +513,31 @@ TEST_F(ComponentsQmlTest, ATooltipNearTheBottomEdgeKeepsClearOfTheSnackbars) {
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
+// A dialog opened over a hovered button: the pointer's leave never reaches the button, so only the focus
+// moving into the dialog can take its tip away.
+TEST_F(ComponentsQmlTest, AShownTooltipClosesWhenADialogTakesTheFocus) {
+    const auto window = show("Item { anchors.fill: parent\n"
+                             " SnackbarHost { }\n"
+                             " Button { objectName: 'plus'; text: '+'; ToolTip.text: 'Aumentar cantidad' }\n"
+                             " Popup { objectName: 'dialog'; modal: true; focus: true; x: 100; y: 100;\n"
+                             "   width: 200; height: 100 } }");
+    ASSERT_TRUE(window);
+    auto* plus = find(window.get(), "plus");
+    ASSERT_TRUE(plus);
+    QQmlProperty(plus, QStringLiteral("ToolTip.visible"), qmlContext(plus)).write(true);
+    const auto tipShown = [&] {
+        QQuickItem* tip = ScreenHarness::findText(window->contentItem(), "Aumentar cantidad");
+        return tip != nullptr && tip->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(tipShown, 2000));
+
+    QObject* dialog = window->findChild<QObject*>(QStringLiteral("dialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipShown(); }, 2000)) << "the tip stayed over the dialog";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 QCoro::Task<> refusedExport(TableExport) {
     throw std::runtime_error("The file is locked");
     co_return;

@@ -534,12 +534,21 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
     scan();
     EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 1; }, test::loadedWaitMs)) << units("cake");
 
+    // The search's clear button sits inside the field: the keys it ignores went on to the field.
+    QQuickItem* clear = ScreenHarness::findNamed(find("posProducts"), "clearSearchButton");
+    ASSERT_TRUE(clear);
+    click(*m_window, clear);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clear->hasActiveFocus(); }, 3000));
+    scan();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 2; }, 3000)) << units("cake");
+
     QQuickItem* search = ScreenHarness::firstTextInput(find("posProducts"));
     ASSERT_TRUE(search);
+    EXPECT_EQ(search->property("text").toString(), "") << "the code went into the search field";
     search->forceActiveFocus();
     scan();
     QTest::qWait(300);
-    EXPECT_EQ(units("cake"), 1) << "typed into the search field, the code adds nothing";
+    EXPECT_EQ(units("cake"), 2) << "typed into the search field, the code adds nothing";
     EXPECT_EQ(search->property("text").toString(), "7501234567890");
 }
 

@@ -426,6 +426,24 @@ TEST_F(FinanceScreensTest, ExpenseBarsKeepTheProvidersOrderAndShareTheTotal) {
     }
 }
 
+// Categories come and go in the shown range (another range picked, an expense added or removed): a row the
+// Repeater has not dropped yet read a bar that was gone, a TypeError.
+TEST_F(FinanceScreensTest, ExpenseBarsFollowCategoriesComingAndGoingInTheShownChart) {
+    addExpense(noonOf(3, 4), 300, "Renta");
+    auto window = showChart("ExpensesByCategoryChart");
+    ASSERT_TRUE(waitFor([&] { return allShown(*window, "expenseRow").size() == 1; }));
+    addExpense(noonOf(3, 4), 100, "Luz");
+    addExpense(noonOf(3, 4), 50, "Agua");
+    ASSERT_TRUE(waitFor([&] { return allShown(*window, "expenseRow").size() == 3; }));
+    QStringList shares;
+    for (QQuickItem* row : allShown(*window, "expenseRow"))
+        shares.append(textOf(ScreenHarness::findNamed(row, "expenseShare")));
+    EXPECT_EQ(shares, QStringList({"67%", "22%", "11%"}));
+
+    db.execute("DELETE FROM expenses WHERE amount < 300");
+    EXPECT_TRUE(waitFor([&] { return allShown(*window, "expenseRow").size() == 1; }));
+}
+
 TEST_F(FinanceScreensTest, ReturnsListTheirReasonsOrSayThereAreNone) {
     sell("s", 2, 100);
     auto window = showChart("ReturnsSummaryCard");

@@ -39,6 +39,15 @@ Item {
         value: root.height - snackbars.y + 8
         when: messages.count > 0 && root.sharedToolTip !== null
     }
+    // A control that a dialog opens over never hears the pointer leave, so its tip stayed on screen over the
+    // dialog: the shared tooltip closes whenever the keyboard focus moves (a click, a dialog opening).
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            if (root.sharedToolTip !== null)
+                root.sharedToolTip.close()
+        }
+    }
 
     Column {
         id: snackbars

@@ -43,7 +43,8 @@ Item {
 
                 required property var modelData
                 required property int index
-                readonly property var bar: root.bars.bars[index]
+                // Fewer rows come in before the Repeater drops the surplus delegates: those read no bar.
+                readonly property var bar: root.bars.bars[index] ?? { fill: 0, share: "" }
 
                 objectName: "expenseRow"
                 Layout.fillWidth: true
