@@ -529,12 +529,13 @@ TEST_F(ComponentsQmlTest, AShownTooltipClosesWhenADialogTakesTheFocus) {
         QQuickItem* tip = ScreenHarness::findText(window->contentItem(), "Aumentar cantidad");
         return tip != nullptr && tip->isVisible();
     };
-    ASSERT_TRUE(QTest::qWaitFor(tipShown, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(tipShown, test::loadedWaitMs));
 
     QObject* dialog = window->findChild<QObject*>(QStringLiteral("dialog"));
     ASSERT_TRUE(dialog);
     QMetaObject::invokeMethod(dialog, "open");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipShown(); }, 2000)) << "the tip stayed over the dialog";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipShown(); }, test::loadedWaitMs))
+        << "the tip stayed over the dialog";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -538,9 +538,9 @@ TEST_F(PosScreenTest, AScanAfterClicksOnTheScreenAddsTheProductOfItsCode) {
     QQuickItem* clear = ScreenHarness::findNamed(find("posProducts"), "clearSearchButton");
     ASSERT_TRUE(clear);
     click(*m_window, clear);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clear->hasActiveFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clear->hasActiveFocus(); }, test::loadedWaitMs));
     scan();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 2; }, 3000)) << units("cake");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return units("cake") == 2; }, test::loadedWaitMs)) << units("cake");
 
     QQuickItem* search = ScreenHarness::firstTextInput(find("posProducts"));
     ASSERT_TRUE(search);
