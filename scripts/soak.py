@@ -25,6 +25,8 @@ import tempfile
 import threading
 import time
 
+from gi.repository import GLib
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
     application_environment, fail, pump_events, start_desktop, stop_children, wait_for)
@@ -153,7 +155,11 @@ class Walk:
 
     def named(self, name, roles, timeout=180.0):
         def find():
-            return next((node for node in self.showing(roles) if self.label_of(node) == name), None)
+            try:
+                return next((node for node in self.showing(roles) if self.label_of(node) == name), None)
+            except GLib.Error:
+                # A busy application may answer a call too late: the next look asks again.
+                return None
         found = wait_for("%r" % name, find, timeout, fatal=False)
         if found is None:
             fail("no %r among %r" % (name, [self.label_of(node) for node in self.showing(roles)]))
@@ -306,8 +312,20 @@ class Walk:
         self.sign_in()
         self.generate_mock_data()
         deadline = time.monotonic() + seconds
+        failed_in_a_row = 0
         while time.monotonic() < deadline:
-            self.round()
+            try:
+                self.round()
+            except GLib.Error as error:
+                # An accessibility call the busy application answered too late spoils that round only.
+                failed_in_a_row += 1
+                print("round %d interrupted: %s" % (self.sampler.rounds + 1, error), flush=True)
+                if failed_in_a_row == 3:
+                    fail("three rounds in a row interrupted")
+                self.escape()
+                self.escape()
+                continue
+            failed_in_a_row = 0
             self.sampler.rounds += 1
 
 
