@@ -253,6 +253,9 @@ class Walk:
 
     def sell(self):
         self.open_module("POS")
+        # The catalogue's order is the mock data's: the product is looked up by its name.
+        self.click(self.named("Clear search", self.buttons))
+        self.type_into(self.named("Search product", self.fields), SOLD_PRODUCT)
         self.click(self.named(SOLD_PRODUCT, self.buttons))
         self.settle(1)
         self.click(self.named("Pay", self.buttons))
