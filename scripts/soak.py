@@ -1,15 +1,19 @@
 #!/usr/bin/python3
-"""Walks the back office over and over through the accessibility bus and samples the application's memory.
+"""Works the shop over and over through the accessibility bus and samples the application's memory.
 
 Starts its own virtual X server and session bus, then the application from fresh folders in English, creates the
-first administrator, signs in and generates the mock data. Then, round after round until the time is up, it opens
-every module of the rail and every section of each module. Every SAMPLE seconds it writes one line to the log:
-seconds since start, resident memory in MB, rounds done, the machine's load.
+first administrator, signs in and generates the mock data. Then, round after round until the time is up, it sells
+a product with a preparation area at the point of sale (paid with the exact amount, its ticket saved), moves every
+open comanda through its statuses until it is delivered, opens every module of the rail and every section of each
+module (the dashboard, every report tab, the settings) and exports the transactions report to a file under the
+run's home folder. Every SAMPLE seconds it writes one line to the log: seconds since start, resident memory in MB
+(and its anonymous and file-backed parts), rounds done, the machine's load.
 
 Usage: soak.py <application executable> <minutes> <log file>
   e.g. /work/helper-tools/netns-run /usr/bin/python3 scripts/soak.py build/release/src/app/brixo 120 soak.log
   (it needs the system Python, where pyatspi lives; nothing in CI runs it)
 Environment: SOAK_DISPLAY (default 60), SOAK_SAMPLE seconds (default 30), SOAK_WRAPPER (e.g. "heaptrack -o out").
+The executable's file must be named brixo: the sampler finds the application by that name under a wrapper.
 """
 
 import os
@@ -21,6 +25,8 @@ import tempfile
 import threading
 import time
 
+from gi.repository import GLib
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
     application_environment, fail, find_application, pump_events, start_desktop, stop_children,
@@ -28,8 +34,14 @@ from atspi_sign_in import (  # noqa: E402
 
 NAME = "Boss"
 PASSWORD = "secret1"
+# The rail is the left-most column; a module's sections are listed right of it, left of this column.
+RAIL_COLUMN = 40
 SECTION_COLUMN = 340
 MODULES = ["Dashboard", "POS", "Orders", "Inventory", "Reports", "Management", "Settings"]
+# A mock product the demo data sends to a preparation area.
+SOLD_PRODUCT = "Latte"
+# A comanda card's one button that moves it on, for each status before delivered.
+COMANDA_STEPS = ("Start preparation", "Mark as ready", "Mark as delivered")
 
 
 def application_pid(root):
@@ -50,11 +62,14 @@ def application_pid(root):
 
 
 def resident_mb(pid):
+    """Resident memory in MB: the whole, its anonymous part and its file-backed part."""
+    fields = {}
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon", "RssFile"):
+                fields[key] = int(value.split()[0]) / 1024.0
+    return fields.get("VmRSS", 0.0), fields.get("RssAnon", 0.0), fields.get("RssFile", 0.0)
 
 
 class Sampler(threading.Thread):
@@ -71,8 +86,9 @@ class Sampler(threading.Thread):
             if pid is None:
                 continue
             load = os.getloadavg()[0]
-            line = "%6.0f s %7.1f MB rounds %4d load %.2f" % (time.monotonic() - self.started, resident_mb(pid),
-                                                               self.rounds, load)
+            resident, anonymous, files = resident_mb(pid)
+            line = "%6.0f s %7.1f MB (anon %6.1f file %6.1f) rounds %4d load %.2f" % (
+                time.monotonic() - self.started, resident, anonymous, files, self.rounds, load)
             print(line, flush=True)
             self.log.write(line + "\n")
             self.log.flush()
@@ -98,20 +114,20 @@ def main():
         with open(log_path, "w") as log:
             sampler = Sampler(app_process, log, float(os.environ.get("SOAK_SAMPLE", "30")))
             sampler.start()
-            Walk(pyatspi, app_process, sampler).run(minutes * 60)
+            Walk(pyatspi, app_process, sampler, environment["HOME"]).run(minutes * 60)
             sampler.stop.set()
     finally:
         stop_children(children, timeout=60)
 
 
 class Walk:
-    def __init__(self, pyatspi, app_process, sampler):
+    def __init__(self, pyatspi, app_process, sampler, home):
         self.pyatspi, self.app_process, self.sampler = pyatspi, app_process, sampler
+        self.documents = os.path.join(home, "Documents")
         self.desktop = pyatspi.Registry.getDesktop(0)
         self.buttons = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LIST_ITEM)
         self.fields = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
         self.tabs = (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM)
-        self.sections = (pyatspi.ROLE_PAGE_TAB,)
 
     def application(self):
         return find_application(self.desktop, self.app_process)
@@ -132,9 +148,13 @@ class Walk:
             # A node went while the tree was read: the next look sees the tree as it is now.
             return []
 
-    def named(self, name, roles, timeout=60.0):
+    def named(self, name, roles, timeout=180.0):
         def find():
-            return next((node for node in self.showing(roles) if self.label_of(node) == name), None)
+            try:
+                return next((node for node in self.showing(roles) if self.label_of(node) == name), None)
+            except GLib.Error:
+                # A busy application may answer a call too late: the next look asks again.
+                return None
         found = wait_for("%r" % name, find, timeout, fatal=False)
         if found is None:
             fail("no %r among %r" % (name, [self.label_of(node) for node in self.showing(roles)]))
@@ -206,26 +226,104 @@ class Walk:
         self.click(top_left)
         self.named("Dashboard", self.tabs)
 
-    def round(self):
-        for module in MODULES:
-            self.click(self.named(module, self.tabs, timeout=120.0))
+    def open_module(self, module):
+        # Report tabs share names with modules ("Orders", "Inventory"): the module is the one on the rail.
+        def find():
+            return next((node for node in self.showing(self.tabs)
+                         if node.name == module and self.left_of(node) < RAIL_COLUMN), None)
+        self.click(wait_for("module %r" % module, find, 120.0))
+        self.settle(1.5)
+
+    def section_nodes(self):
+        return [node for node in self.showing(self.tabs) if RAIL_COLUMN <= self.left_of(node) < SECTION_COLUMN]
+
+    def open_section(self, section, timeout=5.0):
+        # A tab a page showed a moment ago may have gone with a page that has since changed.
+        node = wait_for("section %r" % section, lambda: next(
+            (node for node in self.section_nodes() if node.name == section), None), timeout, fatal=False)
+        if node is not None:
+            self.click(node)
             self.settle(1.5)
-            # A module's sections are the page tabs of its side column; further right they are its records.
-            sections = [node.name for node in self.showing(self.sections)
-                        if node.name not in MODULES and self.left_of(node) < SECTION_COLUMN]
-            for section in sections:
-                node = next((tab for tab in self.showing(self.sections) if tab.name == section), None)
-                if node is not None:
-                    self.click(node)
-                    self.settle(1.5)
+        return node is not None
+
+    def sell(self):
+        self.open_module("POS")
+        # The catalogue's order is the mock data's: the product is looked up by its name.
+        self.click(self.named("Clear search", self.buttons))
+        self.type_into(self.named("Search product", self.fields), SOLD_PRODUCT)
+        self.click(self.named(SOLD_PRODUCT, self.buttons))
+        self.settle(1)
+        self.click(self.named("Pay", self.buttons))
+        # The button beside the amount field pays the exact total.
+        exact = wait_for("exact amount", lambda: next(
+            (node for node in self.showing((self.pyatspi.ROLE_PUSH_BUTTON,)) if node.name.startswith("US$ ")), None))
+        self.click(exact)
+        self.settle(0.5)
+        self.click(self.named("Confirm Payment", self.buttons))
+        # The ticket goes to a PDF file when no printer is set up.
+        self.named("Save PDF file", (self.pyatspi.ROLE_LABEL,))
+        self.save_file()
+
+    def save_file(self):
+        saved = len(os.listdir(self.documents)) if os.path.isdir(self.documents) else 0
+        self.click(self.named("Save", self.buttons))
+        wait_for("a file saved in %s" % self.documents, lambda: True if os.path.isdir(self.documents) and len(
+            os.listdir(self.documents)) > saved else None, 60.0)
+
+    def deliver_comandas(self):
+        self.open_module("Orders")
+        self.click(self.named("All", (self.pyatspi.ROLE_CHECK_BOX,)))
+        self.settle(1)
+        # The first round also delivers the comandas the mock data left open.
+        for _ in range(500):
+            step = next((node for node in self.showing((self.pyatspi.ROLE_PUSH_BUTTON,))
+                         if node.name in COMANDA_STEPS), None)
+            if step is None:
+                return
+            self.click(step)
+            self.settle(1)
+        fail("comandas still open after 500 steps")
+
+    def visit_every_section(self):
+        for module in MODULES:
+            self.open_module(module)
+            for section in [node.name for node in self.section_nodes()]:
+                if self.open_section(section):
                     self.escape()
+
+    def export_transactions(self):
+        self.open_module("Reports")
+        if not self.open_section("Transactions", timeout=60.0):
+            fail("no Transactions tab among the reports")
+        self.click(self.named("Export", (self.pyatspi.ROLE_PUSH_BUTTON,)))
+        self.click(self.named("Excel (.xlsx)", (self.pyatspi.ROLE_MENU_ITEM,)))
+        self.named("Save Excel file", (self.pyatspi.ROLE_LABEL,))
+        self.save_file()
+
+    def round(self):
+        self.sell()
+        self.deliver_comandas()
+        self.visit_every_section()
+        self.export_transactions()
 
     def run(self, seconds):
         self.sign_in()
         self.generate_mock_data()
         deadline = time.monotonic() + seconds
+        failed_in_a_row = 0
         while time.monotonic() < deadline:
-            self.round()
+            try:
+                self.round()
+            except GLib.Error as error:
+                # An accessibility call the busy application answered too late spoils that round only.
+                failed_in_a_row += 1
+                print("round %d interrupted: %s" % (self.sampler.rounds + 1, error), flush=True)
+                if failed_in_a_row == 3:
+                    fail("three rounds in a row interrupted")
+                self.escape()
+                self.escape()
+                continue
+            failed_in_a_row = 0
             self.sampler.rounds += 1
 
 
