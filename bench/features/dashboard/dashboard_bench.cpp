@@ -136,7 +136,12 @@ void BM_DashboardQueriesThroughDaos(benchmark::State& state) {
             benchmark::DoNotOptimize(d.ingredientsDao().getAll(c));
         });
 }
-BENCHMARK(BM_DashboardQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
+// A fixed count, timed by the clock: the queries run on the database thread, and a minimum time counted
+// this thread's CPU time, which the wait hardly uses, so the run went on for minutes.
+BENCHMARK(BM_DashboardQueriesThroughDaos)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 // Another tab shows: the checkout makes no dashboard feed deliver.
 void BM_CheckoutWithAnotherTabShown(benchmark::State& state) {

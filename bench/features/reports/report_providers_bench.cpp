@@ -242,7 +242,12 @@ void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
                 query(database, c, range);
         });
 }
-BENCHMARK(BM_SameReportQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
+// A fixed count, timed by the clock: the queries run on the database thread, whose time a minimum time
+// counted on this one would not see.
+BENCHMARK(BM_SameReportQueriesThroughDaos)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 } // namespace
 
