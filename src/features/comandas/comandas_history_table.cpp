@@ -31,20 +31,25 @@ QString orDash(const QString& text) {
 
 } // namespace
 
-const QString& LowerCaseNames::of(const QString& name) {
+const std::string& LowerCaseNames::of(const QString& name) {
     auto found = m_lowered.constFind(name);
     if (found == m_lowered.constEnd())
-        found = m_lowered.insert(name, name.toLower());
+        found = m_lowered.insert(name, name.toLower().toStdString());
     return *found;
 }
 
 HistorySearchTexts searchTexts(const ComandaHistoryEntry& e, LowerCaseNames& names) {
-    QString texts;
+    HistorySearchTexts search;
+    const auto append = [&search](const std::string& text) {
+        if (!search.texts.empty())
+            search.texts += char(textSeparator.unicode());
+        search.texts += text;
+    };
     for (const auto& item : e.items)
-        texts += names.of(item.second.name) + textSeparator;
-    texts += names.of(cartName(e)) + textSeparator + names.of(ownerName(e)) + textSeparator +
-             e.comanda.id.toLower();
-    HistorySearchTexts search{texts.toStdString(), {}};
+        append(names.of(item.second.name));
+    append(names.of(cartName(e)));
+    append(names.of(ownerName(e)));
+    append(e.comanda.id.toLower().toStdString());
     if (e.comanda.turnNumber)
         search.turnNumber = std::to_string(*e.comanda.turnNumber);
     return search;

@@ -25,13 +25,13 @@ struct HistorySearchTexts {
     std::string texts;
     std::string turnNumber;
 };
-// The lower-cased form of the names many entries share (products, carts, owners), made once per list.
+// The lower-cased UTF-8 form of the names many entries share (products, carts, owners), made once per list.
 class LowerCaseNames {
 public:
-    [[nodiscard]] const QString& of(const QString& name);
+    [[nodiscard]] const std::string& of(const QString& name);
 
 private:
-    QHash<QString, QString> m_lowered;
+    QHash<QString, std::string> m_lowered;
 };
 [[nodiscard]] HistorySearchTexts searchTexts(const ComandaHistoryEntry& entry, LowerCaseNames& names);
 // The query as the search compares it: trimmed, lower-cased and in UTF-8; empty keeps everything.
