@@ -150,8 +150,10 @@ struct ReportsOnSalesYear : bench::SalesYearCheckout {
                     return false;
             return true;
         };
+        // Each delivery is a posted event: the wait sleeps until one comes, as the application's event loop
+        // does, rather than spinning beside the database thread it waits for.
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 };
 
