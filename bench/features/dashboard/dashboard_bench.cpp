@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -97,8 +98,11 @@ struct DashboardOnSalesYear : bench::SalesYearCheckout {
                     return false;
             return true;
         };
-        // Each delivery is a posted event: the wait sleeps until one comes, as the application's event loop
-        // does, rather than spinning beside the database thread it waits for.
+        // The wait sleeps until an event comes, as the application's event loop does, rather than spinning
+        // beside the database thread it waits for; the timer wakes it each millisecond, since not every
+        // delivery's last step comes with an event of its own.
+        QTimer wake;
+        wake.start(1);
         while (!done())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
