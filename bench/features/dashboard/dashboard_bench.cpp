@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -97,8 +98,13 @@ struct DashboardOnSalesYear : bench::SalesYearCheckout {
                     return false;
             return true;
         };
+        // The wait sleeps until an event comes, as the application's event loop does, rather than spinning
+        // beside the database thread it waits for; the timer wakes it each millisecond, since not every
+        // delivery's last step comes with an event of its own.
+        QTimer wake;
+        wake.start(1);
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -136,7 +142,12 @@ void BM_DashboardQueriesThroughDaos(benchmark::State& state) {
             benchmark::DoNotOptimize(d.ingredientsDao().getAll(c));
         });
 }
-BENCHMARK(BM_DashboardQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
+// A fixed count, timed by the clock: the queries run on the database thread, and a minimum time counted
+// this thread's CPU time, which the wait hardly uses, so the run went on for minutes.
+BENCHMARK(BM_DashboardQueriesThroughDaos)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 // Another tab shows: the checkout makes no dashboard feed deliver.
 void BM_CheckoutWithAnotherTabShown(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -150,8 +151,13 @@ struct ReportsOnSalesYear : bench::SalesYearCheckout {
                     return false;
             return true;
         };
+        // The wait sleeps until an event comes, as the application's event loop does, rather than spinning
+        // beside the database thread it waits for; the timer wakes it each millisecond, since not every
+        // delivery's last step comes with an event of its own.
+        QTimer wake;
+        wake.start(1);
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -242,7 +248,12 @@ void BM_SameReportQueriesThroughDaos(benchmark::State& state) {
                 query(database, c, range);
         });
 }
-BENCHMARK(BM_SameReportQueriesThroughDaos)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3));
+// A fixed count, timed by the clock: the queries run on the database thread, whose time a minimum time
+// counted on this one would not see.
+BENCHMARK(BM_SameReportQueriesThroughDaos)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 } // namespace
 

@@ -272,7 +272,14 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
     const auto carts = recordsById<CartInstancesTable>(connection, "cart_instances");
     const auto users = recordsById<UsersTable>(connection, "users");
     const auto turns = recordsById<WorkingTurnsTable>(connection, "working_turns");
+    // Counted first: an entry is wide, and growing the list step by step moved the whole history several
+    // times over into fresh memory.
     std::vector<ComandaHistoryEntry> entries;
+    entries.reserve(std::size_t(dao::integerValue(
+        connection
+            .select(QStringLiteral("SELECT COUNT(*) FROM comandas") + conditions.where(), conditions.values())
+            .front()
+            .value(0))));
     // Each row is mapped where the statement stands, not copied first: the list is the whole history.
     const auto addEntry = [&](const StatementRow& row) {
         Comanda comanda = ComandasTable::map(row);
@@ -283,8 +290,8 @@ std::vector<ComandaHistoryEntry> ComandasDao::getComandasHistory(Connection& con
         std::optional<User> user = found(users, cart ? std::optional(cart->userId) : std::nullopt);
         std::optional<Area> area = found(areas, comanda.areaId);
         std::optional<WorkingTurn> turn = found(turns, comanda.workingTurnId);
-        entries.push_back(
-            {std::move(comanda), std::move(area), {}, std::move(cart), std::move(user), std::move(turn)});
+        entries.emplace_back(std::move(comanda), std::move(area), std::vector<ComandaItemWithProduct>{},
+                             std::move(cart), std::move(user), std::move(turn));
     };
     connection.forEachRow(
         QStringLiteral("SELECT comandas.*, pre_sales.cart_instance_id AS origin_cart_id FROM comandas LEFT "

@@ -76,14 +76,14 @@ void ComandasHistoryModel::keepQueried(std::vector<ComandaHistoryEntry> entries)
 }
 
 bool ComandasHistoryModel::kept(std::size_t index, const std::optional<ComandaStatus>& status,
-                                const QString& needle) const {
+                                const HistorySearchNeedle& needle) const {
     if (status && m_queried[index].comanda.status != *status)
         return false;
-    return needle.isEmpty() || matchesSearch(m_searchTexts[index], needle);
+    return needle.text.empty() || matchesSearch(m_searchTexts[index], needle);
 }
 
 bool ComandasHistoryModel::showSearched(const QString& searchQuery) {
-    const QString needle = searchNeedle(searchQuery);
+    const HistorySearchNeedle needle = searchNeedle(searchQuery);
     const std::optional<ComandaStatus> status = m_filter ? m_filter->record().status : std::nullopt;
     std::vector<bool> keep(m_queried.size());
     for (std::size_t i = 0; i < m_queried.size(); ++i)

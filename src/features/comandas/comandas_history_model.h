@@ -69,7 +69,7 @@ private:
     // Each queried list is narrowed by every keystroke until the next one: its texts are lower-cased once.
     void keepQueried(std::vector<ComandaHistoryEntry> entries);
     [[nodiscard]] bool kept(std::size_t index, const std::optional<ComandaStatus>& status,
-                            const QString& needle) const;
+                            const HistorySearchNeedle& needle) const;
     void loadAreas();
     static QCoro::Task<> loadAreasInto(QPointer<ComandasHistoryModel> self, int generation,
                                        QPointer<AreaCommands> commands);

@@ -4,7 +4,8 @@
 #include "data/enums/stored_enum.h"
 #include "data/models/comanda_display_id.h"
 
-#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace brixo {
 namespace {
@@ -30,46 +31,60 @@ QString orDash(const QString& text) {
 
 } // namespace
 
-const QString& LowerCaseNames::of(const QString& name) {
+const std::string& LowerCaseNames::of(const QString& name) {
     auto found = m_lowered.constFind(name);
     if (found == m_lowered.constEnd())
-        found = m_lowered.insert(name, name.toLower());
+        found = m_lowered.insert(name, name.toLower().toStdString());
     return *found;
 }
 
 HistorySearchTexts searchTexts(const ComandaHistoryEntry& e, LowerCaseNames& names) {
     HistorySearchTexts search;
+    const auto append = [&search](const std::string& text) {
+        if (!search.texts.empty())
+            search.texts += char(textSeparator.unicode());
+        search.texts += text;
+    };
     for (const auto& item : e.items)
-        search.texts += names.of(item.second.name) + textSeparator;
-    search.texts += names.of(cartName(e)) + textSeparator + names.of(ownerName(e)) + textSeparator +
-                    e.comanda.id.toLower();
+        append(names.of(item.second.name));
+    append(names.of(cartName(e)));
+    append(names.of(ownerName(e)));
+    append(e.comanda.id.toLower().toStdString());
     if (e.comanda.turnNumber)
-        search.turnNumber = QString::number(*e.comanda.turnNumber);
+        search.turnNumber = std::to_string(*e.comanda.turnNumber);
     return search;
 }
 
-QString searchNeedle(const QString& query) {
-    return query.trimmed().toLower();
+HistorySearchNeedle searchNeedle(const QString& query) {
+    std::string text = query.trimmed().toLower().toStdString();
+    const bool spansTexts = text.find(char(textSeparator.unicode())) != std::string::npos;
+    return {std::move(text), spansTexts};
 }
 
-bool matchesSearch(const HistorySearchTexts& search, const QString& needle) {
-    if (!search.turnNumber.isEmpty() && search.turnNumber == needle)
+bool matchesSearch(const HistorySearchTexts& search, const HistorySearchNeedle& needle) {
+    if (!search.turnNumber.empty() && search.turnNumber == needle.text)
         return true;
-    if (!needle.contains(textSeparator))
-        return search.texts.contains(needle);
+    if (!needle.spansTexts)
+        return search.texts.find(needle.text) != std::string::npos;
     // Only a text that itself holds the separator could hold such a needle: compare the texts one by one.
-    const QList<QStringView> texts = QStringView(search.texts).split(textSeparator);
-    return std::any_of(texts.begin(), texts.end(), [&](QStringView text) { return text.contains(needle); });
+    std::string_view rest(search.texts);
+    while (true) {
+        const std::size_t end = rest.find(char(textSeparator.unicode()));
+        if (rest.substr(0, end).find(needle.text) != std::string_view::npos)
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        rest.remove_prefix(end + 1);
+    }
 }
 
 std::vector<ComandaHistoryEntry> applySearch(std::vector<ComandaHistoryEntry> entries, const QString& query) {
-    const QString needle = searchNeedle(query);
-    if (needle.isEmpty())
+    const HistorySearchNeedle needle = searchNeedle(query);
+    if (needle.text.empty())
         return entries;
     LowerCaseNames names;
-    std::erase_if(entries, [&](const ComandaHistoryEntry& e) {
-        return !matchesSearch(searchTexts(e, names), needle);
-    });
+    std::erase_if(
+        entries, [&](const ComandaHistoryEntry& e) { return !matchesSearch(searchTexts(e, names), needle); });
     return entries;
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace brixo {
@@ -18,24 +19,29 @@ using HistoryRow = const ComandaHistoryEntry*;
 
 // What a search compares of one entry, lower-cased once per queried list so that a keystroke only compares:
 // the product names, the cart and owner names and the id, joined by a character no typed text holds, so
-// that a keystroke searches one text per entry.
+// that a keystroke searches one text per entry. Kept in UTF-8, where a byte search finds a text exactly
+// where a search of its characters would, and runs several times faster than one over UTF-16.
 struct HistorySearchTexts {
-    QString texts;
-    QString turnNumber;
+    std::string texts;
+    std::string turnNumber;
 };
-// The lower-cased form of the names many entries share (products, carts, owners), made once per list.
+// The lower-cased UTF-8 form of the names many entries share (products, carts, owners), made once per list.
 class LowerCaseNames {
 public:
-    [[nodiscard]] const QString& of(const QString& name);
+    [[nodiscard]] const std::string& of(const QString& name);
 
 private:
-    QHash<QString, QString> m_lowered;
+    QHash<QString, std::string> m_lowered;
 };
 [[nodiscard]] HistorySearchTexts searchTexts(const ComandaHistoryEntry& entry, LowerCaseNames& names);
-// The query as the search compares it: trimmed and lower-cased; empty keeps everything.
-[[nodiscard]] QString searchNeedle(const QString& query);
+// The query as the search compares it: trimmed, lower-cased and in UTF-8; empty keeps everything.
+struct HistorySearchNeedle {
+    std::string text;
+    bool spansTexts = false; // holds the separator of the texts: only a text holding it could match
+};
+[[nodiscard]] HistorySearchNeedle searchNeedle(const QString& query);
 // In a product, cart or owner name or the id, or a turn number equal to it ("12" keeps 12, not 112).
-[[nodiscard]] bool matchesSearch(const HistorySearchTexts& texts, const QString& needle);
+[[nodiscard]] bool matchesSearch(const HistorySearchTexts& texts, const HistorySearchNeedle& needle);
 
 // The entries that match the query, in their order. A blank query keeps everything.
 [[nodiscard]] std::vector<ComandaHistoryEntry> applySearch(std::vector<ComandaHistoryEntry> entries,

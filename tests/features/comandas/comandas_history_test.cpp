@@ -63,6 +63,7 @@ TEST(HistorySearch, MatchesNamesAndIdsAsSubstringsAndTheTurnNumberExactly) {
         {"  TARTA ", {"ccc"}},
         {"terraza", {"ddd"}},
         {"ramón", {"eee"}},
+        {"RAMÓN", {"eee"}}, // a capital beyond ASCII is lowered too
         {"ddd", {"ddd"}},
         {"   ", idsOf(entries)},
         {"zzz", {}},
