@@ -22,13 +22,17 @@ if(NOT EXISTS "${BRIXO_TEST_SUITES_FILE}" OR NOT "${BRIXO_TEST_SUITES_FILE}" IS_
   # A suite is a line that starts in the first column and ends its name with a dot, such as "Suite." or,
   # for parameterized suites, "Prefix/Suite.  # TypeParam = ...".
   string(REGEX MATCHALL "(^|\n)[^ \n#][^ \n]*\\." suites "${listing}")
+  set(cost "")
+  if(BRIXO_TEST_COST)
+    set(cost " COST ${BRIXO_TEST_COST}")
+  endif()
   set(registrations "")
   foreach(suite IN LISTS suites)
     string(REGEX REPLACE "^\n|\\.$" "" suite "${suite}")
     string(APPEND registrations
       "add_test([==[${suite}]==] [==[${BRIXO_TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${BRIXO_TEST_WORKING_DIRECTORY}]==]"
-      " ENVIRONMENT [==[${BRIXO_TEST_ENVIRONMENT}]==])\n")
+      " ENVIRONMENT [==[${BRIXO_TEST_ENVIRONMENT}]==]${cost})\n")
   endforeach()
   file(WRITE "${BRIXO_TEST_SUITES_FILE}" "${registrations}")
 endif()
