@@ -29,8 +29,7 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, find_application, pump_events, start_desktop, stop_children,
-    wait_for)
+    application_environment, fail, find_application, settle, start_desktop, stop_children, wait_for)
 
 NAME = "Boss"
 PASSWORD = "secret1"
@@ -180,10 +179,7 @@ class Walk:
         self.settle(0.3)
 
     def settle(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            pump_events()
-            time.sleep(0.1)
+        settle(seconds)
 
     def sign_in(self):
         self.click(self.named("Server Mode", self.buttons))

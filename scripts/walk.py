@@ -25,8 +25,7 @@ import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 from atspi_sign_in import (  # noqa: E402
-    application_environment, fail, find_application, pump_events, start_desktop, stop_children,
-    wait_for)
+    application_environment, fail, find_application, settle, start_desktop, stop_children, wait_for)
 
 LOCALES = {"en": "en_US.UTF-8", "es": "es_ES.UTF-8"}
 OWN_NAMES = {"en": "English", "es": "Español"}
@@ -126,10 +125,7 @@ class Walk:
         self.settle(0.5)
 
     def settle(self, seconds=1.0):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            pump_events()
-            time.sleep(0.1)
+        settle(seconds)
 
     def shot(self, path):
         subprocess.run(["import", "-display", ":" + self.display, "-window", "root", path], check=True)

@@ -26,7 +26,8 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
-from atspi_sign_in import application_environment, pump_events, start_desktop, stop_children  # noqa: E402
+from atspi_sign_in import (  # noqa: E402
+    application_environment, pump_events, settle, start_desktop, stop_children)
 
 LOCALES = {"en": "en_US.UTF-8", "es": "es_ES.UTF-8"}
 
@@ -105,10 +106,7 @@ class Shell:
         self.settle(0.5)
 
     def settle(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            pump_events()
-            time.sleep(0.05)
+        settle(seconds, 0.05)
 
     def shot(self, path):
         subprocess.run(["import", "-window", "root", path], check=True, env=dict(os.environ, DISPLAY=self.display))

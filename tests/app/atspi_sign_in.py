@@ -66,6 +66,14 @@ def pump_events():
         context.iteration(False)
 
 
+def settle(seconds, step=0.1):
+    """Lets the application and the accessibility bus work for that long, their events delivered."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        pump_events()
+        time.sleep(step)
+
+
 def wait_for(what, find, timeout=30.0, fatal=True):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
