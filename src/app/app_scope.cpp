@@ -109,7 +109,7 @@ AppScope::AppScope(const QString& dataFolder, BusyTimeouts busyTimeouts, QObject
     // Server mode: the PC's own writes reach the connected devices through the running server, and a full
     // disk that refuses theirs is told on this PC's screen.
     m_interceptor.setChangeBroadcaster(&m_server);
-    m_audit.setServerRoute(m_interceptor);
+    m_audit.setServerRoute(m_operationMode, journalledAuditWrite(m_interceptor));
     connect(&m_server, &SyncServer::storageFull, this,
             [this] { m_notifications.tell(currentL10n().serverDiskFull()); });
     m_commandGateways.setChangeBroadcaster(&m_server);

@@ -4,7 +4,6 @@
 #include "data/app_database/app_database.h"
 #include "network/commands/command_gateway_provider.h"
 #include "network/commands/sync_operation_mode.h"
-#include "network/interceptor/sync_interceptor.h"
 
 namespace brixo {
 
@@ -45,8 +44,9 @@ void AuditService::setClientRoute(const OperationModeHolder& mode, const Command
     m_gateways = &gateways;
 }
 
-void AuditService::setServerRoute(SyncInterceptor& interceptor) {
-    m_journal = &interceptor;
+void AuditService::setServerRoute(const OperationModeHolder& mode, JournalledWrite write) {
+    m_mode = &mode;
+    m_journalledWrite = std::move(write);
 }
 
 bool AuditService::isClient() const {
@@ -54,7 +54,7 @@ bool AuditService::isClient() const {
 }
 
 bool AuditService::isServer() const {
-    return m_journal && m_journal->isServerMode();
+    return m_mode && m_journalledWrite && m_mode->isServerMode();
 }
 
 QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QString entityType,
@@ -68,8 +68,8 @@ QCoro::Task<std::optional<QString>> AuditService::log(AuditAction action, QStrin
                                        std::move(details));
     if (isServer()) {
         try {
-            co_return co_await m_journal->logAudit(action, std::move(entityId), std::move(entityType),
-                                                   std::move(details));
+            co_return co_await m_journalledWrite(action, std::move(entityId), std::move(entityType),
+                                                 std::move(details));
         } catch (const std::exception& error) {
             logFailure(action, QString::fromUtf8(error.what()));
             co_return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brixo {
@@ -14,7 +15,6 @@ class AppDatabase;
 class CommandGatewayProvider;
 class Connection;
 class OperationModeHolder;
-class SyncInterceptor;
 
 // Writes audit entries for the acting user; nothing while nobody is signed in. On a client PC the entries
 // are the server's: each goes there as a command, and the server stamps it with the user signed in on the
@@ -22,12 +22,17 @@ class SyncInterceptor;
 // broadcast like its other writes, so the tills hold them too.
 class AuditService {
 public:
+    // Writes one entry through the server PC's journal, which sits above this service: the entry's id, or
+    // nullopt.
+    using JournalledWrite = std::function<QCoro::Task<std::optional<QString>>(
+        AuditAction, std::optional<QString> entityId, QString entityType, std::optional<QString> details)>;
+
     AuditService(AppDatabase& database, const ActingUserContext& users);
 
     // The mode that tells a client PC, and the gateway its entries leave by.
     void setClientRoute(const OperationModeHolder& mode, const CommandGatewayProvider& gateways);
-    // The journal a server PC's entries go through.
-    void setServerRoute(SyncInterceptor& interceptor);
+    // The mode that tells a server PC, and the journal its entries go through.
+    void setServerRoute(const OperationModeHolder& mode, JournalledWrite write);
 
     // The new entry's id, or nullopt when nobody is signed in or the write failed (logged at debug level).
     QCoro::Task<std::optional<QString>> log(AuditAction action, QString entityType,
@@ -55,7 +60,7 @@ private:
     const ActingUserContext& m_users;
     const OperationModeHolder* m_mode = nullptr;
     const CommandGatewayProvider* m_gateways = nullptr;
-    SyncInterceptor* m_journal = nullptr;
+    JournalledWrite m_journalledWrite;
 };
 
 } // namespace brixo

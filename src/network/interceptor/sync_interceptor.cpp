@@ -302,4 +302,11 @@ Capture eachOnItsOwn(std::vector<LoggedReport> reports) {
     };
 }
 
+AuditService::JournalledWrite journalledAuditWrite(SyncInterceptor& interceptor) {
+    return [&interceptor](AuditAction action, std::optional<QString> entityId, QString entityType,
+                          std::optional<QString> details) {
+        return interceptor.logAudit(action, std::move(entityId), std::move(entityType), std::move(details));
+    };
+}
+
 } // namespace brixo

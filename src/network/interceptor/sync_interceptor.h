@@ -5,6 +5,7 @@
 #include "data/enums/send_strategy.h"
 #include "data/enums/stock_entity_type.h"
 #include "network/commands/acting_user.h"
+#include "network/commands/audit_service.h"
 #include "network/commands/committed_change.h"
 #include "network/commands/operation.h"
 #include "network/commands/sync_operation_mode.h"
@@ -301,5 +302,8 @@ struct LoggedReport {
 // {id, stockDelta}. A product's delta is a whole number.
 [[nodiscard]] Operation stockDeltaOperation(StockEntityType entityType, const QString& entityId,
                                             double delta);
+
+// A server PC's route for AuditService's entries: each in its own transaction, journalled and broadcast.
+[[nodiscard]] AuditService::JournalledWrite journalledAuditWrite(SyncInterceptor& interceptor);
 
 } // namespace brixo

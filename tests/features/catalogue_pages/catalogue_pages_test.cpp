@@ -16,6 +16,7 @@
 #include "features/products/catalogue_fixture.h"
 #include "features/products/product_editor.h"
 #include "screen_harness.h"
+#include "signal_waits.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -402,4 +403,3 @@ TEST_F(CataloguePagesTest, ScreensEditorsAndDetailsDrawWithoutWarnings) {
 } // namespace brixo::test
 
 #include "catalogue_pages_test.moc"
-#include "signal_waits.h"

@@ -17,6 +17,7 @@
 #include "features/pos/ticket_printer.h"
 #include "features/transactions/transaction_services.h"
 #include "list_screen_fixture.h"
+#include "signal_waits.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -263,4 +264,3 @@ TEST_F(ExpenseScreensTest, TheExpenseFormsCategoryRowShowsTheCategoriesFailure) 
 } // namespace brixo::test
 
 #include "expense_screens_test.moc"
-#include "signal_waits.h"

@@ -14,6 +14,7 @@
 #include "features/expense_categories/expense_category_commands.h"
 #include "features/fixed_expenses/fixed_expense_services.h"
 #include "list_screen_fixture.h"
+#include "signal_waits.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -190,4 +191,3 @@ TEST_F(FixedExpenseScreensTest, TheScreenAndTheFormsPanelsRenderAtThreeWidthsInB
 } // namespace brixo::test
 
 #include "fixed_expense_screens_test.moc"
-#include "signal_waits.h"

@@ -12,6 +12,7 @@
 #include "features/mermas/merma_form_services.h"
 #include "features/mermas/stock_item_lists.h"
 #include "list_screen_fixture.h"
+#include "signal_waits.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -483,4 +484,3 @@ TEST_F(InventoryViewsTest, ListsFormAndDetailRenderAtThreeWidths) {
 } // namespace brixo::test
 
 #include "inventory_views_test.moc"
-#include "signal_waits.h"

@@ -19,6 +19,7 @@
 #include "features/returns/return_services.h"
 #include "features/returns/returns_model.h"
 #include "list_screen_fixture.h"
+#include "signal_waits.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -372,4 +373,3 @@ TEST_F(ReturnScreensTest, ScreensRenderAtThreeWidthsInBothThemes) {
 } // namespace brixo::test
 
 #include "return_screens_test.moc"
-#include "signal_waits.h"

@@ -141,7 +141,7 @@ protected:
         m_users.signIn({"admin", "admin", UserRole::admin});
         m_mode.setMode(SyncOperationMode::server);
         m_interceptor.setChangeBroadcaster(m_server.get());
-        m_audit.setServerRoute(m_interceptor);
+        m_audit.setServerRoute(m_mode, journalledAuditWrite(m_interceptor));
     }
 
     SignedInUserHolder m_users;
