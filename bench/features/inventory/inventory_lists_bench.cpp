@@ -155,7 +155,7 @@ void BM_BareMovementWatch(benchmark::State& state) {
         const std::size_t expected = delivered + 1;
         QCoro::waitFor(writeWaste(mermas, n++));
         QEventLoop loop;
-        while (delivered != expected)
+        while (delivered < expected)
             loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.counters["rows"] = double(delivered);

@@ -8,8 +8,7 @@
 namespace brixo {
 
 SocketThread::SocketThread(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport)
-    : m_socket(socket.release())
-    , m_transport(transport) {
+    : m_socket(socket.release()) {
     if (!transport)
         return;
     // A command's answer follows its change events at once: without this the answer waits for the
@@ -18,18 +17,12 @@ SocketThread::SocketThread(std::unique_ptr<QWebSocket> socket, QTcpSocket* trans
     // The upgrade leaves the TCP socket with the listener; as the socket's child it moves along and is
     // deleted with it.
     transport->setParent(m_socket);
-}
-
-void SocketThread::moveToOwnThread() {
-    if (m_thread || !m_transport)
-        return;
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("sync socket"));
     m_thread->start();
     m_socket->moveToThread(m_thread.get());
     // A notifier that was enabled when it moved reports itself enabled yet is not watched by its new
     // thread (Qt 6.4): armed again there, the frames already waiting in the kernel are read.
-    QTcpSocket* transport = m_transport;
     QMetaObject::invokeMethod(
         transport,
         [transport] {

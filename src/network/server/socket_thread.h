@@ -11,23 +11,18 @@ class QWebSocket;
 
 namespace brixo {
 
-// A connection's socket, on a thread of its own once moveToOwnThread was called: a snapshot frame of hundreds
-// of megabytes is converted and copied into the socket there, while the server's thread goes on answering the
-// other connections. Until then the socket lives on the calling thread. Frames leave in the order they were
-// given, before and after the move. The receivers given to sendText outlive it.
+// A connection's socket on a thread of its own: a snapshot frame of hundreds of megabytes is converted and
+// copied into the socket there, while the server's thread goes on answering the other connections. Frames
+// leave in the order they were given. The receivers given to sendText outlive it.
 class SocketThread {
 public:
-    // transport is the TCP socket under socket, held by socket from then on; without it the socket never
-    // moves.
+    // transport is the TCP socket under socket, which goes along to the thread (held by socket from then
+    // on); without it the socket stays on the calling thread.
     SocketThread(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport);
-    // Deletes the socket on its thread and, once it moved, waits for that thread to end.
+    // Deletes the socket on its own thread and waits for that thread to end.
     ~SocketThread();
     SocketThread(const SocketThread&) = delete;
     SocketThread& operator=(const SocketThread&) = delete;
-
-    // Once, from the socket's thread and not from within one of its signals: a thread costs the server's
-    // thread its start and its end, which only the connections that may ask for large frames are worth.
-    void moveToOwnThread();
 
     // For signal connections and for reading what the socket no longer changes (its close code and reason
     // once it is disconnected); every other call goes through the methods below.
@@ -42,9 +37,8 @@ public:
     void close();
 
 private:
-    std::unique_ptr<QThread> m_thread; // none until the socket moved
+    std::unique_ptr<QThread> m_thread; // none when the socket stayed
     QWebSocket* m_socket = nullptr;
-    QTcpSocket* m_transport = nullptr;
 };
 
 } // namespace brixo

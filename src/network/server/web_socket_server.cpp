@@ -422,19 +422,10 @@ void WebSocketServer::setUser(const ConnectionPtr& connection, std::optional<Act
         return;
     connection->socket->setIncomingLimit(signedIn ? m_options.maxFrameBytes
                                                   : m_options.maxFrameBytesBeforeSignIn);
-    if (!signedIn) {
+    if (signedIn)
+        connection->signInWait.stop();
+    else
         connection->signInWait.start(timerDurations().syncServerSignInWait);
-        return;
-    }
-    connection->signInWait.stop();
-    // Queued: the sign-in may be handled from within one of the socket's signals.
-    QMetaObject::invokeMethod(
-        this,
-        [weak = std::weak_ptr<ServerConnection>(connection)] {
-            if (const ConnectionPtr moving = weak.lock(); moving && !moving->gone && moving->user)
-                moving->socket->moveToOwnThread();
-        },
-        Qt::QueuedConnection);
 }
 
 void WebSocketServer::reportStorageFull() {

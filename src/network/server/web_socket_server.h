@@ -135,8 +135,7 @@ private:
     QCoro::Task<> drain(ConnectionPtr connection);
     QCoro::Task<> handle(ConnectionPtr connection, const SyncMessageV2& message);
     QCoro::Task<> signIn(ConnectionPtr connection, SyncMessageV2 request);
-    // Signs the connection in or out: its frame limit, its deadline for signing in and, once signed in, a
-    // thread of its own follow.
+    // Signs the connection in or out: its frame limit and its deadline for signing in follow.
     void setUser(const ConnectionPtr& connection, std::optional<ActingUser> user);
     QCoro::Task<> runCommand(ConnectionPtr connection, SyncMessageV2 message);
     QCoro::Task<> sendSnapshot(ConnectionPtr connection);

@@ -1,13 +1,11 @@
 // What one host on the shop's network can do to the server before signing in, from clients on 127.0.0.1:
-// connections that only say hello take no client slot and no thread and are closed when they do not sign
-// in, the idle check is not fooled by pings or by a clock set back, and password guesses over many
-// connections wait their turn as they would on one.
+// connections that only say hello take no client slot and are closed when they do not sign in, the idle
+// check is not fooled by pings or by a clock set back, and password guesses over many connections wait
+// their turn as they would on one.
 #include "signal_waits.h"
 #include "sync_server_fixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <algorithm>
 
@@ -103,34 +101,8 @@ TEST_F(SlotsTest, EveryConnectionOfAFloodIsClosedWhenItsTimeRunsOut) {
     EXPECT_TRUE(signedInClient->isOpen());
 }
 
-// The server's threads named for a connection's socket.
-int socketThreads() {
-    int count = 0;
-    for (const QString& task :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "sync socket")
-            ++count;
-    }
-    return count;
-}
-
-// A flood of connections that never sign in must not start a thread each on the server's thread.
-TEST_F(SlotsTest, OnlySignedInConnectionsHaveAThreadOfTheirOwn) {
-    setSignInWait(std::chrono::minutes(1));
-    const std::vector<std::unique_ptr<TestClient>> squatters = squat(30);
-    EXPECT_EQ(socketThreads(), 0);
-    std::vector<std::unique_ptr<TestClient>> clients;
-    for (int i = 0; i < 3; ++i)
-        clients.push_back(signedIn(name(i), "1234"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 3; }, loadedWaitMs));
-    clients.pop_back();
-    EXPECT_TRUE(QTest::qWaitFor([] { return socketThreads() == 2; }, loadedWaitMs));
-}
-
-// A signed-in connection's socket moves to its own thread; the frames that were sent right behind the
-// sign-in, some still on their way at the move, are all answered, in order, and so is a frame only a
-// signed-in connection may send.
+// The frames sent right behind the sign-in are all answered, in order, and so is a frame only a signed-in
+// connection may send.
 TEST_F(SlotsTest, FramesRightBehindTheSignInAreAllAnswered) {
     setSignInWait(std::chrono::minutes(1));
     const std::unique_ptr<TestClient> client = connectClient();
