@@ -39,8 +39,8 @@ SECTION_COLUMN = 340
 MODULES = ["Dashboard", "POS", "Orders", "Inventory", "Reports", "Management", "Settings"]
 # A mock product the demo data sends to a preparation area.
 SOLD_PRODUCT = "Latte"
-# A comanda card's one button that moves it on, for each status before delivered.
-COMANDA_STEPS = ("Start preparation", "Mark as ready", "Mark as delivered")
+# Each status before delivered, as the board's filter names it, and the button of its cards that moves them on.
+COMANDA_STEPS = (("Pending", "Start preparation"), ("In preparation", "Mark as ready"), ("Ready", "Mark as delivered"))
 
 
 def application_pid(root):
@@ -268,17 +268,23 @@ class Walk:
 
     def deliver_comandas(self):
         self.open_module("Orders")
-        self.click(self.named("All", (self.pyatspi.ROLE_CHECK_BOX,)))
-        self.settle(1)
-        # The first round also delivers the comandas the mock data left open.
-        for _ in range(500):
-            step = next((node for node in self.showing((self.pyatspi.ROLE_PUSH_BUTTON,))
-                         if node.name in COMANDA_STEPS), None)
-            if step is None:
-                return
-            self.click(step)
+        # Under one status every card that moves on leaves the board, so the next comes up and none waits below
+        # the fold. The first round also delivers the comandas the mock data left open.
+        filters = (self.pyatspi.ROLE_CHECK_BOX,)
+        for status, step in COMANDA_STEPS:
+            self.click(self.named(status, filters))
             self.settle(1)
-        fail("comandas still open after 500 steps")
+            for _ in range(500):
+                button = wait_for("%r" % step, lambda: next(
+                    (node for node in self.showing((self.pyatspi.ROLE_PUSH_BUTTON,)) if node.name == step), None),
+                    5.0, fatal=False)
+                if button is None:
+                    break
+                self.click(button)
+                self.settle(1)
+            else:
+                fail("comandas still %s after 500 steps" % status)
+        self.click(self.named("All", filters))
 
     def visit_every_section(self):
         for module in MODULES:
